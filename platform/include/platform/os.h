@@ -1,0 +1,43 @@
+/* Text output, time and arithmetic. Any context, unless a function sleeps. */
+#ifndef PLATFORM_OS_H
+#define PLATFORM_OS_H
+
+#include <platform/result.h>
+
+#define CAM_PRINTF_LIKE(format_at, arguments_at) __attribute__((__format__(__printf__, format_at, arguments_at)))
+
+VEMO_BEGIN_DECLS
+
+typedef __builtin_va_list CamOsArguments;
+
+/* Writes to the kernel log. The text may open with a level: the byte 0x01 and a digit. */
+void CamOsPrintf(const char* format, ...) CAM_PRINTF_LIKE(1, 2);
+
+/* Always terminates the buffer, and answers the length that the whole text would have had. */
+int CamOsSnprintf(char* buffer, size_t size, const char* format, ...) CAM_PRINTF_LIKE(3, 4);
+int CamOsVsnprintf(char* buffer, size_t size, const char* format, CamOsArguments arguments) CAM_PRINTF_LIKE(3, 0);
+
+void CamOsHexdump(const void* data, size_t size);
+void CamOsPanic(const char* message) __attribute__((__noreturn__));
+
+typedef struct CamOsTimespec {
+    u32 seconds;
+    u32 nanoseconds;
+} CamOsTimespec;
+
+void CamOsGetMonotonicTime(CamOsTimespec* time);
+void CamOsGetTimeOfDay(CamOsTimespec* time);
+
+/* The sleeps give up the processor and need thread context; the delays spin. */
+void CamOsMsSleep(u32 milliseconds);
+void CamOsUsSleep(u32 microseconds);
+void CamOsMsDelay(u32 milliseconds);
+void CamOsUsDelay(u32 microseconds);
+
+/* The kernel offers modules no 64-bit division operator. `remainder` may be NULL; `divisor` must not be 0. */
+u64 CamOsMathDivU64(u64 dividend, u64 divisor, u64* remainder);
+s64 CamOsMathDivS64(s64 dividend, s64 divisor, s64* remainder);
+
+VEMO_END_DECLS
+
+#endif
