@@ -15,6 +15,7 @@
 #define VEMO_IQ_H
 
 #include <vemo/isp_shadow.h>
+#include <vemo/isp_stats.h>
 #include <vemo/types.h>
 
 VEMO_BEGIN_DECLS
@@ -125,28 +126,6 @@ VEMO_ASSERT_SIZE(IqCtrlRecord, 4 * IQ_CTRL_WORDS);
 VEMO_ASSERT_OFFSET(IqCtrlRecord, applyDebugSwitches, 4 * 6);
 VEMO_ASSERT_OFFSET(IqCtrlRecord, apiResetId, 4 * 14);
 VEMO_ASSERT_OFFSET(IqCtrlRecord, remapThresholds, 4 * 31);
-
-enum { ISP_NOISE_CHANNELS = 3, ISP_NOISE_BINS = 12, ISP_HDR_ALIGN_SAMPLES = 16 };
-
-/* The noise measured in one colour channel, by brightness bin. */
-typedef struct IspNoiseChannel {
-    u16 level[ISP_NOISE_BINS];
-    u32 sumA[ISP_NOISE_BINS];
-    u16 countA[ISP_NOISE_BINS];
-    u32 sumB[ISP_NOISE_BINS];
-    u16 countB[ISP_NOISE_BINS];
-} IspNoiseChannel;
-VEMO_ASSERT_SIZE(IspNoiseChannel, 168);
-
-/* The noise estimate of a frame, as DrvIsp_DNRReadIQNoiseEst reads it out, with two debug registers behind it. */
-typedef struct IspNoiseStatistics {
-    IspNoiseChannel channels[ISP_NOISE_CHANNELS];
-    u32 reserved;
-    u16 debugValue;     /* drives the engine's debug log, block switches and test patterns */
-    u16 motionOverride; /* with debugValue 0xDB01: 3DNR motion threshold (high byte) and gain (low byte) */
-} IspNoiseStatistics;
-VEMO_ASSERT_SIZE(IspNoiseStatistics, 512);
-VEMO_ASSERT_OFFSET(IspNoiseStatistics, debugValue, 508);
 
 /* What the engine knows of a frame. It keeps the address, and reads the record only during a call. */
 typedef struct IqInputParam {
