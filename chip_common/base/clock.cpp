@@ -1,0 +1,60 @@
+#include "base/clock.h"
+
+namespace vemo {
+
+bool Clock::Acquire(DeviceNode node, u32 index) {
+    Release();
+    _clock.Reset(CamOfClkGet(node.Native(), index));
+    return static_cast<bool>(_clock);
+}
+
+void Clock::Release() {
+    Off();
+    _clock.Reset();
+}
+
+bool Clock::On() {
+    if (_on || !_clock || CamClkPrepare(Native()) != 0) {
+        return _on;
+    }
+    _on = CamClkEnable(Native()) == 0;
+    if (!_on) {
+        CamClkUnprepare(Native());
+    }
+    return _on;
+}
+
+void Clock::Off() {
+    if (std::exchange(_on, false)) {
+        CamClkDisable(Native());
+        CamClkUnprepare(Native());
+    }
+}
+
+u32 Clock::Rate() const {
+    return _clock ? CamClkGetRate(Native()) : 0;
+}
+
+u32 Clock::RoundRate(u32 rate) const {
+    return _clock ? CamClkRoundRate(Native(), rate) : 0;
+}
+
+bool Clock::SetRate(u32 rate) {
+    return _clock && CamClkSetRate(Native(), rate) == 0;
+}
+
+std::optional<u32> Clock::ParentRate(u32 index) const {
+    CamClk* parent = Parent(index);
+    return parent != nullptr ? std::optional(CamClkGetRate(parent)) : std::nullopt;
+}
+
+bool Clock::SelectParent(u32 index) {
+    CamClk* parent = Parent(index);
+    return parent != nullptr && CamClkSetParent(Native(), parent) == 0;
+}
+
+CamClk* Clock::Parent(u32 index) const {
+    return _clock ? CamClkGetParentByIndex(Native(), index) : nullptr;
+}
+
+}  // namespace vemo

@@ -1,0 +1,27 @@
+#include "base/page_writer.h"
+
+#include <algorithm>
+#include <cstdarg>
+
+namespace vemo {
+
+PageWriter::PageWriter(std::span<char> buffer) : _buffer(buffer) {
+    if (!_buffer.empty()) {
+        _buffer[0] = '\0';
+    }
+}
+
+void PageWriter::Printf(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    if (_file != nullptr) {
+        CamSeqVprintf(_file, format, arguments);
+    } else if (!_buffer.empty()) {
+        const std::span<char> room = _buffer.subspan(_length);
+        const int wanted = CamOsVsnprintf(room.data(), room.size(), format, arguments);
+        _length += std::min<size_t>(std::max(wanted, 0), room.size() - 1);
+    }
+    va_end(arguments);
+}
+
+}  // namespace vemo
