@@ -1,0 +1,106 @@
+/* Text output, time and arithmetic. */
+#include <linux/delay.h>
+#include <linux/jiffies.h>
+#include <linux/ktime.h>
+#include <linux/math64.h>
+#include <linux/printk.h>
+
+#include <platform/os.h>
+
+#include "companion.h"
+
+enum { kHexdumpRowBytes = 16 };
+
+void CamOsPrintf(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    vprintk(format, arguments);
+    va_end(arguments);
+}
+EXPORT_SYMBOL_GPL(CamOsPrintf);
+
+int CamOsVsnprintf(char* buffer, size_t size, const char* format, CamOsArguments arguments) {
+    return vsnprintf(buffer, size, format, arguments);
+}
+EXPORT_SYMBOL_GPL(CamOsVsnprintf);
+
+int CamOsSnprintf(char* buffer, size_t size, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const int length = vsnprintf(buffer, size, format, arguments);
+    va_end(arguments);
+    return length;
+}
+EXPORT_SYMBOL_GPL(CamOsSnprintf);
+
+void CamOsHexdump(const void* data, size_t size) {
+    print_hex_dump(KERN_INFO, "", DUMP_PREFIX_OFFSET, kHexdumpRowBytes, 1, data, size, true);
+}
+EXPORT_SYMBOL_GPL(CamOsHexdump);
+
+void CamOsPanic(const char* message) {
+    panic("%s", message);
+}
+EXPORT_SYMBOL_GPL(CamOsPanic);
+
+static CamOsTimespec ToTimespec(ktime_t time) {
+    const struct timespec64 split = ktime_to_timespec64(time);
+    return (CamOsTimespec){.seconds = split.tv_sec, .nanoseconds = split.tv_nsec};
+}
+
+void CamOsGetMonotonicTime(CamOsTimespec* time) {
+    *time = ToTimespec(ktime_get());
+}
+EXPORT_SYMBOL_GPL(CamOsGetMonotonicTime);
+
+void CamOsGetTimeOfDay(CamOsTimespec* time) {
+    *time = ToTimespec(ktime_get_real());
+}
+EXPORT_SYMBOL_GPL(CamOsGetTimeOfDay);
+
+unsigned long AtLeastJiffies(u32 milliseconds) {
+    return milliseconds ? msecs_to_jiffies(milliseconds) + 1 : 0;
+}
+
+void CamOsUsSleep(u32 microseconds) {
+    /* The slack lets the kernel serve several sleepers with one interrupt. */
+    usleep_range(microseconds, microseconds + microseconds / 8);
+}
+EXPORT_SYMBOL_GPL(CamOsUsSleep);
+
+void CamOsMsSleep(u32 milliseconds) {
+    /* msleep() rounds up to whole jiffies and adds one, which would stretch a 1 ms polling step to 20 ms. */
+    if (milliseconds < jiffies_to_msecs(2)) {
+        CamOsUsSleep(milliseconds * USEC_PER_MSEC);
+    } else {
+        msleep(milliseconds);
+    }
+}
+EXPORT_SYMBOL_GPL(CamOsMsSleep);
+
+void CamOsMsDelay(u32 milliseconds) {
+    mdelay(milliseconds);
+}
+EXPORT_SYMBOL_GPL(CamOsMsDelay);
+
+void CamOsUsDelay(u32 microseconds) {
+    /* udelay() overflows beyond 2 ms. */
+    mdelay(microseconds / USEC_PER_MSEC);
+    udelay(microseconds % USEC_PER_MSEC);
+}
+EXPORT_SYMBOL_GPL(CamOsUsDelay);
+
+u64 CamOsMathDivU64(u64 dividend, u64 divisor, u64* remainder) {
+    u64 unwanted;
+    return div64_u64_rem(dividend, divisor, remainder ? remainder : &unwanted);
+}
+EXPORT_SYMBOL_GPL(CamOsMathDivU64);
+
+s64 CamOsMathDivS64(s64 dividend, s64 divisor, s64* remainder) {
+    const s64 quotient = div64_s64(dividend, divisor);
+    if (remainder) {
+        *remainder = dividend - quotient * divisor;
+    }
+    return quotient;
+}
+EXPORT_SYMBOL_GPL(CamOsMathDivS64);

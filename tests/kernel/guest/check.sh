@@ -1,0 +1,58 @@
+# The kernel test. It names no component: whatever vemo.ko creates is found, read, and missed if it stays behind.
+
+# A node may refuse to be read. Fails if the reader crashes or is still waiting after $2 seconds.
+read_node() {
+    local status=0
+    timeout -s KILL "$2" dd if="$1" of=/dev/null bs=4096 count=64 2>/dev/null || status=$?
+    [ $status -lt 128 ]
+}
+
+read_new_nodes() {
+    local node count=0
+    for node in $(new_nodes /tmp/nodes); do
+        if [ -f "$node" ]; then
+            read_node "$node" 60 || fail "reading $node hangs"
+        elif [ -c "$node" ]; then
+            # A device may wait for a frame that never comes here, as long as a signal ends the wait.
+            read_node "$node" 3 || echo "$node waits for data"
+        else
+            continue
+        fi
+        count=$((count + 1))
+    done
+    echo "read $count nodes"
+}
+
+expect_nothing_left() {
+    list_nodes | diff -U0 /tmp/nodes - || fail "$1 left nodes behind"
+    list_resources | diff -U0 /tmp/resources - || fail "$1 left resources behind"
+}
+
+load_platform
+list_nodes >/tmp/nodes
+list_resources >/tmp/resources
+
+say "The platform contract"
+load vemo_contract
+unload vemo_contract
+expect_nothing_left vemo_contract
+
+for round in first second; do
+    say "Loading vemo.ko for the $round time"
+    load vemo
+    load vemo_client
+    read_new_nodes
+    unload vemo_client
+    unload vemo
+    expect_nothing_left vemo.ko
+done
+
+unload_platform
+
+say "Checking the heap and the log"
+for cache in /sys/kernel/slab/kmalloc-*; do
+    echo 1 >"$cache/validate"
+done
+if dmesg | grep -E 'BUG[: ]|WARNING: CPU|Oops|Unable to handle|Call trace|Backtrace:'; then
+    fail "the kernel complained"
+fi

@@ -1,0 +1,58 @@
+# What show.sh and check.sh share.
+
+say() {
+    echo
+    echo "== $*"
+}
+
+fail() {
+    echo "FAILED: $*"
+    exit 1
+}
+
+load() {
+    local module=$1
+    shift
+    insmod "/modules/$module.ko" "$@" || fail "$module does not load"
+}
+
+unload() {
+    rmmod "$1" || fail "$1 does not unload"
+}
+
+# The address is that of the plain memory that machine.dts reserves for the registers.
+load_platform() {
+    load vemo_platform register_base=0x5f000000
+    load vemo_board
+}
+
+unload_platform() {
+    unload vemo_board
+    unload vemo_platform
+}
+
+# Every path that a driver can create, one a line.
+list_nodes() {
+    {
+        find /dev /sys/class /sys/devices/platform /sys/devices/virtual /sys/bus/platform/drivers
+        find /sys /sys/kernel /sys/module -maxdepth 1
+        find /sys/module/vemo/parameters 2>/dev/null || true
+        find /proc -maxdepth 1 -mindepth 1 ! -name '[0-9]*' ! -name sys ! -name irq -exec find {} +
+    } | sort -u
+}
+
+# What a driver can hold that has no path: device numbers, interrupt handlers and threads.
+list_resources() {
+    {
+        sed 's/^/device number /' /proc/devices /proc/misc
+        find /proc/irq -mindepth 2 -type d
+        cat /proc/[0-9]*/stat 2>/dev/null | awk '$4 == 2 && $2 !~ /^\(kworker/ { print "thread", $2 }'
+    } | sort
+}
+
+# The nodes that have appeared since list_nodes was saved in $1, less the driver core's own files.
+new_nodes() {
+    list_nodes | awk 'NR == FNR { old[$0]; next } !($0 in old)' "$1" - |
+        grep -vE '/(power|power/.*|subsystem|uevent|bind|unbind|module|dev|device|driver|driver_override|modalias)$' ||
+        true
+}

@@ -1,0 +1,17 @@
+# "make run": the driver's life in a kernel, for a person to read. The kernel's log goes to the same console.
+
+load_platform
+list_nodes >/tmp/nodes
+
+say "Loading vemo.ko"
+load vemo
+
+say "Modules"
+lsmod
+
+say "Nodes"
+new_nodes /tmp/nodes
+
+say "Unloading vemo.ko"
+unload vemo
+unload_platform
