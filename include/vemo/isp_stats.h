@@ -150,7 +150,7 @@ typedef struct IspAfWindowConfig {
 } IspAfWindowConfig;
 VEMO_ASSERT_SIZE(IspAfWindowConfig, 268);
 
-/* The coefficients of one IIR stage, in two's complement of 10, 11, 10, 8 and 8 bits. */
+/* The coefficients of one IIR stage, as sign and magnitude in 10, 11, 10, 8 and 8 bits. */
 typedef struct IspAfIir {
     u16 a0, a1, a2, b1, b2;
 } IspAfIir;
