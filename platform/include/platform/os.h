@@ -18,6 +18,8 @@ int CamOsSnprintf(char* buffer, size_t size, const char* format, ...) CAM_PRINTF
 int CamOsVsnprintf(char* buffer, size_t size, const char* format, CamOsArguments arguments) CAM_PRINTF_LIKE(3, 0);
 
 void CamOsHexdump(const void* data, size_t size);
+/* Writes the caller's call stack to the kernel log. */
+void CamOsDumpStack(void);
 void CamOsPanic(const char* message) __attribute__((__noreturn__));
 
 typedef struct CamOsTimespec {

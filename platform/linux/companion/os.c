@@ -38,6 +38,11 @@ void CamOsHexdump(const void* data, size_t size) {
 }
 EXPORT_SYMBOL_GPL(CamOsHexdump);
 
+void CamOsDumpStack(void) {
+    dump_stack();
+}
+EXPORT_SYMBOL_GPL(CamOsDumpStack);
+
 void CamOsPanic(const char* message) {
     panic("%s", message);
 }
