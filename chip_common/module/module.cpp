@@ -19,7 +19,6 @@ void ReleaseWhatIsLeft() {
     Run(AudioReleaseAtUnload);
     Run(IpuReleaseAtUnload);
     Run(CmdqReleaseAtUnload);
-    Run(ImiReleaseAtUnload);
 }
 
 }  // namespace

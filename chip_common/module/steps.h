@@ -72,6 +72,5 @@ VEMO_STEP void IpuReleaseAtUnload();
 
 VEMO_STEP void CmdqReleaseAtUnload();
 
-VEMO_STEP void ImiReleaseAtUnload();
 
 }  // extern "C"
