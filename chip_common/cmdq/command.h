@@ -45,6 +45,8 @@ struct Command {
     constexpr Opcode GetOpcode() const { return static_cast<Opcode>(operation >> kOpcodeShift); }
     constexpr u32 Address() const { return (operation & kAddressFieldMask) * 2; }
     constexpr u16 Mask() const { return static_cast<u16>(~ignoredBits); }
+    constexpr u32 OperationHigh() const { return operation >> 16; }
+    constexpr u32 OperationLow() const { return operation & kAllBits; }
 
     static constexpr u32 kOpcodeShift = 24;
     static constexpr u32 kAddressFieldMask = (1u << kOpcodeShift) - 1;
@@ -54,6 +56,15 @@ static_assert(sizeof(Command) == kCmdqCommandBytes);
 static_assert(std::endian::native == std::endian::little, "the engine reads commands as little-endian");
 
 // An engine fetches commands in pairs, and its pointers count such lines.
-constexpr u32 kLineBytes = 2 * sizeof(Command);
+constexpr u32 kCommandsPerLine = 2;
+constexpr u32 kLineBytes = kCommandsPerLine * sizeof(Command);
+
+constexpr u32 LineOf(BusAddr address) {
+    return static_cast<u32>(address) / kLineBytes;
+}
+
+constexpr BusAddr AddressOfLine(u32 line) {
+    return BusAddr{line * kLineBytes};
+}
 
 }  // namespace vemo::cmdq

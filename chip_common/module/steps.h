@@ -72,5 +72,4 @@ VEMO_STEP void IpuReleaseAtUnload();
 
 VEMO_STEP void CmdqReleaseAtUnload();
 
-
 }  // extern "C"

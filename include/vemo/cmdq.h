@@ -236,8 +236,9 @@ s32 VEMO_CMDQ_HostControlSlave(CmdqInterface* host, void* list, u32 listPhysical
 s32 VEMO_CMDQ_HostAddWaitSlaveIdle(CmdqInterface* host, u32 slave);
 
 /*
- * Runs a finished command list on an engine that nobody has got yet. The size is a multiple of 16, and the last 16
- * bytes are left to this call. The virtual address is not used. A later getter waits up to 10 s for the run to end.
+ * Runs a finished command list on an engine that nobody has got yet. The size is a multiple of 16, and this call
+ * replaces the last command but one with an end mark. The virtual address is not used. A later getter waits up to 10 s
+ * for the run to end.
  */
 s32 VEMO_CMDQ_DirectModeEarlyRun(u32 id, const CmdqMmapInfo* list);
 

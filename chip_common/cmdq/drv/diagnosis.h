@@ -1,0 +1,42 @@
+// Telling what an engine is doing, or what it was doing when it timed out. Any context; no lock is taken.
+#pragma once
+
+#include "base/page_writer.h"
+#include "cmdq/drv/context.h"
+
+namespace vemo::cmdq {
+
+constexpr bool IsError(u16 status) {
+    return (status & kCmdqStatusErrorMask) != 0;
+}
+
+// Bus addresses, as messages show them. The read pointer is fresh from the engine.
+struct RingPointers {
+    u32 start;
+    u32 end;
+    u32 write;
+    u32 read;
+};
+
+RingPointers PointersOf(const CmdqPrivData& context);
+
+// A command's register, as messages show it.
+constexpr u32 BankNumberOf(Command command) {
+    return command.Address() >> 8 & 0xFFFF;
+}
+
+constexpr u32 RegisterIndexOf(Command command) {
+    return (command.Address() & 0xFF) / 2;
+}
+
+// These write to the kernel log.
+void PrintErrorName(u32 engine, u16 status);
+void KDrvCmdqPrintfCrashCommand(const CmdqPrivData& context);
+// Unless it is `fromDump`, the command is said to have timed out.
+void KDrvCmdqAnalysisCrashCommand(Command command, bool fromDump);
+void KDrvCmdqDumpContext();
+
+// Much the same as KDrvCmdqDumpContext, for a node.
+void ShowContexts(PageWriter& page);
+
+}  // namespace vemo::cmdq

@@ -1,0 +1,19 @@
+// The commands in the rings, for /proc/cmdq. An engine without a ring is skipped.
+#pragma once
+
+#include "base/page_writer.h"
+#include "cmdq/drv/context.h"
+
+namespace vemo::cmdq {
+
+// These two write to the kernel log.
+void LogLastKick(const CmdqPrivData& context);
+void LogWholeRing(const CmdqPrivData& context);
+
+// Up to 1 MiB of the command memory from the ring of engine 0 on, undecoded.
+void ShowCommandMemory(PageWriter& page);
+
+// The last kick-offs with their commands, whose lines bear the number `label`, and the counters.
+void ShowStatistics(PageWriter& page, const CmdqPrivData& context, u32 label);
+
+}  // namespace vemo::cmdq

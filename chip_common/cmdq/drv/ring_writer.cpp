@@ -1,0 +1,195 @@
+#include "cmdq/drv/ring_writer.h"
+
+#include <optional>
+
+#include "cmdq/drv/diagnosis.h"
+#include "cmdq/drv/statistics.h"
+#include "cmdq/hal/trace.h"
+
+namespace vemo::cmdq {
+namespace {
+
+constexpr u32 kSpaceRetries = 150;
+constexpr u32 kSpaceRetryMs = 10;
+
+// What a batch leaves free, so that a few single commands still fit behind it.
+constexpr u32 kBatchReserve = 4;
+
+BusAddr ReadPosition(CmdqPrivData& context) {
+    if (!context.progress.bFirstFireDone) {
+        return context.ring.Start();
+    }
+    context.progress.hardwareRead = HAL_CMDQ_Read_Pointer(context.engine);
+    CMDQ_TRACE(kTraceCommands, "%s ReadHw=0x%08x\n", __func__, context.progress.hardwareRead);
+    return AddressOfLine(context.progress.hardwareRead);
+}
+
+bool CheckRingMode(const CmdqPrivData& context) {
+    if (context.mode != Mode::Ring) {
+        CamOsPrintf("We only support RING_BUFFER_MODE ONLY!\n");
+        return false;
+    }
+    return true;
+}
+
+// The slot that the engine fetches next; nothing when it has no ring or has left it.
+std::optional<u32> ReadSlot(CmdqPrivData& context) {
+    const Ring& ring = context.ring;
+    const BusAddr read = ReadPosition(context);
+    if (!ring.HoldsLine(read)) {
+        CamOsPrintf("[CMDQ]check buf rdptr out of buffer range.(0x%x-0x%x-0x%x-0x%x)\n", Raw(read), Raw(ring.Start()),
+                    Raw(ring.End()), Raw(ring.WriteAddress()));
+        return std::nullopt;
+    }
+    return CheckRingMode(context) ? std::optional(ring.SlotAt(read)) : std::nullopt;
+}
+
+u32 FreeSlots(CmdqPrivData& context) {
+    const std::optional<u32> read = ReadSlot(context);
+    return read ? context.ring.FreeSlots(*read) : 0;
+}
+
+void ReportSpaceTimeout(const CmdqPrivData& context) {
+    const Ring& ring = context.ring;
+    const u32 engine = context.engine;
+    CamOsPrintf("%s Wait cmdq buffer TimeOut(%d)\n", "KDrvCmdqCheckBufferAvail", engine);
+    CamOsPrintf("CMDQ(%d): (s, e, w, r)=(0x%08x, 0x%08x, 0x%08x, 0x%08x) , nCurCmdCount =%d \n", engine,
+                Raw(ring.Start()), Raw(ring.End()), Raw(ring.WriteAddress()), HAL_CMDQ_Read_Pointer(engine),
+                context.progress.currentCount);
+    CamOsPrintf("CMDQ(%d): bFirstFireDone=%d\n", engine, context.progress.bFirstFireDone);
+    KDrvCmdqPrintfCrashCommand(context);
+    CamOsDumpStack();
+}
+
+// Repeats `probe` while the engine drains the ring, until it answers something other than 0.
+template <typename Probe>
+auto AwaitSpace(const CmdqPrivData& context, Probe probe) {
+    auto space = probe();
+    for (u32 retry = 0; !space && retry < kSpaceRetries; ++retry) {
+        CamOsMsSleep(kSpaceRetryMs);
+        space = probe();
+    }
+    if (!space) {
+        ReportSpaceTimeout(context);
+    }
+    return space;
+}
+
+constexpr Command ToCommand(Command command) {
+    return command;
+}
+
+constexpr Command ToCommand(CmdqMaskedWrite write) {
+    return Command::Write(write.address, write.value, write.mask);
+}
+
+constexpr Command ToCommand(CmdqWrite write) {
+    return Command::Write(write.address, static_cast<u16>(write.value));
+}
+
+void TraceCommands(u32 engine, std::span<const Command> commands) {
+    for (const Command& command : commands) {
+        const auto bytes = std::bit_cast<std::array<u8, sizeof command>>(command);
+        CamOsPrintf(" cmdq(%d) cmd=0x%02X -> |L| %02x %02x %02x %02x %02x %02x %02x %02x |H|\n", engine,
+                    Raw(command.GetOpcode()), bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6],
+                    bytes[7]);
+    }
+}
+
+// Works in runs that end where the ring does, which keeps the wrap test out of the loop over the commands.
+template <typename Entry>
+void InsertEntries(CmdqPrivData& context, std::span<const Entry> entries) {
+    const u32 engine = context.engine;
+    Ring& ring = context.ring;
+    context.progress.currentCount += static_cast<u32>(entries.size());
+
+    while (!entries.empty()) {
+        const std::span<Command> run = ring.Claim(static_cast<u32>(entries.size()));
+        for (size_t i = 0; i < run.size(); ++i) {
+            const Command command = ToCommand(entries[i]);
+            run[i] = command;
+            DrvCmdqStatCmdCountIncrease(engine, CategoryOf(command.GetOpcode()), 1);
+        }
+        entries = entries.subspan(run.size());
+
+        if (gCmdqDbgLvl.Has(kTraceCommands)) {
+            TraceCommands(engine, run);
+        }
+        if (ring.WriteSlot() == 0) {
+            CMDQ_TRACE(kTraceWraps, " cmdq write >= cmdq end(0x%08x-0x%08x)\n", Raw(ring.Start() + ring.Bytes()),
+                       Raw(ring.End()));
+        }
+    }
+}
+
+template <typename Entry>
+u32 InsertInRounds(CmdqPrivData& context, std::span<const Entry> entries) {
+    const auto roomBeyondReserve = [&context] { return std::max(FreeSlots(context), kBatchReserve) - kBatchReserve; };
+
+    const auto total = static_cast<u32>(entries.size());
+    u32 inserted = 0;
+    while (inserted < total) {
+        const u32 round = std::min(AwaitSpace(context, roomBeyondReserve), total - inserted);
+        if (round == 0) {
+            break;
+        }
+        InsertEntries(context, entries.subspan(inserted, round));
+        inserted += round;
+    }
+    return inserted;
+}
+
+}  // namespace
+
+u32 _KDrvCmdqCheckBufferAvail(CmdqPrivData& context, u32 count) {
+    if (context.bForceRIU) {
+        return count;
+    }
+    const u32 free = FreeSlots(context);
+    return AlignDown(free, kCommandsPerLine) >= count ? free : 0;
+}
+
+u32 KDrvCmdqCheckBufferAvail(CmdqPrivData& context, u32 count) {
+    if (context.bForceRIU) {
+        return count;
+    }
+    // The lock is free during the pauses, so that another thread can kick off what fills the ring.
+    return AwaitSpace(context, [&context, count] {
+        const Guard guard(context.lock);
+        return _KDrvCmdqCheckBufferAvail(context, count);
+    });
+}
+
+u32 KDrvCmdqGetAvailCmdqNumber(CmdqPrivData& context) {
+    const Guard guard(context.lock);
+    const Ring& ring = context.ring;
+    const BusAddr read = ReadPosition(context);
+    if (!ring.HoldsLine(read)) {
+        CamOsPrintf("rdptr out of buffer range.(0x%x-0x%x-0x%x)\n", Raw(read), Raw(ring.Start()), Raw(ring.End()));
+        return 0;
+    }
+    return CheckRingMode(context) ? ring.FreeSlots(ring.SlotAt(read)) : 0;
+}
+
+bool HasRoom(CmdqPrivData& context, u32 count) {
+    const std::optional<u32> read = ReadSlot(context);
+    return read && context.ring.Room(*read) >= count;
+}
+
+bool AwaitRoom(CmdqPrivData& context, u32 count) {
+    return AwaitSpace(context, [&context, count] { return HasRoom(context, count); });
+}
+
+void Insert(CmdqPrivData& context, std::span<const Command> commands) {
+    InsertEntries(context, commands);
+}
+
+u32 InsertBatch(CmdqPrivData& context, std::span<const CmdqMaskedWrite> writes) {
+    return InsertInRounds(context, writes);
+}
+
+u32 InsertBatch(CmdqPrivData& context, std::span<const CmdqWrite> writes) {
+    return InsertInRounds(context, writes);
+}
+
+}  // namespace vemo::cmdq
