@@ -1,0 +1,8 @@
+#include "image.h"
+
+namespace vemo::host {
+
+char gDataBegin = 1;
+char gZeroedBegin;
+
+}  // namespace vemo::host
