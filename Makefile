@@ -47,7 +47,7 @@ test-kernel: need-qemu module ## vemo.ko in an emulated kernel
 
 test-fuzz: need-fuzz ## Each fuzz target, for a fixed number of inputs from a fixed seed
 	$(call build,fuzz,fuzz_targets)
-	$(call ctest,fuzz) --label-regex fuzz
+	$(call ctest,fuzz)
 
 fuzz: need-fuzz ## Each fuzz target (or ONLY=name) for FUZZ_SECONDS, keeping its corpus
 	$(call build,fuzz,fuzz_targets)
@@ -65,7 +65,7 @@ check-format: need-format ## Fail if a source is not formatted
 
 tidy: need-tidy need-fuzz ## Run clang-tidy on the driver (or ONLY=component)
 	@$(call configure,fuzz)
-	run-clang-tidy -quiet -p build/fuzz -j $(JOBS) 'chip_common/$(ONLY)'
+	run-clang-tidy-19 -quiet -p build/fuzz -j $(JOBS) 'chip_common/$(ONLY)'
 
 clean: ## Remove all that was built
 	rm -rf build

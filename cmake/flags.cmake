@@ -13,6 +13,10 @@ endif()
 
 # A char is unsigned on the chip, so it is everywhere.
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -funsigned-char)
+if(VEMO_FUZZ)
+    # Clang is here for libFuzzer alone; the code is held to the warnings of the compiler that builds the module.
+    add_compile_options(-w)
+endif()
 include_directories(include platform/include)
 
 if(VEMO_SANITIZE)

@@ -5,4 +5,6 @@ namespace vemo::host {
 char gDataBegin = 1;
 char gZeroedBegin;
 
+void CodeBegin() {}
+
 }  // namespace vemo::host

@@ -5,4 +5,6 @@ namespace vemo::host {
 char gDataEnd = 1;
 char gZeroedEnd;
 
+void CodeEnd() {}
+
 }  // namespace vemo::host

@@ -6,6 +6,10 @@ namespace vemo::host {
 
 extern char gDataBegin, gDataEnd, gZeroedBegin, gZeroedEnd;
 
+// The driver's code lies between these two in the same way. They are never called.
+void CodeBegin();
+void CodeEnd();
+
 // Gives every global of the driver the value that it had when the program started.
 void ResetDriverGlobals();
 

@@ -1,10 +1,10 @@
-/* I2C buses 0 to 3. One 256-byte EEPROM answers on all of them; no other address is acknowledged. */
+/* I2C buses 0 to 7. One 256-byte EEPROM answers on all of them; no other address is acknowledged. */
 #include <linux/i2c.h>
 #include <linux/module.h>
 
 #include "board.h"
 
-enum { kBusCount = 4, kEepromAddress = 0x50 };
+enum { kBusCount = 8, kEepromAddress = 0x50 };
 
 static u8 eeprom[256];
 static u8 eepromPosition;
