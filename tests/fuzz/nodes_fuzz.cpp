@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "tests/support/board.h"
+#include "tests/support/on_demand.h"
 
 using namespace vemo;
 using namespace vemo::test;
@@ -159,11 +160,16 @@ void RunAsProcess(Board& board, const std::function<void()>& call) {
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
     Board board;
     board.Load();
+    OnDemand onDemand{};
+    if (!StartOnDemandComponents(&onDemand)) {
+        sim::Fatal("a component does not start:\n" + board.Log());
+    }
 
     Process process(data, size);
     for (int action = 0; action < kMaxActions && process.HasMoreToDo(); ++action) {
         RunAsProcess(board, [&] { process.Act(); });
     }
     process.CloseDevices();
+    StopOnDemandComponents(&onDemand);
     return 0;
 }

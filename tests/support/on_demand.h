@@ -1,0 +1,36 @@
+/*
+ * Some components have no start-up step: they set themselves up, nodes and all, at the upper layer's first call. This
+ * makes those calls for the tests that go through every node, the kernel test and the node fuzzer. It is C, for the former.
+ */
+#pragma once
+
+#include <platform/memory.h>
+#include <vemo/cmdq.h>
+
+enum { kOnDemandEngine = 0, kOnDemandRingBytes = 4096, kOnDemandRingAlignment = 16 };
+
+typedef struct OnDemand {
+    CmdqMmapInfo commandMemory;
+} OnDemand;
+
+static inline bool StartCommandQueue(CmdqMmapInfo* memory) {
+    const CmdqRingRequest ring = {kOnDemandRingBytes, kOnDemandRingAlignment};
+    memory->size = 2 * kOnDemandRingBytes;
+    return CamOsDirectMemAlloc("rings", memory->size, &memory->virtualAddress, NULL, &memory->busAddress) == CAM_OS_OK &&
+           VEMO_CMDQ_InitCmdqMmapInfo(memory) == 0 && VEMO_CMDQ_GetSysCmdqService(kOnDemandEngine, &ring, 0) != NULL;
+}
+
+static inline void StopCommandQueue(CmdqMmapInfo* memory) {
+    VEMO_CMDQ_ReleaseSysCmdqService(kOnDemandEngine);
+    VEMO_CMDQ_DeinitCmdqMmapInfo();
+    CamOsDirectMemRelease(memory->virtualAddress, memory->size);
+}
+
+/* Answers whether all of them came up. `state` starts zeroed. */
+static inline bool StartOnDemandComponents(OnDemand* state) {
+    return StartCommandQueue(&state->commandMemory);
+}
+
+static inline void StopOnDemandComponents(OnDemand* state) {
+    StopCommandQueue(&state->commandMemory);
+}
