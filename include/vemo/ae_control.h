@@ -170,7 +170,7 @@ typedef struct AeFuncPtr {
     u32 (*isConverged)(AeContext* ae);
     u32 (*isReachBoundary)(AeContext* ae);
     u32 (*isStable)(AeContext* ae);
-    u32 (*CheckLinearity)(AeContext* ae, const struct AeApex* previous, const struct AeApex* current, u32 previousLuma,
+    u32 (*CheckLinearity)(AeContext* ae, const struct AeApex* previous, const struct AeApex* latest, u32 previousLuma,
                           u32 luma);
     u32 (*CheckTimeBuffer)(AeContext* ae);
     s32 (*SetNthWin)(AeContext* ae, u32 window, u32 width, u32 height, u32 columnOffset, s32 rowOffset, u32 counts);
