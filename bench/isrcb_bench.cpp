@@ -9,7 +9,8 @@ VEMO_BENCHMARK(Dispatch) {
     constexpr u32 kInterrupts = 100;
     test::Board board;
     board.Load();
-    ISRCB_RegisterCallback(isrcb::FrameStart(0), [](u32) {}, 0);
+    ISRCB_RegisterCallback(
+        isrcb::FrameStart(0), [](u32) {}, 0);
 
     bench::Measure({.name = "isrcb: a source with one callback", .operations = kInterrupts}, [] {
         for (u32 i = 0; i < kInterrupts; ++i) {

@@ -34,7 +34,7 @@ bool Register(void (*benchmark)());
 
 }  // namespace vemo::bench
 
-#define VEMO_BENCHMARK(name)                                                             \
-    static void name();                                                                  \
+#define VEMO_BENCHMARK(name)                                                              \
+    static void name();                                                                   \
     [[maybe_unused]] static const bool k##name##Registered = vemo::bench::Register(name); \
     static void name()

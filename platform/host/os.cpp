@@ -84,6 +84,10 @@ void CamOsHexdump(const void* data, size_t size) {
     }
 }
 
+void CamOsDumpStack() {
+    CamOsPrintf("call stack of %s\n", System::The().scheduler.Current().name.c_str());
+}
+
 void CamOsPanic(const char* message) {
     sim::Fatal(sim::Format("panic: %s", message));
 }

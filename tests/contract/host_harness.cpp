@@ -58,7 +58,9 @@ std::string Resolve(const std::string& path) {
 }  // namespace
 
 #define CONTRACT_CASE(name) \
-    TEST(Contract, name) { RunCase(name); }
+    TEST(Contract, name) {  \
+        RunCase(name);      \
+    }
 #include "tests/contract/cases.def"
 
 void HarnessFail(const char* file, int line, const char* condition) {

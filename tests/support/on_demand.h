@@ -1,6 +1,7 @@
 /*
  * Some components have no start-up step: they set themselves up, nodes and all, at the upper layer's first call. This
- * makes those calls for the tests that go through every node, the kernel test and the node fuzzer. It is C, for the former.
+ * makes those calls for the tests that go through every node, the kernel test and the node fuzzer. It is C, for the
+ * former.
  */
 #pragma once
 
@@ -16,7 +17,8 @@ typedef struct OnDemand {
 static inline bool StartCommandQueue(CmdqMmapInfo* memory) {
     const CmdqRingRequest ring = {kOnDemandRingBytes, kOnDemandRingAlignment};
     memory->size = 2 * kOnDemandRingBytes;
-    return CamOsDirectMemAlloc("rings", memory->size, &memory->virtualAddress, NULL, &memory->busAddress) == CAM_OS_OK &&
+    return CamOsDirectMemAlloc("rings", memory->size, &memory->virtualAddress, NULL, &memory->busAddress) ==
+               CAM_OS_OK &&
            VEMO_CMDQ_InitCmdqMmapInfo(memory) == 0 && VEMO_CMDQ_GetSysCmdqService(kOnDemandEngine, &ring, 0) != NULL;
 }
 
