@@ -20,6 +20,7 @@ constexpr size_t kMaxRawBytes = 256;
 constexpr size_t kUserBufferBytes = 64 * 1024;
 // After this long, the process that waits in a node gets a signal.
 constexpr Time kPatience = 20ms;
+constexpr Time kLongestRun = 10min;
 
 constexpr const char* kEdgeNumbers[] = {"-1",    "255",        "256",        "4096",       "65535",
                                         "65536", "0x7fffffff", "0x80000000", "4294967295", "99999999999999999999"};
@@ -40,7 +41,15 @@ class Process {
 public:
     Process(const u8* data, size_t size) : _input(data, size) {}
 
-    bool HasMoreToDo() { return _input.remaining_bytes() > 0; }
+    void Run() {
+        for (int action = 0; action < kMaxActions && _input.remaining_bytes() > 0; ++action) {
+            Act();
+        }
+    }
+
+private:
+    enum class Word { kSmallNumber, kEdgeNumber, kHexNumber, kFromHelp, kRaw, kMaxValue = kRaw };
+    enum class Call { kWrite, kIoctl, kRead, kPoll, kClose, kMaxValue = kClose };
 
     void Act() {
         // Listed anew each time, since a write may make or remove nodes.
@@ -55,12 +64,6 @@ public:
             WriteNode(path, Command(ReadNode(path)));
         }
     }
-
-    void CloseDevices() { _devices.clear(); }
-
-private:
-    enum class Word { kSmallNumber, kEdgeNumber, kHexNumber, kFromHelp, kRaw, kMaxValue = kRaw };
-    enum class Call { kWrite, kIoctl, kRead, kPoll, kClose, kMaxValue = kClose };
 
     const std::string& Pick(const std::vector<std::string>& choices) {
         return choices[_input.ConsumeIntegralInRange<size_t>(0, choices.size() - 1)];
@@ -147,14 +150,6 @@ private:
     std::map<std::string, std::unique_ptr<OpenDevice>> _devices;
 };
 
-// A call may wait for hardware that this board does not have, but only until a time-out or a signal.
-void RunAsProcess(Board& board, const std::function<void()>& call) {
-    UpperThread thread(call);
-    if (!board.RunUntil([&] { return thread.Finished(); }, kPatience)) {
-        thread.Signal();
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
@@ -165,11 +160,16 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
         sim::Fatal("a component does not start:\n" + board.Log());
     }
 
-    Process process(data, size);
-    for (int action = 0; action < kMaxActions && process.HasMoreToDo(); ++action) {
-        RunAsProcess(board, [&] { process.Act(); });
+    UpperThread process([&] { Process(data, size).Run(); });
+    // A call may wait for hardware that this board does not have, but only until a time-out or a signal.
+    while (!board.RunUntil([&] { return process.Finished(); }, kPatience)) {
+        process.Signal();
+        if (board.Now() > kLongestRun) {
+            sim::Fatal("a node keeps its caller waiting in spite of signals");
+        }
     }
-    process.CloseDevices();
+    process.Join();
+
     StopOnDemandComponents(&onDemand);
     return 0;
 }
