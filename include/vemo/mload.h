@@ -13,6 +13,7 @@
 #ifndef VEMO_MLOAD_H
 #define VEMO_MLOAD_H
 
+#include <vemo/allocator.h>
 #include <vemo/isp_cmdq.h>
 #include <vemo/isp_shadow.h>
 #include <vemo/types.h>
@@ -43,13 +44,7 @@ enum MloadFlags {
 };
 
 /* The upper layer's memory, as MLOAD and the camera core use it. Addresses are bus addresses. */
-typedef struct IspMemAllocatorCallbacks {
-    s32 (*alloc)(u32 userId, const char* name, u32 size, u64* address); /* 0 for success */
-    s32 (*free)(u32 userId, u64 address);
-    void* (*map)(u64 address, u32 size, u8 cached);
-    void (*unmap)(void* memory);
-    s32 (*flush)(void* memory, u32 size);
-} IspMemAllocatorCallbacks;
+typedef MemAllocatorCallbacks IspMemAllocatorCallbacks;
 
 typedef struct IspMloadHandle IspMloadHandle;
 

@@ -24,11 +24,10 @@
 #ifndef VEMO_VIF_H
 #define VEMO_VIF_H
 
+#include <vemo/allocator.h>
 #include <vemo/types.h>
 
 VEMO_BEGIN_DECLS
-
-struct MemAllocatorCallbacks;
 
 enum {
     kVifPadCount = 4,
@@ -263,7 +262,7 @@ int Vemo_VIF_SetVIFDev2SensorPadMux(u32 group, const VifPadMux* mux);
 int Vemo_VIF_GetVIFDev2SensorPadMux(u32 group, VifPadMux* mux);
 
 /* Chooses a group's bus. `allocator` may be null; nothing is ever allocated through it. */
-int Vemo_VIF_GroupSetConfig(u32 group, const VifGroupAttr* attr, const struct MemAllocatorCallbacks* allocator);
+int Vemo_VIF_GroupSetConfig(u32 group, const VifGroupAttr* attr, const MemAllocatorCallbacks* allocator);
 
 /* Starts and stops a configured group, and with it the group's FIFO-full events. */
 int Vemo_VIF_GroupEnable(u32 group);

@@ -1,0 +1,21 @@
+/* Contiguous memory that the upper layer provides for an engine's own buffers. */
+#ifndef VEMO_ALLOCATOR_H
+#define VEMO_ALLOCATOR_H
+
+#include <vemo/types.h>
+
+VEMO_BEGIN_DECLS
+
+/* Addresses are bus addresses. The callbacks may sleep. */
+typedef struct MemAllocatorCallbacks {
+    s32 (*alloc)(u32 userId, const char* name, u32 size, u64* address); /* 0 for success */
+    s32 (*free)(u32 userId, u64 address);
+    void* (*map)(u64 address, u32 size, u8 cached);
+    void (*unmap)(void* memory);
+    s32 (*flush)(void* memory, u32 size);
+} MemAllocatorCallbacks;
+VEMO_ASSERT_SIZE32(MemAllocatorCallbacks, 20);
+
+VEMO_END_DECLS
+
+#endif

@@ -1,0 +1,209 @@
+#include "sim/write_dmas.h"
+
+#include <utility>
+
+namespace vemo::sim {
+namespace {
+
+constexpr std::array<u32, 4> kBanks = {0x1308, 0x130B, 0x1348, 0x1349};
+
+enum EngineRegister : u32 {
+    kControl = 0x00,
+    kPitch = 0x01,
+    kInterruptLine = 0x02,
+    kFrameIndex = 0x03,
+    kLastUnit = 0x04,
+    kLastLine = 0x05,
+    kBase0 = 0x08,
+    kBase1 = 0x0E,
+    kTrigger = 0x10,
+    kDoneBase = 0x14,
+    kStatus = 0x16,
+};
+constexpr u32 kEnable = 1 << 0;
+constexpr u32 kAutomatic = 1 << 4;
+constexpr u32 kBusy = 1 << 0;
+constexpr u32 kStatusClear = 1 << 15;
+constexpr u32 kAddressPerField = 3;
+
+// Of a group's bank.
+constexpr std::array<u32, 4> kFence = {0x18, 0x38, 0x1A, 0x3A};
+constexpr u32 kDoneBaseOfLast = 0x5E;
+constexpr u32 kCompression = 0x78;
+
+constexpr u32 kResets = RegisterAt(0x1302, 0x09);
+constexpr u32 kFirstResetBit = 3;
+
+enum InterruptRegister : u32 { kMask, kForce, kClear, kRaw };
+constexpr u32 kInterruptGroups = 6;
+constexpr u32 kDoneGroup = 0;
+constexpr u32 kFifoGroup = 4;
+constexpr u32 kStartGroup = 5;
+
+constexpr u32 OfGroup(u32 dma, u32 index) {
+    return RegisterAt(kBanks[dma / 4], index);
+}
+
+constexpr u32 OfEngine(u32 dma, u32 index) {
+    return OfGroup(dma, 0x20 * (dma % 4) + index);
+}
+
+constexpr u32 OfInterrupts(u32 group, InterruptRegister index) {
+    return RegisterAt(0x1342, 4 * group + index);
+}
+
+}  // namespace
+
+WriteDmas::WriteDmas(Chip& chip) : _chip(chip) {
+    for (u32 dma = 0; dma < kCount; ++dma) {
+        HookEngine(dma);
+    }
+    for (u32 group = 0; group < kInterruptGroups; ++group) {
+        HookInterruptGroup(group);
+    }
+    chip.registers.Poke(kResets, 0xF << kFirstResetBit, 0xF << kFirstResetBit);
+    chip.registers.OnWrite(kResets, [this](const RegisterWrite& write) {
+        for (u32 dma = 0; dma < kCount; ++dma) {
+            if (BitOf(write.Falling(), kFirstResetBit + dma / 4)) {
+                Abort(dma);
+            }
+        }
+    });
+}
+
+void WriteDmas::HookEngine(u32 dma) {
+    RegisterFile& registers = _chip.registers;
+    registers.OnWrite(OfEngine(dma, kControl), [this, dma](const RegisterWrite& write) {
+        if ((write.Falling() & kEnable) != 0) {
+            Abort(dma);
+        }
+    });
+    registers.OnWrite(OfEngine(dma, kTrigger), [this, dma](const RegisterWrite& write) {
+        _engines[dma].armed |= BitOf(write.OnesWritten(), 0);
+        _chip.registers.Poke(write.address, 0, 1);
+    });
+    registers.OnWrite(OfEngine(dma, kStatus), [this](const RegisterWrite& write) {
+        _chip.registers.Poke(write.address, write.old & kBusy, kStatusClear | kBusy);
+    });
+}
+
+void WriteDmas::HookInterruptGroup(u32 group) {
+    RegisterFile& registers = _chip.registers;
+    registers.Poke(OfInterrupts(group, kMask), 0xFFFF);
+    registers.OnRead(OfInterrupts(group, kRaw),
+                     [this, group](u32, u32 raw) { return raw | _chip.registers.Peek(OfInterrupts(group, kForce)); });
+    registers.OnWrite(OfInterrupts(group, kMask), OfInterrupts(group, kClear), [this, group](const RegisterWrite&) {
+        const u32 clear = OfInterrupts(group, kClear);
+        _chip.registers.Poke(OfInterrupts(group, kRaw), 0, _chip.registers.Peek(clear));
+        _chip.registers.Poke(clear, 0);
+        UpdateLine();
+    });
+}
+
+bool WriteDmas::Feed(u32 dma, const Picture& picture) {
+    Engine& engine = _engines[dma];
+    const u32 control = _chip.registers.Peek(OfEngine(dma, kControl));
+    const bool armed = std::exchange(engine.armed, false) || (control & kAutomatic) != 0;
+    if (!armed || (control & kEnable) == 0) {
+        return false;
+    }
+    Abort(dma);
+
+    const Time end = picture.Duration();
+    const u32 line = BitsOf(_chip.registers.Peek(OfEngine(dma, kInterruptLine)), 0, 12);
+    const Time hit = line != 0 && line < picture.height ? picture.lineTime * line : end - picture.lineTime / 2;
+    engine.lineHit = _chip.time.After(hit, [this, dma] { Tell(dma, Event::LineHit); });
+    engine.done = _chip.time.After(end, [this, dma, transfer = Latch(dma, picture)] { Finish(dma, transfer); });
+    _chip.registers.Poke(OfEngine(dma, kStatus), kBusy, kBusy);
+    Raise(kStartGroup, dma);
+    Tell(dma, Event::Start);
+    return true;
+}
+
+WriteDmas::Transfer WriteDmas::Latch(u32 dma, const Picture& picture) const {
+    constexpr std::array<u32, 4> kSampleBits = {8, 10, 16, 12};
+    const auto peek = [&](u32 index) { return _chip.registers.Peek(OfEngine(dma, index)); };
+    const bool secondAddress = BitsOf(peek(kFrameIndex), 4, 5) == kAddressPerField && picture.field == 1;
+    const u32 base = _chip.registers.PeekPair(OfEngine(dma, secondAddress ? kBase1 : kBase0));
+    const u32 precision = BitsOf(peek(kControl), 8, 11);
+    const u32 pixelsPerUnit = precision < 4 ? 1 : 4;
+    const bool discards = BitOf(base, 31);
+    const bool compresses = BitOf(_chip.registers.Peek(OfGroup(dma, kCompression)), 4 + dma % 4);
+
+    Transfer transfer{
+        .picture = picture,
+        .baseWords = BitsOf(base, 0, 27),
+        .address = BitsOf(base, 0, 27) * 16 + (BitOf(peek(kControl), 12) ? Memory::kSecondUnit : 0),
+        .pitch = BitsOf(peek(kPitch), 0, 12) * 16,
+        .fence = _chip.registers.Peek(OfGroup(dma, kFence[dma % 4])),
+        .bits = kSampleBits[precision % 4],
+        .writes = !discards && !compresses && picture.sample,
+    };
+    transfer.picture.width = std::min(picture.width, (peek(kLastUnit) + 1) * pixelsPerUnit);
+    transfer.picture.height = std::min(picture.height, BitsOf(peek(kLastLine), 0, 12) + 1);
+    return transfer;
+}
+
+void WriteDmas::Finish(u32 dma, const Transfer& transfer) {
+    for (u32 y = 0; transfer.writes && y < transfer.picture.height; ++y) {
+        const std::vector<u8> line = PackLine(transfer.picture, y, transfer.picture.width, transfer.bits);
+        const std::span<u8> memory = _chip.memory.Dma(transfer.address + y * transfer.pitch, line.size(), "write DMA");
+        std::ranges::copy(line, memory.begin());
+    }
+    const bool lastOfGroup = dma % 4 == 3;
+    _chip.registers.PokePair(lastOfGroup ? OfGroup(dma, kDoneBaseOfLast) : OfEngine(dma, kDoneBase),
+                             transfer.baseWords);
+    _chip.registers.Poke(OfGroup(dma, kFence[dma % 4] + 1), transfer.fence);
+    _chip.registers.Poke(OfEngine(dma, kStatus), 0, kBusy);
+    Raise(kDoneGroup, dma);
+    Tell(dma, Event::Done);
+}
+
+std::vector<u8> WriteDmas::PackLine(const Picture& picture, u32 y, u32 pixels, u32 bits) {
+    std::vector<u8> bytes;
+    bytes.reserve((pixels * bits + 7) / 8);
+    u32 pending = 0;
+    u32 pendingBits = 0;
+    for (u32 x = 0; x < pixels; ++x) {
+        pending |= (u32{picture.sample(x, y)} << (16 - picture.bits) >> (16 - bits)) << pendingBits;
+        for (pendingBits += bits; pendingBits >= 8; pendingBits -= 8, pending >>= 8) {
+            bytes.push_back(static_cast<u8>(pending));
+        }
+    }
+    if (pendingBits != 0) {
+        bytes.push_back(static_cast<u8>(pending));
+    }
+    return bytes;
+}
+
+void WriteDmas::OverflowFifo(u32 fifo) {
+    Raise(kFifoGroup, fifo);
+}
+
+void WriteDmas::Abort(u32 dma) {
+    _chip.time.Cancel(_engines[dma].lineHit);
+    _chip.time.Cancel(_engines[dma].done);
+    _chip.registers.Poke(OfEngine(dma, kStatus), 0, kBusy);
+}
+
+void WriteDmas::Tell(u32 dma, Event event) const {
+    for (const auto& listener : _listeners) {
+        listener(dma, event);
+    }
+}
+
+void WriteDmas::Raise(u32 group, u32 bit) {
+    _chip.registers.Poke(OfInterrupts(group, kRaw), 1u << bit, 1u << bit);
+    UpdateLine();
+}
+
+void WriteDmas::UpdateLine() {
+    u32 pending = 0;
+    for (u32 group = 0; group < kInterruptGroups; ++group) {
+        const auto peek = [&](InterruptRegister index) { return _chip.registers.Peek(OfInterrupts(group, index)); };
+        pending |= (peek(kRaw) | peek(kForce)) & ~peek(kMask);
+    }
+    _chip.interrupts.Drive(kIrqLine, pending != 0);
+}
+
+}  // namespace vemo::sim
