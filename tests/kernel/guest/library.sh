@@ -46,7 +46,8 @@ list_resources() {
     {
         sed 's/^/device number /' /proc/devices /proc/misc
         find /proc/irq -mindepth 2 -type d
-        cat /proc/[0-9]*/stat 2>/dev/null | awk '$4 == 2 && $2 !~ /^\(kworker/ { print "thread", $2 }'
+        # Kernel threads are the children of process 2; workers come and go by themselves.
+        cat /proc/[0-9]*/stat 2>/dev/null | sed -n '/(kworker/d; s/^[0-9]* (\(.*\)) . 2 .*/thread \1/p'
     } | sort
 }
 

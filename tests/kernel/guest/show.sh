@@ -6,6 +6,9 @@ list_nodes >/tmp/nodes
 say "Loading vemo.ko"
 load vemo
 
+say "Loading a client, whose first calls bring up the components that start on demand"
+load vemo_client
+
 say "Modules"
 lsmod
 
@@ -13,5 +16,6 @@ say "Nodes"
 new_nodes /tmp/nodes
 
 say "Unloading vemo.ko"
+unload vemo_client
 unload vemo
 unload_platform
