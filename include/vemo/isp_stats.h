@@ -141,9 +141,11 @@ typedef struct IspAfWindow {
 
 enum { kIspAfWindowScale = 1024 };
 
+enum IspAfRoiMode { kIspAfFreeWindows, kIspAfMatrix };
+
 typedef struct IspAfWindowConfig {
-    u16 roiMode;   /* 0: sixteen free windows; 1: a matrix of roiCount rows */
-    u16 roiCount;  /* 1 to 16 */
+    u16 roiMode;   /* IspAfRoiMode */
+    u16 roiCount;  /* the rows of the matrix, 1 to 16 */
     u32 baseWidth; /* the AF image in pixels, set by DrvIsp_3A_StatisticConfig */
     u32 baseHeight;
     IspAfWindow window[kIspAfWindows]; /* in 1/kIspAfWindowScale of the AF image */

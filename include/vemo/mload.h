@@ -57,7 +57,7 @@ IspMloadHandle* IspMLoadInit(u32 userId);
 /* Frees the handle and its buffers. */
 s32 IspMLoadDeInit(IspMloadHandle* handle);
 
-/* Frees every handle, forgets the allocator and unmaps the registers. */
+/* Frees every handle and forgets the allocator. Calls with an old handle then fail. */
 void IspMLoadReleaseModule(void);
 
 /* Makes an empty table buffer the current one. Returns its index, 0 to 7, or -1. */

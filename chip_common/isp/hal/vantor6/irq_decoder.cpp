@@ -1,0 +1,310 @@
+// One pass over the interrupt status: counts it, repairs overflows, and turns it into events.
+#include <vemo/isp.h>
+
+#include "base/time.h"
+#include "isp/hal/cmdq_events.h"
+#include "isp/hal/debug.h"
+#include "isp/hal/dma.h"
+#include "isp/hal/engines.h"
+#include "isp/hal/pipeline.h"
+#include "isp/hal/vantor6/irq_sources.h"
+#include "isp/hal/vantor6/registers.h"
+#include "isp/log.h"
+
+namespace vemo::isp {
+
+constinit Atomic<u32> g_nIspResetIpFlag;
+
+namespace {
+
+constinit Atomic<u32> gResetStatus;
+// Set from the end of the fetch until the ISP goes idle.
+constinit bool g_uRdmaDoneStatus = false;
+
+constexpr u32 kNsPerEventTimeUnit = 100'000;
+
+// What the handlers of one pass share.
+struct Pass {
+    IspHalHandle& hal;
+    std::array<u16, kIrqGroups> pending;
+    u32 inputLine;
+    u32 fifoPeak;
+    u32 outputLine;
+    std::array<u16, 2> traceFences;
+    bool frameMode;
+    u32& eventWord;
+    u32 events = 0;
+
+    bool Has(Source source) const { return (pending[source.Group()] & source.Mask()) != 0; }
+};
+
+void MeasureOwnPeriod(Pass&, Source source) {
+    ISP_IrqUpdateTimeStamp(source);
+    ISP_IrqUpdateFrameIntervalInfo(source, source);
+}
+
+void MeasureFromFrameStart(Pass&, Source source) {
+    ISP_IrqUpdateTimeStamp(source);
+    ISP_IrqUpdateFrameIntervalInfo(source, irq::kFrameStart);
+}
+
+void KeepLine(Pass& pass, Source source) {
+    ISP_IrqUpdateLineCnt(source, pass.inputLine);
+}
+
+void OnFrameStart(Pass& pass, Source source) {
+    MeasureOwnPeriod(pass, source);
+    KeepLine(pass, source);
+    ISP_IrqUpdateLineHitCnt(pass.inputLine);
+    HalIsp_SetSensorFrameCount(++gIspInts[kFrameCounter]);
+
+    ISP_DEBUG("\nFS(%d)(%d)(%d)\n", pass.fifoPeak, pass.traceFences[0], pass.traceFences[1]);
+    if (IspLogGetEn() & kIspLogTimeStamp) {
+        IspLogPrintTimeStamp("iFS\n");
+    }
+}
+
+void OnIdle(Pass& pass, Source source) {
+    g_uRdmaDoneStatus = false;
+    // In frame mode a command queue may already be setting up the next frame.
+    if (!pass.frameMode) {
+        ISP_IrqResetIpFlag(g_nIspResetIpFlag);
+    }
+    MeasureFromFrameStart(pass, source);
+    ISP_DEBUG("IDLE(%d)(F0 %d)(F1 %d)\n\n", pass.fifoPeak, pass.traceFences[0], pass.traceFences[1]);
+}
+
+void OnFetchDone(Pass&, Source) {
+    g_uRdmaDoneStatus = true;
+}
+
+void OnFrameDone(Pass& pass, Source source) {
+    MeasureFromFrameStart(pass, source);
+    const u32 elapsedNs = gtIspFrameIntervalInfo[source.index].ns;
+    const u32 channel = ISP_GetRdmaFenceID(pass.hal, 1) % kChannels;
+    pass.eventWord = ISP_GetRdmaFenceID(pass.hal, 0) + (channel << kIspEventChannelShift) +
+                     (elapsedNs / kNsPerEventTimeUnit << kIspEventTimeShift);
+
+    if (pass.frameMode) {
+        ++gChannelFrames[channel].done;
+        gChannelFrames[channel].lastTimeUs = elapsedNs / kNsPerUs;
+        // Without rotation, idle should have come with it; the done flags show which block is still at work.
+        if (g_uRdmaDoneStatus && !pass.Has(irq::kIdle) && !pass.hal.isp0_cfg.Get(top::kRotClock)) {
+            ISP_INFO("\n[ISP_MISC:0x%x]", ISP_GetDbgMiscDone());
+        }
+    }
+    if (IspLogGetEn() & kIspLogTimeStamp) {
+        IspLogPrintTimeStamp("iFE");
+    }
+}
+
+void OnAeDone(Pass& pass, Source source) {
+    KeepLine(pass, source);
+    MeasureFromFrameStart(pass, source);
+}
+
+void ResetNow(u32 flags) {
+    g_nIspResetIpFlag.Store(flags);
+    ISP_IrqResetIpFlag(g_nIspResetIpFlag);
+}
+
+// In frame mode the FIFO feeds only write DMAs, whose owner is told. In real time the pipe behind it is reset too.
+void RepairOverflow(Pass& pass, u32 source, u32 realTimeFlags, Event event) {
+    ResetNow(source | (pass.frameMode ? u32{kIspResetPipeWritePaths} : realTimeFlags));
+    if (pass.frameMode) {
+        pass.events |= EventBit(event);
+    }
+}
+
+void OnPipe0Overflow(Pass& pass, Source) {
+    RepairOverflow(pass, kIspResetSource0, kIspResetAll, Event::Pipe0FifoFull);
+    ISP_ERROR("ISP P0 FIFO FULL(%d)(%d)\n", pass.inputLine, pass.outputLine);
+}
+
+void OnPipe1Overflow(Pass& pass, Source) {
+    RepairOverflow(pass, kIspResetSource1, kIspResetChannel1 | kIspResetWritePath, Event::Pipe1FifoFull);
+    ISP_ERROR("ISP P1 FIFO FULL\n");
+}
+
+void OnPipe2Overflow(Pass& pass, Source) {
+    RepairOverflow(pass, kIspResetSource2, 0, Event::Pipe2FifoFull);
+    ISP_ERROR("ISP P2 FIFO FULL\n");
+}
+
+void OnPipe3Overflow(Pass& pass, Source) {
+    RepairOverflow(pass, kIspResetSource3, 0, Event::Pipe3FifoFull);
+    ISP_ERROR("ISP P3 FIFO FULL\n");
+}
+
+void OnRotError(Pass& pass, Source) {
+    ResetNow(kIspResetAll);
+    ISP_ERROR("ISP ROT ERROR(%d)\n", ISP_ROTGetOutputLineCnt(pass.hal));
+}
+
+void OnAfDmaError(Pass&, Source) {
+    ISP_ERROR("ISP AF DMA ERROR\n");
+}
+
+using Handler = void (*)(Pass& pass, Source source);
+
+struct Step {
+    constexpr Step(Source bit, Handler action = nullptr) : source(bit), handler(action) {}
+    constexpr Step(Source bit, Event event, Handler action = nullptr)
+        : source(bit), events(EventBit(event)), handler(action) {}
+
+    Source source;
+    u32 events = 0;
+    Handler handler;
+};
+
+using namespace irq;
+
+// In the order of handling: frame start comes first, since the other intervals are measured from it, and the resets
+// come after whatever reads the frame's registers. Bits without a name are only counted.
+constexpr Step kSteps[] = {
+    {kFrameStart, Event::FrameStart, OnFrameStart},
+    {At(1, 13)},
+    {kVifFrameStart, MeasureOwnPeriod},
+    {At(1, 1)},
+    {At(1, 2)},
+    {At(1, 3)},
+    {At(1, 4)},
+    {At(1, 5)},
+    {kBusy, MeasureFromFrameStart},
+    {kIdle, OnIdle},
+    {kPipe0VsyncError},
+    {kPipe1VsyncError},
+    {kRdma0Done, OnFetchDone},
+    {At(2, 0)},
+    {At(2, 1)},
+    {At(2, 2)},
+    {At(2, 3)},
+    {At(2, 4)},
+    {At(2, 5)},
+    {At(2, 13)},
+    {kFrameDone, Event::FrameDone, OnFrameDone},
+
+    {kAeDone, OnAeDone},
+    {kAeWindowDone, KeepLine},
+    {kAeRowDone, KeepLine},
+    {kMloadDone},
+    {kAwbDone},
+    {kAfDone},
+    {kAfRowDone},
+    {kRgbIrDone},
+    {kWdrDone},
+    {kAwbRowDone},
+
+    {WdmaLineHit(0), Event::Wdma0LineHit},
+    {WdmaLineHit(1), Event::Wdma1LineHit},
+    {WdmaLineHit(2), Event::Wdma2LineHit},
+    {WdmaLineHit(3), Event::Wdma3LineHit},
+    {WdmaLineHit(4), Event::Wdma4LineHit},
+    {WdmaLineHit(5), Event::Wdma5LineHit},
+    {WdmaLineHit(6), Event::Wdma6LineHit},
+    {WdmaLineHit(7), Event::Wdma7LineHit},
+    {kOutputLineHit, Event::OutputLineHit},
+    {kOutputDoneHit},
+    {kOutputDone},
+    {WdmaDone(0), Event::Wdma0Done},
+    {WdmaDone(1), Event::Wdma1Done},
+    {WdmaDone(2), Event::Wdma2Done},
+    {WdmaDone(3), Event::Wdma3Done},
+    {kRdma1Done, Event::Rdma1Done},
+
+    {kPipe0FifoFull, OnPipe0Overflow},
+    {kPipe1FifoFull, OnPipe1Overflow},
+    {kPipe2FifoFull, OnPipe2Overflow},
+    {kPipe3FifoFull, OnPipe3Overflow},
+
+    {At(2, 6)},
+    {At(2, 7)},
+    {kHdrFrameDone},
+    {At(3, 1)},
+    {At(3, 2)},
+    {kDnrFrameDone, MeasureFromFrameStart},
+    {kRotFrameDone, MeasureFromFrameStart},
+    {kNoiseEstimateDone},
+    {kRotError, OnRotError},
+    {kAfDmaError, OnAfDmaError},
+
+    {kYuvPipeStart},
+    {kYuvPipeDone},
+    {kYuvPipeInputHit},
+    {kYuvPipeOutputHit},
+    {WdmaDone(4), Event::Wdma4Done},
+    {WdmaDone(5), Event::Wdma5Done},
+    {WdmaDone(6), Event::Wdma6Done},
+    {WdmaDone(7), Event::Wdma7Done},
+};
+
+// Other bits are never acknowledged.
+constexpr auto kKnownBits = [] {
+    std::array<u16, kIrqGroups> bits{};
+    for (const Step& step : kSteps) {
+        bits[step.source.Group()] |= step.source.Mask();
+    }
+    return bits;
+}();
+
+Pass BeginPass(IspHalHandle& hal, u32& eventWord) {
+    std::array<u16, kIrqGroups> pending;
+    for (u32 group = 0; group < kIrqGroups; ++group) {
+        pending[group] = HalIspGetIntStatus(group) & kKnownBits[group];
+    }
+    gFenceCopies = {ISP_GetDebugFenceID(hal, kIspFenceFrameMode), ISP_GetDebugFenceID(hal, kIspFenceOpenChannels)};
+    return {
+        .hal = hal,
+        .pending = pending,
+        .inputLine = ISP_GetDbgInputLineCnt(),
+        .fifoPeak = ISP_GetFifoMaxValid(kPipe0),
+        .outputLine = HalIsp_ExtWdmaGetLineCnt(hal),
+        .traceFences = {ISP_GetDebugFenceID(hal, 0), ISP_GetDebugFenceID(hal, 1)},
+        .frameMode = gFenceCopies.frameMode != 0,
+        .eventWord = eventWord,
+    };
+}
+
+}  // namespace
+
+u32 HalIspIsr(IspHalHandle& hal, u32& eventWord) {
+    Pass pass = BeginPass(hal, eventWord);
+    for (const Step& step : kSteps) {
+        if (!pass.Has(step.source)) {
+            continue;
+        }
+        ++gIspInts[step.source.index];
+        pass.events |= step.events;
+        if (step.handler != nullptr) {
+            step.handler(pass, step.source);
+        }
+    }
+    for (u32 group = 0; group < kIrqGroups; ++group) {
+        if (pass.pending[group] != 0) {
+            HalIspMaskClear(group, pass.pending[group]);
+        }
+    }
+    return pass.events;
+}
+
+void ISP_IrqResetIpFlag(Atomic<u32>& flags) {
+    const u32 taken = flags.Exchange(0);
+    if (taken == 0) {
+        return;
+    }
+    ISP_IrqResetIp(taken & ~kResetOnceMore);
+    if (taken & kResetOnceMore) {
+        flags.Store(taken & ~kResetOnceMore);
+    }
+    ISP_SetIrqResetIpStatus(1);
+}
+
+void ISP_SetIrqResetIpStatus(u32 status) {
+    gResetStatus.Store(status);
+}
+
+u32 ISP_GetIrqResetIpStatus() {
+    return gResetStatus.Load();
+}
+
+}  // namespace vemo::isp
