@@ -75,15 +75,15 @@ auto AwaitSpace(const CmdqPrivData& context, Probe probe) {
     return space;
 }
 
-constexpr Command ToCommand(Command command) {
+constexpr Command ToCommand(const Command& command) {
     return command;
 }
 
-constexpr Command ToCommand(CmdqMaskedWrite write) {
+constexpr Command ToCommand(const CmdqMaskedWrite& write) {
     return Command::Write(write.address, write.value, write.mask);
 }
 
-constexpr Command ToCommand(CmdqWrite write) {
+constexpr Command ToCommand(const CmdqWrite& write) {
     return Command::Write(write.address, static_cast<u16>(write.value));
 }
 
@@ -106,9 +106,8 @@ void InsertEntries(CmdqPrivData& context, std::span<const Entry> entries) {
     while (!entries.empty()) {
         const std::span<Command> run = ring.Claim(static_cast<u32>(entries.size()));
         for (size_t i = 0; i < run.size(); ++i) {
-            const Command command = ToCommand(entries[i]);
-            run[i] = command;
-            DrvCmdqStatCmdCountIncrease(engine, CategoryOf(command.GetOpcode()), 1);
+            run[i] = ToCommand(entries[i]);
+            DrvCmdqStatCmdCountIncrease(engine, CategoryOf(run[i].GetOpcode()), 1);
         }
         entries = entries.subspan(run.size());
 

@@ -1,0 +1,140 @@
+// /proc/cmdq.
+#include <gmock/gmock.h>
+
+#include "tests/cmdq/cmdq_rig.h"
+#include "tests/support/user_space.h"
+
+namespace vemo::test {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr u32 kRegister = sim::RegisterAt(0x1500, 0x12);
+
+std::string Read(const std::string& name) {
+    return ReadNode("/proc/cmdq/" + name);
+}
+
+long Write(const std::string& name, std::string_view text) {
+    return WriteNode("/proc/cmdq/" + name, text);
+}
+
+std::string LoggedWrite(u32 value) {
+    return sim::Format("[CMDQ]\033[35mWrite:    Bank:0x1500; Offset:0x12; Value:0x%04x; Mask:0xff00\033[m\n", value);
+}
+
+class CmdqProc : public ::testing::Test {
+protected:
+    static constexpr u32 kSlots = 16;
+
+    static Board& Loaded(Board& board) {
+        board.Load();
+        return board;
+    }
+
+    // Writes of the values from `first` to `last`, in one kick-off.
+    void Send(u16 first, u16 last) {
+        for (u16 value = first; value <= last; ++value) {
+            queue->WriteRegCmdqMask(queue, kRegister, value, 0x00FF);
+        }
+        ASSERT_TRUE(queue.Flush());
+    }
+
+    std::string LogOfReading(const std::string& name) {
+        board.TakeLog();
+        EXPECT_EQ(Read(name), "");
+        return board.TakeLog();
+    }
+
+    Board board;
+    CmdqRig queue{Loaded(board), {.ringBytes = kSlots * 8}};
+};
+
+TEST_F(CmdqProc, TheDebugLevelSwitchesTraces) {
+    constexpr std::pair<const char*, const char*> kWrittenAndShown[] = {
+        {"0x4\n", "00000004"}, {"010", "00000008"}, {"zz\n", "00000008"}, {"7\n", "00000007"}};
+    for (const auto& [written, shown] : kWrittenAndShown) {
+        EXPECT_EQ(Write("dbglvl", written), std::ssize(std::string_view(written)));
+        EXPECT_THAT(Read("dbglvl"), EndsWith(sim::Format("dbglvl = 0x%s\n", shown)));
+    }
+    EXPECT_EQ(board.CountInLog(": zz\n is not in hex or decimal form.\n"), 1u);
+
+    Send(1, 1);
+    EXPECT_TRUE(board.Logged(" cmdq(0) cmd=0x10 -> |L| 00 ff 01 00 12 80 0a 10 |H|\n"));
+
+    EXPECT_EQ(Write("dbglvl", "0              "), 11);
+    board.system.userCopies.FailNth(1);
+    EXPECT_EQ(Write("dbglvl", "1"), -14);
+}
+
+TEST_F(CmdqProc, DumpsFollowTheRingRoundItsEnd) {
+    EXPECT_EQ(LogOfReading("dumpcmd"), "[CMDQ]CMDQ(0) no fire yet\n");
+    Send(1, 2);
+    EXPECT_EQ(LogOfReading("dumpcmd"), LoggedWrite(1) + LoggedWrite(2));
+    Send(3, 14);
+    Send(15, 18);
+    EXPECT_EQ(LogOfReading("dumpcmd"), LoggedWrite(15) + LoggedWrite(16) + LoggedWrite(17) + LoggedWrite(18));
+    EXPECT_EQ(LogOfReading("finalcmd"), LoggedWrite(18));
+
+    std::string wholeRing = LoggedWrite(17) + LoggedWrite(18);
+    for (u32 value = 3; value <= kSlots; ++value) {
+        wholeRing += LoggedWrite(value);
+    }
+    EXPECT_THAT(LogOfReading("dumpall"), EndsWith(")] \n" + wholeRing));
+}
+
+TEST_F(CmdqProc, StatisticsShowTheKicksThatTheRingStillHolds) {
+    Send(1, 12);
+    Send(13, 17);
+    const u32 start = Raw(board.chip.Get<CommandBlock>().buffer.bus);
+    EXPECT_THAT(Read("stat"),
+                AllOf(HasSubstr("[CMDQ_0]\n  Kick History: (curr-max):(2-10)\n    - buffer depth: 14 cmds\n"),
+                      HasSubstr(sim::Format("    [1]: 0x%08x ->      6 cmds @ ", start + 16)),
+                      HasSubstr(sim::Format("Command[0x%08x]: 100a, 8012, 0011, ff00 ", start)),
+                      HasSubstr("WRITE - Bank 0x1500 Offset 0x12 = 0x000d & ~(0xff00)"), Not(HasSubstr("= 0x000c")),
+                      HasSubstr("Buffer has been overwritten"), HasSubstr("NULL:      1\n         WRITE:     17\n")));
+
+    Write("stat", "100000000");
+    EXPECT_THAT(Read("stat"), HasSubstr("WRITE:     17\n"));
+    Write("stat", "0");
+    EXPECT_THAT(Read("stat"), AllOf(HasSubstr("(0-10)"), HasSubstr("WRITE:      0\n")));
+}
+
+TEST_F(CmdqProc, TheInterruptMaskIsSetOnEveryEngineAndOutlivesADelay) {
+    const CmdqRig second(board, {.id = 4});
+    Write("irqevt", "5");
+    second->CmdDelay(second, 1000);
+    ASSERT_TRUE(second.Flush());
+    EXPECT_THAT(Read("irqevt"), HasSubstr("[CMDQ_0] IrqMask: edff\n[CMDQ_4] IrqMask: edff\n"));
+}
+
+TEST_F(CmdqProc, AnEngineWithoutARingOnlyShowsItsRegisters) {
+    VEMO_CMDQ_GetSysCmdqServiceBufferDirectMode(1, 0);
+    Write("dumpall", "1");
+    Write("dumpall", "9");
+    EXPECT_TRUE(board.Logged("[CMDQ]CMDQ num is ill(9)\n"));
+    EXPECT_EQ(LogOfReading("dumpcmd") + LogOfReading("dumpall"), "");
+    EXPECT_THAT(Read("stat"), Not(HasSubstr("[CMDQ_1]")));
+    EXPECT_THAT(Read("engdump"), AllOf(HasSubstr(" Mode: (4-0-1)DRVID(0-0)\n"), HasSubstr(" Mode: (1-0-1)DRVID(1-1)\n"),
+                                       HasSubstr("0xfd2246a0-0xff070000\n"), HasSubstr("tb irq clr = 0xfd224750-")));
+}
+
+TEST(CmdqRawDump, RunsFromTheRingOfEngineZeroToTheEndOfTheMemory) {
+    Board board;
+    board.Load();
+    InitCommandMemory(board.Allocate(1024));
+    const CmdqRig first(board, {.ringBytes = 512, .id = 1});
+    Write("dumpcmd", "100");
+    EXPECT_EQ(Read("dumpall"), "");
+
+    const CmdqRig second(board, {.ringBytes = 64, .id = 0});
+    second->WriteRegCmdqMask(second, kRegister, 1, 0x00FF);
+    EXPECT_THAT(Read("dumpall"), AllOf(HasSubstr("Command[0]: ff00, 0001, 8012, 100a "), HasSubstr("Command[63]"),
+                                       Not(HasSubstr("Command[64]"))));
+}
+
+}  // namespace
+}  // namespace vemo::test
