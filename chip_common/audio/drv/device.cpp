@@ -1,0 +1,205 @@
+#include "audio/drv/device.h"
+
+#include <algorithm>
+
+#include "audio/drv/pcm.h"
+#include "audio/drv/ports.h"
+#include "audio/hal/log.h"
+
+namespace vemo::audio {
+namespace {
+
+// Each analog level as a level of the ADC and one of the microphone amplifier before it.
+struct AnalogGain {
+    u8 adc;
+    u8 micAmp;
+};
+constexpr AnalogGain kAnalogGains[] = {
+    {0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {8, 1},
+    {9, 1}, {2, 4}, {3, 4}, {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5},
+};
+
+bool SetRoutes(std::span<const AudMuxSetting> routes) {
+    bool ok = true;
+    for (const AudMuxSetting& route : routes) {
+        ok &= HalAudSetMux(route.mux, route.value);
+    }
+    return ok;
+}
+
+bool IsTdm(u32 mode) {
+    return mode == AUD_TDM_MASTER || mode == AUD_TDM_SLAVE;
+}
+
+bool CheckValue(const Device& device, bool acceptable, const char* name, u32 value) {
+    if (!acceptable) {
+        AUDIO_ERROR("in %s, %s %d  error\n", device.caller, name, value);
+    }
+    return acceptable;
+}
+
+bool CheckI2sConfig(const Device& device, const AudI2sConfig& config) {
+    const auto checkMasterClock = [&] {
+        return CheckValue(device, config.masterClock <= kLastMasterClock, "I2S Mck", config.masterClock);
+    };
+    const bool modeSuitsChannels = !IsTdm(config.mode) || config.channels == 4 || config.channels == 8;
+
+    return CheckValue(device, config.width <= AUD_WIDTH_32, "bitwidth", config.width) &&
+           CheckValue(device, config.format <= 1, "I2S format", config.format) &&
+           CheckValue(device, config.wireMode <= 1, "I2S wire mode", config.wireMode) &&
+           (!device.IsInput() || checkMasterClock()) &&
+           CheckValue(device, BaseRateOf(config.sampleRate).has_value(), "I2S Sample Rate", config.sampleRate) &&
+           config.mode <= AUD_TDM_SLAVE && CheckValue(device, modeSuitsChannels, "channel", config.channels) &&
+           CheckValue(device, config.channels % 2 == 0, "pstI2sConfig->u16Channels =", config.channels) &&
+           checkMasterClock();
+}
+
+bool CheckCaptureFormat(const Device& device, const AudPcmConfig& config) {
+    constexpr u16 kChannelCounts[] = {1, 2, 4, 8};
+    if (std::ranges::count(kChannelCounts, config.channels) == 0) {
+        AUDIO_ERROR("In function %s, Device Id = %d, Channel not support !\n", device.caller, device.id);
+        return false;
+    }
+    if (config.width != AUD_WIDTH_16) {
+        AUDIO_ERROR("In function %s, Device Id = %d, BitWidth not support !\n", device.caller, device.id);
+        return false;
+    }
+    return true;
+}
+
+// The analog path, the I2S port and the HDMI path, as far as the device has them.
+bool SwitchPaths(const AudDevDesc& desc, bool on) {
+    bool ok = true;
+    if (desc.analog) {
+        ok &= on ? HalAudAtopOpen(*desc.analog) : HalAudAtopClose(*desc.analog);
+    }
+    if (desc.i2s) {
+        ok &= DrvAudEnableI2s(*desc.i2s, on);
+    }
+    if (desc.feedsHdmi) {
+        ok &= HalAud2Hdmi(on);
+    }
+    return ok;
+}
+
+bool SwitchDigitalMic(const AudDevDesc& desc, bool on) {
+    return !desc.digitalMic || DrvAudDigMicEnable(on);
+}
+
+bool RefuseGain(const Device& device) {
+    AUDIO_ERROR("In function %s, Device Id = %d, DPGA not support !\n", device.caller, device.id);
+    return false;
+}
+
+}  // namespace
+
+bool Device::ConfigureI2s(const AudI2sConfig& config) const {
+    if (!desc.i2s || !CheckI2sConfig(*this, config)) {
+        return false;
+    }
+    const PortConfig port{
+        .tdm = IsTdm(config.mode),
+        .role = config.mode == AUD_I2S_MASTER || config.mode == AUD_TDM_MASTER ? ClockRole::Master : ClockRole::Slave,
+        .format = config.format,
+        .width = SlotWidth{config.width},
+        .masterClock = config.masterClock,
+        .channels = config.channels,
+        .rate = *BaseRateOf(config.sampleRate),
+        .ownClockWires = config.wireMode == 0,
+        .privateConfig = desc.i2sPrivate,
+    };
+    const bool routed = SetRoutes(desc.i2sRoutes);
+    return DrvAudConfigI2s(*desc.i2s, port) && routed;
+}
+
+bool Device::ConfigurePcm(const AudPcmConfig& config) const {
+    const DmaParam param{
+        .ring = static_cast<u8*>(config.ring),
+        .ringAddress = config.ringAddress,
+        .ringBytes = config.ringBytes,
+        .channels = config.channels,
+        .sampleBits = config.width == AUD_WIDTH_32 ? u16{32} : u16{16},
+        .rateHz = config.sampleRate,
+        .periodBytes = config.periodBytes,
+        .interleaved = config.interleaved != 0,
+        .binding = desc.binding,
+    };
+    // The channel may be another device's and running, so nothing is written for a call that it would refuse.
+    if (config.width > AUD_WIDTH_32 || (IsInput() && !CheckCaptureFormat(*this, config)) ||
+        !AcceptsDmaParam(desc.dma, param)) {
+        return false;
+    }
+
+    bool ok = !desc.adc || HalAudAtopSetAdcMux(*desc.adc);
+    ok &= HalAudDmaMonoEnable(desc.dma, config.channels == 1);
+    ok &= SetRoutes(desc.routes);
+    ok &= !desc.digitalMic || DrvAudConfigDigMicParam(config.channels, config.sampleRate);
+    ok &= !desc.usesConverter || DrvAudConfigAecParam(config.sampleRate);
+    ok &= DrvAudConfigDmaParam(desc.dma, param);
+    if (ok) {
+        status.channels = param.channels;
+        status.sampleBits = param.sampleBits;
+    }
+    return ok;
+}
+
+bool Device::Open() const {
+    bool ok = SwitchDigitalMic(desc, true);
+    ok &= DrvAudOpenDma(desc.dma);
+    ok &= SwitchPaths(desc, true);
+    ok &= DrvAudPrepareDma(desc.dma);
+    return ok;
+}
+
+bool Device::Close() const {
+    bool ok = DrvAudCloseDma(desc.dma);
+    status.enabled = false;
+    ok &= SwitchDigitalMic(desc, false);
+    ok &= SwitchPaths(desc, false);
+    return ok;
+}
+
+bool Device::Start() const {
+    if (!DrvAudStartDma(desc.dma)) {
+        return false;
+    }
+    status.enabled = true;
+    return true;
+}
+
+bool Device::Stop() const {
+    if (!DrvAudStopDma(desc.dma)) {
+        return false;
+    }
+    status.enabled = false;
+    return true;
+}
+
+bool Device::PrepareToRestart() const {
+    const bool stopped = DrvAudStopDma(desc.dma);
+    return DrvAudPrepareDma(desc.dma) && stopped;
+}
+
+bool Device::SetGain(s8 gain, u32 channel, std::optional<u8> fading) const {
+    if (desc.gains.empty()) {
+        return RefuseGain(*this);
+    }
+    const auto setFading = [&](Dpga dpga) { return !fading || HalAudDpgaSetGainFading(dpga, *fading, channel); };
+    const auto setGain = [&](Dpga dpga) { return HalAudDpgaSetGain(dpga, gain, channel); };
+    return std::ranges::all_of(desc.gains, setFading) && std::ranges::all_of(desc.gains, setGain);
+}
+
+bool Device::SetConverterGain(s8 gain, u32 channel) const {
+    return desc.converterGain ? HalAudDpgaSetGain(*desc.converterGain, gain, channel) : RefuseGain(*this);
+}
+
+bool Device::SetAnalogGain(u32 level, u32 channel) const {
+    if (level >= std::size(kAnalogGains)) {
+        AUDIO_ERROR("%s unsupported Gain (0~21)\n", caller);
+        return false;
+    }
+    return desc.adc && HalAudAtopSetAdcGain(*desc.adc, kAnalogGains[level].adc, channel) &&
+           (*desc.adc == kLineIn || HalAudAtopMicAmpGain(*desc.adc, kAnalogGains[level].micAmp, channel));
+}
+
+}  // namespace vemo::audio

@@ -1,0 +1,93 @@
+// The DMA interrupt: it wakes a blocked caller after a period, and stops a channel whose ring ran empty or over.
+#include "audio/drv/board.h"
+#include "audio/drv/channel.h"
+#include "audio/hal/log.h"
+
+namespace vemo::audio {
+namespace {
+
+struct Cause {
+    DmaFlags flags;
+    DmaInterrupts enabled;
+
+    bool IsPeriod() const { return flags.period && enabled.period; }
+    bool IsBoundary() const { return flags.boundary && enabled.boundary; }
+};
+
+void ReportNotRunning(const Channel& channel, Cause cause, const char* handler) {
+    AUDIO_ERROR("[%s] Status != RUNNING\n", handler);
+    AUDIO_ERROR("DMA Id = %d, Current Status = %d\n", channel.dma, channel.status);
+    AUDIO_ERROR("Runtime State %d\n", channel.state);
+    AUDIO_ERROR("bTrigger = %d   bTriggerInt = %d\r\n", cause.flags.period, cause.enabled.period);
+    AUDIO_ERROR("bBoundary = %d  bBoundaryInt = %d\r\n", cause.flags.boundary, cause.enabled.boundary);
+}
+
+void ReportUnexpected(const Channel& channel, Cause cause) {
+    const char* direction = channel.IsCapture() ? "AI" : "AO";
+    const DmaFlags& flags = cause.flags;
+    AUDIO_ERROR("[%d] %s Runtime State %d\n", __LINE__, direction, channel.state);
+    AUDIO_ERROR("[%d] %s UNKNOWN flags %d, %d, %d\n", __LINE__, direction, flags.period, flags.boundary, flags.localBuffer);
+    AUDIO_ERROR("[%d] %s UNKNOWN interrupt %d, %d\n", __LINE__, direction, cause.enabled.period, cause.enabled.boundary);
+    AUDIO_ERROR("[%d] DISABLE interrupt\n", __LINE__);
+}
+
+void _AudDmaStopChannelIrq(Channel& channel) {
+    HalAudDmaEnable(channel.dma, false);
+    channel.stream->startUs = 0;
+}
+
+// Answers whether to wake the caller. After an xrun it sleeps on, and learns of it when its wait times out.
+bool ServeRunning(Channel& channel, Cause cause) {
+    const RuntimeState atBoundary = channel.IsCapture() ? kOverrun : kUnderrun;
+    const RuntimeState watchingBoundary = channel.IsCapture() ? kWatchingForFull : kWatchingForEmpty;
+
+    if (cause.IsBoundary()) {
+        HalAudDmaIntEnable(channel.dma, {});
+        _AudDmaStopChannelIrq(channel);
+        channel.state = atBoundary;
+        channel.status = kXrun;
+        return false;
+    }
+    if (channel.state == atBoundary || channel.state == watchingBoundary) {
+        ReportUnexpected(channel, cause);
+        HalAudDmaIntEnable(channel.dma, {});
+    } else {
+        HalAudDmaIntEnable(channel.dma, {.boundary = true});
+        channel.state = watchingBoundary;
+    }
+    return true;
+}
+
+int _AudDmaIrq(u32, void* cookie) {
+    Channel& channel = *static_cast<Channel*>(cookie);
+    bool wake = false;
+    {
+        const Guard guard(channel.lock);
+        const Cause cause{HalAudDmaGetFlags(channel.dma), HalAudDmaGetInt(channel.dma)};
+        if (!cause.IsPeriod() && !cause.IsBoundary()) {
+            return CAM_IRQ_NONE;
+        }
+        if (channel.status == kRunning) {
+            wake = ServeRunning(channel, cause);
+        } else {
+            ReportNotRunning(channel, cause, __func__);
+            HalAudDmaIntEnable(channel.dma, {});
+        }
+    }
+    if (wake) {
+        channel.periodElapsed.Up();
+    }
+    return CAM_IRQ_HANDLED;
+}
+
+}  // namespace
+
+bool DrvAudApiIrqRequest(Stream& stream, Channel& channel) {
+    const int error = stream.irq.Request(DmaIrqNumber(), _AudDmaIrq, stream.name, &channel, CAM_IRQF_SHARED);
+    if (error != 0) {
+        AUDIO_ERROR("%s request irq err=%d\n", __func__, error);
+    }
+    return error == 0;
+}
+
+}  // namespace vemo::audio

@@ -1,0 +1,89 @@
+#include "audio/drv/proc.h"
+
+#include "audio/drv/card.h"
+#include "base/nodes.h"
+#include "base/tokeniser.h"
+#include "base/user.h"
+
+namespace vemo::audio {
+
+constinit DeviceStatus gAudProInfoAoList[AUD_OUTPUT_DEVICE_COUNT] = {};
+constinit DeviceStatus gAudProInfoAiList[AUD_INPUT_DEVICE_COUNT] = {};
+
+namespace {
+
+constexpr size_t kLongestWrite = 11;
+
+void Show(PageWriter& page, std::span<const AudDevDesc> devices, std::span<const DeviceStatus> statuses) {
+    for (u32 id = 0; id < devices.size(); ++id) {
+        HalAudDmaGetRate(devices[id].dma);
+        page.Printf("--------\n");
+        page.Printf("Dev ID       = %d\n", id);
+        page.Printf("Enable       = %d\n", statuses[id].enabled);
+        page.Printf("SampleRate   = %d\n", 0);
+        page.Printf("Channel      = %d\n", statuses[id].channels);
+        page.Printf("BitWidth     = %d\n", statuses[id].sampleBits);
+    }
+}
+
+// A write only has its device id checked.
+long CheckDeviceId(const CamUserMemory* buffer, size_t size, const char* direction, u32 deviceCount) {
+    const UserText<kLongestWrite> text(buffer, size);
+    if (!text) {
+        return -CAM_EFAULT;
+    }
+    const std::optional<s64> id = ParseLeadingNumber(text.View(), Radix::FromPrefix);
+    if (!id) {
+        CamOsPrintf(": %s is not in hex or decimal form.\n", text.CStr());
+    } else if (*id < 0 || *id >= deviceCount) {
+        CamOsPrintf(": %lu is invalid %s ID.\n", static_cast<unsigned long>(*id), direction);
+    }
+    return static_cast<long>(text.BytesCopied());
+}
+
+void ShowInputs(PageWriter& page) {
+    page.Printf("\n[AUDIO AI]\n");
+    Show(page, card.inputs, gAudProInfoAiList);
+}
+
+void ShowOutputs(PageWriter& page) {
+    page.Printf("\n[AUDIO AO]\n");
+    Show(page, card.outputs, gAudProInfoAoList);
+}
+
+long WriteInputs(const CamUserMemory* buffer, size_t size) {
+    return CheckDeviceId(buffer, size, "AI", AUD_INPUT_DEVICE_COUNT);
+}
+
+long WriteOutputs(const CamUserMemory* buffer, size_t size) {
+    return CheckDeviceId(buffer, size, "AO", AUD_OUTPUT_DEVICE_COUNT);
+}
+
+constexpr ProcEntry kEntries[] = {
+    {"ai", kReadOnly, ShowInputs, WriteInputs},
+    {"ao", kReadOnly, ShowOutputs, WriteOutputs},
+};
+
+constinit Slot<ProcDirectory> gDirectory;
+
+}  // namespace
+
+void CreateProcNodes() {
+    if (gDirectory) {
+        return;
+    }
+    CamOsPrintf("%s %d\n", __func__, __LINE__);
+    if (!gDirectory.Emplace().Create("audio")) {
+        CamOsPrintf("[AUDIO PROC] proc_mkdir fail\n");
+        RemoveProcNodes();
+    } else if (const ProcEntry* failed = gDirectory->Add(kEntries)) {
+        CamOsPrintf("[AUDIO PROC] proc_create fail - %s\n", failed->name);
+        RemoveProcNodes();
+    }
+}
+
+void RemoveProcNodes() {
+    gDirectory.Reset();
+}
+
+}  // namespace vemo::audio
