@@ -43,7 +43,8 @@ bool IsWriter(u32 channel) {
 Audio::Audio(Chip& chip) : _chip(chip) {
     for (u32 channel = 0; channel < _channels.size(); ++channel) {
         const Registers& at = kRegisters[channel];
-        chip.registers.OnWrite(at.mainControl, [=, this](const RegisterWrite& write) { OnMainControl(channel, write); });
+        chip.registers.OnWrite(at.mainControl,
+                               [=, this](const RegisterWrite& write) { OnMainControl(channel, write); });
         chip.registers.OnWrite(at.interruptControl, [this](const RegisterWrite&) { UpdateLine(); });
         chip.registers.OnRead(at.flags, [=, this](u32, u32 flags) { return flags | Flags(channel); });
     }
@@ -137,8 +138,8 @@ u32 Audio::Flags(u32 channel) const {
     const u32 level = _channels[channel].level;
     const u32 threshold = _chip.registers.Peek(at.threshold);
     if (IsWriter(channel)) {
-        return u32{level > threshold} << kWriterBits.periodFlag |
-               u32{level >= _chip.registers.Peek(at.size)} << kWriterBits.boundaryFlag;
+        return u32{level > threshold} << kWriterBits.periodFlag | u32{level >= _chip.registers.Peek(at.size)}
+                                                                      << kWriterBits.boundaryFlag;
     }
     return u32{level < threshold} << kReaderBits.periodFlag | u32{level == 0} << kReaderBits.boundaryFlag;
 }

@@ -69,10 +69,14 @@ TEST(AudioControls, ReachTheirRegisters) {
         {[] { return VEMO_AUDIO_SetAdcGain(0, 21, 1); }, 0x10340C, 0xFFFF, 0x0070},
         {[] { return VEMO_AUDIO_SetAdcGain(0, 21, 1); }, 0x103410, 0x2032, 0x0032},
         {[] { return VEMO_AUDIO_SetAdcGain(4, 0, 0); }, 0x10340C, 0xFFFF, 0x0400},
-        {[] { return OpenAudioInput(1, {.channels = 4}) ? VEMO_AUDIO_SetDmicGain(1, 4, 3) : -1; }, 0x150444, 0x7701, 0x5100},
+        {[] { return OpenAudioInput(1, {.channels = 4}) ? VEMO_AUDIO_SetDmicGain(1, 4, 3) : -1; }, 0x150444, 0x7701,
+         0x5100},
         {[] { return OpenAudioInput(6, {.channels = 4}) - 1; }, 0x150398, 0xFFCE, 0xCF0E},
         {[] { return OpenAudioOutput(4) - 1; }, 0x1502F0, 0xFFFF, 0x8000},
-        {[] { return VEMO_AUDIO_DmaSineGenIn(4, {1, 5, 2}); }, 0x1502EC, 0xFFFF, 0xF025},
+        {[] {
+             return VEMO_AUDIO_DmaSineGenIn(4, {1, 5, 2});
+         },
+         0x1502EC, 0xFFFF, 0xF025},
     };
     for (const auto& each : cases) {
         Board board;
@@ -116,7 +120,8 @@ TEST(AudioControls, RefusalsWriteNothing) {
         {[] { return ConfigureOutput([](AudPcmConfig& config) { config.ring = nullptr; }); }, -1},
         {[] { return ConfigureOutput([](AudPcmConfig& config) { config.ringBytes = 0; }); }, -1},
         {[] { return ConfigureOutput([](AudPcmConfig& config) { config.periodBytes = 8208; }); }, -1},
-        {[] { return ConfigureOutput([](AudPcmConfig& config) { config.ringBytes = 1 << 20; }); }, -1, "BufSize overflow"},
+        {[] { return ConfigureOutput([](AudPcmConfig& config) { config.ringBytes = 1 << 20; }); }, -1,
+         "BufSize overflow"},
         {[] { return ConfigureOutput([](AudPcmConfig& config) { config.channels = 1; }, 2); }, -1, "error status"},
         {[] { return OpenAudioInput(0, {.channels = 3}) - 1; }, -1, "Channel not support"},
         {[] { return OpenAudioInput(5) - 1; }, -1, "no find matched mch_bind"},
@@ -176,8 +181,9 @@ TEST(AudioProc, ShowsTheDevicesAndChecksWrites) {
     StartAudio(board);
     ASSERT_TRUE(OpenAudioInput(4, {.channels = 1}));
     VEMO_AUDIO_StartPcmIn(4, 0);
-    EXPECT_THAT(ReadNode("/proc/audio/ai"),
-                HasSubstr("Dev ID       = 4\nEnable       = 1\nSampleRate   = 0\nChannel      = 1\nBitWidth     = 16\n"));
+    EXPECT_THAT(
+        ReadNode("/proc/audio/ai"),
+        HasSubstr("Dev ID       = 4\nEnable       = 1\nSampleRate   = 0\nChannel      = 1\nBitWidth     = 16\n"));
 
     EXPECT_EQ(WriteNode("/proc/audio/ai", "9\n"), 2);
     EXPECT_TRUE(board.Logged(": 9 is invalid AI ID.\n"));

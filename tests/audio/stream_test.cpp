@@ -23,7 +23,8 @@ struct Layout {
         std::vector<u8> buffer(frames.begin(), frames.end());
         for (size_t byte = 0; !interleaved && byte < frames.size(); ++byte) {
             const size_t plane = byte / sampleBytes % channels;
-            buffer[plane * frames.size() / channels + byte / FrameBytes() * sampleBytes + byte % sampleBytes] = frames[byte];
+            buffer[plane * frames.size() / channels + byte / FrameBytes() * sampleBytes + byte % sampleBytes] =
+                frames[byte];
         }
         return buffer;
     }
@@ -83,7 +84,9 @@ TEST(AudioStream, CaptureIsBitExact) {
         u32 device;
         u16 channelsAskedFor;
         Layout layout;
-    } cases[] = {{kI2sIn, 2, {2, 2, true}}, {kI2sIn, 8, {8, 2, false}}, {kMicrophone, 1, {2, 2, true}},
+    } cases[] = {{kI2sIn, 2, {2, 2, true}},
+                 {kI2sIn, 8, {8, 2, false}},
+                 {kMicrophone, 1, {2, 2, true}},
                  {kMicrophone, 2, {4, 2, false}}};
     for (const auto& each : cases) {
         for (const u32 period : kPeriods) {

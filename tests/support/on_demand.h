@@ -6,6 +6,7 @@
 #pragma once
 
 #include <platform/memory.h>
+#include <vemo/audio.h>
 #include <vemo/cmdq.h>
 
 enum { kOnDemandEngine = 0, kOnDemandRingBytes = 4096, kOnDemandRingAlignment = 16 };
@@ -30,9 +31,10 @@ static inline void StopCommandQueue(CmdqMmapInfo* memory) {
 
 /* Answers whether all of them came up. `state` starts zeroed. */
 static inline bool StartOnDemandComponents(OnDemand* state) {
-    return StartCommandQueue(&state->commandMemory);
+    return StartCommandQueue(&state->commandMemory) && VEMO_AUDIO_Init() == 0;
 }
 
 static inline void StopOnDemandComponents(OnDemand* state) {
+    VEMO_AUDIO_DeInit();
     StopCommandQueue(&state->commandMemory);
 }

@@ -89,11 +89,13 @@ constexpr AudDevDesc Adc(DmaChannel dma, AdcSelection selection, std::span<const
 }
 
 constexpr AudDevDesc DigitalMic(DmaChannel dma, std::span<const AudMuxSetting> routes) {
-    return {.dma = dma, .routes = routes, .binding = &kDigitalMicBindings[dma], .digitalMic = true, .usesConverter = true};
+    return {
+        .dma = dma, .routes = routes, .binding = &kDigitalMicBindings[dma], .digitalMic = true, .usesConverter = true};
 }
 
 constexpr AudDevDesc I2sIn(DmaChannel dma, std::span<const AudMuxSetting> routes) {
-    return {.dma = dma, .i2s = kI2sIn, .i2sRoutes = routes, .binding = &kI2sBindings[dma], .i2sPrivate = &kI2sInPrivate};
+    return {
+        .dma = dma, .i2s = kI2sIn, .i2sRoutes = routes, .binding = &kI2sBindings[dma], .i2sPrivate = &kI2sInPrivate};
 }
 
 constexpr AudDevDesc kInputs[] = {

@@ -26,8 +26,10 @@ void ReportUnexpected(const Channel& channel, Cause cause) {
     const char* direction = channel.IsCapture() ? "AI" : "AO";
     const DmaFlags& flags = cause.flags;
     AUDIO_ERROR("[%d] %s Runtime State %d\n", __LINE__, direction, channel.state);
-    AUDIO_ERROR("[%d] %s UNKNOWN flags %d, %d, %d\n", __LINE__, direction, flags.period, flags.boundary, flags.localBuffer);
-    AUDIO_ERROR("[%d] %s UNKNOWN interrupt %d, %d\n", __LINE__, direction, cause.enabled.period, cause.enabled.boundary);
+    AUDIO_ERROR("[%d] %s UNKNOWN flags %d, %d, %d\n", __LINE__, direction, flags.period, flags.boundary,
+                flags.localBuffer);
+    AUDIO_ERROR("[%d] %s UNKNOWN interrupt %d, %d\n", __LINE__, direction, cause.enabled.period,
+                cause.enabled.boundary);
     AUDIO_ERROR("[%d] DISABLE interrupt\n", __LINE__);
 }
 

@@ -116,7 +116,8 @@ void Commit(Channel& channel, u32 bytes) {
 
     const u32 movable = channel.IsCapture() ? level : static_cast<u32>(stream.ring.size()) - level;
     const u32 periodBytes = stream.periodFrames * stream.FrameBytes();
-    const bool belowPeriod = channel.IsCapture() ? movable < committed + periodBytes : movable <= committed + periodBytes;
+    const bool belowPeriod =
+        channel.IsCapture() ? movable < committed + periodBytes : movable <= committed + periodBytes;
     if (belowPeriod && channel.status == kRunning) {
         channel.WatchPeriod();
     }

@@ -40,10 +40,10 @@ struct MuxLayout {
 };
 
 constexpr MuxLayout kMuxes[kMuxCount] = {
-    {kCoreBank, {At(0x06), Bit(5)}},      {kCoreBank, {At(0x06), Bit(4)}},     {kPortBank, {At(0x9A), Bit(3)}},
-    {kPortBank, {At(0x9A), Bit(2)}},      {kPortBank, {At(0x1C), Bit(1)}},     {kPortBank, {At(0x96), Bit(1)}},
-    {kPortBank, {At(0x98), Bit(1)}},      {kPortBank, {At(0x78), Bit(0)}},     {kPortBank, {At(0x2C), Bits{2, 3}}},
-    {kPortBank, {At(0x78), Bits{1, 2}}},  {kCoreBank, {At(0xCC), Bits{8, 10}}}, {kCoreBank, {At(0xCC), Bits{4, 6}}},
+    {kCoreBank, {At(0x06), Bit(5)}},     {kCoreBank, {At(0x06), Bit(4)}},      {kPortBank, {At(0x9A), Bit(3)}},
+    {kPortBank, {At(0x9A), Bit(2)}},     {kPortBank, {At(0x1C), Bit(1)}},      {kPortBank, {At(0x96), Bit(1)}},
+    {kPortBank, {At(0x98), Bit(1)}},     {kPortBank, {At(0x78), Bit(0)}},      {kPortBank, {At(0x2C), Bits{2, 3}}},
+    {kPortBank, {At(0x78), Bits{1, 2}}}, {kCoreBank, {At(0xCC), Bits{8, 10}}}, {kCoreBank, {At(0xCC), Bits{4, 6}}},
 };
 
 constexpr Field<> kConverterRate{At(0x02), Bits{14, 15}};

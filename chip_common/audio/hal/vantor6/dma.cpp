@@ -262,7 +262,8 @@ DmaFlags HalAudDmaGetFlags(DmaChannel channel) {
     }
     const DirectionLayout& direction = layout->direction;
     const u16 flags = layout->Half().Read(kFlags);
-    return {direction.periodFlag.From(flags), direction.boundaryFlag.From(flags), direction.localBufferFlag.From(flags)};
+    return {direction.periodFlag.From(flags), direction.boundaryFlag.From(flags),
+            direction.localBufferFlag.From(flags)};
 }
 
 bool HalAudDmaClearInt(DmaChannel channel) {
