@@ -84,13 +84,13 @@ VEMO_ASSERT_SIZE(AeStrategyExParam, 660);
 
 /* What the extended strategy last measured. */
 typedef struct AeStrategyExInfo {
-    u16 gammaBlend; /* 512 is neutral */
     u16 upperLimit;
     u16 lowerLimit;
     u16 brightShare; /* per mille */
     u16 darkShare;
     u16 brightToneLuma;
     u16 darkToneLuma;
+    u16 gammaBlend; /* 512 is neutral */
 } AeStrategyExInfo;
 VEMO_ASSERT_SIZE(AeStrategyExInfo, 14);
 

@@ -72,7 +72,7 @@ constexpr s32 SrgbGamma(u32, u32 knot) {
 // Rows of F-number x 10, shutter in microseconds, total gain and sensor gain, from the brightest scene to the darkest.
 constexpr auto ExposureSteps(s32 shortestUs, s32 longestUs) {
     return [=](u32 row, u32 column) {
-        constexpr s32 kAperture = 16;
+        constexpr s32 kAperture = 18;
         constexpr s32 kUnity = 1024;
         const s32 steps[][4] = {
             {kAperture, shortestUs, kUnity, kUnity},
