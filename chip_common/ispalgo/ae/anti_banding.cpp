@@ -59,8 +59,8 @@ void KeepGainsInRange(const AeContext* ae, AeExposure& exposure) {
     const u64 product = u64{values.sensorGain} * values.ispGain;
     if (product > u64{maxSensorGain} * maxIspGain) {
         AE_TRACE(ae, AE_TRACE_BANDING,
-                 "[%27s] Banding limited to (AGain,DGain) = (%7u,%6u); Input (AGain,DGain) = (%7u,%6u)\n", maxSensorGain,
-                 maxIspGain, values.sensorGain, values.ispGain);
+                 "[%27s] Banding limited to (AGain,DGain) = (%7u,%6u); Input (AGain,DGain) = (%7u,%6u)\n",
+                 maxSensorGain, maxIspGain, values.sensorGain, values.ispGain);
         values.sensorGain = maxSensorGain;
         values.ispGain = maxIspGain;
     } else if (values.sensorGain > maxSensorGain) {

@@ -119,8 +119,8 @@ u32 SV2GAIN(s32 sv) {
     if (sv < kLowIsoSvLimit) {
         return (LumxBASE2Log(sv + kLogIsoBase) * kUnity + 50) / 100;
     }
-    const IsoDecade& decade = *std::find_if(kIsoDecades, std::end(kIsoDecades) - 1,
-                                            [=](const IsoDecade& d) { return sv < d.svLimit; });
+    const IsoDecade& decade =
+        *std::find_if(kIsoDecades, std::end(kIsoDecades) - 1, [=](const IsoDecade& d) { return sv < d.svLimit; });
     return decade.numerator / 100 * kUnity / LumxBASE2Log(decade.numeratorSv - sv);
 }
 

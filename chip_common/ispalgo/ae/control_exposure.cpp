@@ -182,8 +182,8 @@ u32 pAE_GetAvgY(AeContext* ae) {
 
 s32 pAE_GetHist(AeContext* ae, u32 bins[AE_HISTOGRAM_BINS]) {
     std::ranges::copy(ae->scene.histogram.bins, bins);
-    AE_TRACE_REQUEST(ae, "[%24s] pHist128[0]:%u, pHist128[16]:%u, pHist128[32]:%u, pHist128[64]:%u\n", bins[0], bins[16],
-                     bins[32], bins[64]);
+    AE_TRACE_REQUEST(ae, "[%24s] pHist128[0]:%u, pHist128[16]:%u, pHist128[32]:%u, pHist128[64]:%u\n", bins[0],
+                     bins[16], bins[32], bins[64]);
     return 0;
 }
 

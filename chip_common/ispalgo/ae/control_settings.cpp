@@ -106,8 +106,8 @@ s32 pAE_SetConvergeSpeed(AeContext* ae, const u32 luma[AE_SPEED_POINTS], const u
     curve.count = AE_SPEED_POINTS;
     std::copy_n(luma, AE_SPEED_POINTS, curve.x);
     std::copy_n(speed, AE_SPEED_POINTS, curve.y);
-    AE_TRACE_REQUEST(ae, "[%24s] X:%u/%u/%u/%u, Y:%u/%u/%u/%u\n", luma[0], luma[1], luma[2], luma[3], speed[0], speed[1],
-                     speed[2], speed[3]);
+    AE_TRACE_REQUEST(ae, "[%24s] X:%u/%u/%u/%u, Y:%u/%u/%u/%u\n", luma[0], luma[1], luma[2], luma[3], speed[0],
+                     speed[1], speed[2], speed[3]);
     return 0;
 }
 

@@ -79,8 +79,8 @@ private:
             _extent.ispGain.max = maxIspGain;
         }
         energy = EnergyOf({entry.shutterUs, entry.totalGain, kUnity}, fNumber);
-        VEMO_LOG_IF(Has(_ae, AE_TRACE_OPERATIONS), "[%26s] %2u: FN:%3hu, US:%7u, TG:%7u, SG:%7u, Energy:%llu\n", _caller,
-                    index, fNumber, entry.shutterUs, entry.totalGain, entry.u4SensorGain, energy);
+        VEMO_LOG_IF(Has(_ae, AE_TRACE_OPERATIONS), "[%26s] %2u: FN:%3hu, US:%7u, TG:%7u, SG:%7u, Energy:%llu\n",
+                    _caller, index, fNumber, entry.shutterUs, entry.totalGain, entry.u4SensorGain, energy);
         return true;
     }
 
@@ -97,8 +97,8 @@ private:
         const AeExposure::SensorLimits& sensor = _track.exposure.sensor;
         const Range& gain = _extent.sensorGain;
         const Range& shutter = _extent.shutterUs;
-        if (gain.min >= sensor.minSensorGain && gain.max <= sensor.maxSensorGain && shutter.min >= sensor.minShutterUs &&
-            shutter.max <= sensor.maxShutterUs) {
+        if (gain.min >= sensor.minSensorGain && gain.max <= sensor.maxSensorGain &&
+            shutter.min >= sensor.minShutterUs && shutter.max <= sensor.maxShutterUs) {
             return true;
         }
         CamOsPrintf("[%26s]-------------HW:%hu/%u/%hu/%u-----TBL:%u/%u/%u/%u-----Plain Table is not valid!\n", _caller,
@@ -141,7 +141,8 @@ void Locate(const AeContext* ae, const AeApexExpoTbl& table, AeTablePosition& po
     } else if (position.bv <= entries[last].bv) {
         position.brightSide = position.darkSide = last;
     } else {
-        position.darkSide = std::find_if(entries, entries + last, [&](auto& e) { return e.bv <= position.bv; }) - entries;
+        position.darkSide =
+            std::find_if(entries, entries + last, [&](auto& e) { return e.bv <= position.bv; }) - entries;
         position.brightSide = position.darkSide - 1;
     }
     VEMO_LOG_IF(TracesFrame(ae, AE_TRACE_APEX),
@@ -172,7 +173,8 @@ void InterpolateByEnergy(const AeContext* ae, ExposureTrack& track, u64 energy) 
     exposure.fNumber = FNumberOf(bright);
     values.shutterUs = InterpU64(brightEnergy, darkEnergy, bright.shutterUs, dark.shutterUs, energy);
     values.sensorGain = InterpU64(brightEnergy, darkEnergy, bright.u4SensorGain, dark.u4SensorGain, energy);
-    const u32 rest = RoundedQuotient(energy * exposure.fNumber * exposure.fNumber, u64{values.shutterUs} * values.sensorGain);
+    const u32 rest =
+        RoundedQuotient(energy * exposure.fNumber * exposure.fNumber, u64{values.shutterUs} * values.sensorGain);
     values.ispGain = std::max(rest, IspGainOf(bright));
     AE_TRACE(ae, AE_TRACE_INTERPOLATION, "[%20s] Energy %llu in %llu~%llu, New : %6u/%6u/%6u, Old : %6u/%6u/%6u\n",
              energy, brightEnergy, darkEnergy, values.shutterUs, values.sensorGain, values.ispGain, old.shutterUs,

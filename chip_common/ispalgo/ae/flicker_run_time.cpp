@@ -1,5 +1,5 @@
-// Watches a stable picture for bands of the frequency that anti-banding is not set for. Such bands roll, and are back in
-// place after a known number of frames; a part of the picture that leaves a reference and returns to it just then
+// Watches a stable picture for bands of the frequency that anti-banding is not set for. Such bands roll, and are back
+// in place after a known number of frames; a part of the picture that leaves a reference and returns to it just then
 // counts against the assumed frequency.
 #include "ispalgo/ae/arithmetic.h"
 #include "ispalgo/ae/steps.h"

@@ -79,8 +79,8 @@ s32 pAE_LimitMinMax(AeContext* ae, AeApex* apex, AeExposure* exposure) {
     SetSpeedValues(*apex, values.sensorGain, Amplify(values.sensorGain, values.ispGain));
     apex->bv = apex->Brightness();
 
-    AE_TRACE_PLAN(ae, "[%20s][%4d] After  : TV = %6d ,SSV = %6d, SDV = %6d, BV = %7d \n", apex->tv, apex->ssv, apex->dsv,
-                  apex->bv);
+    AE_TRACE_PLAN(ae, "[%20s][%4d] After  : TV = %6d ,SSV = %6d, SDV = %6d, BV = %7d \n", apex->tv, apex->ssv,
+                  apex->dsv, apex->bv);
     AE_TRACE_PLAN(ae, "[%20s][%4d] Old : %6u/%6u/%6u, New : %6u/%6u/%6u, ISP min/max : %4hu/%6u\n", old.shutterUs,
                   old.sensorGain, old.ispGain, values.shutterUs, values.sensorGain, values.ispGain,
                   exposure->user.minIspGain, exposure->user.maxIspGain);

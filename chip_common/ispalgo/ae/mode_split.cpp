@@ -59,9 +59,10 @@ void ForceAperture(const AeContext* ae, AeApex& next, s32 av, const char* caller
 
     if (next.dsv != wantedDsv) {
         const auto& [count, entries, brightest, darkest] = table;
-        CamOsPrintf("MAV:%u, Max/Min TV:%u,%u, SSV:%u,%u, DSV:%u,%u, AV:%u,%u, AV/TV/SV Input:%u,%u,%u Output:%u,%u,%u\n",
-                    av, brightest.tv, darkest.tv, darkest.ssv, brightest.ssv, darkest.dsv, brightest.dsv, brightest.av,
-                    darkest.av, input.av, input.tv, input.Sv(), next.av, next.tv, next.Sv());
+        CamOsPrintf(
+            "MAV:%u, Max/Min TV:%u,%u, SSV:%u,%u, DSV:%u,%u, AV:%u,%u, AV/TV/SV Input:%u,%u,%u Output:%u,%u,%u\n", av,
+            brightest.tv, darkest.tv, darkest.ssv, brightest.ssv, darkest.dsv, brightest.dsv, brightest.av, darkest.av,
+            input.av, input.tv, input.Sv(), next.av, next.tv, next.Sv());
         CamOsPrintf("[%s] i4AVDiff:%u\n", caller, wantedDsv - next.dsv);
     }
 }
@@ -184,9 +185,10 @@ s32 pAE_CalApexSV2(AeContext* ae, u8, u8, AeApex* next) {
     next->bv = next->Brightness();
 
     const auto& [count, entries, brightest, darkest] = table;
-    CamOsPrintf("MSV:%d, i4SVDiff:%d Max/Min TV:%d,%d, SSV:%d,%d, DSV:%d,%d, AV/TV/SV Input:%d,%d,%d Output:%d,%d,%d \n",
-                next->Sv(), wantedTv - next->tv, brightest.tv, darkest.tv, darkest.ssv, brightest.ssv, darkest.dsv,
-                brightest.dsv, input.av, input.tv, input.Sv(), next->av, next->tv, next->Sv());
+    CamOsPrintf(
+        "MSV:%d, i4SVDiff:%d Max/Min TV:%d,%d, SSV:%d,%d, DSV:%d,%d, AV/TV/SV Input:%d,%d,%d Output:%d,%d,%d \n",
+        next->Sv(), wantedTv - next->tv, brightest.tv, darkest.tv, darkest.ssv, brightest.ssv, darkest.dsv,
+        brightest.dsv, input.av, input.tv, input.Sv(), next->av, next->tv, next->Sv());
     return 0;
 }
 

@@ -149,7 +149,8 @@ s32 pAE_CalPvExpoShort(AeContext* ae) {
     const AeApex& next = track.next;
     const AeExposureValues& values = track.exposure.values;
     AE_TRACE_PLAN(
-        ae, "[%20s][%4d] NextExpoS :    TVxBASE = %6d,   SSVxBASE = %6d, DSVxBASE = %6d, AVxBASE = %6d, BVxBASE = %6d\n",
+        ae,
+        "[%20s][%4d] NextExpoS :    TVxBASE = %6d,   SSVxBASE = %6d, DSVxBASE = %6d, AVxBASE = %6d, BVxBASE = %6d\n",
         next.tv, next.ssv, next.dsv, next.av, next.bv);
     AE_TRACE_PLAN(ae, "[%20s][%4d] NextExpoS : SensorUSec = %6u, SensorGain = %6u,  ISPGain = %6u,   Fnx10 = %4u\n",
                   values.shutterUs, values.sensorGain, values.ispGain, track.exposure.fNumber);

@@ -117,7 +117,8 @@ ToneResult BalanceDarkTone(AeContext* ae) {
 
 ToneResult BalanceCeiling(AeContext* ae) {
     const u32 share = Interp_LUT(kCeilingShare, ae->scene.bv);
-    ToneResult result = Judge(ae, share, Interp_LUT(kCeilingLuma, ae->scene.bv), QueryLuma(ae, End::Bright, share).luma);
+    ToneResult result =
+        Judge(ae, share, Interp_LUT(kCeilingLuma, ae->scene.bv), QueryLuma(ae, End::Bright, share).luma);
     result.target = kCeilingRange.Limit(result.measuredLuma == 0 ? ae->target.byBrightness : result.target);
     return result;
 }
@@ -169,7 +170,8 @@ void TraceTargets(const AeContext* ae, u32 sceneTarget) {
 s32 pAE_GetSceneDynamicRange(AeContext* ae) {
     const ToneTuning& tuning = ae->toneTuning;
     const s32 bv = ae->scene.bv;
-    const u32 bright = MixedLuma(ae, End::Bright, Interp_LUT(tuning.rangeBrightShare, bv), tuning.rangeBrightBlockWeight);
+    const u32 bright =
+        MixedLuma(ae, End::Bright, Interp_LUT(tuning.rangeBrightShare, bv), tuning.rangeBrightBlockWeight);
     const u32 dark =
         std::max(MixedLuma(ae, End::Dark, Interp_LUT(tuning.rangeDarkShare, bv), tuning.rangeDarkBlockWeight), 1u);
     ae->target.dynamicRange = Saturate<s32>(Quotient(u64{bright} * kStop, dark));

@@ -82,8 +82,8 @@ s32 AE_CalRGBIRTargetwithSmooth(AeContext* ae) {
     const u32 headroom = InfraredHeadroom(ae);
     const u32 allowedChange = std::min(Quotient(u64{wantedChange} * kFeedbackUnity, ir.previousFeedback), headroom);
     const u32 allowedShare = Quotient(u64{allowedChange} * kFeedbackUnity, wantedChange);
-    const u32 feedback =
-        Bound(Quotient(u64{ir.previousFeedback} * allowedShare, kFeedbackUnity), param.minFeedbackRatio, kFeedbackUnity);
+    const u32 feedback = Bound(Quotient(u64{ir.previousFeedback} * allowedShare, kFeedbackUnity),
+                               param.minFeedbackRatio, kFeedbackUnity);
     AE_TRACE(ae, AE_TRACE_EXPOSURE,
              "[%27s] RatioToIRMax = %5u, VriationRatio (Ori/IR_Consider) = (%5u / %5u)\n"
              " %27s  FeedBakckRatio (Pre/Cur) = (%5hu / %5hu)\n",

@@ -176,7 +176,6 @@ struct AwbContext {
     u32 firstFrame = 0;
     u32 frame = 0;
     u32 lv = 100;  // tenths, 0 to 200
-    AwbSampling sampling{};
 
     vemo::awb::Settings settings;
     // Makes the next calculation move the gains even if they had settled. Set again when the attributes change.
@@ -189,8 +188,7 @@ struct AwbContext {
     vemo::awb::Stages stages{};
     std::array<vemo::awb::RbGain, 8> history{};  // of the targets, newest first
     vemo::awb::RbGain current{};                 // smoothed
-    vemo::awb::RbGain wanted{};                  // with the user's strengths, or the manual colour temperature's
-    AwbGains applied{};                          // normalised: what the output last got
+    AwbGains applied{};                          // with the strengths and normalised, or manual: what the output got
     u16 colorTemp = 0;
 
     vemo::awb::Convergence convergence;
