@@ -355,56 +355,60 @@ VEMO_ASSERT_OFFSET(IqNr3dEx, purpleRatio, 26);
 
 /* ---- Sharpness ---- */
 
-/* Texture is enhanced without regard to direction, edges along theirs. */
+/* Edges and fine detail are enhanced apart, each in a low, a middle and a high band of frequency. */
 typedef struct IqSharpnessSet {
-    u8 textureHighGain;
-    u8 textureMidGain;
-    u8 textureLowGain;
-    u8 edgeHighGain;
-    u8 edgeMidGain;
-    u8 edgeLowGain;
-    u8 textureHighCoring;
-    u8 textureMidCoring;
-    u8 textureLowCoring;
-    u8 edgeHighCoring;
-    u8 edgeMidCoring;
-    u8 edgeLowCoring;
-    u16 textureByState[16];
-    u16 textureByMotion[16];
-    u16 edgeByState[16];
-    u16 edgeByMotion[16];
-    u16 textureBandWeight[3];
-    u16 edgeBandWeight[3];
-    u8 directionByState[16];
-    u16 directionByLuma[9];
-    u8 noiseByMotion[16];
-    u8 coringByLuma[9];
-    u8 coringByDistance[7];
-    u8 detailByLuma[9];
+    u8 edgeGainHigh;
+    u8 edgeLimitHigh;
+    u8 edgeLimitMid;
+    u8 edgeGainLow;
+    u8 edgeLimitLow;
+    u8 edgeGainMid;
+    u8 detailThresholdHigh;
+    u8 detailSlopeHigh;
+    u8 detailSlopeMid;
+    u8 detailThresholdLow;
+    u8 detailSlopeLow;
+    u8 detailThresholdMid;
+    u16 edgeCoring[16];
+    u16 edgeGain[16];
+    u16 detailCoring[16];
+    u16 detailGain[16];
+    u16 edgeBandMid;
+    u16 edgeBandLow;
+    u16 edgeBandHigh;
+    u16 detailBandMid;
+    u16 detailBandLow;
+    u16 detailBandHigh;
+    u8 direction[16];
+    u16 weightByLabel[9]; /* a label is one of nine classes of local structure */
     u8 gainByMotion[16];
-    u8 overshootGain;  /* 64 = 1x */
+    u8 coringByLabel[9];
+    u8 coringByLuma[7];
+    u8 thresholdByLabel[9];
+    u8 coringByMotion[16];
     u8 undershootGain; /* 64 = 1x */
-    u8 shootByLuma[9];
-    u16 edgeCurve[7];
-    u16 overshootLimit;
+    u8 overshootGain;  /* 64 = 1x */
+    u8 gainByLabel[9];
+    u16 gainByLuma[7];
     u16 undershootLimit;
+    u16 overshootLimit;
     u8 limitByMotion[16];
 } IqSharpnessSet;
 IQ_STEPPED_STRUCTURE(IqSharpness, IqSharpnessSet, 4904);
-VEMO_ASSERT_OFFSET(IqSharpnessSet, textureBandWeight, 140);
-VEMO_ASSERT_OFFSET(IqSharpnessSet, overshootGain, 243);
+VEMO_ASSERT_OFFSET(IqSharpnessSet, edgeBandMid, 140);
+VEMO_ASSERT_OFFSET(IqSharpnessSet, undershootGain, 243);
 VEMO_ASSERT_OFFSET(IqSharpnessSet, limitByMotion, 272);
 
 typedef struct IqSharpnessExSet {
-    u32 debug;
-    u8 bandShift;
-    u16 noiseByLuma[8];
-    u8 stateCurve[7];
+    u32 outputMode;
+    u8 denoiseThreshold;
+    u16 denoiseWeight[8];
+    u8 denoiseByLuma[7];
     u8 denoiseByMotion[16];
     u8 lumaKnots[6];
-    u8 stateSource;
-    u8 distanceKnots[6];
-    u8 edgeKnots[6];
+    u8 denoiseBlend;
+    u8 coringKnots[6];
+    u8 gainKnots[6];
     u8 strengthByHue[24];
     u8 saturationThreshold[2];
 } IqSharpnessExSet;
@@ -542,7 +546,7 @@ IQ_STEPPED_STRUCTURE(IqLevel, u32, 76);
 /* 0..100, neutral at 50. */
 IQ_STEPPED_STRUCTURE(IqDefog, u8, 28);
 
-/* 10-bit curves. The red one serves all three colours. */
+/* 10-bit curves. One serves all three colours: the green while an IqLevel is enabled, otherwise the red. */
 typedef struct IqRgbGammaSet {
     u16 r[IQ_GAMMA_POINTS];
     u16 g[IQ_GAMMA_POINTS];
@@ -636,8 +640,8 @@ typedef struct IqTempSet {
     u8 motionThresholdRatio;
     u8 motionGainRatio;
     u8 bayerNrRatio;
-    u8 overshootRatio;
     u8 undershootRatio;
+    u8 overshootRatio;
     u8 saturationRatio;
     u8 matrixRatio[3]; /* R, G, B */
 } IqTempSet;
