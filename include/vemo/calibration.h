@@ -18,7 +18,9 @@ typedef struct CaliHeader {
     u32 checksum;
 } CaliHeader;
 
-/* ---- White balance: versions 3 and 4. The values that the AWB was given are written back. ---- */
+/* ---- White balance ---- */
+
+enum { CALI_AWB_V3 = 3, CALI_AWB_V4 = 4 };
 
 typedef struct CaliAwbHead {
     CaliHeader header;
@@ -31,7 +33,7 @@ typedef struct CaliAwbHead {
 VEMO_ASSERT_OFFSET(CaliAwbHead, lightSources, 28);
 VEMO_ASSERT_OFFSET(CaliAwbHead, recordHeader, 32);
 
-/* Eight 16-bit gains, two to a word. */
+/* R (low half) and B gains: the reference module under each of two lights, then this unit under the same. */
 typedef struct CaliAwbGains {
     u32 words[4];
 } CaliAwbGains;

@@ -12,6 +12,7 @@
 #ifndef VEMO_IQ_API_H
 #define VEMO_IQ_API_H
 
+#include <vemo/interp_lut.h>
 #include <vemo/types.h>
 
 enum {
@@ -161,10 +162,7 @@ typedef struct IqShadingControl {
     u8 ratioR[IQ_SHADING_LIGHTS];
     u8 ratioG[IQ_SHADING_LIGHTS];
     u8 ratioB[IQ_SHADING_LIGHTS];
-    u8 reserved[3];
-    u16 points; /* of the curve below, 1..16 */
-    s32 strength[16];
-    s32 brightness[16]; /* brightness values, x 16384 */
+    InterpLut strength; /* by brightness value (x 16384) */
 } IqShadingControl;
 VEMO_ASSERT_SIZE(IqShadingControl, 148);
 

@@ -154,12 +154,20 @@ void IQ_CCM_SaturctionCalc(ColorMatrixRef matrix, Saturation saturation, Saturat
     Encode(product, kLargestWritten, matrix);
 }
 
-s16 RowSum(std::span<const u16, kColors> row) {
-    s32 sum = 0;
-    for (const s32 stored : row) {
-        sum += stored >= kLargestStored ? stored - kCoefficientModulus : stored;
+void ToRows(ColorMatrixView matrix, MatrixRows rows) {
+    for (u32 i = 0; i < matrix.size(); ++i) {
+        rows[i / kColors].coefficients[i % kColors] = matrix[i];
     }
-    return static_cast<s16>(sum);
+    UpdateSums(rows);
+}
+
+void UpdateSums(MatrixRows rows) {
+    for (IqMatrixRow& row : rows) {
+        row.sum = 0;
+        for (const s32 stored : row.coefficients) {
+            row.sum += stored >= kLargestStored ? stored - kCoefficientModulus : stored;
+        }
+    }
 }
 
 u8 EncodeHue(s32 hue) {

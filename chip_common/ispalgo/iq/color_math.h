@@ -1,7 +1,7 @@
 // Arithmetic on colour matrices and hue offsets, in the forms that the ISP's registers take.
 #pragma once
 
-#include <vemo/types.h>
+#include <vemo/iq_api.h>
 
 #include <array>
 #include <span>
@@ -37,8 +37,10 @@ ColorMatrix IQ_CCM_multiplier(ColorMatrixView a, ColorMatrixView b);
 
 void IQ_CCM_SaturctionCalc(ColorMatrixRef matrix, Saturation saturation, SaturationMode mode);
 
-// The sum of a row as users see it. Here, unlike above, a stored 4096 is negative.
-s16 RowSum(std::span<const u16, kColors> row);
+// A matrix as users see it, each row with its sum. In the sums, unlike above, a stored 4096 is negative.
+using MatrixRows = std::span<IqMatrixRow, kColors>;
+void ToRows(ColorMatrixView matrix, MatrixRows rows);
+void UpdateSums(MatrixRows rows);
 
 inline constexpr s32 kMaxHue = 64;
 

@@ -28,24 +28,24 @@ inline constexpr ShadingGrid kFullGrid{IQ_ALSC_MAX_COLUMNS, IQ_ALSC_MAX_ROWS};
 class Orientation {
 public:
     constexpr Orientation() = default;
-    constexpr explicit Orientation(u32 code) : code_(code) {}
+    constexpr explicit Orientation(u32 code) : _code(code) {}
 
     constexpr bool Mirrored() const { return Has(kMirror); }
     constexpr bool Flipped() const { return Has(kFlip); }
     constexpr bool Transposed() const { return Has(kTranspose); }
-    constexpr bool Upright() const { return code_ == 0; }
+    constexpr bool Upright() const { return _code == 0; }
 
     // Whether lines leave in another order than they came, which takes the rotation engine.
-    constexpr bool ReordersLines() const { return code_ > kMirror; }
+    constexpr bool ReordersLines() const { return _code > kMirror; }
 
 private:
     static constexpr u32 kMirror = 1;
     static constexpr u32 kFlip = 2;
     static constexpr u32 kTranspose = 4;
 
-    constexpr bool Has(u32 bit) const { return code_ <= (kMirror | kFlip | kTranspose) && (code_ & bit) != 0; }
+    constexpr bool Has(u32 bit) const { return _code <= (kMirror | kFlip | kTranspose) && (_code & bit) != 0; }
 
-    u32 code_ = 0;
+    u32 _code = 0;
 };
 
 // Reorders one gain table, row by row. The two tables must not overlap.
