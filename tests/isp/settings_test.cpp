@@ -1,0 +1,252 @@
+// Single calls whose register values the chip model does not act on, against values worked out by hand.
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+#include "tests/isp/isp_rig.h"
+
+namespace vemo::test {
+namespace {
+
+using Isp = IspDrvHandle*;
+
+struct Expected {
+    u32 address;
+    u32 value;
+    u32 mask = 0xFFFF;
+};
+
+struct Case {
+    const char* name;
+    std::function<s32(Isp)> call;
+    std::vector<Expected> registers;
+};
+
+s32 Configure(Isp isp, IspInOutConfig channel) {
+    return DrvIsp_3A_StatisticConfig(isp, &channel);
+}
+
+s32 RgbIr(Isp isp, u16 width, u16 height) {
+    IspInOutConfig channel = BayerChannel(width, height);
+    channel.rgbIrFormat = 5;
+    return Configure(isp, channel);
+}
+
+s32 Ae(Isp isp, IspRect window) {
+    constexpr IspRect kImage{.height = 1080, .width = 1920};
+    const IspAeWinParam derived{};
+    return DrvIsp_SetAeWin(isp, &derived, &window, &kImage);
+}
+
+s32 Awb(Isp isp, IspAwbWinParam param, IspRect window) {
+    constexpr IspRect kImage{.height = 1080, .width = 1920};
+    return DrvIsp_SetAwbWin(isp, &param, &window, &kImage);
+}
+
+s32 Af(Isp isp, IspAfWindow window, u32 index) {
+    return DrvIsp_SetAfWin(isp, &window, index, 1920, 1080);
+}
+
+s32 Store(Isp isp, u32 id, u32 precision, u32 pack) {
+    IspRawStoreConfig config{.width = 1930, .height = 1080, .precision = precision, .pack = pack, .burstNumber = 64};
+    return DrvIsp_RawStorePipeConfig(isp, id, &config);
+}
+
+s32 Output(Isp isp, u32 kind, u32 format, u32 address = 0x1000000) {
+    return DrvIsp_ExtWdmaActConfig(isp, {.width = 640,
+                                         .height = 480,
+                                         .kind = kind,
+                                         .plane0Addr = BusAddr{address},
+                                         .plane1Addr = BusAddr{0x2000000},
+                                         .plane0Pitch = 1280,
+                                         .enable = 1,
+                                         .format = format});
+}
+
+s32 Gains(Isp isp, IspWhiteBalance gains) {
+    return DrvIsp_ApplyDGain(isp, &gains, 0, 0x23456, 1024, 1024);
+}
+
+// clang-format off
+const Case kAccepted[] = {
+    {"power-on state", [](Isp) { return 0; },
+     {{0x130208, 0x00FB}, {0x13020A, 0x1107}, {0x130250, 0x2A3F}, {0x130278, 0xFB6D}, {0x130A18, 0x207F},
+      {0x130822, 0}, {0x130824, 0x8010}, {0x13032E, 0x0304}, {0x132822, 0x0107}, {0x13392C, 0x1E53},
+      {0x133926, 0x0011}}},
+    {"power off", [](Isp isp) { return DrvIsp_PowerOff(isp, true); },
+     {{0x130200, 0}, {0x130208, 0x0080}, {0x13021E, 1, 1}, {0x130230, 0}}},
+    {"rotated HDR input", [](Isp isp) {
+         IspInOutConfig channel = BayerChannel(1920, 1080, kIspBayerBg);
+         channel.rotation = kIspRotate270;
+         channel.post3dnr = channel.hdrPipe = 1;
+         return DrvIsp_InOutModeConfig(isp, &channel);
+     },
+     {{0x130228, 0x0301, 0x0305}, {0x130364, 1919}, {0x130366, 1079}, {0x13023A, 1920}, {0x1312BA, 1080},
+      {0x131E00, 1}, {0x131EF2, 1080}}},
+
+    {"AE grid is centred", [](Isp isp) { return Ae(isp, {.x = 100, .y = 50, .height = 288, .width = 362}); },
+     {{0x131B60, 10}, {0x131B62, 8}, {0x131B68, 105}, {0x131B6A, 50},
+      {0x131B70, 2730}, {0x131B72, 1310}, {0x131B74, 2620}, {0x131B76, 3276}, {0x131B78, 1336}, {0x131B7A, 2184}}},
+    {"AWB defaults", [](Isp isp) { return Awb(isp, {}, {.x = 8, .height = 1080, .width = 650}); },
+     {{0x131B84, 64}, {0x131B86, 89}, {0x131B80, 9}, {0x131B88, 8}, {0x131B90, 3}, {0x131BA0, 0x7FFF},
+      {0x131BA8, 0x3FFF}}},
+    {"AF window is clipped", [](Isp isp) { return Af(isp, {101, 20, 1920, 1080}, 15); },
+     {{0x131A94, 50}, {0x131A96, 959}, {0x131A98, 10}, {0x131A9A, 539}}},
+    {"histogram and AF defaults", [](Isp isp) { return Configure(isp, BayerChannel(3840, 2160)); },
+     {{0x131BC2, 29}, {0x131BC4, 23}, {0x131BC6, 127}, {0x131BE0, 89}, {0x131BF0, 363}, {0x131B04, 0x1111},
+      {0x131A12, 987}, {0x131A04, 0x4B4C}, {0x131AD8, 0x6776}, {0x131AF6, 8191}, {0x131A08, 0x039F},
+      {0x131C44, 0x9876}, {0x131C8E, 0x2828}, {0x131C94, 4096 - 76}, {0x131C96, 0}, {0x131C6C, 0xDCDC}}},
+    {"RGB-IR", [](Isp isp) { return RgbIr(isp, 1920, 1080); },
+     {{0x131800, 0x1B}, {0x131848, 0x0B0D}, {0x13184C, 0x597F}, {0x13184E, 1560}, {0x130228, 0x5000, 0xF000}}},
+    {"RGB-IR too small", [](Isp isp) { return RgbIr(isp, 252, 400); }, {{0x131800, 0}}},
+
+    {"white balance", [](Isp isp) { return Gains(isp, {.r = {9000, 3000}, .gr = {1100}, .b = {0}, .gb = {1200}}); },
+     {{0x131280, 1}, {0x131282, 8191}, {0x131284, 2047}, {0x131288, 1100}, {0x13128E, 1200}, {0x131294, 0},
+      {0x132714, 1200}, {0x132718, 466}, {0x13271E, 0}, {0x131222, 0x3456}, {0x131224, 2}}},
+    {"HDR white balance", [](Isp isp) { return Gains(isp, {.select = 1, .r = {20000}, .b = {1500}, .unityMode = 1}); },
+     {{0x131260, 1}, {0x131280, 0}, {0x131274, 1024}, {0x132718, 4096}, {0x131ECC, 16383}, {0x131EE4, 1500}}},
+
+    {"10-bit pitch rounds down", [](Isp isp) { return Store(isp, 5, kIspPrecision10, 0); },
+     {{0x130B40, 0x0101}, {0x130B42, 150}, {0x130B48, 1929}, {0x130B4A, 0x8000 | 1079}, {0x130BB2, 1929}}},
+    {"packed, on engine 0", [](Isp isp) { return Store(isp, 16, kIspPrecision10, 1); },
+     {{0x130800, 0x0501}, {0x130802, 155}, {0x130808, 482}, {0x1308F2, 5}, {0x130220, 1, 1}, {0x13081A, 64}}},
+    {"compressed store", [](Isp isp) {
+         return DrvIsp_RawStorePitchAddrConfig(isp, 1, 1, 1920, 1080, kIspPrecision12, BusAddr{0x1234560}, 1, 1);
+     },
+     {{0x130840, 0x0600}, {0x130848, 239}, {0x1308F0, 0x20}, {0x130850, 0x3456}, {0x13085E, 0x12}, {0x130846, 0x10}}},
+    {"no buffer", [](Isp isp) { return DrvIsp_RawStorePipeUpdateAddr(isp, 9, BusAddr{0}); }, {{0x134852, 0x8000}}},
+    {"ring fetch", [](Isp isp) {
+         return DrvIsp_RawFetchPitchAddrConfig(isp, 1, 1921, 1080, kIspPrecision10, BusAddr{0x1234560}, 1, 1, 1936, 16);
+     },
+     {{0x130A40, 0x0600}, {0x130A42, 121}, {0x130A44, 269}, {0x130A48, 240}, {0x130A4C, 2}, {0x130A66, 0x12},
+      {0x1308F0, 0x200}}},
+    {"third plane follows the second", [](Isp isp) { return Output(isp, kIspExtWdmaYuv, kIspExtWdmaYuv420Planar); },
+     {{0x130C4A, 0x20}, {0x130C50, 640 * 480 / 4 / 8}, {0x130C52, 0x40}, {0x130C44, 1}, {0x130C40, 0x8000}}},
+    {"packed output", [](Isp isp) { return Output(isp, kIspExtWdmaYuv, 9); }, {{0x130C98, 640}, {0x130C40, 0xC000}}},
+    {"IR output", [](Isp isp) { return Output(isp, kIspExtWdmaIr, 0); },
+     {{0x130BC0, 0x0081}, {0x130BC2, 40}, {0x130BC4, 479}, {0x130302, 1}, {0x131800, 0x20}, {0x130224, 0x1000}}},
+
+    {"3DNR", [](Isp isp) {
+         IspDnrConfig config{.width = 1920, .height = 1080, .bayerOrder = kIspBayerBg, .historyDownscale = 3,
+                             .rdmaRequests = 32, .wdmaCycles = 64};
+         config.referenceAddr[kIspSecondRing] = BusAddr{0x1234560};
+         return DrvIsp_DNREngineInit(isp, 0, &config);
+     },
+     {{0x132804, 3}, {0x13280A, 1}, {0x132B1A, 192}, {0x132B14, 0x3456}, {0x132CA2, 539}, {0x132CA4, 384},
+      {0x132CAA, 32}, {0x132CC4, 8}, {0x132DA8, 62 << 8}}},
+    {"rotation", [](Isp isp) {
+         const IspRotConfig config{.rotation = kIspRotate270, .width = 1921, .bitDepth = 1, .rdmaRequests = 99,
+                                   .ringMode = 1};
+         return DrvIsp_ROTEngineInit(isp, &config) | DrvIsp_ROTSetFramePeriod(isp, 10000, 1080, 1920);
+     },
+     {{0x130204, 1}, {0x13100A, 1}, {0x131026, 385}, {0x131038, 64}, {0x131006, 0x31}, {0x131000, 1}, {0x131022, 1262}}},
+    {"rotation keeps the noise estimate off", [](Isp isp) {
+         const IspNeConfig upright{.enable = 1}, rotated{.enable = 1, .rotation = kIspRotate90};
+         return DrvIsp_NE_EngineInit(isp, nullptr, &upright) | DrvIsp_NE_EngineInit(isp, nullptr, &rotated);
+     },
+     {{0x131050, 0}}},
+    {"unmasking one source masks the others", [](Isp isp) {
+         return DrvIsp_MaskCmdqIrq(isp, kIspCmdqFetchDone, false) | DrvIsp_MaskCmdqIrq(isp, kIspCmdqFrameEnd, false);
+     },
+     {{0x1303A0, 0xFFFD}, {0x1302A0, 0xFFFF}}},
+};
+
+// Each must fail before it has changed a register.
+const Case kRefused[] = {
+    {"small AE window", [](Isp isp) { return Ae(isp, {.height = 256, .width = 319}); }},
+    {"AE window that wraps", [](Isp isp) { return Ae(isp, {.x = 0xFFFFFF00, .height = 256, .width = 320}); }},
+    {"AWB window that wraps", [](Isp isp) { return Awb(isp, {}, {.y = 0xFFFFFFF0, .height = 40, .width = 60}); }},
+    {"too many AWB blocks", [](Isp isp) { return Awb(isp, {.blocksAcross = 129}, {.height = 1080, .width = 1920}); }},
+    {"AF window 16", [](Isp isp) { return Af(isp, {0, 0, 100, 100}, 16); }},
+    {"AF window 16 read", [](Isp isp) { IspAfWindow window; return DrvIsp_GetAfWin(isp, &window, 16); }},
+    {"inverted AF window", [](Isp isp) { return Af(isp, {102, 0, 100, 100}, 0); }},
+    {"AF matrix without rows", [](Isp isp) { return DrvIsp_SetAfROIMode(isp, kIspAfMatrix, 0); }},
+    {"AWB tap 7", [](Isp isp) { return DrvIsp_AWB_SourceSelect(isp, 7); }},
+    {"no statistics buffer", [](Isp isp) { return DrvIsp_AWB_SwitchHwBuffForHdrPipe(isp, 0); }},
+    {"store precision 8", [](Isp isp) { return Store(isp, 0, 8, 0); }},
+    {"fetch precision 5", [](Isp isp) {
+         const IspRawFetchConfig config{.width = 64, .height = 64, .precision = 5};
+         return DrvIsp_RawFetchPipeConfig(isp, 0, &config);
+     }},
+    {"store address", [](Isp isp) { return DrvIsp_RawStorePitchAddrConfig(isp, 0, 1, 64, 64, 1, BusAddr{1u << 31}, 0, 0); }},
+    {"fetch address", [](Isp isp) {
+         return DrvIsp_RawFetchPitchAddrConfig(isp, 0, 64, 64, 1, BusAddr{1u << 31}, 0, 0, 80, 0);
+     }},
+    {"output address", [](Isp isp) { return Output(isp, kIspExtWdmaIr, 0, 1u << 31); }},
+    {"slot 7", [](Isp isp) { return DrvIsp_RegisterCallback(isp, 7, [](void*, u32) {}, nullptr); }},
+};
+// clang-format on
+
+TEST(IspSettings, ReachTheirRegisters) {
+    for (const Case& test : kAccepted) {
+        Board board;
+        IspRig isp(board);
+        EXPECT_EQ(test.call(isp), 0) << test.name;
+        for (const auto [address, value, mask] : test.registers) {
+            EXPECT_EQ(isp.Register(address) & mask, value) << test.name << ", at " << std::hex << address;
+        }
+    }
+}
+
+TEST(IspSettings, ARefusedOneChangesNothing) {
+    Board board;
+    IspRig isp(board);
+    const auto before = board.chip.registers.Snapshot();
+    for (const Case& test : kRefused) {
+        EXPECT_EQ(test.call(isp), -1) << test.name;
+        EXPECT_EQ(board.chip.registers.Snapshot(), before) << test.name;
+    }
+    EXPECT_EQ(DrvIsp_GetFrameDoneIrqsCnt(32), 0u);
+    EXPECT_EQ(DrvIsp_GetClockRateByIdx(8), 0u);
+}
+
+TEST(IspSettings, FocusFiltersComeBackAsTheyWereSet) {
+    Board board;
+    IspRig isp(board);
+    IspInOutConfig channel = BayerChannel(1920, 1080);
+    channel.af.preFilter = {{{1, {0, 1, 2, 3}, 2}, {0, {3, 2, 1, 0}, 1}}};
+    DrvIsp_3A_StatisticConfig(isp, &channel);
+    ASSERT_EQ(channel.af.filterAttr.extra[3].iir.a2, 529);
+
+    IspAfConfig read;
+    std::memset(&read, 0, sizeof read);
+    DrvIsp_GetAfFilterAttr(isp, &read.filterAttr);
+    DrvIsp_GetAfFilterSq(isp, &read.filterSq);
+    DrvIsp_GetAfPreFilter(isp, &read.preFilter);
+    EXPECT_EQ(std::memcmp(&read.filterAttr, &channel.af.filterAttr, sizeof read.filterAttr), 0);
+    EXPECT_EQ(std::memcmp(&read.preFilter, &channel.af.preFilter, sizeof read.preFilter), 0);
+    EXPECT_THAT(read.filterSq.curveStep, testing::ElementsAreArray(channel.af.filterSq.curveStep));
+    EXPECT_THAT(read.filterSq.curveValue, testing::ElementsAreArray(channel.af.filterSq.curveValue));
+}
+
+TEST(IspSettings, TheNoiseEstimateIsSortedByMeasure) {
+    Board board;
+    IspRig isp(board);
+    std::array<u16, 288> area;
+    std::ranges::generate(area, [word = 0]() mutable { return word++; });
+    DrvIsp_SaveDebugValue(isp, 0xBEEF);
+    IspNoiseStatistics statistics;
+    ASSERT_EQ(DrvIsp_DNRReadIQNoiseEst(isp, 0, &statistics, area.data()), 0);
+
+    // The last channel of bin 1 is words 40 to 47.
+    std::array<u16, 256> words;
+    std::memcpy(words.data(), &statistics, sizeof statistics);
+    for (const auto& [byte, value] : std::map<u32, u32>{
+             {338, 40}, {364, 41}, {366, 42}, {410, 43}, {436, 44}, {438, 45}, {482, 46}, {504, 0}, {510, 0xBEEF}}) {
+        EXPECT_EQ(words[byte / 2], value) << byte;
+    }
+}
+
+TEST(IspSettings, BufferSizes) {
+    Board board;
+    IspDnrConfig config{.width = 1920, .height = 1080, .depthMode = kIspDnrDepth8};
+    EXPECT_EQ(DrvIsp_3DNR_CalRefBufSize(&config), 2'211'840u);
+    EXPECT_EQ(DrvIsp_3DNR_CalHistBufSize(&config), 1'036'800u);
+    config = {.width = 1920, .height = 1080, .arrangement = kIspDnrLinear, .historyDownscale = 1};
+    EXPECT_EQ(DrvIsp_3DNR_CalRefBufSize(&config), 1080u * 192 * 16);
+    EXPECT_EQ(DrvIsp_3DNR_CalHistBufSize(&config), 1080u * 31 * 16);
+    EXPECT_EQ(DrvIsp_MotionCalBufSize(2048, 1080), 5u * 9 * 16384);
+}
+
+}  // namespace
+}  // namespace vemo::test

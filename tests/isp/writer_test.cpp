@@ -1,0 +1,189 @@
+// The three ways to the registers, and the register image.
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <random>
+
+#include "tests/cmdq/cmdq_rig.h"
+#include "tests/isp/isp_rig.h"
+
+namespace vemo::test {
+namespace {
+
+std::unique_ptr<IspShadow> RandomShadow() {
+    auto shadow = std::make_unique<IspShadow>();
+    std::mt19937 random(5);
+    for (const std::span<IspBankImage> banks :
+         {std::span<IspBankImage>(shadow->registers.banks), {shadow->obc.banks}}) {
+        for (IspBankImage& bank : banks) {
+            std::ranges::generate(bank.slots, [&] { return random() | 1; });
+        }
+    }
+    return shadow;
+}
+
+void ApplyEveryBlock(IspDrvHandle* isp, const IspShadow& shadow) {
+    for (u32 id = 0; id < ISP_APPLY_COUNT; ++id) {
+        DrvIsp_ApplyShadow(isp, &shadow.registers, &shadow.obc, id);
+    }
+}
+
+// All that the camera core programs for one frame of a rotated HDR channel.
+void SetUpFrame(IspDrvHandle* isp) {
+    IspInOutConfig channel = BayerChannel(1920, 1080, kIspBayerGb);
+    channel.hdrPipe = 1;
+    channel.rgbIrFormat = 2;
+    const IspDnrConfig denoise{.width = 1920,
+                               .height = 1080,
+                               .depthMode = kIspDnrDepth8,
+                               .historyAddr = BusAddr{0x1230000},
+                               .referenceAddr = {BusAddr{0x2340000}},
+                               .historyDownscale = 3,
+                               .rdmaCycles = 64};
+    const IspRotConfig rotation{.rotation = kIspRotate90, .width = 1920, .addr = {BusAddr{0x2340000}}};
+    const IspMotionConfig motion{.enable = 1, .rotation = kIspRotate90, .addr = {BusAddr{0x3450000}}};
+    const IspWhiteBalance gains{.r = {1900}, .gr = {1024}, .b = {1700}, .gb = {1030}, .unityMode = 1};
+    const IspRawFetchConfig fetch{.width = 1920, .height = 1080, .pitch = 2400, .precision = 1, .pack = 1};
+    IspRawStoreConfig store{.width = 1920, .height = 1080, .precision = kIspPrecision10, .pack = 1};
+    static u8 statistics;
+
+    DrvIsp_HWBufferAssign(isp, BusAddr{0x4560000}, &statistics);
+    DrvIsp_DNREngineInit(isp, 0, &denoise);
+    DrvIsp_ROTEngineInit(isp, &rotation);
+    DrvIsp_MotionEngineInit(isp, &motion);
+    DrvIsp_3A_StatisticConfig(isp, &channel);
+    DrvIsp_InOutModeConfig(isp, &channel);
+    ApplyEveryBlock(isp, *RandomShadow());
+    DrvIsp_ApplyDGain(isp, &gains, 0, 70000, 1100, 1024);
+    DrvIsp_RawStorePipeConfig(isp, 1, &store);
+    DrvIsp_RawFetchPipeConfig(isp, 0, &fetch);
+    DrvIsp_RawFetchPipeConfig(isp, 1, &fetch);
+    DrvIsp_ExtWdmaActConfig(isp, {.width = 1080, .height = 1920, .kind = kIspExtWdmaYuv, .enable = 1, .format = 3});
+}
+
+enum class Way { Cpu, Queue, Buffer };
+
+std::vector<std::pair<u32, u32>> RegistersAfterSetUp(Way way) {
+    Board board;
+    IspRig isp(board);
+    CmdqRig queue(board);
+    QueueWriter queued(queue);
+    BufferWriter buffered;
+    const auto snapshot = [&] { return board.chip.registers.Snapshot(0x130000, 0x134FFF); };
+
+    const auto before = snapshot();
+    DrvIsp_ChangeCmdqIF(isp, way == Way::Cpu     ? nullptr
+                             : way == Way::Queue ? static_cast<IspCmdqIF*>(&queued)
+                                                 : &buffered);
+    SetUpFrame(isp);
+    DrvIsp_ChangeCmdqIF(isp, nullptr);
+    EXPECT_EQ(snapshot() == before, way != Way::Cpu);
+
+    if (way == Way::Buffer) {
+        EXPECT_LE(buffered.writes.size() * sizeof(CmdqMaskedWrite), DrvIsp_GetCmdqBuffSizePerFrame());
+        queue->WriteRegCmdqMaskMulti(queue, buffered.writes.data(), buffered.writes.size());
+    }
+    EXPECT_TRUE(queue.Flush());
+    return snapshot();
+}
+
+TEST(IspWriters, CpuQueueAndBufferLeaveTheSameRegisters) {
+    const auto byCpu = RegistersAfterSetUp(Way::Cpu);
+    EXPECT_GT(byCpu.size(), 1500u);
+    EXPECT_EQ(RegistersAfterSetUp(Way::Queue), byCpu);
+    EXPECT_EQ(RegistersAfterSetUp(Way::Buffer), byCpu);
+}
+
+TEST(IspWriters, EachApplyIdCopiesItsOwnBanksFromTheirSlots) {
+    struct Bank {
+        u32 number;
+        u32 slot;  // from 100 on, of the black-level image
+    };
+    const std::map<u32, std::vector<Bank>> banksOfId = {
+        {0, {{0x1311, 2}}},
+        {1, {{0x1328, 18}, {0x1329, 19}, {0x132A, 20}, {0x132B, 21}}},
+        {5, {{0x1312, 100}}},
+        {6, {{0x1313, 101}}},
+        {9, {{0x1319, 6}}},
+        {11, {{0x131D, 10}}},
+        {13, {{0x131E, 11}}},
+        {14, {{0x1316, 3}}},
+        {16, {{0x1317, 4}}},
+        {17, {{0x1318, 5}}},
+        {18, {{0x1321, 13}, {0x1322, 14}}},
+        {19, {{0x1317, 4}}},
+        {20, {{0x1316, 3}}},
+        {21, {{0x1325, 15}}},
+        {22, {{0x1338, 31}}},
+        {23, {{0x1338, 31}}},
+        {24, {{0x1339, 32}}},
+        {25, {{0x1339, 32}}},
+        {30, {{0x133D, 26}}},
+        {31, {{0x133A, 33}, {0x1333, 28}, {0x1334, 29}, {0x1335, 30}}},
+        {32, {{0x133A, 33}}},
+        {34, {{0x1327, 17}}},
+        {36, {{0x133E, 34}}},
+        {37, {{0x133E, 34}}},
+        {38, {{0x133E, 34}}},
+        {39, {{0x133E, 34}}},
+        {40, {{0x133E, 34}}},
+        {42, {{0x1320, 12}}},
+        {43, {{0x1326, 16}}},
+        {44, {{0x1330, 24}, {0x1331, 25}}},
+        {45, {{0x133D, 26}}},
+    };
+    const std::set<u32> simpleBayerIds = {1, 18, 21, 22, 23, 24, 31, 43, 44};
+
+    Board board;
+    IspRig isp(board);
+    const auto shadow = RandomShadow();
+    BufferWriter writer;
+    DrvIsp_ChangeCmdqIF(isp, &writer);
+    for (u32 id = 0; id <= ISP_APPLY_COUNT; ++id) {
+        SCOPED_TRACE(id);
+        writer.writes.clear();
+        DrvIsp_ApplySimpleBayerShadow(isp, &shadow->registers, &shadow->obc, id);
+        EXPECT_EQ(!writer.writes.empty(), simpleBayerIds.contains(id));
+
+        writer.writes.clear();
+        EXPECT_EQ(DrvIsp_ApplyShadow(isp, &shadow->registers, &shadow->obc, id), 0);
+        auto write = writer.writes.begin();
+        for (const auto [number, slot] : banksOfId.contains(id) ? banksOfId.at(id) : std::vector<Bank>{}) {
+            const IspBankImage& image = slot >= 100 ? shadow->obc.banks[slot - 100] : shadow->registers.banks[slot];
+            const auto first = write;
+            for (; write != writer.writes.end() && write->address >> 8 == number; ++write) {
+                ASSERT_EQ(write->value, image.slots[write->address % 256 / 2] & write->mask);
+            }
+            EXPECT_NE(write, first);
+        }
+        EXPECT_EQ(write, writer.writes.end());
+    }
+    DrvIsp_ChangeCmdqIF(isp, nullptr);
+}
+
+TEST(IspWriters, ReadingTheReportLeavesTheInstalledWriterAlone) {
+    Board board;
+    IspRig isp(board);
+    IspInOutConfig channel = BayerChannel(1920, 1080, kIspBayerBg);
+    DrvIsp_InOutModeConfig(isp, &channel);
+    DrvIsp_3A_StatisticConfig(isp, &channel);
+    DrvIsp_HWBufferAssign(isp, BusAddr{0x1234561}, &channel);
+    board.chip.registers.OnRead(0x130240, [&](u32, u32) { return isp.Register(0x130244) + isp.Register(0x131040); });
+
+    BufferWriter writer;
+    DrvIsp_ChangeCmdqIF(isp, &writer);
+    const std::string report = ReadNode("/sys/class/velq/isp0/isp_info");
+    DrvIsp_ChangeCmdqIF(isp, nullptr);
+    EXPECT_TRUE(writer.writes.empty());
+    for (const char* line : {"PixelFmt: RGB8 BayerID:BG\n", "AE Stats: x=0, y=12,blk_w=59, blk_h=32\n",
+                             "AWB addr: 0x21235570\n", "DNR/ROT Addr: 0/905\n"}) {
+        EXPECT_THAT(report, testing::HasSubstr(line));
+    }
+
+    std::vector<char> small(10);
+    EXPECT_EQ(DrvIsp_ShowIspInfo(isp, small.data(), small.size()), 9);
+    EXPECT_STREQ(small.data(), "PIPE0 ACK");
+}
+
+}  // namespace
+}  // namespace vemo::test
