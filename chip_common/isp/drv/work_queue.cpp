@@ -72,17 +72,29 @@ bool IspDriverThreadWqGet(Pool& pool, IspDriverThreadWqEntry& entry) {
     return true;
 }
 
-// Drops what is pending, and goes on with `ring`, which may be null.
-void IspDriverThreadWqClean(Pool& pool, IspDriverThreadWqEntry* ring) {
-    const Guard takeGuard(pool.takeLock);
-    const Guard addGuard(pool.addLock);
+// Keeps both sides away from the ring.
+struct RingGuard {
+    explicit RingGuard(Pool& pool) : take(pool.takeLock), add(pool.addLock) {}
+
+    Guard<Mutex> take;
+    Guard<SpinLock> add;
+};
+
+// Drops what is pending.
+void IspDriverThreadWqClean(Pool& pool, const RingGuard&) {
     pool.pending.Store(0);
     pool.writeIndex = 0;
     pool.readIndex = 0;
-    pool.ring = ring;
-    if (ring != nullptr) {
-        std::fill_n(ring, kRingEntries, IspDriverThreadWqEntry{});
+    if (pool.ring != nullptr) {
+        std::fill_n(pool.ring, kRingEntries, IspDriverThreadWqEntry{});
     }
+}
+
+// Null makes every add fail.
+void UseRing(Pool& pool, IspDriverThreadWqEntry* ring) {
+    const RingGuard guard(pool);
+    pool.ring = ring;
+    IspDriverThreadWqClean(pool, guard);
 }
 
 // One wake-up takes everything, so the wake-ups of the later entries find the ring empty.
@@ -121,7 +133,7 @@ void IspDriverThreadWqInit(Pool& pool) {
     VEMO_LOG_IF(ring == nullptr, "\n[%s] tWorks Alloc FAIL ======------", kThreadName);
     // Without a thread the ring would only fill up; posts that fail are at least reported.
     if (pool.thread.Emplace().Start(kThreadName, kThreadPriority, IspDriverThreadWqProc, &pool)) {
-        IspDriverThreadWqClean(pool, ring);
+        UseRing(pool, ring);
     }
 }
 
@@ -135,7 +147,7 @@ void IspDriverThreadWqRelease(Pool& pool) {
     pool.thread.Reset();
     pool.stop.Store(false);
 
-    IspDriverThreadWqClean(pool, nullptr);
+    UseRing(pool, nullptr);
     pool.storage.Reset();
     CamOsTsemDeinit(&pool.posted);
 }
@@ -159,7 +171,7 @@ s32 IspDriverThreadWqAddInISR(IspCallback function, void* data, u32 eventWord) {
 using namespace vemo::isp;
 
 void IspDriverThreadWqFlush() {
-    IspDriverThreadWqClean(_g_tIspDriverThreadWqPool, _g_tIspDriverThreadWqPool.ring);
+    IspDriverThreadWqClean(_g_tIspDriverThreadWqPool, RingGuard(_g_tIspDriverThreadWqPool));
 }
 
 u32 IspDriverThreadWqStatusNumWorks() {

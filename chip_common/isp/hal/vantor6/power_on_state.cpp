@@ -18,6 +18,8 @@ constexpr Field<> kInputFifosRun{Offset(0x12), Bits{8, 11}};
 constexpr Flag kOutputRuns{Offset(0x12), Bit(12)};
 constexpr Flag kPipe1AsyncAck{Offset(0x2C), Bit(1)};
 
+constexpr u32 kAllFifos = 0xF;  // a bit for each
+
 constexpr Setting kAsynchronousInputs[] = {top::kPipe0AsyncAck(true), top::kYuvPipeAsyncAck(true),
                                            kPipe1AsyncAck(true)};
 
@@ -31,7 +33,7 @@ constexpr Setting kOutputStart[] = {
 
 // Both pipes start on their read DMAs, so that no live frame enters before a channel asks for it.
 constexpr Setting kInputFifoStart[] = {top::kPipe0Fetches(true), top::kPipe1Fetches(true), kInputFifosRun(0),
-                                       kInputFifosRun(1), kInputFifoClocks(1)};
+                                       kInputFifosRun(kAllFifos), kInputFifoClocks(kAllFifos)};
 
 constexpr Setting kWritePathRouting[] = {
     {Offset(0xD0), 0x0300}, {Offset(0xD2), 0x0001}, {Offset(0xD4), 0x00FF}, {Offset(0xD6), 0x000F}};
