@@ -25,7 +25,10 @@ public:
         DrvIsp_PowerOn(handle);
     }
     IspRig(const IspRig&) = delete;
-    ~IspRig() { board.FreeInterrupts(); }
+    ~IspRig() {
+        DrvIsp_ChangeCmdqIF(handle, nullptr);
+        board.FreeInterrupts();
+    }
 
     operator IspDrvHandle*() const { return handle; }
     u32 Register(u32 address) const { return board.chip.registers.Peek(address); }

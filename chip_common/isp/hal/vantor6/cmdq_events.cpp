@@ -1,7 +1,5 @@
 #include "isp/hal/cmdq_events.h"
 
-#include <optional>
-
 #include "isp/hal/vantor6/registers.h"
 
 namespace vemo::isp {
@@ -82,14 +80,11 @@ const Poll& FindPoll(u32 sources) {
     return kPollThatPasses;
 }
 
+constexpr Field<> kFirstFence{Offset(0xE0)};
+
 // The place of fence 10 is taken by the reset mark.
-std::optional<Field<>> DebugFence(u32 index) {
-    constexpr Field<> kFirstFence{Offset(0xE0)};
-    const Field<> fence = kFirstFence.Next(index);
-    if (index > kIspFenceResetRequest || fence.reg == top::kResetMark.reg) {
-        return std::nullopt;
-    }
-    return fence;
+constexpr bool FenceExists(u32 index) {
+    return index <= kIspFenceResetRequest && kFirstFence.Next(index).reg != top::kResetMark.reg;
 }
 
 }  // namespace
@@ -144,14 +139,13 @@ u32 HalIsp_GetCmdqBuffSizePerFrame() {
 }
 
 u16 ISP_GetDebugFenceID(IspHalHandle& hal, u32 index) {
-    const std::optional<Field<>> fence = DebugFence(index);
-    return fence ? hal.isp0_cfg.Get(*fence) : 0;
+    return FenceExists(index) ? hal.isp0_cfg.Get(kFirstFence.Next(index)) : 0;
 }
 
 u16 ISP_SetDebugFenceID(IspHalHandle& hal, u32 index, u16 value) {
     const u16 previous = ISP_GetDebugFenceID(hal, index);
-    if (const std::optional<Field<>> fence = DebugFence(index)) {
-        hal.isp0_cfg.Set(*fence, value);
+    if (FenceExists(index)) {
+        hal.isp0_cfg.Set(kFirstFence.Next(index), value);
     }
     return previous;
 }

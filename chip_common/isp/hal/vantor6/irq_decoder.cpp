@@ -145,107 +145,72 @@ void OnAfDmaError(Pass&, Source) {
     ISP_ERROR("ISP AF DMA ERROR\n");
 }
 
-using Handler = void (*)(Pass& pass, Source source);
-
-struct Step {
-    constexpr Step(Source bit, Handler action = nullptr) : source(bit), handler(action) {}
-    constexpr Step(Source bit, Event event, Handler action = nullptr)
-        : source(bit), events(EventBit(event)), handler(action) {}
-
-    Source source;
-    u32 events = 0;
-    Handler handler;
-};
-
 using namespace irq;
 
-// In the order of handling: frame start comes first, since the other intervals are measured from it, and the resets
-// come after whatever reads the frame's registers. Bits without a name are only counted.
-constexpr Step kSteps[] = {
-    {kFrameStart, Event::FrameStart, OnFrameStart},
-    {At(1, 13)},
+// Frame start comes first, since the other intervals are measured from it.
+struct Action {
+    Source source;
+    void (*handler)(Pass& pass, Source source);
+};
+constexpr Action kActions[] = {
+    {kFrameStart, OnFrameStart},
     {kVifFrameStart, MeasureOwnPeriod},
-    {At(1, 1)},
-    {At(1, 2)},
-    {At(1, 3)},
-    {At(1, 4)},
-    {At(1, 5)},
     {kBusy, MeasureFromFrameStart},
     {kIdle, OnIdle},
-    {kPipe0VsyncError},
-    {kPipe1VsyncError},
     {kRdma0Done, OnFetchDone},
-    {At(2, 0)},
-    {At(2, 1)},
-    {At(2, 2)},
-    {At(2, 3)},
-    {At(2, 4)},
-    {At(2, 5)},
-    {At(2, 13)},
-    {kFrameDone, Event::FrameDone, OnFrameDone},
-
+    {kFrameDone, OnFrameDone},
     {kAeDone, OnAeDone},
     {kAeWindowDone, KeepLine},
     {kAeRowDone, KeepLine},
-    {kMloadDone},
-    {kAwbDone},
-    {kAfDone},
-    {kAfRowDone},
-    {kRgbIrDone},
-    {kWdrDone},
-    {kAwbRowDone},
-
-    {WdmaLineHit(0), Event::Wdma0LineHit},
-    {WdmaLineHit(1), Event::Wdma1LineHit},
-    {WdmaLineHit(2), Event::Wdma2LineHit},
-    {WdmaLineHit(3), Event::Wdma3LineHit},
-    {WdmaLineHit(4), Event::Wdma4LineHit},
-    {WdmaLineHit(5), Event::Wdma5LineHit},
-    {WdmaLineHit(6), Event::Wdma6LineHit},
-    {WdmaLineHit(7), Event::Wdma7LineHit},
-    {kOutputLineHit, Event::OutputLineHit},
-    {kOutputDoneHit},
-    {kOutputDone},
-    {WdmaDone(0), Event::Wdma0Done},
-    {WdmaDone(1), Event::Wdma1Done},
-    {WdmaDone(2), Event::Wdma2Done},
-    {WdmaDone(3), Event::Wdma3Done},
-    {kRdma1Done, Event::Rdma1Done},
-
     {kPipe0FifoFull, OnPipe0Overflow},
     {kPipe1FifoFull, OnPipe1Overflow},
     {kPipe2FifoFull, OnPipe2Overflow},
     {kPipe3FifoFull, OnPipe3Overflow},
-
-    {At(2, 6)},
-    {At(2, 7)},
-    {kHdrFrameDone},
-    {At(3, 1)},
-    {At(3, 2)},
     {kDnrFrameDone, MeasureFromFrameStart},
     {kRotFrameDone, MeasureFromFrameStart},
-    {kNoiseEstimateDone},
     {kRotError, OnRotError},
     {kAfDmaError, OnAfDmaError},
-
-    {kYuvPipeStart},
-    {kYuvPipeDone},
-    {kYuvPipeInputHit},
-    {kYuvPipeOutputHit},
-    {WdmaDone(4), Event::Wdma4Done},
-    {WdmaDone(5), Event::Wdma5Done},
-    {WdmaDone(6), Event::Wdma6Done},
-    {WdmaDone(7), Event::Wdma7Done},
 };
 
-// Other bits are never acknowledged.
-constexpr auto kKnownBits = [] {
-    std::array<u16, kIrqGroups> bits{};
-    for (const Step& step : kSteps) {
-        bits[step.source.Group()] |= step.source.Mask();
+constexpr std::pair<Source, Event> kEvents[] = {
+    {kFrameStart, Event::FrameStart},      {kFrameDone, Event::FrameDone},
+    {kRdma1Done, Event::Rdma1Done},        {kOutputLineHit, Event::OutputLineHit},
+    {WdmaLineHit(0), Event::Wdma0LineHit}, {WdmaDone(0), Event::Wdma0Done},
+    {WdmaLineHit(1), Event::Wdma1LineHit}, {WdmaDone(1), Event::Wdma1Done},
+    {WdmaLineHit(2), Event::Wdma2LineHit}, {WdmaDone(2), Event::Wdma2Done},
+    {WdmaLineHit(3), Event::Wdma3LineHit}, {WdmaDone(3), Event::Wdma3Done},
+    {WdmaLineHit(4), Event::Wdma4LineHit}, {WdmaDone(4), Event::Wdma4Done},
+    {WdmaLineHit(5), Event::Wdma5LineHit}, {WdmaDone(5), Event::Wdma5Done},
+    {WdmaLineHit(6), Event::Wdma6LineHit}, {WdmaDone(6), Event::Wdma6Done},
+    {WdmaLineHit(7), Event::Wdma7LineHit}, {WdmaDone(7), Event::Wdma7Done},
+};
+
+constexpr auto kEventsBySource = [] {
+    std::array<u32, kIrqSources> events{};
+    for (const auto& [source, event] : kEvents) {
+        events[source.index] = EventBit(event);
     }
-    return bits;
+    return events;
 }();
+
+// The bits of each group that are counted and acknowledged. The others stay pending, and masked.
+constexpr u16 kKnownBits[kIrqGroups] = {0xF7FF, 0x7DFF, 0x00FF, 0x0FBF, 0x06DB, 0x06DB, 0x007C};
+
+constexpr bool IsKnown(Source source) {
+    return (kKnownBits[source.Group()] & source.Mask()) != 0;
+}
+static_assert(std::ranges::all_of(kActions, IsKnown, &Action::source));
+static_assert(std::ranges::all_of(kEvents, IsKnown, &std::pair<Source, Event>::first));
+
+void CountAndCollectEvents(Pass& pass) {
+    for (u32 group = 0; group < kIrqGroups; ++group) {
+        for (u32 bits = pass.pending[group]; bits != 0; bits &= bits - 1) {
+            const u32 index = group * kBitsPerGroup + std::countr_zero(bits);
+            ++gIspInts[index];
+            pass.events |= kEventsBySource[index];
+        }
+    }
+}
 
 Pass BeginPass(IspHalHandle& hal, u32& eventWord) {
     std::array<u16, kIrqGroups> pending;
@@ -269,14 +234,10 @@ Pass BeginPass(IspHalHandle& hal, u32& eventWord) {
 
 u32 HalIspIsr(IspHalHandle& hal, u32& eventWord) {
     Pass pass = BeginPass(hal, eventWord);
-    for (const Step& step : kSteps) {
-        if (!pass.Has(step.source)) {
-            continue;
-        }
-        ++gIspInts[step.source.index];
-        pass.events |= step.events;
-        if (step.handler != nullptr) {
-            step.handler(pass, step.source);
+    CountAndCollectEvents(pass);
+    for (const auto& [source, handler] : kActions) {
+        if (pass.Has(source)) {
+            handler(pass, source);
         }
     }
     for (u32 group = 0; group < kIrqGroups; ++group) {
