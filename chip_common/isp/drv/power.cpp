@@ -19,24 +19,8 @@ constinit IspDrvHandle gHandle{};
 constexpr u32 kAllSources = kIspResetSource0 | kIspResetSource1 | kIspResetSource2 | kIspResetSource3;
 constexpr u32 kIdleWaitMs = 200;  // six frames at 30 a second
 
-// The numbers are blocks of other chips.
-constexpr u32 kBlocksOffAtStart[] = {
-    kIqBlackLevel,
-    kIqLensShading,
-    5,
-    kIqDefectPixels,
-    kIqAntiCrosstalk,
-    9,
-    10,
-    11,
-    13,
-    14,
-    kIqColorMatrix,
-    19,
-    20,
-    21,
-    kIqAdaptiveShading,
-};
+// Until a register image switches them on.
+constexpr IqBlock kBlocksOffAtStart[] = {kIqBlackLevel, kIqLensShading, kIqDefectPixels, kIqAntiCrosstalk, kIqColorMatrix, kIqAdaptiveShading};
 constexpr u32 kStartFormatConversion = 7;
 constexpr u32 kStartWriteSource = 1;
 
@@ -129,7 +113,7 @@ s32 DrvIsp_InitHw(IspDrvHandle* handle) {
     ISP_EnableDblBuf(hal, kPipe0, false);
     ISP_EnableDblBuf(hal, kPipe1, false);
     ISP_SenFmtConv(hal, kStartFormatConversion);
-    for (const u32 block : kBlocksOffAtStart) {
+    for (const IqBlock block : kBlocksOffAtStart) {
         ISP_IQEnable(hal, block, false);
     }
     for (const u32 pipe : {kPipe0, kPipe1}) {

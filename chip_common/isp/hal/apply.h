@@ -28,13 +28,20 @@ s32 HalIsp_Apply3DNR(IspHalHandle& hal, const ApplySource& source, u32 engine);
 
 // The blocks that this chip lacks.
 inline void ApplyNothing(IspHalHandle&, const ApplySource&) {}
-inline constexpr BlockWriter &HalIsp_ApplyBSNR = ApplyNothing, &HalIsp_ApplyGE = ApplyNothing,
-                             &HalIsp_ApplyFalseColor = ApplyNothing, &HalIsp_ApplyFPN = ApplyNothing,
-                             &HalIsp_ApplyFPNP1 = ApplyNothing, &HalIsp_ApplyGAMA16to16ISP = ApplyNothing,
-                             &HalIsp_ApplyGAMAC2C_P1 = ApplyNothing, &HalIsp_ApplyLSCP1 = ApplyNothing,
-                             &HalIsp_ApplyALSCP1 = ApplyNothing, &HalIsp_ApplyHDR16to12 = ApplyNothing,
-                             &HalIsp_ApplyNM = ApplyNothing, &HalIsp_ApplyPostDN = ApplyNothing,
-                             &HalIsp_ApplyWDRTbl = ApplyNothing, &HalIsp_Apply3DNR_NE = ApplyNothing;
+inline constexpr BlockWriter* HalIsp_ApplyBSNR = ApplyNothing;
+inline constexpr BlockWriter* HalIsp_ApplyGE = ApplyNothing;
+inline constexpr BlockWriter* HalIsp_ApplyFalseColor = ApplyNothing;
+inline constexpr BlockWriter* HalIsp_ApplyFPN = ApplyNothing;
+inline constexpr BlockWriter* HalIsp_ApplyFPNP1 = ApplyNothing;
+inline constexpr BlockWriter* HalIsp_ApplyGAMA16to16ISP = ApplyNothing;
+inline constexpr BlockWriter* HalIsp_ApplyGAMAC2C_P1 = ApplyNothing;
+inline constexpr BlockWriter* HalIsp_ApplyLSCP1 = ApplyNothing;
+inline constexpr BlockWriter* HalIsp_ApplyALSCP1 = ApplyNothing;
+inline constexpr BlockWriter* HalIsp_ApplyHDR16to12 = ApplyNothing;
+inline constexpr BlockWriter* HalIsp_ApplyNM = ApplyNothing;
+inline constexpr BlockWriter* HalIsp_ApplyPostDN = ApplyNothing;
+inline constexpr BlockWriter* HalIsp_ApplyWDRTbl = ApplyNothing;
+inline constexpr BlockWriter* HalIsp_Apply3DNR_NE = ApplyNothing;
 
 enum class ApplyMode : u32 { PerFrame, Full };
 // A fixed list of blocks in one call.
