@@ -20,7 +20,7 @@ void Apply3dnr(IspHalHandle& hal, const ApplySource& source) {
 
 enum class Pipe : u8 { FullOnly, SimpleBayerToo };
 
-struct Block {
+struct Block {  // NOLINT(clang-analyzer-optin.performance.Padding): the rows read best in this order
     IspApplyId id;
     BlockWriter* writer;
     Pipe pipe = Pipe::FullOnly;
