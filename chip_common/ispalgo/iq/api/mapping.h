@@ -26,18 +26,16 @@ struct Link {
         return {item, offset, sizeof(Element), sizeof(Member) / sizeof(Element)};
     }
 
-    constexpr Link AtColumn(u8 column) const { return With(&Link::firstColumn, column); }
-    constexpr Link ShiftedLeft(u8 bits) const { return With(&Link::shift, bits); }
-    constexpr Link SubtractedFrom(u16 value) const { return With(&Link::minuend, value); }
-    constexpr Link Reversed() const { return With(&Link::reversed, true); }
-
-private:
     template <class T>
     constexpr Link With(T Link::*option, T value) const {
         Link link = *this;
         link.*option = value;
         return link;
     }
+    constexpr Link AtColumn(u8 column) const { return With(&Link::firstColumn, column); }
+    constexpr Link ShiftedLeft(u8 bits) const { return With(&Link::shift, bits); }
+    constexpr Link SubtractedFrom(u16 value) const { return With(&Link::minuend, value); }
+    constexpr Link Reversed() const { return With(&Link::reversed, true); }
 };
 
 // For use where `Set` names the parameter set.

@@ -1,0 +1,313 @@
+// The user's structures, down to the registers.
+#include "tests/iq/fixture.h"
+
+namespace vemo::test {
+namespace {
+
+using Api = IqTest;
+
+TEST_F(Api, EnablingAStructureAsItIsReadKeepsThePicture) {
+    for (const tuning::Item enable : {IQ_ANTICT_EN, IQ_RGBIR_EN, IQ_PFC_EN, IQ_WDRLOC_EN}) {
+        iq.Tune(enable, {1});
+    }
+    iq.input.totalGain = 8192;  // on a step, since some defaults drop low bits
+    iq.Start();
+    iq.Recompute();
+    const std::vector<u8> tuned = iq.Image();
+
+    const std::set<u32> changeItByDesign = {
+        ALGO_ID_IQ_ColorToGray, ALGO_ID_IQ_WDRCurveFull,                        // their default is not the tuning's
+        ALGO_ID_IQ_Contrast,    ALGO_ID_IQ_Brightness,   ALGO_ID_IQ_Lightness,  // they resample the curve
+        ALGO_ID_IQ_Defog,
+    };
+    for (const auto& [id, size] : kIqStructures) {
+        std::vector<u8> structure = iq.GetBytes(id, size);
+        EXPECT_EQ(structure[0], 0) << std::hex << id;
+        if (!changeItByDesign.contains(id)) {
+            structure[0] = 1;
+            ASSERT_EQ(iq.SetBytes(id, structure), 0);
+            iq.Frame();
+            iq.Recompute();
+            const std::vector<u8> image = iq.Image();
+            const size_t same = std::ranges::mismatch(image, tuned).in1 - image.begin();
+            ASSERT_EQ(same, tuned.size()) << std::hex << id;
+        }
+    }
+}
+
+TEST_F(Api, BytesReachTheirRegisters) {
+    iq.Start();
+    // `at` counts within the manual set; a structure of single values has no sets.
+    const struct {
+        u32 id, setBytes, at;
+        u8 value;
+        tuning::Item item;
+        u32 column, field;
+    } cases[] = {
+        {0x1010, 34, 33, 9, IQ_BNR_WEI_Y, 31, 9},
+        {0x100F, 34, 5, 9, IQ_SpikeNR_P_THRD_3, 0, 9},
+        {0x100F, 34, 32, 9, IQ_SpikeNR_Y_LUT, 14, 9},
+        {0x1011, 16, 0, 9, IQ_MXNR_MATCH_CNT, 0, 22},
+        {0x1011, 16, 14, 9, IQ_MXNR_WEI_Y, 5, 502},
+        {0x1037, 24, 1, 9, IQ_XNR_MODE, 0, 3},
+        {0x1037, 24, 4, 9, IQ_XNR_BLEND, 0, 247},
+        {0x1037, 24, 20, 9, IQ_XNR_DUV_GAP, 0, 9},
+        {0x102E, 45, 9, 10, IQ_SIIR_WEIGHT_Y_DY, 1, 32},
+        {0x102E, 45, 25, 9, IQ_SIIR_KER_MOTLIM, 15, 9},
+        {0x102E, 45, 42, 255, IQ_UVM_DESAT_BYMOT, 13, 64},
+        {0x102E, 45, 43, 128, IQ_SIIR_MOTION_CGAIN, 2, 192},
+        {0x102D, 146, 34, 9, IQ_GNR_SMOX, 0, 9},
+        {0x102D, 146, 145, 9, IQ_GNR_STR_BY_MOT_LUT, 15, 9},
+        {0x100E, 124, 87, 9, IQ_NR3D_IIR_BLENDING_W, 1, 7},
+        {0x100E, 124, 102, 3, IQ_NR3D_IIR_BLENDING_WB_W, 1, 10},
+        {0x100E, 124, 122, 9, IQ_NR3D_DIFF_BLUR_DF_SFT, 0, 9},
+        {0x1032, 0, 19, 99, IQ_NR3D_AR_MOT_TH, 1, 99},
+        {0x1032, 0, 32, 9, IQ_NR3D_PR_MOT_TH, 0, 9},
+        {0x1012, 288, 2, 9, IQ_YEE_EDGE_LIMIT_MID, 0, 9},
+        {0x1012, 288, 11, 9, IQ_YEE_DETAIL_TH_MID, 0, 9},
+        {0x1012, 288, 140, 9, IQ_YEE_EDGE_BAND_GAIN, 1, 9},
+        {0x1012, 288, 148, 9, IQ_YEE_DETAIL_BAND_GAIN, 0, 9},
+        {0x1012, 288, 167, 9, IQ_YEE_DIRECTION_LUT, 15, 9},
+        {0x1012, 288, 253, 200, IQ_YEE_LABEL_UNDER_GAIN, 8, 200},
+        {0x1012, 288, 244, 100, IQ_YEE_LABEL_OVER_GAIN, 8, 255},
+        {0x1012, 288, 270, 9, IQ_YEE_OVERSHOOT_LIMIT, 0, 9},
+        {0x1031, 92, 4, 9, IQ_YEE_NR_TH_HIGH, 0, 9},
+        {0x1031, 92, 51, 9, IQ_YEE_NR_BLEND, 0, 9},
+        {0x1031, 92, 89, 9, IQ_YEE_EE_SAT_TH, 1, 9},
+        {0x100A, 24, 0, 9, IQ_UVM10_M, 3, 9},
+        {0x100A, 24, 23, 9, IQ_ADJUV_CORING_UV_BY_UV, 5, 9},
+        {0x1027, 0, 22, 1, IQ_R2Y_Y_ADD_16_POST_EN, 0, 1},
+        {0x100D, 8, 2, 1, IQ_DM_DBG_MODE, 0, 3},
+        {0x101C, 24, 23, 30, IQ_DM_MDTL_GAIN_YP, 5, 60},
+        {0x1016, 96, 43, 40, IQ_WDRLOC_SYN_SLP, 0, 138},
+        {0x1016, 96, 45, 0, IQ_WDRLOC_AMPLIMIT_BRIGHT, 0, 4095},
+        {0x1016, 96, 9, 200, IQ_WDRLOC_EN, 0, 1},
+        {0x101E, 56, 44, 9, IQ_HDR_MOTIONN_ADJ_Y, 1, 9},
+        {0x1030, 0, 27, 3, IQ_HDR_MOTIONN_ADJ_X, 5, 3},
+        {0x1013, 20, 18, 9, IQ_ANTICT_TH_OFFSET, 0, 9},
+        {0x1019, 44, 43, 2, IQ_RGBIR_OFT_B_RATIO_BY_Y, 5, 512},
+        {0x1017, 44, 14, 9, IQ_DPC_TH_GB, 0, 144},
+        {0x1017, 44, 23, 2, IQ_DPC_THR_LUT_SLOPE, 1, 0u - 4096},
+        {0x102B, 68, 66, 9, IQ_DPC_SORT_LUMTBL_S, 5, 9},
+        {0x101B, 23, 12, 28, IQ_PFC_YTH_ADD, 1, 30},
+        {0x102F, 0, 16, 1, IQ_PFC_CNT_SIGMA_X, 6, 8},
+        {0x1021, 0, 10, 9, IQ_LSC_RATE_Y, 0, 1024 + 9},
+        {0x1028, 0, 12, 13, IQ_ALSC_DEL_X_LUT, 13, 16},
+    };
+    for (const auto& [id, setBytes, at, value, item, column, field] : cases) {
+        std::vector<u8> structure = iq.GetBytes(id, kIqStructures.at(id));
+        structure[0] = 1;
+        if (setBytes != 0) {
+            structure[4] = 1;
+        }
+        structure[setBytes != 0 ? 8 + 16 * setBytes + at : at] = value;
+        iq.SetBytes(id, structure);
+        iq.Frame();
+        EXPECT_EQ(iq.Fields(item)[column], field) << tuning::kItems[item].name;
+    }
+}
+
+TEST_F(Api, AutomaticSetsAreInterpolatedByGain) {
+    iq.Start();
+    iq.Enable<IqNrChroma>(ALGO_ID_IQ_NRChroma, [](IqNrChroma& user) {
+        user.stAuto[1].threshold = 100;
+        user.stAuto[2].threshold = 500;
+    });
+    iq.input.totalGain = 2560;
+    iq.Frame();
+    EXPECT_EQ(iq.Field(IQ_MXNR_VTH), 200u);
+}
+
+TEST_F(Api, ABypassSwitchesOffAndIsUndone) {
+    for (const tuning::Item enable : {IQ_ANTICT_EN, IQ_RGBIR_EN, IQ_PFC_EN, IQ_WDRLOC_EN}) {
+        iq.Tune(enable, {1});
+    }
+    iq.Start();
+    const std::pair<u32, tuning::Item> cases[] = {
+        {2, IQ_CCM_EN},
+        {3, IQ_YC10_EN},
+        {3, IQ_ADJUV_UV_BY_S_OPT},
+        {4, IQ_OBC_EN},
+        {5, IQ_OBC_P1_EN},
+        {6, IQ_DM_DEMOIRE_EN},
+        {7, IQ_ANTICT_EN},
+        {8, IQ_SpikeNR_EN},
+        {9, IQ_YEE_EN},
+        {10, IQ_NR3D_STR_FIR},
+        {14, IQ_GAMA_C2A_ISP_EN},
+        {16, IQ_BNR_EN},
+        {19, IQ_DPC_EN},
+        {20, IQ_HSV_EN},
+        {21, IQ_WDRLOC_EN},
+        {22, IQ_RGBIR_EN},
+        {25, IQ_COLORTRANS_MIX_EN},
+        {26, IQ_HDR_EN},
+        {28, IQ_PFC_EN},
+        {29, IQ_SIIR_EN},
+        {29, IQ_UVM_SAT_MOT_EN},
+        {30, IQ_DM_EN},
+        {33, IQ_MXNR_EN},
+        {34, IQ_R2Y_EN},
+        {35, IQ_LSC_EN},
+        {37, IQ_ALSC_EN},
+        {44, IQ_GNR_NRSTR},
+        {49, IQ_XNR_EN},
+    };
+    for (const auto& [id, item] : cases) {
+        for (const u32 mode : {1, 0}) {
+            iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{mode, id});
+            iq.Frame();
+            EXPECT_EQ(iq.Field(item) == 0, mode == 1) << tuning::kItems[item].name;
+        }
+    }
+    EXPECT_EQ(iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, 51}), 0);
+    EXPECT_EQ(iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, 52}), -1);
+    EXPECT_TRUE(board.Logged("array index overflow (input, max) = (52,52)"));
+}
+
+TEST_F(Api, StructuresOfOneBlockKeepEachOthersFields) {
+    iq.Start();
+    const auto fields = [&] {
+        return std::array{iq.Field(IQ_YEE_EDGE_GAIN_LOW), iq.Field(IQ_YEE_NR_BLEND), iq.Field(IQ_YEE_STATE_GAIN)};
+    };
+    const auto tuned = fields();
+    iq.Manual<IqSharpnessEx>(ALGO_ID_IQ_SHP_EX, [](IqSharpnessExSet& set) { set.denoiseBlend = 22; });
+    iq.Enable<IqDummyEx>(ALGO_ID_IQ_DUMMY_EX, [](IqDummyEx& user) {
+        std::ranges::copy(std::array{0, 9, 0}, user.values.Dummy0);
+        std::ranges::copy(std::array{5, 12, 250}, user.values.Dummy1);
+    });
+    EXPECT_THAT(iq.Get<IqEffect>(ALGO_ID_IQ_Effect), testing::FieldsAre(1, 8, 100));
+    iq.Manual<IqSharpness>(ALGO_ID_IQ_Sharpness, [](IqSharpnessSet& set) { set.edgeGainLow = 11; });
+    EXPECT_THAT(fields(), ElementsAre(11, 22, 7));
+
+    iq.Set(ALGO_ID_IQ_SHP_EX, IqSharpnessEx{});
+    iq.Frame();
+    EXPECT_THAT(fields(), ElementsAre(11, tuned[1], 7));
+    iq.Set(ALGO_ID_IQ_Sharpness, IqSharpness{});
+    iq.Frame();
+    EXPECT_EQ(fields(), tuned);
+
+    iq.Manual<IqWdr>(ALGO_ID_IQ_WDR, [](IqWdrSet& set) { set.acGain = 77; });
+    auto curves = iq.Get<IqWdrCurveFull>(ALGO_ID_IQ_WDRCurveFull);
+    curves.blendEnable = curves.linearEnable = 1;
+    iq.Set(ALGO_ID_IQ_WDRCurveFull, curves);
+    iq.Frame();
+    iq.Enable<IqWdr>(ALGO_ID_IQ_WDR, [](IqWdr&) {});
+    EXPECT_EQ(iq.Field(IQ_WDRLOC_ACGAIN), 77u);
+    EXPECT_EQ(iq.Tables().wdrBlend[1], 0x4000 + 104);
+    EXPECT_EQ(iq.Tables().wdrLinear[32], 4095);
+}
+
+TEST_F(Api, UnusableValuesLeaveTheTableAlone) {
+    iq.Tune(IQ_DPC_THR_LUT_IN, {0, 0, 512, 512, 4095});
+    iq.Start();
+    iq.Manual<IqSaturation>(ALGO_ID_IQ_Saturation, [](IqSaturationSet& set) {
+        set = {.gain = 9, .lumaKnots = {7, 7, 0, 0, 0}, .chromaKnots = {6, 6, 6, 5, 7}};
+    });
+    EXPECT_TRUE(board.Logged("[IQ_API20_SET_ADJUV] ERR_SAT_X_FAIL"));
+    EXPECT_EQ(iq.Field(IQ_UVM10_M), 9u);
+    EXPECT_EQ(iq.Field(IQ_ADJUV_U_BY_Y_TBL_Y), 128u);
+
+    for (const auto& [columns, rows] : {std::pair{0, 17}, {28, 1}, {27, 18}, {255, 255}}) {
+        iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [&](IqAlsc& alsc) { alsc.columns = columns, alsc.rows = rows; });
+        EXPECT_EQ(iq.Slot(0x131D, 67), 16u << 8 | 26);
+    }
+    iq.Enable<IqDynamicDp>(ALGO_ID_IQ_DynamicDP, [](IqDynamicDp&) {});
+    EXPECT_THAT(iq.Fields(IQ_DPC_THR_LUT_SLOPE), Each(0));
+}
+
+TEST_F(Api, ShadingFadesOutInTheDark) {
+    iq.Tune(IQ_LSC_G_GAIN_TABLE, {2000});
+    iq.Tune(IQ_ALSC_R_GAIN_TABLE, {3000, 0});
+    iq.Tune(IQ_ALSC_G_GAIN_TABLE, {2000});
+    iq.Tune(IQ_ALSC_B_GAIN_TABLE, {2500});
+    iq.Start();
+    const struct {
+        u16 points;
+        s32 strength;
+        u32 radial;
+        int r, g;
+    } cases[] = {
+        {1, 128, 2000, 3000, 2000}, {1, 28, 438, 1536, 1024},          {1, 14, 219, 1280, 1024},
+        {1, 0, 0, 1024, 1024},      {1, 1 << 30, 65535, 65535, 65535}, {17, 0, 2000, 3000, 2000},
+    };
+    for (const auto& [points, strength, radial, r, g] : cases) {
+        for (const u32 id : {ALGO_ID_IQ_LSC_CTRL, ALGO_ID_IQ_ALSC_CTRL}) {
+            iq.Enable<IqShadingControl>(id, [&](IqShadingControl& control) {
+                control.strength = {points, {strength}};
+            });
+        }
+        EXPECT_EQ(iq.Field(IQ_LSC_G_GAIN_TABLE), radial);
+        EXPECT_THAT(iq.Tables().alsc[0], testing::FieldsAre(r, g, testing::_, 0)) << strength;
+        EXPECT_THAT(iq.Tables().alsc[1], testing::FieldsAre(0, 2000, 2500, 0));
+    }
+}
+
+TEST_F(Api, TemperatureScalesTheTunedValues) {
+    iq.Tune(IQ_OBC_P1_R_OFST, {64});
+    iq.Tune(IQ_OBC_P1_B_OFST, {500});
+    iq.Tune(IQ_BNR_FILTER_STR, {40});
+    iq.Tune(IQ_DPC_TH_R, {4000});
+    iq.Tune(IQ_ANTICT_SFT, {21});
+    iq.Tune(IQ_SpikeNR_NR_COEF, {5});
+    iq.Start();
+    iq.input.sensorTemperature = 35;
+    iq.Enable<IqTemp>(ALGO_ID_IQ_TEMP, [](IqTemp& temp) {
+        temp.stAuto[3].blackOffset = -240;
+        temp.stAuto[4] = {100, 150, 150, 150, 50, 50, 150, 150, 0, 150, {50, 50, 50}};
+    });
+    const auto fields = [&] {
+        return std::array{iq.Field(IQ_OBC_P1_R_OFST),
+                          iq.Field(IQ_OBC_P1_B_OFST),
+                          iq.Field(IQ_BNR_FILTER_STR),
+                          iq.Field(IQ_DPC_TH_R),
+                          iq.Field(IQ_ANTICT_SFT),
+                          iq.Field(IQ_SpikeNR_NR_COEF),
+                          iq.Field(IQ_YEE_LABEL_UNDER_GAIN),
+                          iq.Field(IQ_YEE_LABEL_OVER_GAIN),
+                          iq.Field(IQ_UVM10_M)};
+    };
+    EXPECT_THAT(fields(), ElementsAre(0, 430, 63, 3905, 11, 10, 128, 32, 64));
+    iq.Recompute();
+    EXPECT_THAT(fields(), ElementsAre(0, 430, 63, 3905, 11, 10, 128, 32, 64)) << "it does not add up";
+    EXPECT_EQ(iq.Get<u8>(ALGO_ID_IQ_TEMP_INFO), 35);
+
+    ++iq.input.sensorTemperature;
+    EXPECT_EQ(iq.Frame().size(), 1u);
+    ++iq.input.sensorTemperature;
+    EXPECT_GT(iq.Frame().size(), 20u);
+}
+
+TEST_F(Api, MotionCurvesScaleTheNoiseProfile) {
+    iq.Tune(IQ_NR3D_NOISE_MEAN_B, {100});
+    iq.Tune(IQ_NR3D_NOISE_DEV_B, {16});
+    iq.Tune(IQ_NR3D_NOISE_DEV_R, {32768});
+    iq.Start();
+    const auto curves = [&] { return std::pair{iq.Field(IQ_NR3D_MOT_TH_B), iq.Field(IQ_NR3D_MOT_GAIN_B)}; };
+    iq.Manual<IqNr3d>(ALGO_ID_IQ_NR3D, [](IqNr3dSet& set) {
+        set.motionThreshold = 64;
+        set.motionGain = 2048;
+        set.thresholdByLuma[0] = 128;
+    });
+    EXPECT_EQ(curves(), std::pair(400u, 4u));
+    EXPECT_EQ(iq.Field(IQ_NR3D_MOT_GAIN_R), 1u) << "its product is 2^32";
+
+    std::vector<u8> windows(4096);
+    iq.input.aeStatistics = windows.data();
+    iq.Manual<IqDummy>(ALGO_ID_IQ_DUMMY, [](IqDummySet& set) {
+        std::ranges::copy(std::array{8, 32, 16, 1}, set.Dummy0);
+    });
+    EXPECT_EQ(curves(), std::pair(200u, 16u)) << "a steady scene";
+    EXPECT_TRUE(board.Logged("[Final] MdTh = 32, MdGain = 512"));
+    windows.back() = 8;
+    iq.Frame();
+    EXPECT_EQ(curves(), std::pair(400u, 4u));
+
+    iq.noise.debugValue = 56065;
+    iq.noise.motionOverride = 0x1040;
+    iq.Frame();
+    EXPECT_EQ(curves(), std::pair(100u, 128u));
+}
+
+}  // namespace
+}  // namespace vemo::test

@@ -1,0 +1,221 @@
+// Colour and tone, judged by closed forms.
+#include "tests/iq/fixture.h"
+
+namespace vemo::test {
+namespace {
+
+using Color = IqTest;
+using Matrix = std::array<int, 9>;
+
+constexpr Matrix kWarm = {1800, -600, -176, -300, 1524, -200, 24, -900, 1900};
+constexpr Matrix kCool = {1400, -200, -176, -100, 1324, -200, -76, -300, 1400};
+constexpr Matrix kIdentity = {1024, 0, 0, 0, 1024, 0, 0, 0, 1024};
+
+Matrix MatrixOf(const IqChannel& iq, tuning::Item item = IQ_CCM_COEFF) {
+    Matrix matrix;
+    std::ranges::transform(iq.Fields(item), matrix.begin(), Signed13);
+    return matrix;
+}
+
+void TuneMatrices(IqChannel& iq, const Matrix& first, const Matrix& second) {
+    std::vector<s64> stored;
+    for (const Matrix* matrix : {&first, &second}) {
+        std::ranges::transform(*matrix, std::back_inserter(stored), [](int value) { return value & 0x1FFF; });
+    }
+    iq.Tune(IQ_CCM_COEFF, stored);
+    iq.Tune(IQ_CCM_CCT_THR, {3000, 5000, 0, 9000});
+}
+
+auto IsMix(const Matrix& a, const Matrix& b, double shareOfB) {
+    std::vector<double> mix;
+    for (size_t i = 0; i < a.size(); ++i) {
+        mix.push_back(a[i] + (b[i] - a[i]) * shareOfB);
+    }
+    return testing::Pointwise(testing::DoubleNear(2), mix);
+}
+
+TEST_F(Color, TheMatrixFollowsTheColorTemperatureAndTheUsersRatio) {
+    TuneMatrices(iq, kWarm, kCool);
+    iq.Start();
+    for (const auto& [kelvin, share] : {std::pair{2000, 0.0}, {3000, 0.0}, {3500, 0.25}, {5000, 1.0}, {9500, 1.0}}) {
+        iq.input.colorTemp = kelvin;
+        iq.Frame();
+        EXPECT_THAT(MatrixOf(iq), IsMix(kWarm, kCool, share)) << kelvin;
+    }
+    const auto info = iq.Get<IqCcmInfo>(ALGO_ID_IQ_CCMInfo);
+    EXPECT_THAT(info.rows[1], testing::FieldsAre(ElementsAre(8092, 1324, 7992), 1024));
+    EXPECT_EQ(info.colorTemp, 9500);
+
+    iq.Enable<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix, [](IqRgbMatrix& user) {
+        user.isoActive = 1;
+        user.stAuto[1].saturation = 0;
+        user.stAuto[15].saturation = 40;
+        user.stManual.rows[0].coefficients[1] = 4096;
+    });
+    EXPECT_EQ(iq.Get<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix).stManual.rows[0].sum, 1800 - 4096 - 176);
+    for (const auto& [gain, share] : {std::pair{1024u, 1.0}, {1536u, 0.5}, {2048u, 0.0}, {~0u, 0.4}}) {
+        iq.input.totalGain = gain;
+        iq.Frame();
+        EXPECT_THAT(MatrixOf(iq), IsMix(kIdentity, kCool, share)) << gain;
+    }
+    iq.Set(ALGO_ID_IQ_IQMode, 1u);
+    iq.Enable<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix, [](IqRgbMatrix&) {});
+    EXPECT_EQ(MatrixOf(iq), kIdentity) << "at night";
+}
+
+TEST_F(Color, GreyStaysGreyAtAnySaturation) {
+    for (const int saturation : {0, 1, 100, 256, 300, 450, 520}) {
+        IqChannel channel;
+        TuneMatrices(channel, kWarm, kWarm);
+        channel.Tune(IQ_CCM_SAT_GAIN, {saturation});
+        std::ranges::copy(std::array{900, 100, 24, 0, 1024, 0, 50, 74, 900}, channel.input.awbMatrix);
+        channel.Start();
+        const Matrix m = MatrixOf(channel);
+        for (int row = 0; row < 9; row += 3) {
+            EXPECT_EQ(m[row] + m[row + 1] + m[row + 2], 1024) << saturation;
+            if (saturation == 0) {
+                EXPECT_NEAR(m[row + 1], m[1], 60) << "every colour comes out as luma";
+            }
+        }
+    }
+    EXPECT_FALSE(board.Logged("overflow"));
+}
+
+TEST_F(Color, AnExtremeMatrixSaturatesAndKeepsItsSigns) {
+    const Matrix extreme = {1024, 4000, -4000, -4000, 1024, 4000, 4000, -4000, 1024};
+    TuneMatrices(iq, extreme, extreme);
+    iq.Tune(IQ_CCM_SAT_GAIN, {2000});
+    iq.Start();
+    EXPECT_TRUE(board.Logged("[IQ WARNING] CCM primary coef overflow"));
+    EXPECT_EQ(MatrixOf(iq)[1], 4095);
+    EXPECT_EQ(MatrixOf(iq)[2], -4095);
+}
+
+TEST_F(Color, TheDefaultTransformGivesBt601StudioRange) {
+    iq.Start();
+    const Matrix tuned = MatrixOf(iq, IQ_COLORTRANS_M);
+    iq.Enable<IqColorTrans>(ALGO_ID_IQ_COLORTRANS, [](IqColorTrans&) {});
+    const Matrix converted = MatrixOf(iq, IQ_COLORTRANS_M);
+    const double luma = 256.0 * 219 / 255;
+    const double chroma = 256.0 * 224 / 255;
+    EXPECT_THAT(converted, testing::Pointwise(testing::DoubleNear(2), {luma, 0., 0., 0., chroma, 0., 0., 0., chroma}));
+    EXPECT_EQ(converted, tuned);
+    EXPECT_EQ(iq.Field(IQ_COLORTRANS_Y_OFFSET), 16u * 4);
+}
+
+TEST_F(Color, HuesInterpolateThroughZeroAndFadeWithTheMatrix) {
+    TuneMatrices(iq, kIdentity, kIdentity);
+    std::vector<s64> hues(24, 128 + 30);
+    hues.resize(48, 10);
+    iq.Tune(IQ_HSV_HUE, hues);
+    iq.input.colorTemp = 4000;
+    iq.Start();
+    EXPECT_THAT(iq.Fields(IQ_HSV_HUE), Each(128 + 10));
+    EXPECT_EQ(iq.Get<IqHsv>(ALGO_ID_IQ_HSV).stAuto[0].vivid.hue[5], -30);
+
+    iq.Manual<IqHsv>(ALGO_ID_IQ_HSV, [](IqHsvSet& set) {
+        set.vivid = {.hue = {-100, 20}, .saturation = {128, 9999}};
+        set.byIso.hue[1] = 4;
+        set.byIso.saturation[0] = 32;
+        set.globalSaturation = 96;
+    });
+    const auto firstTwo = [&](tuning::Item item) { return std::pair{iq.Fields(item)[0], iq.Fields(item)[1]}; };
+    EXPECT_EQ(firstTwo(IQ_HSV_HUE), std::pair(192u, 24u));
+    EXPECT_EQ(firstTwo(IQ_HSV_SAT), std::pair(96u, 255u));
+    iq.Manual<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix, [](IqRgbMatrixManualSet& set) { set.saturation = 0; });
+    EXPECT_EQ(firstTwo(IQ_HSV_HUE), std::pair(0u, 4u));
+    EXPECT_EQ(firstTwo(IQ_HSV_SAT), std::pair(48u, 96u));
+}
+
+TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
+    for (const tuning::Item curve : {IQ_GAMA_C2A_ISP_LUT_R, IQ_GAMA_C2A_ISP_LUT_G, IQ_GAMA_C2A_ISP_LUT_B}) {
+        iq.Tune(curve, Ramp(0, 4, 256));
+    }
+    iq.Start();
+    const struct {
+        u32 id;
+        u32 level;
+        int at256, at768;
+    } cases[] = {
+        {ALGO_ID_IQ_Brightness, 0, 128, 384}, {ALGO_ID_IQ_Brightness, 60, 333, 998},
+        {ALGO_ID_IQ_Lightness, 60, 316, 828}, {ALGO_ID_IQ_Lightness, 30, 136, 648},
+        {ALGO_ID_IQ_Contrast, 500, 195, 827}, {ALGO_ID_IQ_Contrast, 0, 312, 718},
+    };
+    for (const auto& [id, level, at256, at768] : cases) {
+        iq.Manual<IqLevel>(id, [&](u32& value) { value = level; });
+        const auto& curve = iq.Tables().rgbGamma;
+        EXPECT_NEAR(curve[64].r, at256, 6) << id << " at " << level;
+        EXPECT_NEAR(curve[192].b, at768, 6) << id << " at " << level;
+        EXPECT_TRUE(std::ranges::is_sorted(curve, {}, &MloadRgbEntry::g));
+        iq.Manual<IqLevel>(id, [](u32& value) { value = 50; });
+    }
+
+    // Defog works on the user's curve, once, whichever of the two was set last.
+    iq.Manual<IqDefog>(ALGO_ID_IQ_Defog, [](u8& strength) { strength = 0; });
+    EXPECT_EQ(iq.Tables().yuvGamma[200].y, 400);
+    iq.Manual<IqYuvGamma>(ALGO_ID_IQ_YUVGamma, [](IqYuvGammaSet& set) { std::ranges::copy(Ramp(0, 3, 256), set.y); });
+    EXPECT_THAT(iq.Tables().yuvGamma[200], testing::FieldsAre(288, 288, 300, 0));
+}
+
+TEST_F(Color, AdaptiveGammaFollowsAutoExposureInEveryFrame) {
+    iq.Start();
+    iq.Manual<IqRgbGamma>(ALGO_ID_IQ_RGBGamma, [](IqRgbGammaSet& set) { std::ranges::fill(set.r, 500); });
+    iq.Enable<IqAdaptiveGamma>(ALGO_ID_IQ_AdaptiveGamma, [](IqAdaptiveGamma& ends) {
+        std::ranges::fill(ends.low, 100);
+        std::ranges::fill(ends.high, 700);
+    });
+    for (const auto& [position, value] : {std::pair{0, 100}, {257, 300}, {513, 500}, {769, 600}, {60000, 700}}) {
+        iq.input.gammaPosition = position;
+        iq.Frame();
+        EXPECT_THAT(iq.Tables().rgbGamma[77], testing::FieldsAre(value, value, value, 0));
+    }
+}
+
+TEST_F(Color, GreyDoesNotWaitForAnIqRun) {
+    iq.Start();
+    for (const u32 grey : {1, 0}) {
+        iq.Set(ALGO_ID_IQ_ColorToGray, grey);
+        iq.NextFrame();
+        DoIqPerFrame(iq.ctx, &iq.input, iq.shadow.get());
+        EXPECT_EQ(iq.Field(IQ_UVM10_M), grey != 0 ? 0u : 32u);
+        EXPECT_TRUE(iq.Dirty().contains(ISP_APPLY_YCUVM10));
+    }
+}
+
+TEST_F(Color, EffectsComeAndGoAndOutliveAChangeOfSharpness) {
+    iq.Start();
+    iq.Recompute();
+    const std::vector<u8> plain = iq.Image();
+    const auto show = [&](u32 style) {
+        iq.Set(ALGO_ID_IQ_Effect, IqEffect{1, style, 150});
+        iq.Frame();
+        iq.Frame();
+    };
+    const struct {
+        u32 style;
+        tuning::Item item;
+        std::vector<u32> fields;
+    } cases[] = {
+        {0, IQ_ADJUV_V_BY_Y_TBL_Y, {255, 255, 255, 128, 191, 128}},
+        {1, IQ_ADJUV_U_BY_Y_TBL_Y, {128, 128, 128, 64, 0, 0}},
+        {2, IQ_COLORTRANS_U_OFFSET, {1890}},
+        {3, IQ_UVM10_M, {0, 0, 0, 0}},
+        {4, IQ_YEE_EDGE_GAIN_MID, {60}},
+        {6, IQ_COLORTRANS_Y_OFFSET, {400}},
+        {7, IQ_GNR_NRSTR, {256, 256}},
+    };
+    for (const auto& [style, item, fields] : cases) {
+        show(style);
+        EXPECT_EQ(iq.Fields(item), fields) << style;
+    }
+    show(IQ_EFFECT_NONE);
+    EXPECT_TRUE(iq.Image() == plain);
+
+    show(IQ_EFFECT_NEGATIVE);
+    iq.Enable<IqSharpness>(ALGO_ID_IQ_Sharpness, [](IqSharpness&) {});
+    iq.Recompute();
+    EXPECT_EQ(iq.Tables().rgbGamma[0].g, 1023);
+}
+
+}  // namespace
+}  // namespace vemo::test

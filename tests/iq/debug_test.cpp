@@ -1,0 +1,125 @@
+// The debug value, the control record's switches, and YUV input.
+#include "tests/iq/fixture.h"
+
+namespace vemo::test {
+namespace {
+
+using Debug = IqTest;
+
+TEST_F(Debug, PrintsOnceUnlessToldToRepeat) {
+    iq.Start();
+    const struct {
+        u16 value;
+        const char* text;
+        size_t inThreeFrames;
+    } cases[] = {
+        {0x0001, "[IQ_Debug_Log] iso_ind_now = 0, AEGain_now = 1024 \n", 1},
+        {0x1002, "[IQ_Debug_Log] cct_ind_now = 2, cct_now = 5800 \n", 3},
+        {3, "cct_thr_alsc = (", 1},
+        {219, "Frame Count", 0},
+        {258, "doAPIen[51] == 0", 1},
+        {259, "doIPMode[49] == 0", 1},
+        {260, "doIPEn[49] == 1", 1},
+        {257, "[IQ_Trigger_RUNTIME] doIPTrig[16] = 0x40", 2},
+        {512, "[DrvAlgo_IF_IQ_ForceTrigIQ] \n", 2},
+        {0x401, "IQ_BNR_EN: 1 \n", 3},
+        {0x612, "Reset ANTICT \n", 3},
+        {0x512, "Disable ANTICT \n", 3},
+        {0x540, "Disable", 0},
+    };
+    for (const auto& [value, text, count] : cases) {
+        iq.noise.debugValue = value;
+        board.TakeLog();
+        for (int frame = 0; frame < 3; ++frame) {
+            iq.Recompute();
+        }
+        EXPECT_EQ(board.CountInLog(text), count) << text;
+    }
+}
+
+TEST_F(Debug, BypassAndPatternsStayUntilAReset) {
+    iq.Start();
+    iq.Recompute();
+    const std::vector<u8> tuned = iq.Image();
+    const auto command = [&](u16 value) {
+        iq.noise.debugValue = value;
+        iq.Frame();
+        iq.noise.debugValue = 0;
+        iq.Recompute();
+    };
+
+    command(0x5FF);
+    for (const tuning::Item item : {IQ_BNR_EN, IQ_NR3D_STR, IQ_CCM_EN, IQ_GNR_NRSTR, IQ_YEE_EN, IQ_YC10_EN}) {
+        EXPECT_THAT(iq.Fields(item), Each(0)) << item;
+    }
+    EXPECT_EQ(iq.Field(IQ_DM_EN) + iq.Field(IQ_R2Y_EN), 2u);
+
+    for (const IqBlockId block : {ENU_ALSC, ENU_GAMA_C2A_ISP, ENU_YUVGAMA}) {
+        command(0x700 + block);
+    }
+    EXPECT_THAT(iq.Tables().alsc[27], testing::FieldsAre(8191, 1024, 1024, 0));
+    EXPECT_THAT(iq.Tables().alsc[458], testing::FieldsAre(1024, 8191, 8191, 0));
+    EXPECT_EQ(iq.Tables().rgbGamma[10].g, 320);
+    EXPECT_THAT(iq.Tables().yuvGamma[200], testing::FieldsAre(0, 0, 800, 0));
+
+    command(0x6FF);
+    EXPECT_TRUE(iq.Image() == tuned);
+}
+
+TEST_F(Debug, TheIsoStepCanBeHeldAndReleased) {
+    iq.Tune(IQ_MXNR_UTH, Ramp(0, 10));
+    iq.Tune(IQ_ITP_MXNR, {0});
+    iq.Start();
+    iq.control.fixIso = 1;
+    iq.control.fixedIsoStep = 7;
+    iq.Frame();
+    EXPECT_EQ(iq.Field(IQ_MXNR_UTH), 70u);
+    EXPECT_TRUE(board.Logged("[IQ_Debug_FixISO] set ind 0-->7"));
+    iq.control.fixIso = 0;
+    iq.Frame();
+    EXPECT_EQ(iq.Field(IQ_MXNR_UTH), 0u);
+}
+
+TEST_F(Debug, TheControlRecordTriggersABlockAndResetsAStructure) {
+    iq.Start();
+    iq.Manual<IqNrLuma>(ALGO_ID_IQ_NRLuma, [](IqNrLumaSet& set) { set.strength = 50; });
+    iq.control = {.runEnable = 1,
+                  .debugBlock = ENU_DM,
+                  .applyDebugSwitches = 1,
+                  .triggerSwitch = 1,
+                  .triggerMode = IQ_PA_SINGLE,
+                  .apiResetId = IQ_API_NRLuma};
+    EXPECT_THAT(iq.Frame(), ElementsAre(ISP_APPLY_WDR_LOC, ISP_APPLY_DM));
+    iq.Enable<IqNrLuma>(ALGO_ID_IQ_NRLuma, [](IqNrLuma&) {});
+    EXPECT_NE(iq.Field(IQ_BNR_FILTER_STR), 50u);
+}
+
+TEST_F(Debug, YuvInputPassesUntouchedButForWhatTheUserDrives) {
+    iq.input.pipeMode = IQ_PIPE_YUV;
+    iq.Start();
+    EXPECT_EQ(iq.Field(IQ_YEE_EN) + iq.Field(IQ_CCM_EN) + iq.Field(IQ_OBC_EN) + iq.Field(IQ_NR3D_STR), 0u);
+    EXPECT_EQ(iq.Field(IQ_DM_EN) + iq.Field(IQ_R2Y_EN), 2u);
+
+    iq.Enable<IqSharpness>(ALGO_ID_IQ_Sharpness, [](IqSharpness&) {});
+    iq.Enable<IqObc>(ALGO_ID_IQ_OBC, [](IqObc&) {});
+    EXPECT_EQ(iq.Field(IQ_YEE_EN), 1u);
+    EXPECT_EQ(iq.Field(IQ_OBC_EN), 0u);
+
+    // With a threshold of 32 (1x), the registers show the measured noise: bins 2 and 6, and the gaps filled.
+    for (IspNoiseChannel& channel : iq.noise.channels) {
+        channel.level[0] = 1;
+        channel.countA[2] = channel.countA[6] = 100;
+        channel.countA[9] = 16;
+        channel.sumA[2] = 100 * 400;
+        channel.sumA[6] = channel.sumA[9] = 100 * 800;
+    }
+    iq.Manual<IqNr3d>(ALGO_ID_IQ_NR3D, [](IqNr3dSet& set) { set.motionThreshold = 32; });
+    EXPECT_THAT(iq.Fields(IQ_NR3D_MOT_TH_G), ElementsAre(100, 100, 100, 150, 175, 187, 200, 200, 200, 200, 200, 200));
+    for (int frame = 0; frame < 30; ++frame) {
+        iq.Frame();
+    }
+    EXPECT_NEAR(iq.Fields(IQ_NR3D_MOT_TH_G)[6], 800, 3);
+}
+
+}  // namespace
+}  // namespace vemo::test
