@@ -27,8 +27,7 @@ u32 OtherGain(u32 totalGain, u32 gain) {
 }
 
 u32 WithInfraredFeedback(AeContext* ae, u32 ispGain) {
-    const bool applies = ae->settings.rgbIr.enable && ae->rgbIr.stepDue && ae->settings.mode != AE_MODE_MANUAL;
-    return applies ? AE_CalNewDGainWithIR(ae, ispGain) : ispGain;
+    return TakesInfraredStep(ae) ? AE_CalNewDGainWithIR(ae, ispGain) : ispGain;
 }
 
 AeExposureValues AbsorbStep(AeContext* ae, const AeExposure& exposure, u32 shutterUs, u32 totalGain, u32 steppedGain) {

@@ -19,19 +19,26 @@ void ChooseChange(AeContext* ae) {
     }
 }
 
+// The exposure holds the ISP gain that made up for the last infrared step, and a new step adds all of that gain afresh.
+// So it is planned from the rest: this share of the exposure, 10000 = 1.
+u32 ShareWithoutInfraredGain(const AeContext* ae) {
+    return TakesInfraredStep(ae) ? ae->rgbIr.previousFeedback : kFeedbackUnity;
+}
+
 void ChooseTargetEnergy(AeContext* ae) {
     AeExposure& exposure = ae->longTrack.exposure;
     const AePlainExpoTbl& table = ae->longTrack.plainTable;
     const u64 least = table.energies[0];
     const u64 most = table.energies[table.u2NumPoints - 1];
-    exposure.targetEnergy = Bound(exposure.energy * ae->convergence.exposureRatio >> kUnityBits, least, most);
+    const u64 energy = WideQuotient(exposure.energy * ShareWithoutInfraredGain(ae), kFeedbackUnity);
+    exposure.targetEnergy = Bound(energy * ae->convergence.exposureRatio >> kUnityBits, least, most);
     AE_TRACE_PLAN(ae,
                   "[%20s][%4d] TargetTotalEnergy - (Cur/Pre/DeltaRatio)= (%12llu / %12llu / %5u), "
                   "(Min,Max) = (%12llu,%12llu)\n",
                   exposure.targetEnergy, exposure.energy, ae->convergence.exposureRatio, least, most);
 }
 
-// Each gives whether the next exposure's plain values are out of date.
+// Both splits give whether the next exposure's plain values are out of date.
 bool SplitLong(AeContext* ae) {
     ExposureTrack& track = ae->longTrack;
     const auto [brightSide, darkSide, bv] = track.position;
@@ -108,7 +115,8 @@ s32 pAE_CalPvExpo(AeContext* ae) {
     ExposureTrack& track = ae->longTrack;
     Convergence& change = ae->convergence;
     ChooseChange(ae);
-    if ((change.evChange == 0 || change.exposureRatio == kUnity) && !ae->updateRequested) {
+    const bool standsStill = change.evChange == 0 || change.exposureRatio == kUnity;
+    if (standsStill && !ae->updateRequested && !TakesInfraredStep(ae)) {
         track.next = ae->current;
         return 0;
     }
@@ -119,7 +127,8 @@ s32 pAE_CalPvExpo(AeContext* ae) {
     }
     ae->previous = ae->current;
 
-    const s32 targetBv = Bound(ae->current.bv - change.evChange, track.table.darkest.bv, track.table.brightest.bv);
+    const s32 fromBv = ae->current.bv + ISO2SVXBASE(kFeedbackUnity) - ISO2SVXBASE(ShareWithoutInfraredGain(ae));
+    const s32 targetBv = Bound(fromBv - change.evChange, track.table.darkest.bv, track.table.brightest.bv);
     AE_TRACE_PLAN(ae, "[%20s][%4d] TargetBV = %7d, BVxBASE = %7d, SmoothedDeltaEv = %6d, EVCompValue = %6d\n", targetBv,
                   ae->current.bv, change.evChange, ae->settings.evValue);
     if (Has(ae, AE_PLAN_BY_ENERGY)) {

@@ -6,6 +6,10 @@
 
 namespace vemo::ae {
 
+inline bool TakesInfraredStep(const AeContext* ae) {
+    return ae->settings.rgbIr.enable && ae->rgbIr.stepDue && ae->settings.mode != AE_MODE_MANUAL;
+}
+
 // lifecycle.cpp and tuning_items.cpp
 AeContext* AE_InitFuncPtr(AeContext* ae);
 void AE_InitParameters(AeContext* ae, CfgDbgBuf* store);

@@ -54,11 +54,20 @@ LightArea SquareOf(const AwbUserArea& area) {
                      std::max(centre.bg - smallerHalf, 0));
 }
 
+// The rg of an edge at the colour's bg. An edge that lies flat shuts nothing out.
+s32 EdgeAt(Color from, Color to, Color color) {
+    if (from.bg == to.bg) {
+        return from.rg == to.rg ? from.rg : color.rg;
+    }
+    const s32 slope = (to.rg - from.rg) * kSlopeUnity / (to.bg - from.bg);
+    return Saturate<s32>(from.rg + DivS64(s64{color.bg - from.bg} * slope, kSlopeUnity));
+}
+
 }  // namespace
 
-s32 EdgeAt(Color from, Color to, s32 bg) {
-    const s32 slope = (to.rg - from.rg) * kSlopeUnity / (to.bg - from.bg);
-    return Saturate<s32>(from.rg + DivS64(s64{bg - from.bg} * slope, kSlopeUnity));
+bool LiesBetweenSlantedEdges(const LightArea& area, Color color) {
+    return color.rg >= EdgeAt(area.topLeft, area.bottomLeft, color) &&
+           color.rg <= EdgeAt(area.bottomRight, area.topRight, color);
 }
 
 u32 pAWB_GetLightAreaUser(const AwbContext* awb, Color color, bool* excluded) {

@@ -26,25 +26,25 @@ inline Color ColorOf(const IspAwbBlock& block) {
 
 // A block that is nearly black or clipped says nothing about the light.
 inline bool IsValidBlock(const IspAwbBlock& block, u32 min, u32 max) {
-    return std::min({block.r, block.g, block.b}) > min && std::max({block.r, block.g, block.b}) < max;
+    const auto isBetween = [=](u32 mean) { return mean > min && mean < max; };
+    return isBetween(block.r) && isBetween(block.g) && isBetween(block.b);
 }
 
-// The rg of a slanted edge at a given bg.
-s32 EdgeAt(Color from, Color to, s32 bg);
+bool LiesBetweenSlantedEdges(const LightArea& area, Color color);
 
-inline bool Contains(const LightArea& area, Color color) {
-    if (color.bg > area.topLeft.bg || color.bg < area.bottomLeft.bg) {
+// Runs for every block and area, so the rare slanted area is kept out of line.
+[[gnu::always_inline]] inline bool Contains(const LightArea& area, Color color) {
+    if (color.bg < area.bottomLeft.bg || color.bg > area.topLeft.bg) {
         return false;
     }
-    // An edge that lies flat shuts nothing out.
-    const auto edge = [&](Color from, Color to) {
-        return from.rg == to.rg ? from.rg : from.bg == to.bg ? color.rg : EdgeAt(from, to, color.bg);
-    };
-    return color.rg >= edge(area.topLeft, area.bottomLeft) && color.rg <= edge(area.bottomRight, area.topRight);
+    if (area.topLeft.rg != area.bottomLeft.rg || area.topRight.rg != area.bottomRight.rg) [[unlikely]] {
+        return LiesBetweenSlantedEdges(area, color);
+    }
+    return color.rg >= area.topLeft.rg && color.rg <= area.bottomRight.rg;
 }
 
 // The first of the areas `first` to `last` that holds the colour, or `none`.
-inline u32 pAWB_GetLightArea(const LightArea* areas, u32 none, Color color, u32 first, u32 last) {
+[[gnu::always_inline]] inline u32 pAWB_GetLightArea(const LightArea* areas, u32 none, Color color, u32 first, u32 last) {
     for (u32 index = first; index <= last; ++index) {
         if (Contains(areas[index], color)) {
             return index;

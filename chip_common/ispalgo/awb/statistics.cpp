@@ -31,16 +31,41 @@ bool TallyUserArea(AwbContext* awb, const IspAwbBlock& block, Color color, u32 w
     return !excluded;
 }
 
+// Finds a colour's light area without trying those that lie above or below it.
+class AreaFinder {
+public:
+    explicit AreaFinder(const Areas& areas) : _areas(areas.inUse.data()), _last(areas.last) {
+        _firstAtBg.fill(kNoLight);
+        _firstAtBg.back() = areas.first;
+        for (s32 index = areas.last; index >= areas.first; --index) {
+            const s32 end = std::min(_areas[index].topLeft.bg + 1, kTabulatedBg);
+            for (s32 bg = _areas[index].bottomLeft.bg; bg < end; ++bg) {
+                _firstAtBg[bg] = index;
+            }
+        }
+    }
+
+    u32 Find(Color color) const {
+        return pAWB_GetLightArea(_areas, kNoLight, color, _firstAtBg[std::min(color.bg, kTabulatedBg)], _last);
+    }
+
+private:
+    static constexpr s32 kTabulatedBg = 255;  // bluer colours share the last entry
+
+    const LightArea* _areas;
+    u32 _last;
+    std::array<u8, kTabulatedBg + 1> _firstAtBg;
+};
+
 void Accumulate(AwbContext* awb, const IspAwbBlock* blocks) {
     const Settings& settings = awb->settings;
     Statistics& statistics = awb->statistics;
     const bool hasUserAreas = UsesUserAreas(awb);
     const bool countsFineAreas = settings.algorithm == AWB_ALG_MULTI_LIGHT && awb->multiLight.enable;
+    const AreaFinder finder(awb->areas);
     // Copies, so that the loop need not fetch them again after each sum it stores.
     const u32 minValue = settings.minBlockValue;
     const u32 maxValue = settings.maxBlockValue;
-    const u32 firstArea = awb->areas.first;
-    const u32 lastArea = awb->areas.last;
     ColorSums frame = statistics.frame;
 
     for (u32 row = 0; row < kRows; ++row) {
@@ -56,7 +81,7 @@ void Accumulate(AwbContext* awb, const IspAwbBlock* blocks) {
             if (hasUserAreas && !TallyUserArea(awb, block, color, weight)) {
                 continue;
             }
-            const u32 area = pAWB_GetLightArea(awb->areas.inUse.data(), kNoLight, color, firstArea, lastArea);
+            const u32 area = finder.Find(color);
             if (area != kNoLight) {
                 Add(statistics.areas[area].sums, block, weight);
             }

@@ -1,0 +1,203 @@
+// Requests, tuning and input that are out of the ordinary.
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+#include "ispalgo/ae/context.h"
+#include "tests/ae/ae_rig.h"
+#include "tests/support/board.h"
+
+using namespace vemo::test;
+using namespace vemo::tuning;
+using testing::FieldsAre;
+
+namespace {
+
+class Control : public testing::Test {
+protected:
+    std::vector<u8> Snapshot() const {
+        const auto* bytes = reinterpret_cast<const u8*>(ae);
+        return {bytes, bytes + sizeof *ae};
+    }
+
+    Board board;
+    TuningStore store;
+    AeCamera camera{store};
+    AeContext* ae = camera.ae;
+};
+
+TEST_F(Control, RefusedRequestsChangeNothing) {
+    const auto withTable = [&](u16 count, AePlainExpoEntry second) {
+        AePlainExpoTbl table{.u2NumPoints = count, .entries = {{18, 100, 1024, 1024}, second}};
+        return camera->SetPlainExpTbl(ae, &table);
+    };
+    const InterpLut empty{0};
+    const InterpLut tooLong{17, {1024}};
+    const InterpLut withZero{2, {10240, 0}, {1024, 2048}};
+    const AeStrategyParam strategy{.upperOffset = {1}, .lowerOffset = {17}};
+    const AeStrategyExParam extended{.bright = {.count = 1}, .dark = {.count = 17}};
+    const u32 luma[] = {100, 470, 470, 2000};
+    const u32 tooFast[] = {200, 1025, 200, 200};
+    const u32 stalled[] = {0, 200, 200, 200};
+
+    const std::vector<u8> before = Snapshot();
+    EXPECT_THAT((std::vector{
+                    camera->SetTarget(ae, nullptr),
+                    camera->SetTarget(ae, &empty),
+                    camera->SetTarget(ae, &tooLong),
+                    camera->SetAeHdrRatio(ae, &tooLong),
+                    camera->SetAeHdrRatio(ae, &withZero),
+                    camera->SetAEStrategy(ae, &strategy),
+                    camera->SetAEStrategyEX(ae, &extended),
+                    camera->SetConvergeSpeed(ae, luma, tooFast),
+                    camera->SetConvergeSpeed(ae, luma, stalled),
+                    camera->SetManualExpo(ae, 18, 1023, 1024, 1000),
+                    camera->SetManualExpoShort(ae, 18, 1024, 1024, 3334),
+                    withTable(0, {18, 200, 1024, 1024}),
+                    withTable(17, {18, 200, 1024, 1024}),
+                    withTable(2, {0x10000, 200, 1024, 1024}),
+                    withTable(2, {18, 0, 1024, 1024}),
+                    withTable(2, {18, 200, 0, 1024}),
+                    withTable(2, {18, 200, 1024, 0}),
+                    withTable(2, {18, 40000, 1024, 1024}),
+                }),
+                testing::Each(-1));
+    EXPECT_TRUE(Snapshot() == before);
+    EXPECT_TRUE(board.Logged("PlainLongExpoTbl->ExpoTbl[ 1].u4SensorGain = 0(0)!!"));
+    EXPECT_TRUE(board.Logged("Plain Table is not valid!"));
+}
+
+TEST_F(Control, LimitsAreHeldToWhatFits) {
+    u16 narrow[2];
+    u32 wide[2];
+    camera->SetMinMaxShutterUS(ae, 70000, 0);
+    camera->GetMinMaxShutterUS(ae, &narrow[0], &wide[0]);
+    EXPECT_THAT(std::pair(narrow[0], wide[0]), FieldsAre(65535, 1));
+    camera->SetMinGains(ae, 500, 65536);
+    camera->GetMinGains(ae, &narrow[0], &narrow[1]);
+    EXPECT_THAT(narrow, testing::ElementsAre(1024, 65535));
+    camera->SetMaxGains(ae, 500, 10'000'000);
+    camera->GetMaxGains(ae, &wide[0], &wide[1]);
+    EXPECT_THAT(wide, testing::ElementsAre(1024, 65536));
+    EXPECT_TRUE(board.Logged("[pAE_SetMaxGains] u4MaxSensorGain > HW : 065536"));
+    camera->SetMinMaxAperture(ae, 5, 300);
+    camera->GetMinMaxAperture(ae, &narrow[0], &narrow[1]);
+    EXPECT_THAT(narrow, testing::ElementsAre(18, 18));
+    EXPECT_EQ(board.CountInLog("Aperture limited to"), 2u);
+}
+
+TEST_F(Control, SettingsWaitForTheNextFrame) {
+    u32 in = 0;
+    u32 out = 0;
+    camera.Run(60);
+    camera->SetConvergeThd(ae, 0, 999);
+    camera->GetConvergeThd(ae, &in, &out);
+    EXPECT_NE(out, 255u);
+    camera.Run();
+    camera->GetConvergeThd(ae, &in, &out);
+    EXPECT_THAT(std::pair(in, out), FieldsAre(1, 255));
+    EXPECT_EQ(camera.output.changed, 1u);
+}
+
+TEST_F(Control, ExposureHoldsWhilePausedOrWithoutUsableStatistics) {
+    const IspAeBlock* statistics = camera.input.statistics;
+    const std::function<void(bool)> holds[] = {
+        [&](bool on) { on ? camera->Pause(ae) : camera->Resume(ae); },
+        [&](bool on) { camera.control.run = !on; },
+        [&](bool on) { camera.input.gridWidth = on ? 64 : 32; },
+        [&](bool on) { camera.input.gridHeight = on ? 0 : 32; },
+        [&](bool on) { camera.input.statistics = on ? nullptr : statistics; },
+    };
+    double shutterUs = 1000;
+    for (const auto& hold : holds) {
+        camera.LightFor(shutterUs);
+        camera.Run(60);
+        const double before = AeCamera::Product(camera.output.longExposure);
+        EXPECT_NEAR(before, shutterUs, shutterUs / 10);
+        hold(true);
+        camera.LightFor(shutterUs *= 2);
+        camera.Run(10);
+        EXPECT_EQ(AeCamera::Product(camera.output.longExposure), before);
+        hold(false);
+    }
+}
+
+TEST_F(Control, NonsenseTuningFallsBackAndStillConverges) {
+    store.Set<u16>(AE_TARGET_COUNT, {17});
+    store.Set<u16>(AE_SPEED_COUNT, {0});
+    store.Set<u32>(AE_WEIGHT_TYPE, {9});
+    store.Set<u32>(AE_EV_STEP, {0});
+    store.Set<s32>(AE_EV_VALUE, {1});
+    store.Set<u8>(AE_BLOCKS_ACROSS, {200});
+    store.Set<u8>(AE_BLOCKS_DOWN, {0});
+    store.Set<u8>(AE_WEIGHT_TABLES, std::vector<u8>(3 * AE_WEIGHT_TABLE_BYTES, 1));
+    store.Set<u32>(AE_LONG_TABLE, {});
+    AeCamera other(store);
+    other.Run(100);
+    EXPECT_EQ(other.output.targetLuma, 400u);
+    EXPECT_NEAR(other.output.luma, 400 * 1.35, 20);
+}
+
+TEST_F(Control, FirstExposureSuitsTheSensor) {
+    AeSensorLimits limits = TypicalSensor();
+    limits.minShutterUs = 500;
+    limits.shortMaxShutterUs = 20;
+    limits.minSensorGain = 1100;
+    const AeCamera other(store, limits);
+    EXPECT_EQ(other.output.changed, 1u);
+    EXPECT_THAT(other.output.longExposure, FieldsAre(500, 1100, 1024));
+    EXPECT_THAT(other.output.shortExposure, FieldsAre(20, 1024, 1024));
+
+    board.system.allocations.FailNth(1);
+    EXPECT_EQ(AeCamera(store).ae, nullptr);
+}
+
+TEST_F(Control, StepsGiveTheWorkedFigures) {
+    AeExposure exposure = ae->longTrack.exposure;
+    AeApex apex{};
+    exposure.values = {10000, 1024, 1024};
+    camera->SetExposure(ae, &apex, &exposure);
+    EXPECT_THAT(exposure.values, FieldsAre(9986, 1024, 1025));
+
+    ae->settings.flickerMode = AE_FLICKER_MANUAL;
+    exposure.values = {20000, 1024, 1024};
+    camera->DoDeBanding(ae, &apex, &exposure);
+    EXPECT_THAT(exposure.values, FieldsAre(16666, 1228, 1024));
+
+    u16 bins[AE_HISTOGRAM_BINS] = {};
+    bins[127] = 100;
+    bins[9] = 900;
+    const auto mean = [&](bool fromDark, u32 share, u32 excluded) {
+        AeHistogramQuery query{bins, AE_HISTOGRAM_BINS, 1000, fromDark, share, excluded};
+        camera->CalHistogram(ae, &query);
+        return query.luma;
+    };
+    EXPECT_EQ(mean(false, 10, 0), 2560u);
+    EXPECT_EQ(mean(false, 200, 0), (2560u + 200) / 2);
+    EXPECT_EQ(mean(false, 500, 100), 200u);
+    EXPECT_EQ(mean(true, 500, 0), 180u);
+    EXPECT_EQ(mean(true, 0, 0), 470u);
+}
+
+TEST_F(Control, NightIsBelowTheThreshold) {
+    const AeDayNightParam param{1, 0, 600};
+    camera->SetDayNightDetectionParam(ae, &param);
+    for (const double shutterUs : {5000, 500'000}) {
+        camera.LightFor(shutterUs);
+        camera.Run(80);
+        EXPECT_EQ(ae->scene.night, shutterUs > 5000);
+    }
+}
+
+TEST_F(Control, IsSilentUntilTracesAreAskedFor) {
+    camera.Run(20);
+    EXPECT_EQ(board.Log(), "");
+    camera.control.mask = 0xFFFF;
+    camera.LightFor(100);
+    camera.Run();
+    for (const char* text : {"DoAE --> Change", "NextExpo :", "IR Hist[255]", "u4BrightWghtY", "Strategy:AUTO"}) {
+        EXPECT_TRUE(board.Logged(text)) << text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,315 @@
+// The closed loop: where the luminance ends up, and how it gets there.
+#include <gtest/gtest.h>
+
+#include "tests/ae/ae_rig.h"
+#include "tests/support/board.h"
+
+using namespace vemo::test;
+using namespace vemo::tuning;
+
+namespace {
+
+constexpr u32 kTarget = 470;
+constexpr u32 kBand = 40;
+
+class Loop : public testing::Test {
+protected:
+    // Gives the frames until the luminance is in the band for good. It must not cross the band on the way.
+    u32 Settle(u32 frames = 90) {
+        u32 settledAfter = 0;
+        bool wasAbove = false;
+        bool wasBelow = false;
+        for (u32 frame = 1; frame <= frames; ++frame) {
+            camera.Run();
+            const s32 error = camera.output.luma - camera.output.targetLuma;
+            wasAbove |= error > s32{kBand};
+            wasBelow |= error < -s32{kBand};
+            settledAfter = std::abs(error) > s32{kBand} ? frame : settledAfter;
+        }
+        EXPECT_FALSE(wasAbove && wasBelow) << "it oscillates";
+        EXPECT_LT(settledAfter, frames - 10) << "it ends at " << camera.output.luma;
+        EXPECT_EQ(camera.output.changed, 0u);
+        EXPECT_EQ(camera.output.stable, 1u);
+        return settledAfter;
+    }
+
+    void StartAt(double shutterUs) {
+        camera.LightFor(shutterUs);
+        camera.Run(100);
+    }
+
+    void Fix(AeExposureMode mode, u32 fNumber, u32 sensorGain, u32 shutterUs) {
+        ASSERT_EQ(camera->SetManualExpo(camera.ae, fNumber, sensorGain, 1024, shutterUs), 0);
+        camera->SetExpMode(camera.ae, mode);
+    }
+
+    // The iris opens from f/5.6 to f/1.8 at 10 ms, ahead of the gain.
+    void UseIris() {
+        AePlainExpoTbl table{.u2NumPoints = 5,
+                             .entries = {{56, 100, 1024, 1024},
+                                         {56, 10000, 1024, 1024},
+                                         {28, 10000, 1024, 1024},
+                                         {18, 20000, 2048, 2048},
+                                         {18, 33333, 32768, 32768}}};
+        ASSERT_EQ(camera->SetPlainExpTbl(camera.ae, &table), 0);
+    }
+
+    const AeExposureValues& Long() const { return camera.output.longExposure; }
+
+    Board board;
+    TuningStore store;
+    AeCamera camera{store};
+};
+
+TEST_F(Loop, TwoStopsTakeAtMostFifteenFrames) {
+    StartAt(5000);
+    for (const double shutterUs : {20000, 5000}) {
+        camera.LightFor(shutterUs);
+        const u32 frames = Settle();
+        RecordProperty(shutterUs > 5000 ? "darker" : "brighter", frames);
+        EXPECT_LE(frames, 15u);
+        EXPECT_NEAR(camera.output.luma, kTarget, kBand);
+    }
+}
+
+TEST_F(Loop, SixStopsSettleWithAndWithoutHdr) {
+    for (const u8 hdrKind : {AE_HDR_NONE, AE_HDR_INDEPENDENT, AE_HDR_SHARED_GAIN}) {
+        for (const u32 mask : {0u, u32{AE_PLAN_BY_ENERGY}}) {
+            SCOPED_TRACE(testing::Message() << "HDR " << +hdrKind << ", mask " << mask);
+            camera.input.hdrKind = hdrKind;
+            camera.control.mask = mask;
+            StartAt(4000);
+            for (const double shutterUs : {256000, 4000}) {
+                camera.LightFor(shutterUs);
+                Settle();
+                const double ratio = AeCamera::Product(Long()) / AeCamera::Product(camera.output.shortExposure);
+                EXPECT_NEAR(ratio, hdrKind == AE_HDR_NONE ? 1 : 10, 0.3);
+            }
+        }
+    }
+}
+
+TEST_F(Loop, BrightnessValueFollowsTheLight) {
+    StartAt(1000);
+    EXPECT_NEAR(camera.output.bv / 16384.0, std::log2(1e6 / 1000) + 2 * std::log2(1.8) - 5, 0.05);
+    EXPECT_NEAR(camera->GetCurLV(camera.ae), 10 * (camera.output.bv / 16384.0 + 5), 1);
+}
+
+TEST_F(Loop, PriorityModesKeepTheirPart) {
+    UseIris();
+    Fix(AE_MODE_TV, 18, 1024, 8000);
+    StartAt(30000);
+    Settle();
+    EXPECT_NEAR(Long().shutterUs, 8000, 60);
+
+    Fix(AE_MODE_SV, 18, 4096, 8000);
+    StartAt(30000);
+    Settle();
+    EXPECT_EQ(Long().sensorGain, 4096u);
+
+    Fix(AE_MODE_AV, 28, 1024, 8000);
+    StartAt(30000);
+    Settle();
+    EXPECT_EQ(camera.output.fNumber, 28);
+}
+
+TEST_F(Loop, IrisTablesSettleAtEveryBrightness) {
+    UseIris();
+    for (double shutterUs = 500; shutterUs < 200'000; shutterUs *= 1.5) {
+        SCOPED_TRACE(shutterUs);
+        StartAt(shutterUs);
+        Settle(20);
+    }
+}
+
+TEST_F(Loop, ManualHolds) {
+    camera.input.hdrKind = AE_HDR_INDEPENDENT;
+    Fix(AE_MODE_MANUAL, 18, 2048, 10000);
+    ASSERT_EQ(camera->SetManualExpoShort(camera.ae, 18, 4096, 1024, 1000), 0);
+    for (const double shutterUs : {1000, 100000}) {
+        StartAt(shutterUs);
+        EXPECT_NEAR(Long().shutterUs, 10000, 30);
+        EXPECT_EQ(Long().sensorGain, 2048u);
+        EXPECT_NEAR(AeCamera::Product(camera.output.shortExposure), 4000, 100);
+    }
+}
+
+TEST_F(Loop, StopsAtTheEndOfTheTableAndSaysSo) {
+    StartAt(5000);
+    EXPECT_EQ(camera.output.atBoundary, 0u);
+    StartAt(1e8);
+    EXPECT_EQ(camera.output.atBoundary, 1u);
+    EXPECT_EQ(camera.output.stable, 1u);
+    EXPECT_NEAR(AeCamera::Product(Long()), 33333 * 256, 33333 * 2);
+}
+
+TEST_F(Loop, KeepsToTheSensorAndToTheUser) {
+    AeSensorLimits limits = TypicalSensor();
+    limits.maxShutterUs = 20000;
+    limits.maxSensorGain = 8 * 1024;
+    AeInitParamConversion(camera.ae, &limits);
+    StartAt(400'000);
+    Settle(20);
+    EXPECT_LE(Long().shutterUs, 20000u);
+    EXPECT_EQ(Long().sensorGain, 8u * 1024);
+
+    camera->SetMinMaxShutterUS(camera.ae, 0, 2000);
+    StartAt(8000);
+    Settle(20);
+    EXPECT_LE(Long().shutterUs, 2000u);
+}
+
+TEST_F(Loop, EvCompensationMovesTheTarget) {
+    for (const auto& [value, luma] : {std::pair{-3, 235}, {6, 752}, {INT32_MAX, 1410}}) {
+        camera->SetEVComp(camera.ae, value, 3);
+        StartAt(5000);
+        EXPECT_NEAR(camera.output.luma, luma, kBand) << value;
+    }
+}
+
+TEST_F(Loop, SpotMeteringExposesForTheMiddle) {
+    camera.reflectance = [](u32 column, u32 row) { return std::hypot(column - 15.5, row - 15.5) < 7 ? 0.25 : 1; };
+    camera->SetAEWinWgtType(camera.ae, AE_WEIGHT_SPOT);
+    StartAt(2000);
+    EXPECT_NEAR(AeCamera::Product(Long()), 8000, 600);
+}
+
+TEST_F(Loop, StrategiesProtectHighlightsOrShadows) {
+    const auto targetWith = [&](AeStrategy strategy, double patchReflectance) {
+        camera.reflectance = [=](u32, u32 row) { return row < 8 ? patchReflectance : 1; };
+        AeStrategyParam param;
+        camera->GetAEStrategy(camera.ae, &param);
+        param.strategy = strategy;
+        param.weighting = 1024;
+        param.upperOffset = param.lowerOffset = {1, {150}};
+        EXPECT_EQ(camera->SetAEStrategy(camera.ae, &param), 0);
+        StartAt(5000);
+        return camera.output.targetLuma;
+    };
+    // A quarter of the picture cannot be more than four times the mean, so it is the bound that the shadows reach.
+    EXPECT_EQ(targetWith(AE_STRATEGY_DARKTONE, 0.05), kTarget + 150);
+    EXPECT_EQ(targetWith(AE_STRATEGY_DARKTONE, 1), kTarget);
+    EXPECT_EQ(targetWith(AE_STRATEGY_BRIGHTTONE, 1), kTarget);
+
+    camera.reflectance = [](u32, u32 row) { return row < 4 ? 20 : 1; };
+    StartAt(5000);
+    EXPECT_LT(camera.output.targetLuma, kTarget - 50);
+}
+
+TEST_F(Loop, ToneBalanceLiftsShadows) {
+    store.Set<u8>(AE_TONE_BALANCE_EN, {1});
+    AeCamera balanced(store);
+    balanced.Run(100);
+    EXPECT_NEAR(balanced.output.targetLuma, kTarget, 50);
+    balanced.reflectance = [](u32, u32 row) { return row < 10 ? 0.05 : 1; };
+    balanced.Run(100);
+    EXPECT_GT(balanced.output.targetLuma, kTarget + 150);
+}
+
+TEST_F(Loop, ExtendedStrategyCapsHighlightsAndBendsTheGamma) {
+    AeStrategyExParam param{.enable = 1, .toneYMode = 1};
+    param.bright = {.count = 1, .thresholdY = {-9}, .share = {100}, .target = {1000}, .maxOffset = {400}};
+    param.dark = {.count = 1, .thresholdY = {900}, .share = {100}, .target = {10}, .maxOffset = {0}};
+    ASSERT_EQ(camera->SetAEStrategyEX(camera.ae, &param), 0);
+    camera.reflectance = [](u32, u32 row) { return row < 8 ? 9 : 1; };
+    StartAt(5000);
+    // The brightest quarter is three times the mean.
+    EXPECT_NEAR(camera.output.targetLuma, 1000 / 3, 8);
+    EXPECT_NEAR(camera.output.gammaBlendPlus1, 513 - (kTarget - 1000 / 3) * 512 / 400, 10);
+}
+
+TEST_F(Loop, InfraredIsKeptFromClippingAtTheSameBrightness) {
+    const AeRgbIrParam param{1, 2400, 2500};
+    camera->SetRGBIRAE(camera.ae, &param);
+    camera.infrared = 5;
+    camera.LightFor(20000);
+    camera.Run(300);
+    EXPECT_NEAR(camera.output.luma, kTarget, kBand);
+    const double infraredTop = 470 * 1.5 * 5 * AeCamera::Product(Long()) / 20000 * 1024 / Long().ispGain;
+    EXPECT_LT(infraredTop, 2200);
+    EXPECT_GT(Long().ispGain, 1500u);
+}
+
+TEST_F(Loop, StabilizerSitsOutASmallObject) {
+    const AeStabilizerParam param{1, 2, 25};
+    camera->SetStabilizerParam(camera.ae, &param);
+    StartAt(5000);
+    const auto scene = camera.reflectance;
+    camera.reflectance = [=](u32 column, u32 row) { return row < 4 ? 4 : scene(column, row); };
+    const double before = AeCamera::Product(Long());
+    camera.Run(30);
+    EXPECT_EQ(AeCamera::Product(Long()), before);
+    camera.LightFor(2500);
+    Settle();
+}
+
+class Flicker : public Loop {
+protected:
+    void ExpectWholePeriods() {
+        const double periodUs = 1e6 / camera.flickerHz;
+        const double periods = std::round(Long().shutterUs / periodUs);
+        EXPECT_GE(periods, 1);
+        EXPECT_NEAR(Long().shutterUs, periods * periodUs, kLineNs / 1000.0 + 1);
+        EXPECT_NEAR(camera.output.luma, kTarget, kBand);
+    }
+};
+
+TEST_F(Flicker, OneShotFindsTheMains) {
+    camera.input.frameRate = 27500;
+    for (const auto& [hz, frequency] : {std::pair{100, AE_FLICKER_50HZ}, {120, AE_FLICKER_60HZ}}) {
+        for (const double shutterUs : {13000, 29000}) {
+            SCOPED_TRACE(testing::Message() << hz << " Hz, " << shutterUs << " us");
+            camera.flickerHz = hz;
+            StartAt(shutterUs);
+            camera->SetFlickerMode(camera.ae, AE_FLICKER_AUTO);
+            camera.Run(30);
+            u32 mode = 0;
+            u32 found = 0;
+            camera->GetFlickerMode(camera.ae, &mode);
+            camera->GetFlicker(camera.ae, &found);
+            EXPECT_EQ(mode, AE_FLICKER_MANUAL);
+            EXPECT_EQ(found, frequency);
+            ExpectWholePeriods();
+        }
+    }
+}
+
+TEST_F(Flicker, TwoChannelsDetectSideBySide) {
+    AeCamera other(store);
+    camera.flickerHz = 120;
+    other.flickerHz = 100;
+    for (AeCamera* each : {&camera, &other}) {
+        each->input.frameRate = 27500;
+        each->LightFor(13000);
+        each->Run(100);
+        (*each)->SetFlickerMode(each->ae, AE_FLICKER_AUTO);
+    }
+    for (u32 frame = 0; frame < 20; ++frame) {
+        camera.Run();
+        other.Run();
+    }
+    EXPECT_NEAR(Long().shutterUs, 8333, 30);
+    EXPECT_NEAR(other.output.longExposure.shutterUs, 10000, 30);
+}
+
+TEST_F(Flicker, RunTimeDetectorSwitchesOnlyAwayFromTheWrongMains) {
+    struct Case {
+        double hz;
+        u32 frameRate;
+        u32 assumes50Hz;
+    };
+    for (const auto [hz, frameRate, assumes50Hz] : {Case{120, 25, 1}, {100, 30000, 0}, {100, 25, 1}, {120, 30, 0}}) {
+        SCOPED_TRACE(testing::Message() << hz << " Hz at " << frameRate);
+        camera.flickerHz = hz;
+        camera.input.frameRate = frameRate;
+        AeFlickerExParam param{1, 0, 70, 50, 3, 2, assumes50Hz};
+        camera->SetFlickerModeEX(camera.ae, &param);
+        StartAt(13000);
+        camera.Run(60);
+        camera->GetFlickerModeEX(camera.ae, &param);
+        EXPECT_EQ(param.assumes50Hz, hz == 100);
+        ExpectWholePeriods();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+#include <gmock/gmock.h>
+#include <vemo/af.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "tests/support/board.h"
+
+using namespace vemo::test;
+
+namespace {
+
+constexpr s32 kStep = 10;
+
+// A lens that follows at once, within its travel, in front of a subject that is sharp at one position.
+class Lens {
+public:
+    explicit Lens(AfMotorInfo motor) : position(motor.initialPosition), _motor(motor), _exposedAt(position) {
+        af = AfInit(nullptr, &_motor, &_input, &output);
+    }
+    explicit Lens(u32 start) : Lens({0, 1023, 1, 100, start}) {}
+    ~Lens() { AfRelease(af); }
+
+    AfFuncPtr* operator->() { return AfOperations(af); }
+
+    // Gives how often the lens moved.
+    u32 Run(u32 frames) {
+        u32 moves = 0;
+        for (; frames > 0; --frames) {
+            Measure();
+            _input.position = _exposedAt = position;
+            DoAf(af, &_input, &output);
+            moves += output.moveMotor;
+            position = std::clamp(output.targetPosition, _motor.minPosition, _motor.maxPosition);
+        }
+        return moves;
+    }
+
+    AfContext* af = nullptr;
+    AfOutputParam output{};
+    AfControlWords control{.run = 1};
+    s32 position;
+    s32 sharpAt = 300;
+
+private:
+    // Five sums of 40 bits for each of 16 windows; the third is the luminance.
+    void Measure() {
+        const double blur = (_exposedAt - sharpAt) / 150.0;
+        for (u32 sum = 0; sum < 5; ++sum) {
+            for (u32 window = 0; window < kIspAfWindows; ++window) {
+                const u64 value = 256 * (sum == 2 ? 50000 : 1000 * (window + 20) * (0.1 + 1 / (1 + blur * blur)));
+                std::memcpy(&_statistics[80 * sum + 5 * window], &value, 5);
+            }
+        }
+    }
+
+    AfMotorInfo _motor;
+    s32 _exposedAt;
+    std::vector<u8> _statistics = std::vector<u8>(kIspAfWindows * kIspAfRowBytes);
+    AfInputParam _input{.frameRate = 30, .statistics = _statistics.data(), .control = &control};
+};
+
+class Af : public testing::Test {
+protected:
+    Board board;
+};
+
+TEST_F(Af, ContinuousFindsThePeakFromAnyStartAndStays) {
+    for (const s32 sharpAt : {0, 37, 300, 452, 700}) {
+        for (u32 start = 0; start <= 1000; start += 47) {
+            SCOPED_TRACE(testing::Message() << "from " << start << " to " << sharpAt);
+            Lens lens(start);
+            lens.sharpAt = sharpAt;
+            lens.Run(300);
+            EXPECT_NEAR(lens.position, sharpAt, kStep);
+            EXPECT_EQ(lens.Run(50), 0u);
+        }
+    }
+}
+
+TEST_F(Af, RefocusesAfterASceneChange) {
+    for (const u32 stableFrames : {15, 300}) {
+        Lens lens(0);
+        AfSceneChange setting;
+        lens->GetSceneChange(lens.af, &setting);
+        setting.stableFrames = stableFrames;
+        lens->SetSceneChange(lens.af, &setting);
+        lens.Run(200 + stableFrames);
+        lens.sharpAt = 560;
+        EXPECT_EQ(lens.Run(stableFrames), 0u) << "it waits for the scene to come to rest";
+        lens.Run(200);
+        EXPECT_NEAR(lens.position, 560, kStep);
+    }
+}
+
+TEST_F(Af, OneShotSweepsOnceForEachTrigger) {
+    Lens lens(500);
+    const AfAttr oneShot{.algorithm = AF_ALGORITHM_ONE_SHOT};
+    lens->SetAttr(lens.af, &oneShot);
+    EXPECT_EQ(lens.Run(30), 0u) << "the first frames are let pass";
+    lens.Run(120);
+    EXPECT_EQ(lens.position, 300);
+
+    lens.sharpAt = 123;
+    EXPECT_EQ(lens.Run(120), 0u);
+    u32 request = 1;
+    lens->ForceTrigger(lens.af, &request);
+    EXPECT_EQ(request, 0u);
+    lens.Run(120);
+    EXPECT_EQ(lens.position, 120);
+}
+
+TEST_F(Af, DefaultRangeFitsASmallMotor) {
+    Lens lens({100, 260, 1, 4, 150});
+    lens.Run(300);
+    EXPECT_EQ(lens.position, 260);
+    EXPECT_EQ(lens.Run(20), 0u);
+}
+
+TEST_F(Af, ManualPausedAndStoppedLeaveTheSearchAlone) {
+    Lens lens(0);
+    AfAttr attr{.mode = AF_MODE_MANUAL, .manualPosition = 650, .algorithm = AF_ALGORITHM_CONTINUOUS};
+    lens->SetAttr(lens.af, &attr);
+    lens.Run(100);
+    attr = {.paused = 1, .algorithm = AF_ALGORITHM_CONTINUOUS};
+    lens->SetAttr(lens.af, &attr);
+    lens.Run(100);
+    attr.paused = 0;
+    lens->SetAttr(lens.af, &attr);
+    lens.control.run = 0;
+    lens.Run(100);
+    EXPECT_EQ(lens.position, 650);
+}
+
+TEST_F(Af, SettingsOutsideTheMotorOrTheWindowsAreRefused) {
+    Lens lens(0);
+    const AfRoiMode matrix{1, 40};
+    AfRoiMode kept{};
+    EXPECT_EQ(lens->SetHWRoiMode(lens.af, &matrix), -1);
+    lens->GetHWRoiMode(lens.af, &kept);
+    EXPECT_EQ(kept.verticalBlocks, 40u) << "stored all the same";
+
+    const AfAttr farOff{.mode = AF_MODE_MANUAL, .manualPosition = 701};
+    const AfMotorRange ranges[] = {{0, 1024, 1, 50}, {5, 4, 1, 50}, {0, 700, 0, 50}, {0, 700, 1, 101}};
+    const AfAccWeight tooWide{17, 1};
+    const AfAccWeight tooHigh{16, 17};
+    const AfOneShot longStep{0, 51};
+    const AfSearchStart lateTurn{10, 701};
+    EXPECT_THAT((std::vector{lens->SetAttr(lens.af, &farOff), lens->SetMotor(lens.af, &ranges[0]),
+                             lens->SetMotor(lens.af, &ranges[1]), lens->SetMotor(lens.af, &ranges[2]),
+                             lens->SetMotor(lens.af, &ranges[3]), lens->SetAccWeight(lens.af, &tooWide),
+                             lens->SetAccWeight(lens.af, &tooHigh), lens->SetOneShot(lens.af, &longStep),
+                             lens->SetSearchStart(lens.af, &lateTurn)}),
+                testing::Each(-1));
+    EXPECT_EQ(board.CountInLog("Error paramters!!"), 9u);
+    lens.Run(200);
+    EXPECT_NEAR(lens.position, 300, kStep);
+}
+
+// All but the first row of windows is black, and the range is a single position.
+TEST_F(Af, DegenerateSettingsAreTracedWithoutHarm) {
+    Lens lens(0);
+    const AfRoiMode matrix{1, 16};
+    const AfAccWeight everyWindow{16, 16, 1};
+    const AfMotorRange point{200, 200, 1, 50};
+    lens->SetHWRoiMode(lens.af, &matrix);
+    ASSERT_EQ(lens->SetAccWeight(lens.af, &everyWindow), 0);
+    ASSERT_EQ(lens->SetMotor(lens.af, &point), 0);
+    lens.control.debug = 0xFFF & ~AF_TRACE_WINDOWS;
+    lens.Run(60);
+    EXPECT_EQ(lens.position, 200);
+    EXPECT_TRUE(board.Logged("0~9: 256,100;"));
+    EXPECT_TRUE(board.Logged("eFSMState = 6"));
+
+    board.system.allocations.FailNth(1);
+    EXPECT_EQ(Lens(0).af, nullptr);
+}
+
+}  // namespace

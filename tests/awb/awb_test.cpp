@@ -1,0 +1,315 @@
+#include <gmock/gmock.h>
+
+#include "ispalgo/awb/context.h"
+#include "tests/awb/awb_rig.h"
+#include "tests/support/board.h"
+
+using namespace vemo::test;
+using namespace vemo::tuning;
+using testing::ElementsAre;
+using testing::FieldsAre;
+
+namespace {
+
+constexpr Tint kFoliage{0.3, 0.25};
+
+class Awb : public testing::Test {
+protected:
+    void ExpectNeutral(Tint tint, double tolerance = 0.03) {
+        EXPECT_NEAR(camera.Balanced(tint).r, 1, tolerance);
+        EXPECT_NEAR(camera.Balanced(tint).b, 1, tolerance);
+    }
+
+    void Show(Tint tint) {
+        camera.Paint(tint);
+        camera.Run(25);
+    }
+
+    static AwbCaliGains GainsFor(Tint tint) { return {static_cast<u16>(1024 / tint.r), static_cast<u16>(1024 / tint.b)}; }
+
+    std::vector<u8> Snapshot() const {
+        const auto* bytes = reinterpret_cast<const u8*>(awb);
+        return {bytes, bytes + sizeof *awb};
+    }
+
+    Board board;
+    TuningStore store;
+    AwbCamera camera{store};
+    AwbContext* awb = camera.awb;
+};
+
+TEST_F(Awb, GrayComesOutNeutralBesideFoliage) {
+    for (const u32 algorithm : {AWB_ALG_NORMAL, AWB_ALG_BALANCE, AWB_ALG_MULTI_LIGHT}) {
+        camera->SetAwbAlgMode(awb, algorithm);
+        u32 lastColorTemp = 0;
+        for (const double kelvin : {2800, 3200, 3700, 4300, 5000, 5900, 6600, 7500}) {
+            SCOPED_TRACE(testing::Message() << "algorithm " << algorithm << ", " << kelvin << " K");
+            camera.Paint(GrayUnder(kelvin));
+            camera.Paint(kFoliage, 0, 60);
+            camera.Run(30);
+            ExpectNeutral(GrayUnder(kelvin));
+            EXPECT_GE(camera.output.colorTemp, lastColorTemp);
+            EXPECT_NEAR(camera.output.colorTemp, kelvin, kelvin * 0.12);
+            EXPECT_TRUE(awb->convergence.stable);
+            lastColorTemp = camera.output.colorTemp;
+        }
+    }
+}
+
+TEST_F(Awb, FirstFrameJumpsAndLaterOnesGlide) {
+    camera.Paint(GrayUnder(3000));
+    camera.Run();
+    ExpectNeutral(GrayUnder(3000));
+    camera.Paint(GrayUnder(6500));
+    camera.Run();
+    EXPECT_GT(camera.Balanced(GrayUnder(6500)).b, 1.5);
+}
+
+TEST_F(Awb, WithoutALightSourceOnlyGrayWorldMoves) {
+    Show(GrayUnder(4000));
+    Show(kFoliage);
+    ExpectNeutral(GrayUnder(4000));
+    camera->SetAwbAlgMode(awb, AWB_ALG_GRAY_WORLD);
+    camera.Run(25);
+    ExpectNeutral(kFoliage);
+}
+
+TEST_F(Awb, HoldsWithoutStatisticsOrRunFlag) {
+    Show(GrayUnder(4000));
+    camera.control.run = 0;
+    Show(GrayUnder(7000));
+    camera.control.run = 1;
+    camera.input.statistics = nullptr;
+    camera.input.hdr = 1;
+    camera.Run(25);
+    ExpectNeutral(GrayUnder(4000));
+    u16 size[2];
+    std::vector<u16> colors(AWB_CT_STATISTICS_MAX);
+    EXPECT_EQ(camera->GetCTStatistics(awb, &size[0], &size[1], colors.data(), colors.data()), -1);
+
+    camera.input.hdrStatistics = camera.blocks.data();
+    camera.Run(25);
+    ExpectNeutral(GrayUnder(7000));
+}
+
+TEST_F(Awb, UserAreasAddOrShutOutALight) {
+    const AwbCaliGains foliage = GainsFor(kFoliage);
+    const AwbCaliGains warm = GainsFor(GrayUnder(2800));
+    camera->SetAwbAdvMode(awb, 1);
+    camera->SetUserExtraArea(awb, {1, {{foliage.r, foliage.b, 0, 12, 0, 0}, {warm.r, warm.b, 0, 16, 0, 1}}});
+    Show(kFoliage);
+    ExpectNeutral(kFoliage);
+
+    camera.Paint(GrayUnder(6500));
+    camera.Paint(GrayUnder(2800), 0, 70);
+    camera.Run(30);
+    ExpectNeutral(GrayUnder(6500));
+
+    // Together these two weights are exactly 2 x 65536 in an HDR frame.
+    const std::vector<u32> zones(AWB_ZONES, 1024);
+    camera->SetWeightWin(awb, zones.data());
+    camera.Paint(kFoliage, 0, 70);
+    camera.Run(30);
+    EXPECT_NEAR(camera.output.gains.r, 0.7 * foliage.r + 0.3 * GainsFor(GrayUnder(6500)).r, 100);
+}
+
+TEST_F(Awb, ZonesAndLightValuesWeighTheSources) {
+    camera.Paint(GrayUnder(6500));
+    camera.Paint(GrayUnder(2800), 0, 44);
+    std::vector<u32> zones(AWB_ZONES, 0);
+    std::fill_n(zones.begin(), 27, 8);
+    camera->SetWeightWin(awb, zones.data());
+    camera.Run(30);
+    ExpectNeutral(GrayUnder(2800));
+
+    zones.assign(AWB_ZONES, 8);
+    camera->SetWeightWin(awb, zones.data());
+    const u16 daylightOnly[AWB_LIGHT_AREAS] = {100, 100, 100, 100, 100};
+    camera->SetLvColorTempWeight(awb, 12, daylightOnly);
+    camera.input.bv = 7 * 16384;
+    camera.Run(30);
+    ExpectNeutral(GrayUnder(6500));
+
+    const u16 warmer[AWB_LIGHT_AREAS] = {120, 120, 120, 120, 120};
+    camera->SetPreferRRatio(awb, 12, warmer);
+    camera.Run(30);
+    EXPECT_NEAR(camera.Balanced(GrayUnder(6500)).r, 1.2, 0.03);
+}
+
+TEST_F(Awb, GainsAreScaledUntilTheSmallestIsUnity) {
+    struct Case {
+        u16 r, b;
+        AwbGains gains;
+    };
+    for (const auto& [r, b, gains] : {Case{512, 2048, {1024, 2044, 2044, 4088}},
+                                      {2000, 1500, {2000, 1024, 1024, 1500}},
+                                      {800, 800, {1024, 1309, 1309, 1024}},
+                                      {4096, 15, {8191, 8191, 8191, 1024}}}) {
+        AwbInputParam input{.initialR = r, .initialG = 1024, .initialB = b};
+        AwbOutputParam output{};
+        AwbRelease(AwbInit(store, &input, &output, 0));
+        EXPECT_THAT(output.gains, FieldsAre(gains.r, gains.gr, gains.gb, gains.b));
+    }
+}
+
+TEST_F(Awb, ManualModesActOnceAndHold) {
+    const AwbGains manual{900, 1000, 1100, 8191};
+    camera->SetMwbAttr(awb, &manual);
+    camera->SetApiMode(awb, AWB_MODE_MANUAL_GAINS);
+    Show(GrayUnder(4000));
+    EXPECT_THAT(camera.output.gains, FieldsAre(900, 1000, 1100, 8191));
+
+    camera->SetApiMode(awb, AWB_MODE_MANUAL_CT);
+    for (const u32 kelvin : {3000, 4500, 7000}) {
+        camera->SetCTMwb(awb, &kelvin);
+        camera.Run();
+        ExpectNeutral(GrayUnder(kelvin), 0.04);
+        EXPECT_EQ(camera.output.colorTemp, kelvin);
+    }
+    const u32 belowEveryArea = 500;
+    camera->SetCTMwb(awb, &belowEveryArea);
+    camera.Run();
+    EXPECT_THAT(camera.output.gains, FieldsAre(1024, 1024, 1024, 1024));
+
+    camera->SetApiState(awb, AWB_STATE_PAUSED);
+    camera->SetApiMode(awb, AWB_MODE_AUTO);
+    camera.Run(25);
+    EXPECT_EQ(camera.output.gains.r, 1024);
+    camera->SetApiState(awb, AWB_STATE_NORMAL);
+    camera->SetApiMode(awb, AWB_MODE_AUTO);
+    camera.Run(25);
+    ExpectNeutral(GrayUnder(4000));
+}
+
+TEST_F(Awb, CalibrationMovesTheAreasToThisUnit) {
+    const auto thisUnit = [](double kelvin) { return Tint{GrayUnder(kelvin).r * 1.4, GrayUnder(kelvin).b * 1.1}; };
+    const AwbUnitCaliData data{.pointCount = 2,
+                               .golden = {GainsFor(GrayUnder(6500)), GainsFor(GrayUnder(2800))},
+                               .unit = {GainsFor(thisUnit(6500)), GainsFor(thisUnit(2800))}};
+    ASSERT_EQ(camera->ApplyUnitCalibration(awb, &data), 0);
+
+    // It outlasts new golden areas.
+    AwbGoldenLightArea golden;
+    camera->GetGoldenLightArea(awb, &golden);
+    ASSERT_EQ(camera->SetGoldenLightArea(awb, &golden), 0);
+    for (const double kelvin : {2800, 5000}) {
+        Show(thisUnit(kelvin));
+        ExpectNeutral(thisUnit(kelvin));
+        EXPECT_NEAR(camera.output.colorTemp, kelvin, 100);
+    }
+}
+
+TEST_F(Awb, RefusedRequestsChangeNothing) {
+    const auto calibrate = [&](AwbUnitCaliData data) { return camera->ApplyUnitCalibration(awb, &data); };
+    const auto withGolden = [&](auto spoil) {
+        AwbGoldenLightArea golden;
+        camera->GetGoldenLightArea(awb, &golden);
+        spoil(golden);
+        return camera->SetGoldenLightArea(awb, &golden);
+    };
+    u16 column[AWB_LIGHT_AREAS] = {};
+    ASSERT_EQ(calibrate({.pointCount = 1, .golden = {{2000, 1500}}, .unit = {{1900, 1450}}}), 0);
+
+    const std::vector<u8> before = Snapshot();
+    EXPECT_THAT((std::vector{
+                    calibrate({.pointCount = 3, .golden = {{2000, 1500}}, .unit = {{2000, 1500}}}),
+                    calibrate({.pointCount = 1, .golden = {{2000, 1500}}, .unit = {{0, 1500}}}),
+                    calibrate({.pointCount = 1, .golden = {{1000, 1500}}, .unit = {{8000, 1500}}}),
+                    calibrate({.pointCount = 2, .golden = {{1200, 3000}, {2000, 1500}}, .unit = {{2000, 1500}, {1200, 3000}}}),
+                    withGolden([](auto& golden) { golden.areas[3].bg = golden.areas[2].bg; }),
+                    withGolden([](auto& golden) { golden.areas[9].rg = golden.areas[8].rg; }),
+                    withGolden([](auto& golden) { golden.areas[0].width = 0; }),
+                    withGolden([](auto& golden) { golden.last = 10; }),
+                    camera->SetAwbAlgMode(awb, 4),
+                    camera->SetAwbAdvMode(awb, 2),
+                    camera->SetCtLimit(awb, {1000, 2000, 8191, 256}),
+                    camera->SetLvColorTempWeight(awb, 18, column),
+                    camera->GetPreferBRatio(awb, 0, nullptr),
+                    camera->SetWeightWin(awb, nullptr),
+                }),
+                testing::Each(-1));
+    EXPECT_TRUE(Snapshot() == before);
+    EXPECT_TRUE(board.Logged("[pAWB_SetLvColorTempWeight] Set Light Weight Error: LV=18,"));
+}
+
+TEST_F(Awb, SecondLightFadesAMatrixInAndOut) {
+    camera->SetAwbAlgMode(awb, AWB_ALG_MULTI_LIGHT);
+    awb->multiLight.enable = true;
+    camera.Paint(GrayUnder(6500));
+    camera.Paint(GrayUnder(2800), 0, 40);
+    camera.Run();
+    EXPECT_EQ(camera.output.matrixValid, 1u);
+    EXPECT_THAT(camera.output.matrix, ElementsAre(1009, 11, 4, 0, 1024, 0, 2, 3, 1019));
+    camera.Run(40);
+    EXPECT_EQ(camera.output.matrixValid, 0u);
+    EXPECT_LT(camera.output.matrix[0], 800) << "the warm light's red is thinned";
+    EXPECT_NEAR(camera.output.matrix[0] + camera.output.matrix[1] + camera.output.matrix[2], 1024, 2);
+
+    camera.Paint(GrayUnder(6500));
+    camera.Run(40);
+    EXPECT_THAT(camera.output.matrix, ElementsAre(1024, 0, 0, 0, 1024, 0, 0, 0, 1024));
+}
+
+TEST_F(Awb, WhitePointMovesOnTheEleventhFrameThatAsksForIt) {
+    camera->SetAwbAlgMode(awb, AWB_ALG_MULTI_LIGHT);
+    camera.Paint(GrayUnder(2800));
+    camera.Run(10);
+    EXPECT_EQ(awb->whitePoint.area, 3);
+    camera.Run();
+    EXPECT_EQ(awb->whitePoint.area, 7);
+}
+
+TEST_F(Awb, StabilizerIgnoresATargetThatMovesInAnUnchangedPicture) {
+    const AwbStabilizerParam param{1, 64, 2, 150};
+    camera->SetStabilizer(awb, &param);
+    Show(GrayUnder(5000));
+    const u16 warmer[AWB_LIGHT_AREAS] = {0, 0, 0, 0, 130};
+    camera->SetPreferRRatio(awb, 5, warmer);
+    camera.Run(25);
+    ExpectNeutral(GrayUnder(5000));
+    const u16 plain[AWB_LIGHT_AREAS] = {100, 100, 100, 100, 100, 100, 100, 100, 100, 100};
+    camera->SetPreferRRatio(awb, 5, plain);
+    Show(GrayUnder(3400));
+    ExpectNeutral(GrayUnder(3400));
+}
+
+TEST_F(Awb, ReportsBlockColorsAndInfraredLight) {
+    const AwbDayNightParam param{1, 0, 600};
+    camera->SetDayNightDetectionParam(awb, &param);
+    Show(GrayUnder(5000));
+    EXPECT_TRUE(awb->dayNight.hasColor);
+    Show({1, 1});
+    EXPECT_FALSE(awb->dayNight.hasColor);
+
+    camera.blocks[0] = {150, 150, 75};
+    camera.blocks[2] = {150, 255, 75};
+    u16 size[2];
+    std::vector<u16> rg(AWB_CT_STATISTICS_MAX);
+    std::vector<u16> bg(AWB_CT_STATISTICS_MAX);
+    ASSERT_EQ(camera->GetCTStatistics(awb, &size[0], &size[1], rg.data(), bg.data()), 0);
+    EXPECT_THAT(size, ElementsAre(64, 90));
+    EXPECT_THAT((std::array{rg[0], bg[0], rg[1], bg[1]}), ElementsAre(99, 49, 0, 0));
+}
+
+TEST_F(Awb, NonsenseTuningIsBounded) {
+    store.Set<s32>(AWB_GOLDEN_AREAS, {});
+    store.Set<u8>(AWB_FIRST_AREA, {200});
+    store.Set<u8>(AWB_LAST_AREA, {100});
+    store.Set<u16>(AWB_MIN_BLOCK_COUNT, {0});
+    AwbCamera other(store);
+    other->SetAwbAlgMode(other.awb, AWB_ALG_MULTI_LIGHT);
+    other.awb->multiLight.enable = true;
+    other.Paint(GrayUnder(5000));
+    for (const u32 level : {AWB_DEBUG_STATUS, AWB_DEBUG_AREAS, AWB_DEBUG_MULTI_LIGHT}) {
+        other.control.debugLevel = level;
+        other.Run();
+    }
+    EXPECT_THAT(other.output.gains, FieldsAre(8191, 1024, 1024, 8191));
+    for (const char* text : {"[AWB_LvWeight]:\n100,100,", "Current[09] : 000,", "(PeakFirstInd, PeakFirstCount) = (18, 0)"}) {
+        EXPECT_TRUE(board.Logged(text)) << text;
+    }
+    board.system.allocations.FailNth(1);
+    EXPECT_EQ(AwbCamera(store).awb, nullptr);
+}
+
+}  // namespace
