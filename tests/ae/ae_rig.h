@@ -97,8 +97,8 @@ private:
     void Expose(const AeOutputParam& chosen) {
         const AeExposureValues& values = chosen.longExposure;
         const double shutterUs = std::max(1000ull * values.shutterUs / kLineNs, 1ull) * kLineNs / 1000.0;
-        const double level = 47 * Product(values) / values.shutterUs * shutterUs / _neededUs *
-                             std::pow(18.0 / chosen.fNumber, 2);
+        const double level =
+            47 * Product(values) / values.shutterUs * shutterUs / _neededUs * std::pow(18.0 / chosen.fNumber, 2);
         const double frameSeconds = (input.frameRate < 3000 ? 1.0 : 1000.0) / std::max(input.frameRate, 1u);
         std::ranges::fill(_histogram, 0);
         std::ranges::fill(_irHistogram, 0);
@@ -109,7 +109,8 @@ private:
                 const u8 y = std::min(light + 0.5, 255.0);
                 _cells[row * kIspAeBlocksAcross + column].y = y;
                 _histogram[y / 2] += kPixelsPerCell;
-                _irHistogram[static_cast<u8>(std::min(light * infrared * 1024 / values.ispGain, 255.0))] += kPixelsPerCell;
+                _irHistogram[static_cast<u8>(std::min(light * infrared * 1024 / values.ispGain, 255.0))] +=
+                    kPixelsPerCell;
             }
         }
         _seconds += frameSeconds;

@@ -19,7 +19,9 @@ struct Tint {
 
 inline Tint GrayUnder(double kelvin) {
     const auto planck = [](double nm, double t) { return std::pow(nm, -5) / std::expm1(1.4388e7 / (nm * t)); };
-    const auto relative = [&](double nm) { return planck(nm, kelvin) / planck(540, kelvin) * planck(540, 5000) / planck(nm, 5000); };
+    const auto relative = [&](double nm) {
+        return planck(nm, kelvin) / planck(540, kelvin) * planck(540, 5000) / planck(nm, 5000);
+    };
     return {0.55 * relative(610), 0.60 * relative(460)};
 }
 
@@ -36,7 +38,8 @@ public:
 
     AwbFuncPtr* operator->() { return AwbOperations(awb); }
 
-    // Paints the rows from one percentage of the height to another, in shades of one tint. The ISP cuts its means short.
+    // Paints the rows from one percentage of the height to another, in shades of one tint. The ISP cuts its means
+    // short.
     void Paint(Tint tint, u32 fromPercent = 0, u32 toPercent = 100) {
         const auto level = [](double value) { return static_cast<u8>(std::min(value, 255.0)); };
         for (size_t i = blocks.size() * fromPercent / 100; i < blocks.size() * toPercent / 100; ++i) {

@@ -25,7 +25,9 @@ protected:
         camera.Run(25);
     }
 
-    static AwbCaliGains GainsFor(Tint tint) { return {static_cast<u16>(1024 / tint.r), static_cast<u16>(1024 / tint.b)}; }
+    static AwbCaliGains GainsFor(Tint tint) {
+        return {static_cast<u16>(1024 / tint.r), static_cast<u16>(1024 / tint.b)};
+    }
 
     std::vector<u8> Snapshot() const {
         const auto* bytes = reinterpret_cast<const u8*>(awb);
@@ -211,23 +213,24 @@ TEST_F(Awb, RefusedRequestsChangeNothing) {
     ASSERT_EQ(calibrate({.pointCount = 1, .golden = {{2000, 1500}}, .unit = {{1900, 1450}}}), 0);
 
     const std::vector<u8> before = Snapshot();
-    EXPECT_THAT((std::vector{
-                    calibrate({.pointCount = 3, .golden = {{2000, 1500}}, .unit = {{2000, 1500}}}),
-                    calibrate({.pointCount = 1, .golden = {{2000, 1500}}, .unit = {{0, 1500}}}),
-                    calibrate({.pointCount = 1, .golden = {{1000, 1500}}, .unit = {{8000, 1500}}}),
-                    calibrate({.pointCount = 2, .golden = {{1200, 3000}, {2000, 1500}}, .unit = {{2000, 1500}, {1200, 3000}}}),
-                    withGolden([](auto& golden) { golden.areas[3].bg = golden.areas[2].bg; }),
-                    withGolden([](auto& golden) { golden.areas[9].rg = golden.areas[8].rg; }),
-                    withGolden([](auto& golden) { golden.areas[0].width = 0; }),
-                    withGolden([](auto& golden) { golden.last = 10; }),
-                    camera->SetAwbAlgMode(awb, 4),
-                    camera->SetAwbAdvMode(awb, 2),
-                    camera->SetCtLimit(awb, {1000, 2000, 8191, 256}),
-                    camera->SetLvColorTempWeight(awb, 18, column),
-                    camera->GetPreferBRatio(awb, 0, nullptr),
-                    camera->SetWeightWin(awb, nullptr),
-                }),
-                testing::Each(-1));
+    EXPECT_THAT(
+        (std::vector{
+            calibrate({.pointCount = 3, .golden = {{2000, 1500}}, .unit = {{2000, 1500}}}),
+            calibrate({.pointCount = 1, .golden = {{2000, 1500}}, .unit = {{0, 1500}}}),
+            calibrate({.pointCount = 1, .golden = {{1000, 1500}}, .unit = {{8000, 1500}}}),
+            calibrate({.pointCount = 2, .golden = {{1200, 3000}, {2000, 1500}}, .unit = {{2000, 1500}, {1200, 3000}}}),
+            withGolden([](auto& golden) { golden.areas[3].bg = golden.areas[2].bg; }),
+            withGolden([](auto& golden) { golden.areas[9].rg = golden.areas[8].rg; }),
+            withGolden([](auto& golden) { golden.areas[0].width = 0; }),
+            withGolden([](auto& golden) { golden.last = 10; }),
+            camera->SetAwbAlgMode(awb, 4),
+            camera->SetAwbAdvMode(awb, 2),
+            camera->SetCtLimit(awb, {1000, 2000, 8191, 256}),
+            camera->SetLvColorTempWeight(awb, 18, column),
+            camera->GetPreferBRatio(awb, 0, nullptr),
+            camera->SetWeightWin(awb, nullptr),
+        }),
+        testing::Each(-1));
     EXPECT_TRUE(Snapshot() == before);
     EXPECT_TRUE(board.Logged("[pAWB_SetLvColorTempWeight] Set Light Weight Error: LV=18,"));
 }
@@ -305,7 +308,8 @@ TEST_F(Awb, NonsenseTuningIsBounded) {
         other.Run();
     }
     EXPECT_THAT(other.output.gains, FieldsAre(8191, 1024, 1024, 8191));
-    for (const char* text : {"[AWB_LvWeight]:\n100,100,", "Current[09] : 000,", "(PeakFirstInd, PeakFirstCount) = (18, 0)"}) {
+    for (const char* text :
+         {"[AWB_LvWeight]:\n100,100,", "Current[09] : 000,", "(PeakFirstInd, PeakFirstCount) = (18, 0)"}) {
         EXPECT_TRUE(board.Logged(text)) << text;
     }
     board.system.allocations.FailNth(1);

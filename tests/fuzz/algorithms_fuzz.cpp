@@ -44,7 +44,8 @@ std::vector<u8> TuningFile(Input& input) {
     for (u32 count = input.UpTo(8); count > 0; --count) {
         const tuning::ItemRow& item = tuning::kItems[input.UpTo(kLastAlgorithmItem)];
         if (item.ValueBytes() != 0) {
-            input.Spoil(&image[sizeof(CfgImageHeader) + item.storeOffset + tuning::kItemHeaderBytes], item.ValueBytes());
+            input.Spoil(&image[sizeof(CfgImageHeader) + item.storeOffset + tuning::kItemHeaderBytes],
+                        item.ValueBytes());
         }
     }
     return image;
@@ -68,7 +69,8 @@ public:
     }
 
     void Act() {
-        constexpr void (Channel::*kActions[])() = {&Channel::AskAe, &Channel::AskAwb, &Channel::AskAf, &Channel::Frames};
+        constexpr void (Channel::*kActions[])() = {&Channel::AskAe, &Channel::AskAwb, &Channel::AskAf,
+                                                   &Channel::Frames};
         (this->*_input.PickValueInArray(kActions))();
     }
 
@@ -118,19 +120,32 @@ private:
             _input.Spoil(&_limits, sizeof _limits);
             return AeInitParamConversion(_ae, &_limits);
         };
-        RequestOneOf(_ae, {Call(_ae, ops.SetEVComp), Call(_ae, ops.SetExpMode), Call(_ae, ops.SetManualExpo),
-                           Call(_ae, ops.SetManualExpoShort), Call(_ae, ops.Pause), Call(_ae, ops.Resume),
-                           Call(_ae, ops.SetConvergeThd), Call(_ae, ops.SetMinMaxShutterUS),
-                           Call(_ae, ops.SetMinMaxAperture), Call(_ae, ops.SetMaxGains), Call(_ae, ops.SetMinGains),
-                           Call(_ae, ops.SetAEWinWgtType), Call(_ae, ops.SetFlicker), Call(_ae, ops.SetFlickerMode),
-                           Edit(_ae, ops.GetTarget, ops.SetTarget), Edit(_ae, ops.GetPlainExpTbl, ops.SetPlainExpTbl),
+        RequestOneOf(_ae, {Call(_ae, ops.SetEVComp),
+                           Call(_ae, ops.SetExpMode),
+                           Call(_ae, ops.SetManualExpo),
+                           Call(_ae, ops.SetManualExpoShort),
+                           Call(_ae, ops.Pause),
+                           Call(_ae, ops.Resume),
+                           Call(_ae, ops.SetConvergeThd),
+                           Call(_ae, ops.SetMinMaxShutterUS),
+                           Call(_ae, ops.SetMinMaxAperture),
+                           Call(_ae, ops.SetMaxGains),
+                           Call(_ae, ops.SetMinGains),
+                           Call(_ae, ops.SetAEWinWgtType),
+                           Call(_ae, ops.SetFlicker),
+                           Call(_ae, ops.SetFlickerMode),
+                           Edit(_ae, ops.GetTarget, ops.SetTarget),
+                           Edit(_ae, ops.GetPlainExpTbl, ops.SetPlainExpTbl),
                            Edit(_ae, ops.GetPlainShortExpTbl, ops.SetPlainShortExpTbl),
                            Edit(_ae, ops.GetFlickerModeEX, ops.SetFlickerModeEX),
                            Edit(_ae, ops.GetAEStrategy, ops.SetAEStrategy),
                            Edit(_ae, ops.GetAEStrategyEX, ops.SetAEStrategyEX),
-                           Edit(_ae, ops.GetRGBIRAE, ops.SetRGBIRAE), Edit(_ae, ops.GetAeHdrRatio, ops.SetAeHdrRatio),
+                           Edit(_ae, ops.GetRGBIRAE, ops.SetRGBIRAE),
+                           Edit(_ae, ops.GetAeHdrRatio, ops.SetAeHdrRatio),
                            Edit(_ae, ops.GetStabilizerParam, ops.SetStabilizerParam),
-                           Edit(_ae, ops.GetDayNightDetectionParam, ops.SetDayNightDetectionParam), setSpeed, setLimits});
+                           Edit(_ae, ops.GetDayNightDetectionParam, ops.SetDayNightDetectionParam),
+                           setSpeed,
+                           setLimits});
     }
 
     void AskAwb() {
@@ -138,7 +153,8 @@ private:
         const auto setColumn = [&] {
             u16 column[AWB_LIGHT_AREAS] = {};
             _input.Spoil(column, sizeof column);
-            const auto set = _input.PickValueInArray({ops.SetLvColorTempWeight, ops.SetPreferRRatio, ops.SetPreferBRatio});
+            const auto set =
+                _input.PickValueInArray({ops.SetLvColorTempWeight, ops.SetPreferRRatio, ops.SetPreferBRatio});
             return set(_awb, _input.UpTo(AWB_LV_STEPS), column);
         };
         const auto setZones = [&] { return ops.SetWeightWin(_awb, std::vector(AWB_ZONES, _input.Word()).data()); };
@@ -151,15 +167,15 @@ private:
             _awb->multiLight.enable = true;
             return ops.SetAwbAlgMode(_awb, AWB_ALG_MULTI_LIGHT);
         };
-        RequestOneOf(_awb, {Call(_awb, ops.SetApiState), Call(_awb, ops.SetApiMode), Call(_awb, ops.SetConvergeSpeed),
-                            Call(_awb, ops.SetConvergeThd), Call(_awb, ops.SetAwbAlgMode), Call(_awb, ops.SetAwbAdvMode),
-                            Call(_awb, ops.SetGainStrength), Edit(_awb, ops.GetMwbAttr, ops.SetMwbAttr),
-                            Edit(_awb, ops.GetCtLimit, ops.SetCtLimit), Edit(_awb, ops.GetCTMwb, ops.SetCTMwb),
-                            Edit(_awb, ops.GetUserExtraArea, ops.SetUserExtraArea),
-                            Edit(_awb, ops.GetDayNightDetectionParam, ops.SetDayNightDetectionParam),
-                            Edit(_awb, ops.GetGoldenLightArea, ops.SetGoldenLightArea),
-                            Edit(_awb, ops.GetStabilizer, ops.SetStabilizer), setColumn, setZones, calibrate,
-                            enableMultiLight});
+        RequestOneOf(
+            _awb, {Call(_awb, ops.SetApiState), Call(_awb, ops.SetApiMode), Call(_awb, ops.SetConvergeSpeed),
+                   Call(_awb, ops.SetConvergeThd), Call(_awb, ops.SetAwbAlgMode), Call(_awb, ops.SetAwbAdvMode),
+                   Call(_awb, ops.SetGainStrength), Edit(_awb, ops.GetMwbAttr, ops.SetMwbAttr),
+                   Edit(_awb, ops.GetCtLimit, ops.SetCtLimit), Edit(_awb, ops.GetCTMwb, ops.SetCTMwb),
+                   Edit(_awb, ops.GetUserExtraArea, ops.SetUserExtraArea),
+                   Edit(_awb, ops.GetDayNightDetectionParam, ops.SetDayNightDetectionParam),
+                   Edit(_awb, ops.GetGoldenLightArea, ops.SetGoldenLightArea),
+                   Edit(_awb, ops.GetStabilizer, ops.SetStabilizer), setColumn, setZones, calibrate, enableMultiLight});
     }
 
     void AskAf() {
@@ -221,7 +237,8 @@ private:
                           .statistics = _statistics->ae,
                           .secondStatistics = _statistics->ae,
                           .control = &_aeControl};
-    AwbInputParam _awbInput{.statistics = _statistics->awb, .hdrStatistics = _statistics->awbHdr, .control = &_awbControl};
+    AwbInputParam _awbInput{
+        .statistics = _statistics->awb, .hdrStatistics = _statistics->awbHdr, .control = &_awbControl};
     AfInputParam _afInput{.statistics = _statistics->af[0], .control = &_afControl};
     AeOutputParam _aeOutput{};
     AwbOutputParam _awbOutput{};

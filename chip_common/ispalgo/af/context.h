@@ -20,7 +20,7 @@ enum class Hill : u32 { Unknown, Falling, Rising };
 // Rows of 16 windows.
 using WindowValues = std::array<u32, AF_MAX_WINDOWS>;
 
-// Kept for the caller, who programs the ISP with them. All start as zero.
+// Kept for the caller, who programs the ISP with them.
 struct HardwareSettings {
     AfRoiMode roiMode;
     AfWindows windows;

@@ -20,6 +20,10 @@ struct Hardware {
         *setting = af->hardware.*kMember;
         return 0;
     }
+    static void Reset(AfContext* af) {
+        const Record zero{};
+        Set(af, &zero);
+    }
 };
 
 constexpr auto pAF_SetHWRoiMode = Hardware<&HardwareSettings::roiMode>::Set;
@@ -40,6 +44,16 @@ constexpr auto pAF_SetHWYMap = Hardware<&HardwareSettings::yMap>::Set;
 constexpr auto pAF_GetHWYMap = Hardware<&HardwareSettings::yMap>::Get;
 constexpr auto pAF_SetHWLdg = Hardware<&HardwareSettings::ldg>::Set;
 constexpr auto pAF_GetHWLdg = Hardware<&HardwareSettings::ldg>::Get;
+
+constexpr auto hal_AF_InitParameters_HWRoiMode = Hardware<&HardwareSettings::roiMode>::Reset;
+constexpr auto hal_AF_InitParameters_HWWin = Hardware<&HardwareSettings::windows>::Reset;
+constexpr auto hal_AF_InitParameters_HWFilterAttr = Hardware<&HardwareSettings::filterAttr>::Reset;
+constexpr auto hal_AF_InitParameters_HWFilterSq = Hardware<&HardwareSettings::filterSq>::Reset;
+constexpr auto hal_AF_InitParameters_HWYParam = Hardware<&HardwareSettings::yParam>::Reset;
+constexpr auto hal_AF_InitParameters_HWSource = Hardware<&HardwareSettings::source>::Reset;
+constexpr auto hal_AF_InitParameters_HWPreFilter = Hardware<&HardwareSettings::preFilter>::Reset;
+constexpr auto hal_AF_InitParameters_HWYMap = Hardware<&HardwareSettings::yMap>::Reset;
+constexpr auto hal_AF_InitParameters_HWLdg = Hardware<&HardwareSettings::ldg>::Reset;
 
 template <auto kMember>
 s32 Get(AfContext* af, std::remove_reference_t<decltype(Settings{}.*kMember)>* setting) {
@@ -165,6 +179,15 @@ s32 pAF_SetSearch(AfContext* af, const AfSearch* setting) {
 }
 
 }  // namespace
+
+void ResetHardwareSettings(AfContext* af) {
+    for (const auto reset :
+         {hal_AF_InitParameters_HWRoiMode, hal_AF_InitParameters_HWWin, hal_AF_InitParameters_HWFilterAttr,
+          hal_AF_InitParameters_HWFilterSq, hal_AF_InitParameters_HWYParam, hal_AF_InitParameters_HWSource,
+          hal_AF_InitParameters_HWPreFilter, hal_AF_InitParameters_HWYMap, hal_AF_InitParameters_HWLdg}) {
+        reset(af);
+    }
+}
 
 void AF_InitFuncPtr(AfContext* af) {
     af->ops = {

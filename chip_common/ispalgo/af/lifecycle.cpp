@@ -33,6 +33,7 @@ void AF_InitParameters(AfContext* af, const AfMotorInfo& info) {
     motor.position = motor.target = Saturate<u16>(info.initialPosition);
     motor.step = motor.hardware.minStep;
 
+    ResetHardwareSettings(af);
     af->settings.range = DefaultRange(motor.hardware);
     std::ranges::fill(af->settings.weight.weights, UINT8_MAX);
     AF_Motor_ResetEverPos(af);

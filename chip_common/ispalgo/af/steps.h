@@ -50,5 +50,6 @@ void AF_FSM_Focused(AfContext* af);
 
 // control.cpp
 void AF_InitFuncPtr(AfContext* af);
+void ResetHardwareSettings(AfContext* af);
 
 }  // namespace vemo::af

@@ -44,7 +44,8 @@ bool LiesBetweenSlantedEdges(const LightArea& area, Color color);
 }
 
 // The first of the areas `first` to `last` that holds the colour, or `none`.
-[[gnu::always_inline]] inline u32 pAWB_GetLightArea(const LightArea* areas, u32 none, Color color, u32 first, u32 last) {
+[[gnu::always_inline]] inline u32 pAWB_GetLightArea(const LightArea* areas, u32 none, Color color, u32 first,
+                                                    u32 last) {
     for (u32 index = first; index <= last; ++index) {
         if (Contains(areas[index], color)) {
             return index;

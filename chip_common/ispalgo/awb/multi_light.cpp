@@ -3,7 +3,6 @@
 
 #include "base/math.h"
 #include "ispalgo/awb/steps.h"
-#include "ispalgo/tuning/interpolation.h"
 
 namespace vemo::awb {
 namespace {
@@ -99,15 +98,18 @@ void pAWB_MultiLS_RatioSlowChange(MultiLight& state) {
     state.current = {step(state.current.r, state.target.r), step(state.current.b, state.target.b)};
 }
 
+// `percent` of the way from one coefficient to another, with the way resolved to 1024ths.
+s32 _InterpXBase(s32 percent, s32 from, s32 to) {
+    constexpr s32 kScale = kUnityGain;
+    return ((to - from) * (percent * kScale / 100) + kScale * from + kScale / 2) / kScale;
+}
+
 u16 pAWB_Ccm_Inter(u32 percent, u16 identity, u16 end) {
     if (identity == end || percent > 100) {
         return end;
     }
     const s32 signedEnd = end > kCoefficientRange / 2 ? end - kCoefficientRange : end;
-    // The interpolation takes unsigned ends, so both are lifted; the bias lowers the result again before it is rounded.
-    constexpr s32 kLift = kCoefficientRange;
-    return tuning::IQ_InterpXBase(percent, 0, 100, identity + kLift, signedEnd + kLift, kUnityGain,
-                                  s32{kUnityGain} / 2 - kLift * s32{kUnityGain});
+    return _InterpXBase(percent, identity, signedEnd);
 }
 
 void UpdateRow(AwbContext* awb, u32 row, s8 ratio, s8 previousRatio) {
