@@ -37,7 +37,12 @@ int CamOsTimerAdd(CamOsTimer* timer, u32 milliseconds, void (*callback)(void*), 
 int CamOsTimerDelete(CamOsTimer* timer);
 
 enum { CAM_IRQ_NONE = 0, CAM_IRQ_HANDLED = 1 };
-enum { CAM_IRQF_TRIGGER_RISING = 0x01, CAM_IRQF_TRIGGER_FALLING = 0x02, CAM_IRQF_SHARED = 0x80 };
+enum {
+    CAM_IRQF_TRIGGER_RISING = 0x01,
+    CAM_IRQF_TRIGGER_FALLING = 0x02,
+    CAM_IRQF_SHARED = 0x80,
+    CAM_IRQF_ONESHOT = 0x2000
+};
 
 /* Answers CAM_IRQ_HANDLED when the interrupt was its own. */
 typedef int (*CamOsIrqHandler)(u32 irq, void* cookie);

@@ -1,0 +1,104 @@
+#include "base/engine_os.h"
+
+#include <platform/thread.h>
+
+#include "base/time.h"
+#include "base/tokeniser.h"
+
+namespace vemo {
+namespace {
+
+constexpr u32 kTaskPriority = 50;
+
+// A multiplexer picks the fastest parent not above the rate, so ask for a little more than the one that is meant.
+constexpr u32 kRateMarginHz = kHzPerMhz;
+
+}  // namespace
+
+bool CreateOsTask(s32& state, void*& thread, void* (*entry)(void*), void* argument, const char* name, bool wake,
+                  Caller caller) {
+    const CamOsThreadAttributes attributes{name, kTaskPriority};
+    CamOsThread* created = nullptr;
+    if (CamOsThreadCreate(&created, &attributes, entry, argument) != CAM_OS_OK) {
+        state = kOsObjectNone;
+        VEMO_ERROR_AS(caller, "%s %d, CamOsThreadCreate Fail\n");
+        return false;
+    }
+    thread = created;
+    if (!wake) {
+        return true;
+    }
+    if (CamOsThreadWakeUp(created) != CAM_OS_OK) {
+        state = kOsObjectNone;
+        VEMO_ERROR_AS(caller, "%s %d, CamOsThreadWakeUp Fail\n");
+        return false;
+    }
+    state = kOsObjectLive;
+    return true;
+}
+
+bool DestroyOsTask(s32& state, void* thread, Caller caller) {
+    if (thread == nullptr || CamOsThreadStop(static_cast<CamOsThread*>(thread)) != CAM_OS_OK) {
+        VEMO_ERROR_AS(caller, "%s %d, CamOsThreadStop Fail\n");
+        return false;
+    }
+    state = kOsObjectNone;
+    return true;
+}
+
+bool OsMutex::Create(Caller caller) {
+    _state = CamOsMutexInit(&_mutex) == CAM_OS_OK ? kOsObjectLive : kOsObjectNone;
+    if (!IsLive()) {
+        VEMO_ERROR_AS(caller, "%s %d, MutexCreate Fail\n");
+    }
+    return IsLive();
+}
+
+bool OsMutex::Destroy(Caller caller) {
+    if (CamOsMutexDestroy(&_mutex) != CAM_OS_OK) {
+        VEMO_ERROR_AS(caller, "%s %d, Mutex Destroy Fail\n");
+        return false;
+    }
+    _state = kOsObjectNone;
+    return true;
+}
+
+bool OsMutex::Lock(Caller caller) {
+    if (CamOsMutexLock(&_mutex) != CAM_OS_OK) {
+        VEMO_ERROR_AS(caller, "%s %d, Mutex Lock Fail\n");
+        return false;
+    }
+    return true;
+}
+
+bool OsMutex::Unlock(Caller caller) {
+    if (CamOsMutexUnlock(&_mutex) != CAM_OS_OK) {
+        VEMO_ERROR_AS(caller, "%s %d, Mutex UnLock Fail\n");
+        return false;
+    }
+    return true;
+}
+
+u32 StartEngineClock(Clock& clock, u32 rate, bool running) {
+    const u32 rounded = clock.RoundRate(rate);
+    clock.SetRate(rounded + kRateMarginHz);
+    if (!running) {
+        clock.On();
+    }
+    return rounded;
+}
+
+u32 SplitWords(std::span<std::string_view> words, std::string_view text, std::string_view delimiters, Caller caller) {
+    Tokeniser tokeniser(text, delimiters, Tokeniser::EmptyWords::Kept);
+    u32 count = 0;
+    while (const std::optional<std::string_view> word = tokeniser.Next()) {
+        if (count == words.size()) {
+            VEMO_ERROR_AS(caller, "%s %d, Out of Size\n");
+            break;
+        }
+        words[count++] = *word;
+    }
+    return count;
+}
+
+}  // namespace vemo

@@ -1,0 +1,45 @@
+// What the OS layers of the display, its outputs and the scaler have in common. Messages bear the caller's name.
+#pragma once
+
+#include <platform/sync.h>
+
+#include <span>
+#include <string_view>
+
+#include "base/caller.h"
+#include "base/clock.h"
+
+namespace vemo {
+
+// The state word of the task and mutex records.
+constexpr s32 kOsObjectLive = 1;
+constexpr s32 kOsObjectNone = -1;
+
+// A thread of ordinary priority, in a record that its client owns. Without `wake` it sleeps and `state` is left alone.
+bool CreateOsTask(s32& state, void*& thread, void* (*entry)(void*), void* argument, const char* name, bool wake,
+                  Caller caller = {});
+bool DestroyOsTask(s32& state, void* thread, Caller caller = {});
+
+// A mutex that is created and destroyed by hand, and reports what the platform refuses.
+class OsMutex : Pinned {
+public:
+    bool Create(Caller caller = {});
+    bool Destroy(Caller caller = {});
+    bool Lock(Caller caller = {});
+    bool Unlock(Caller caller = {});
+    bool IsLive() const { return _state == kOsObjectLive; }
+
+private:
+    s32 _state = 0;
+    CamOsMutex _mutex{};
+};
+
+// Sets the rate, and switches the clock on unless its gate register has shown it `running`. Answers the rounded rate.
+u32 StartEngineClock(Clock& clock, u32 rate, bool running);
+
+// Splits at every delimiter, so two in a row enclose an empty word. Answers how many words were stored; any beyond the
+// room of `words` are reported and dropped.
+u32 SplitWords(std::span<std::string_view> words, std::string_view text, std::string_view delimiters,
+               Caller caller = {});
+
+}  // namespace vemo

@@ -1,0 +1,185 @@
+// The lives of the display's objects, and what the interface refuses.
+#include "tests/disp/disp_fixture.h"
+
+namespace vemo::test {
+namespace {
+
+constexpr VemoDispInputPortAttr kWindow{{0, 0, 64, 64}, 64, 64};
+constexpr VemoDispVideoFrame kFrame = Nv12Frame(0x1000, 0x2000, 64);
+
+class Objects : public DisplayTest {
+protected:
+    bool ClocksRun() { return board.chip.clocks.At("mop1").IsOn() && board.chip.clocks.At("disp216").IsOn(); }
+
+    static VemoDispHandle Instance(u32 deviceId) {
+        VemoDispHandle device = nullptr;
+        MustSucceed(VEMO_DISP_DeviceGetInstance(deviceId, &device));
+        return device;
+    }
+};
+
+TEST_F(Objects, DevicesAreFoundByIdAndTheLastOneStopsTheClocks) {
+    VemoDispHandle second = MakeCpuDevice(1);
+    VemoDispHandle first = MakeCpuDevice(0);
+    EXPECT_EQ(Instance(0), first);
+    EXPECT_EQ(Instance(1), second);
+    EXPECT_EQ(board.chip.clocks.At("mop0").Rate(), 384'000'000);
+
+    MustSucceed(VEMO_DISP_DeviceDestroyInstance(second));
+    EXPECT_EQ(Instance(1), nullptr);
+    EXPECT_TRUE(ClocksRun());
+    MustSucceed(VEMO_DISP_DeviceDestroyInstance(first));
+    EXPECT_FALSE(ClocksRun());
+
+    MakeCpuDevice(0);
+    EXPECT_TRUE(ClocksRun());
+}
+
+TEST_F(Objects, AFailedCreationLeavesItsSlotFree) {
+    VemoDispHandle layer = MakeLayer(0, nullptr);
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        VemoDispHandle handle = layer;
+        EXPECT_EQ(VEMO_DISP_DeviceCreateInstance(&kDispAllocator, 2, &handle), 0);
+        EXPECT_EQ(VEMO_DISP_VideoLayerCreateInstance(&kDispAllocator, 4, &handle), 0);
+        EXPECT_EQ(VEMO_DISP_InputPortCreateInstance(&kDispAllocator, layer, 0x10001, &handle), 0);
+        EXPECT_EQ(VEMO_DISP_DmaCreateInstance(nullptr, 1, &handle), 0);
+        ASSERT_EQ(handle, nullptr);
+    }
+    EXPECT_FALSE(ClocksRun());
+    MakeDma(MakeDevice(0), MakeDevice(1));
+    MakePort(layer, 0, kWindow);
+
+    VemoDispHandle third = nullptr;
+    EXPECT_EQ(VEMO_DISP_DeviceCreateInstance(&kDispAllocator, 0, &third), 0);
+    EXPECT_TRUE(board.Logged("Alloc Dev Contain Fail"));
+}
+
+TEST_F(Objects, BadArgumentsAreRefusedAndWriteNothing) {
+    VemoDispHandle device = MakeCpuDevice(0);
+    VemoDispHandle layer = MakeLayer(0, device);
+    VemoDispHandle farLayer = MakeLayer(3, nullptr);
+    MakePort(layer, 0, kWindow);
+    MakePort(layer, 1, kWindow);
+    VemoDispHandle port = MakePort(layer, 2, kWindow);  // in a slot that the devices do not have
+    VemoDispHandle dma = MakeDma(nullptr, device);
+    SetAccess(dma, VEMO_DISP_ACCESS_CPU);
+
+    VemoDispDeviceConfig config{};
+    VemoDispHandle handle = nullptr;
+    u32 number = 0;
+    const VemoDispDmaBindConfig notDevices{port, device};
+    const VemoDispDmaBindConfig sameDevice{device, device};
+    const VemoDispDmaAttr attr{.inputWidth = 16, .inputHeight = 16};
+    const VemoDispRingBuffAttr emptyRing{.enable = 1};
+    const auto& writes = board.chip.registers.Trace();
+    const s32 results[] = {
+        VEMO_DISP_DeviceEnable(port, 1),
+        VEMO_DISP_DeviceAttach(device, port),
+        VEMO_DISP_DeviceDetach(device, device),
+        VEMO_DISP_DeviceDestroyInstance(port),
+        VEMO_DISP_DeviceGetTimeZone(device, nullptr),
+        VEMO_DISP_DeviceGetInstance(2, &handle),
+        VEMO_DISP_DeviceSetConfig(2, &config),
+        VEMO_DISP_DeviceGetConfig(2, &config),
+        VEMO_DISP_DeviceSetPqConfig(device, nullptr),
+        ProcessPq(nullptr),
+        ProcessPq(port),
+        SelectPqSource(0, 2),
+        VEMO_DISP_VideoLayerBind(layer, device),
+        VEMO_DISP_VideoLayerBind(farLayer, device),
+        VEMO_DISP_VideoLayerBind(farLayer, port),
+        VEMO_DISP_VideoLayerUnBind(farLayer, device),
+        VEMO_DISP_VideoLayerDestoryInstance(device),
+        VEMO_DISP_InputPortCreateInstance(&kDispAllocator, device, 0, &handle),
+        VEMO_DISP_InputPortFlip(layer, &kFrame),
+        VEMO_DISP_InputPortRotate(port, nullptr),
+        VEMO_DISP_InputPortSetRingBuffAttr(port, &emptyRing),
+        VEMO_DISP_InputPortShow(port),
+        VEMO_DISP_InputPortGetHwCount(4, &number),
+        VEMO_DISP_DmaBind(dma, &notDevices),
+        VEMO_DISP_DmaBind(dma, &sameDevice),
+        VEMO_DISP_DmaSetAttr(dma, &attr),
+        VEMO_DISP_DmaDestoryInstance(port),
+        VEMO_DISP_GetDmaIrq(dma, &number),
+        VEMO_DISP_GetDevIrq(layer, &number),
+        VEMO_DISP_GetDevIrqById(2, &number),
+        VEMO_DISP_SetRegFlipConfig(device, nullptr),
+        VEMO_DISP_SetCmdqInterface(3, nullptr),
+    };
+    EXPECT_THAT(results, testing::Each(0));
+    EXPECT_THAT(writes, testing::IsEmpty());
+}
+
+TEST_F(Objects, ThatHaveLostTheirLinksWriteNothing) {
+    VemoDispHandle gone = MakeCpuDevice(0);
+    VemoDispHandle goneLayer = MakeLayer(0, gone);
+    VemoDispHandle orphan = MakePort(goneLayer, 0, kWindow);
+    VemoDispHandle layer = MakeLayer(1, gone);
+    VemoDispHandle port = MakePort(layer, 0, kWindow);
+    VemoDispHandle dma = MakeDma(nullptr, nullptr);
+    SetAccess(dma, VEMO_DISP_ACCESS_CPU);
+    MustSucceed(VEMO_DISP_VideoLayerDestoryInstance(goneLayer));
+    MustSucceed(VEMO_DISP_DeviceDestroyInstance(gone));
+    VemoDispHandle successor = MakeCpuDevice(1);
+    MakeLayer(2, successor);
+
+    const auto& writes = board.chip.registers.Trace();
+    const VemoDispVideoLayerAttr size{.width = 64, .height = 64};
+    const VemoDispDmaBindConfig nothing{};
+    EXPECT_EQ(VEMO_DISP_InputPortFlip(orphan, &kFrame), 1);
+    EXPECT_EQ(VEMO_DISP_InputPortFlip(port, &kFrame), 1);
+    EXPECT_EQ(VEMO_DISP_VideoLayerSetAttr(layer, &size), 1);
+    EXPECT_EQ(VEMO_DISP_DmaUnBind(dma, &nothing), 1);
+    EXPECT_THAT(writes, testing::IsEmpty());
+    EXPECT_EQ(VEMO_DISP_VideoLayerBind(layer, successor), 1);
+}
+
+TEST(ObjectsWithoutMemory, FailCleanlyAndWorkAtTheNextTry) {
+    const auto scenario = [](Board&) {
+        const auto twice = [](auto call) { EXPECT_TRUE(call() == 1 || call() == 1); };
+        const std::array<u8, VEMO_DISP_GAMMA_POINTS> curve{};
+        const VemoDispGammaParam gamma{1, curve.size(), curve.data(), curve.data(), curve.data()};
+        VemoDispHandle device = nullptr;
+        VemoDispHandle dma = nullptr;
+        twice([&] { return VEMO_DISP_InitPanelConfig(&k1080p60, 1); });
+        twice([&] { return VEMO_DISP_DeviceCreateInstance(&kDispAllocator, 0, &device); });
+        twice([&] { return VEMO_DISP_DmaCreateInstance(nullptr, 0, &dma); });
+        twice([&] { return VEMO_DISP_DeviceSetGammaParam(device, &gamma); });
+        EXPECT_EQ(SetTiming(device, VEMO_DISP_TIMING_1080P60), 1);
+        FlipRegisters(device);
+        EXPECT_EQ(VEMO_DISP_DeviceDestroyInstance(device), 1);
+        EXPECT_EQ(VEMO_DISP_DmaDestoryInstance(dma), 1);
+    };
+    EXPECT_GT(ForEachFailedAllocation(scenario, StartDisplay), 50);
+}
+
+TEST(ObjectsWithoutANode, FallBackOnTheClockRegistersAndDoWithoutInterrupts) {
+    Board board;
+    board.chip.tree.Remove("velq,disp");
+    board.Load();
+    EXPECT_TRUE(board.Logged("[DISP INIT] Get Device mode Fail!!"));
+    EXPECT_EQ(board.CountInLog("Can't Get SCL_IRQ"), 5);
+
+    board.chip.registers.Poke(0x10388E, 0x0505);
+    VemoDispHandle device = MakeDevice(0);
+    EXPECT_EQ(board.chip.registers.Peek(0x10388E), 0x0000);
+    MustSucceed(VEMO_DISP_DeviceDestroyInstance(device));
+    EXPECT_EQ(board.chip.registers.Peek(0x10388E), 0x0101);
+}
+
+TEST_F(Objects, ATaskRunsOnlyOnceItIsWoken) {
+    int runs = 0;
+    const auto entry = [](void* count) -> void* { return ++*static_cast<int*>(count), nullptr; };
+    DrvDispOsTask asleep{7, nullptr};
+    DrvDispOsTask awake{};
+    EXPECT_EQ(DrvDispOsCreateTask(&asleep, entry, &runs, "asleep", 0), 1);
+    EXPECT_EQ(DrvDispOsCreateTask(&awake, entry, &runs, "awake", 3), 3);
+    DrvDispOsMsSleep(1);
+    EXPECT_THAT((std::array{runs, asleep.state, awake.state}), testing::ElementsAre(1, 7, 1));
+    EXPECT_EQ(DrvDispOsDestroyTask(&asleep), 1);
+    EXPECT_EQ(DrvDispOsDestroyTask(&awake), 1);
+    EXPECT_EQ(awake.state, -1);
+}
+
+}  // namespace
+}  // namespace vemo::test

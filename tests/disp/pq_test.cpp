@@ -1,0 +1,156 @@
+// A PQ bin, from its bytes to the registers.
+#include "disp/hal/pq_driver.h"
+#include "disp/hal/pq_text_bin.h"
+#include "tests/disp/disp_fixture.h"
+#include "tests/disp/pq_bin_writer.h"
+
+namespace vemo::test {
+namespace {
+
+using testing::ElementsAre;
+
+class Pq : public DisplayTest {
+protected:
+    int LoadedSource() const { return static_cast<int>(Bits(0x116E02, 12, 15)) - 1; }
+    std::array<u32, 3> Diagonal() const { return {Reg(0x11617A), Reg(0x116182), Reg(0x11618A)}; }
+
+    const Bytes bin = SamplePqBin().Build();
+    VemoDispHandle device = MakeCpuDevice(1);
+};
+
+TEST_F(Pq, TheSourceOfATimingReachesRegistersSramsAndPicture) {
+    board.chip.registers.Poke(0x116E02, 0x0A55);
+    ASSERT_EQ(LoadPqBin(bin), 1);
+    EXPECT_EQ(Reg(0x116E04), 0xC0) << "the common table";
+    StartOutput(device, VEMO_DISP_INTF_HDMI);
+
+    EXPECT_EQ(Reg(0x116E02), 0x3A55);
+    EXPECT_EQ(Reg(0x116E06), 0) << "skipped by its rule";
+    EXPECT_EQ(Reg(0x11613A), 192 - 2) << "the peaking memory delays the window";
+    for (u32 entry = 0; entry < 1024; ++entry) {
+        ASSERT_EQ(model.IccSram()[entry], (7 + 3 * entry) % 512) << entry;
+    }
+    u32 gridPoint = 0;
+    for (const auto& [sram, count] : {std::pair{0, 289}, {1, 272}, {2, 272}, {3, 256}}) {
+        for (int entry = 0; entry < count; ++entry) {
+            ASSERT_EQ(model.IhcSrams()[sram][entry], (1 + 3 * gridPoint++) % 512) << sram << " " << entry;
+        }
+    }
+    EXPECT_THAT(Diagonal(), ElementsAre(0x0400, 0x0200, 0x1400));
+    EXPECT_THAT((std::array{Reg(0x11618C), Reg(0x11618E)}), ElementsAre(110 << 8 | 100, 120));
+    EXPECT_THAT((std::array{Reg(0x116F30), Reg(0x116F36)}), ElementsAre(0x0201, 0x0807));
+
+    // The bin's values are now what 50 percent means, and its matrix stays.
+    const VemoDispPictureParam user{{VEMO_DISP_CSC_BT601_TO_RGB_PC, 25, 50, 50, 50}, 50};
+    MustSucceed(VEMO_DISP_DeviceSetHdmiParam(device, &user));
+    EXPECT_THAT(Diagonal(), ElementsAre(0x0400, 0x0200, 0x1400));
+    EXPECT_EQ(Reg(0x11618E), 60);
+}
+
+TEST_F(Pq, AnSramIsWrittenAgainOnlyForAnotherTableOrBin) {
+    MustSucceed(LoadPqBin(bin));
+    auto& writes = board.chip.registers.Trace(0x1169F4, 0x1169F4);
+    const auto writesFor = [&](u16 source) {
+        writes.clear();
+        MustSucceed(SelectPqSource(source, 1));
+        MustSucceed(ProcessPq(device));
+        return !writes.empty();
+    };
+    EXPECT_TRUE(writesFor(1));
+    EXPECT_FALSE(writesFor(1));
+    EXPECT_TRUE(writesFor(2));
+    MustSucceed(LoadPqBin(bin));
+    EXPECT_TRUE(writesFor(2));
+}
+
+TEST_F(Pq, TheBestMatchIsExactThenAnyInterfaceThenTheDevicesFirst) {
+    MustSucceed(LoadPqBin(bin));
+    VemoDispPanelConfig narrow = k1080p60;
+    narrow.width = 800;
+    StartOutput(MakeCpuDevice(0), VEMO_DISP_INTF_HDMI);
+    EXPECT_EQ(LoadedSource(), -1);
+    StartOutput(device, VEMO_DISP_INTF_TTL, narrow);
+    EXPECT_EQ(LoadedSource(), 0);
+    StartOutput(device, VEMO_DISP_INTF_TTL);
+    EXPECT_EQ(LoadedSource(), 1);
+    StartOutput(device, VEMO_DISP_INTF_HDMI);
+    EXPECT_EQ(LoadedSource(), 2);
+}
+
+TEST_F(Pq, WithoutPictureDataThePictureStaysAsItIs) {
+    const auto before = board.chip.registers.Snapshot(0x116160, 0x11618E);
+    MustSucceed(SelectPqSource(0, 1));
+    MustSucceed(ProcessPq(device));
+    MustSucceed(LoadPqBin(bin));
+    StartOutput(device, VEMO_DISP_INTF_TTL);
+    MustSucceed(SelectPqSource(0xFFFF, 1));
+    MustSucceed(ProcessPq(device));
+    EXPECT_EQ(board.chip.registers.Snapshot(0x116160, 0x11618E), before);
+}
+
+TEST_F(Pq, ShortPictureDataRepeatsItsTwoSharpnessValues) {
+    PqBin shorter = SamplePqBin();
+    shorter.ips[1] = PqIp::Values({PqPicture({10, 20})});
+    const Bytes bytes = shorter.Build();
+    MustSucceed(LoadPqBin(bytes));
+    MustSucceed(SelectPqSource(2, 1));
+    MustSucceed(ProcessPq(device));
+    EXPECT_THAT((std::array{Reg(0x116F30), Reg(0x116F36)}), testing::Each(20 << 8 | 10));
+    EXPECT_THAT(Diagonal(), ElementsAre(0x0400, 0x0200, 0x1400));
+}
+
+TEST_F(Pq, ABadBinIsRefusedAndTheEarlierOneStays) {
+    MustSucceed(LoadPqBin(bin));
+    for (size_t size = 0; size < bin.size(); size += size < 400 ? 1 : 97) {
+        ASSERT_EQ(LoadPqBin(Bytes(bin.begin(), bin.begin() + size)), 0) << size;
+    }
+    const std::function<void(PqBin&)> kFlaws[] = {
+        [](PqBin& flawed) { flawed.ips[2].tableCount = 0xFFFF; },
+        [](PqBin& flawed) { flawed.ips[2].commonCount = 0xFFFF; },
+        [](PqBin& flawed) { flawed.ips[4].registerCount = 2046; },
+        [](PqBin& flawed) { flawed.ips[5].tableCount = 2; },
+        [](PqBin& flawed) { flawed.sources.back().pop_back(); },
+    };
+    for (const auto& flaw : kFlaws) {
+        PqBin flawed = SamplePqBin();
+        flaw(flawed);
+        EXPECT_EQ(LoadPqBin(flawed.Build()), 0);
+    }
+    StartOutput(device, VEMO_DISP_INTF_HDMI);
+    EXPECT_EQ(LoadedSource(), 2);
+}
+
+// No export reaches the look-ups from here on.
+
+TEST_F(Pq, RulesAndPictureSettingsAreLookedUpWithinTheirBounds) {
+    using namespace disp;
+    PqBin withSettings = SamplePqBin();
+    withSettings.ips[6] = {.type = 70, .registerCount = 2, .tableCount = 2, .tables{1, 2, 3, 4, 5, 6, 7, 8}};
+    const Bytes bytes = withSettings.Build();
+    MustSucceed(LoadPqBin(bytes));
+    const PQBinHeaderInfo& info = MainPqBin();
+
+    EXPECT_EQ(KDrv_PQBin_GetXRuleIPIndex(0, 1, info), 101);
+    EXPECT_EQ(KDrv_PQBin_GetXRuleTableIndex(0, 1, 1, info), 103);
+    EXPECT_EQ(KDrv_PQBin_GetGRule_LevelIndex(0, 0, 2, info), 102);
+    EXPECT_EQ(KDrv_PQBin_GetGRule_TableIndex(0, 1, 2, 1, info), 111);
+    EXPECT_THAT((std::array{KDrv_PQBin_GetXRuleIPIndex(1, 0, info), KDrv_PQBin_GetXRuleTableIndex(0, 9999, 0, info),
+                            KDrv_PQBin_GetGRule_LevelIndex(0, 0, 3, info), KDrv_PQBin_GetGRule_IPIndex(0, 2, info),
+                            KDrv_PQBin_GetGRule_TableIndex(0, 0, 3, 0, info), KDrv_PQBin_GetTableIndex(4, 0, 0, info)}),
+                testing::Each(kNoTable));
+
+    Bytes settings(5);
+    EXPECT_FALSE(KDrv_PQBin_LoadPictureSetting(0, 1, 6, info, std::span(settings).first(3)));
+    EXPECT_TRUE(KDrv_PQBin_LoadPictureSetting(0, 1, 6, info, settings));
+    EXPECT_THAT(settings, ElementsAre(5, 6, 7, 8, 0));
+}
+
+TEST_F(Pq, TheTextBinNamesTablesAndFallsBackToTheFirst) {
+    const Bytes bytes{2, 0, 6, 0, 0, 0, 14, 0, 0, 0, 4, 0, 3, 0, 'o', 'f', 'f', 0, 'o', 'n'};
+    const disp::PQTextBinHeaderInfo info{.bin = bytes, .tableGroups{1, 0, 6}};
+    EXPECT_EQ(KDrv_PQTextBin_GetTableName(0, 1, info), "on");
+    EXPECT_EQ(KDrv_PQTextBin_GetTableName(7, 2, info), "off");
+}
+
+}  // namespace
+}  // namespace vemo::test

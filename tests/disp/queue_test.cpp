@@ -1,0 +1,163 @@
+// Collected writes, on their way through the real command queue.
+#include "tests/cmdq/cmdq_rig.h"
+#include "tests/disp/disp_fixture.h"
+
+namespace vemo::test {
+namespace {
+
+using Registers = std::map<u32, u32>;
+
+// A whole bring-up of both devices, with the write-back DMA between them.
+Registers BringUp(u32 firstDevice, VemoDispRegAccess mode, bool force = false) {
+    Board board;
+    StartDisplay(board);
+    CmdqRig queue(board, {.force = force});
+    const auto play = [&](VemoDispHandle object) {
+        FlipRegisters(object, queue);
+        EXPECT_TRUE(force || queue.Flush());
+    };
+
+    std::array<VemoDispHandle, 2> devices{};
+    for (const u32 id : {firstDevice, 1 - firstDevice}) {
+        devices[id] = MakeDevice(id);
+        SetAccess(devices[id], mode, queue);
+        play(devices[id]);
+    }
+    for (const u32 id : {0, 1}) {
+        VemoDispHandle device = devices[id];
+        StartOutput(device, id == 0 ? VEMO_DISP_INTF_HDMI | VEMO_DISP_INTF_VGA : VEMO_DISP_INTF_TTL);
+        const VemoDispPictureParam picture{{VEMO_DISP_CSC_BT601_TO_RGB_PC, 40 + id, 60, 70, 30 + id}, 80};
+        MustSucceed(VEMO_DISP_DeviceSetLcdParam(device, &picture));
+        const std::vector<u8> curve(VEMO_DISP_GAMMA_POINTS, 0x10 + id);
+        const VemoDispGammaParam gamma{1, VEMO_DISP_GAMMA_POINTS, curve.data(), curve.data(), curve.data()};
+        MustSucceed(VEMO_DISP_DeviceSetGammaParam(device, &gamma));
+
+        VemoDispHandle layer = MakeLayer(2 * id, device);
+        VemoDispHandle port = MakePort(layer, 3, {{16, 8, 640, 360}, 320, 180});
+        const VemoDispVideoLayerAttr size{.width = 1920, .height = 1080};
+        const VemoDispVideoFrame frame = Nv12Frame(0x100000 << id, 0x400000 << id, 320);
+        MustSucceed(VEMO_DISP_VideoLayerSetAttr(layer, &size));
+        MustSucceed(VEMO_DISP_InputPortFlip(port, &frame));
+        play(device);
+    }
+    VemoDispHandle dma = MakeDma(devices[0], devices[1]);
+    play(dma);
+    SetAccess(dma, mode, queue);
+    const VemoDispDmaAttr attr{.inputWidth = 1920, .inputHeight = 1080, .outputWidth = 960, .outputHeight = 540};
+    const VemoDispDmaBufferAttr buffer{1, {0x800000}, {1920}};
+    MustSucceed(VEMO_DISP_DmaSetAttr(dma, &attr));
+    MustSucceed(VEMO_DISP_DmaSetBufferAttr(dma, &buffer));
+    play(dma);
+    board.Run(2 * sim::Display::kFramePeriod);
+    EXPECT_FALSE(board.Logged("\033[1;31m")) << board.Log();
+
+    Registers registers;
+    for (const auto& [first, last] : {std::pair{0x103700, 0x1038A0}, {0x113700, 0x1179FE}, {0x145A00, 0x145BFE}}) {
+        for (const auto& entry : board.chip.registers.Snapshot(first, last)) {
+            registers.insert(entry);
+        }
+    }
+    // Status that depends on the moment, and the marks that only a queue leaves.
+    for (const u32 address : {0x115004, 0x116004, 0x115084, 0x116084, 0x11721E, 0x11771E}) {
+        registers.erase(address);
+    }
+    return registers;
+}
+
+TEST(SameCalls, LeaveTheSameRegistersByCpuAndByQueueWithEitherDeviceFirst) {
+    const Registers byCpu = BringUp(0, VEMO_DISP_ACCESS_CPU);
+    EXPECT_EQ(byCpu.at(0x115302), 0x1010);
+    EXPECT_EQ(byCpu.at(0x116302), 0x1111);
+    EXPECT_THAT(BringUp(1, VEMO_DISP_ACCESS_CPU), testing::ContainerEq(byCpu));
+    EXPECT_THAT(BringUp(0, VEMO_DISP_ACCESS_CMDQ), testing::ContainerEq(byCpu));
+    EXPECT_THAT(BringUp(1, VEMO_DISP_ACCESS_CMDQ), testing::ContainerEq(byCpu));
+    EXPECT_THAT(BringUp(0, VEMO_DISP_ACCESS_CMDQ, true), testing::ContainerEq(byCpu));
+}
+
+class Queue : public DisplayTest {
+protected:
+    CmdqRig queue{board};
+};
+
+TEST_F(Queue, ShowsOneFrameForEachVerticalSync) {
+    for (const u32 id : {0, 1}) {
+        SCOPED_TRACE(id);
+        VemoDispHandle device = MakeDevice(id);
+        StartOutput(device, VEMO_DISP_INTF_HDMI);
+        VemoDispHandle port = MakePort(MakeLayer(2 * id + 1, device), 0, {{0, 0, 64, 64}, 64, 64});
+        const u32 lumaRegister = id == 0 ? 0x117344 : 0x117844;
+        queue->ClearTriggerEvent(queue);
+        for (const u32 luma : {0x100, 0x200, 0x300}) {
+            const VemoDispVideoFrame frame = Nv12Frame(luma * 16, 0, 64);
+            MustSucceed(VEMO_DISP_InputPortFlip(port, &frame));
+            FlipRegisters(device, queue);
+            WaitDone(device, queue);
+        }
+        EXPECT_EQ(Reg(lumaRegister), 0) << "nothing runs before the kick-off";
+
+        // Into the middle of a frame.
+        board.Run(sim::Display::kFramePeriod * 3 / 2 - board.Now() % sim::Display::kFramePeriod);
+        ASSERT_GT(queue.Kick(), 0);
+        for (const u32 luma : {0x100, 0x200, 0x300}) {
+            RunFrames(1);
+            EXPECT_EQ(model.Shown(lumaRegister), luma);
+        }
+        EXPECT_TRUE(queue.Engine().IsIdle());
+    }
+    EXPECT_THAT(ReadNode("/sys/class/velq/kdisp/dbgmg"), testing::HasSubstr("WaitCnt:3, FlipCnt:3\nCmdq_1::"));
+}
+
+TEST_F(Queue, LetsAnMcuPanelRunForOneFrame) {
+    VemoDispHandle device = MakeDevice(0);
+    StartOutput(device, VEMO_DISP_INTF_MCU);
+    FlipRegisters(device, queue);
+    WaitDone(device, queue);
+    ASSERT_GT(queue.Kick(), 0);
+
+    board.Run(1ms);
+    EXPECT_EQ(Bits(0x115000, 8, 15), 0) << "running while the bus takes the frame";
+    ASSERT_TRUE(queue.RunUntilIdle());
+    EXPECT_EQ(Bits(0x115000, 8, 15), 1) << "held again";
+    EXPECT_EQ(Bits(0x115060, 8, 15), 0x11) << "one marker and one frame";
+}
+
+TEST_F(Queue, IsResetWhenItHasStoppedAndGivenUpOnWhenItStaysFull) {
+    static int resets;
+    resets = 0;
+    CmdqInterface stuck = *queue.Get();
+    stuck.CheckBufAvailable = [](CmdqInterface*, u32) { return 0u; };
+    stuck.ReadStatusCmdq = [](CmdqInterface*, u32* status) { return *status = kCmdqStatusWaitTimeout, 0; };
+    stuck.CmdqResetEngine = [](CmdqInterface*) { return ++resets, 0; };
+
+    FlipRegisters(MakeDevice(0), &stuck);
+    EXPECT_GT(resets, 0);
+    EXPECT_TRUE(board.Logged("No Cmdq Space"));
+}
+
+using CpuFlush = DisplayTest;
+
+TEST_F(CpuFlush, KeepsToThePollsAndTheirTimeOut) {
+    model.SetDacFault(sim::Display::DacFault::NoLock);
+    VemoDispHandle device = MakeDevice(0);
+    StartOutput(device, VEMO_DISP_INTF_HDMI | VEMO_DISP_INTF_VGA);
+
+    const Time start = board.Now();
+    FlipRegisters(device);
+    EXPECT_NEAR((board.Now() - start) / 1ms, 2000, 50);
+    EXPECT_EQ(Reg(0x11727E), 1) << "the writes behind the poll";
+}
+
+TEST_F(CpuFlush, PlaysTheWritesThatFitAndReportsTheRest) {
+    VemoDispHandle device = MakeCpuDevice(0);
+    SetAccess(device, VEMO_DISP_ACCESS_CMDQ);
+    for (u32 color = 1; color <= 896 / 2 + 1; ++color) {
+        MustSucceed(VEMO_DISP_DeviceSetBackGroundColor(device, color << 16 | (color & 0xFF00) | 0x55));
+    }
+    EXPECT_EQ(board.CountInLog("Cnt [896] over max [896]"), 2);
+    FlipRegisters(device);
+    EXPECT_EQ(Reg(0x115136), 896 / 2);
+    EXPECT_EQ(Reg(0x115138), 0x55);
+}
+
+}  // namespace
+}  // namespace vemo::test

@@ -1,0 +1,92 @@
+// The files of "kdisp".
+#include "disp/drv/module.h"
+#include "disp/drv/text_file.h"
+#include "tests/disp/disp_fixture.h"
+
+namespace vemo::test {
+namespace {
+
+using testing::HasSubstr;
+
+class Sysfs : public DisplayTest {
+protected:
+    static std::string Read(const std::string& name) { return ReadNode("/sys/class/velq/kdisp/" + name); }
+    static void Write(const std::string& name, std::string_view text) {
+        EXPECT_EQ(WriteNode("/sys/class/velq/kdisp/" + name, text), static_cast<long>(text.size()));
+    }
+};
+
+TEST_F(Sysfs, DbgmgSwitchesTheTraces) {
+    Write("dbgmg", "fff");
+    EXPECT_EQ(Read("dbgmg"), "dbglevle: 00000fff \n");
+    StartOutput(MakeCpuDevice(0), VEMO_DISP_INTF_HDMI | VEMO_DISP_INTF_VGA);
+    RunFrames(1);
+    EXPECT_TRUE(board.Logged("Fps:60, Ssc(0 0), Peroid(74 533 15999 59)"));
+    EXPECT_TRUE(board.Logged("Bank:116f00\n00: 0x0000 "));
+    EXPECT_TRUE(board.Logged("Ioctl:TIMEZONE_CLEAR, IrqType:TIMEZONE_VDE_NEGATIVE"));
+
+    Write("dbgmg", "0 \n");
+    EXPECT_TRUE(board.Logged("dbgg [level]"));
+    Write("dbgmg", "\n");
+    EXPECT_THAT(Read("dbgmg"), testing::StartsWith("dbglevle: 00000000 \nCmdq_0::"));
+}
+
+TEST_F(Sysfs, ClkSetsTheTreeOrOneClock) {
+    Write("clk", "clktree 0 0\n");
+    Write("clk", "clktree 1 432000000 300000000 432000000 216000000\n");
+    EXPECT_EQ(Read("clk"),
+              "CLK_mop0           : En:1, ClkRate:432000000 \n"
+              "CLK_mop1           : En:1, ClkRate:288000000 \n"
+              "CLK_disp432        : En:1, ClkRate:432000000 \n"
+              "CLK_disp216        : En:1, ClkRate:216000000 \n");
+
+    Write("clk", "mop1 0 300000000\n");
+    EXPECT_THAT(Read("clk"), HasSubstr("ClkRate:432000000 \nCLK_mop1           : En:0, ClkRate:320000000"));
+    Write("clk", "mop2 1 1\n");
+    EXPECT_TRUE(board.Logged("ClkName (mop2) is not correct"));
+    Write("clk", "mop1\n");
+    EXPECT_TRUE(board.Logged("disp216, ClkRate\n"));
+}
+
+TEST_F(Sysfs, TurndrvMovesTheTrimFromItsDefaultAndTheVgaGainFromThere) {
+    for (const auto& [address, code] : {std::pair{0x145B38, 0x45}, {0x145B36, 0x3E}, {0x145B34, 0x01}}) {
+        board.chip.registers.Poke(address, code);
+    }
+    Write("turndrv", "vga_drv 10\n");
+    EXPECT_EQ(Read("turndrv"), "Vga Drv: 0x04 0x3f 0x0b \n");
+    Write("turndrv", "vga_drv -60\n");
+    EXPECT_EQ(Read("turndrv"), "Vga Drv: 0x7f 0x02 0x7a \n");
+
+    VemoDispHandle device = MakeDevice(0);
+    const VemoDispVgaParam brighter{{VEMO_DISP_CSC_BYPASS, 50, 50, 50, 50}, 53, 50};
+    MustSucceed(VEMO_DISP_DeviceSetVgaParam(device, &brighter));
+    MustSucceed(VEMO_DISP_DeviceSetVgaParam(device, &brighter));
+    EXPECT_EQ(Read("turndrv"), "Vga Drv: 0x7c 0x05 0x77 \n");
+}
+
+TEST_F(Sysfs, PqParsesItsFileAndLoadsNothing) {
+    board.PutFile("/pq.txt",
+                  "luma = 10 # comment\n# line\n\n indented 1\ncontrast 5  6\nbare\n" + std::string(70, 'n'));
+    Write("pq", "/pq.txt 1\n");
+    EXPECT_TRUE(board.Logged("Query:PQ_SET, Ret:RET_CFGERR"));
+    Write("pq", "/missing 1\n");
+    EXPECT_TRUE(board.Logged("Open File Fail"));
+    EXPECT_EQ(Read("pq"), "");
+
+    const disp::DrvDispOsTxtConfig parsed = disp::DrvDispOsParsingTxt("/pq.txt");
+    std::vector<std::string> entries;
+    for (const auto& [name, value] : parsed.entries.Span().first(parsed.count)) {
+        entries.push_back(std::string(name.data()) + "=" + value.data());
+    }
+    EXPECT_THAT(entries, testing::ElementsAre("luma=10", "contrast=6", "bare=", std::string(63, 'n') + "="));
+}
+
+TEST_F(Sysfs, FollowsThePlatformDriverOfABuiltInDisplay) {
+    ASSERT_EQ(disp::DrvDispModuleInit(), 0);
+    EXPECT_TRUE(NodeExists("/sys/class/velq/kdisp/clk"));
+    disp::DrvDispModuleExit();
+    EXPECT_FALSE(NodeExists("/sys/class/velq/kdisp/clk"));
+}
+
+}  // namespace
+}  // namespace vemo::test

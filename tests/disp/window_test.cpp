@@ -1,0 +1,201 @@
+// The window, rotation and write-back registers describe the buffers that were given.
+#include "tests/disp/disp_fixture.h"
+
+namespace vemo::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::FieldsAre;
+
+constexpr u32 kLuma = 0x2345'6000;
+constexpr u32 kChroma = 0x8765'4000;
+constexpr u32 kStride = 1936;
+constexpr u32 kImi = 0x4000;
+constexpr VemoDispVideoFrame kFrame = Nv12Frame(kLuma, kChroma, kStride);
+
+constexpr u32 kMopgOfMop0 = 0x117100;
+constexpr u32 kMopsOfMop0 = 0x117340;
+constexpr u32 kMopgOfMop1 = 0x117600;
+constexpr u32 kMopsOfMop1 = 0x117840;
+
+constexpr u32 MopgWindow(u32 first, u32 window) {
+    return first + window * 0x20;
+}
+
+s32 Rotate(VemoDispHandle port, VemoDispRotation rotation) {
+    const VemoDispRotateConfig config{rotation};
+    return VEMO_DISP_InputPortRotate(port, &config);
+}
+
+class Windows : public DisplayTest {
+protected:
+    struct Fetch {
+        u32 luma, chroma, pitch, width, height;
+    };
+
+    // The first byte that is shown of each plane, and how much is shown.
+    Fetch FetchOf(u32 window) const {
+        const u32 skipped = Bits(window + 0x02, 9, 12);
+        return {AddressAt(window + 0x04) + skipped, AddressAt(window + 0x08) + skipped, Reg(window + 0x14) * 16,
+                Reg(window + 0x16) + 1 - skipped, Reg(window + 0x18) + 1};
+    }
+
+    std::array<u32, 4> PlaceOf(u32 window) const {
+        return {Reg(window + 0x0C), Reg(window + 0x10), Reg(window + 0x0E) - Reg(window + 0x0C) + 1,
+                Reg(window + 0x12) - Reg(window + 0x10) + 1};
+    }
+
+    VemoDispHandle device = MakeCpuDevice(1);
+};
+
+TEST_F(Windows, ShowExactlyTheCropOfTheFrame) {
+    const struct {
+        u32 layer, port, window;
+        VemoDispRect crop;
+    } kCases[] = {
+        {0, 0, kMopgOfMop0, {0, 0, 1920, 1080}},
+        {1, 0, kMopsOfMop0, {32, 2, 960, 540}},
+        {2, 13, MopgWindow(kMopgOfMop1, 13), {70, 102, 480, 1080}},
+        {3, 0, kMopsOfMop1, {14, 6, 640, 360}},
+    };
+    for (const auto& [layer, id, window, crop] : kCases) {
+        SCOPED_TRACE(layer);
+        VemoDispHandle port = MakePort(MakeLayer(layer, device), id, {{100, 50, 960, 720}, 1920, 1200});
+        ASSERT_EQ(VEMO_DISP_InputPortSetCropAttr(port, &crop), 1);
+        const VemoDispRect odd{3, 3, 100, 100};
+        EXPECT_EQ(VEMO_DISP_InputPortSetCropAttr(port, &odd), 0);
+        ASSERT_EQ(VEMO_DISP_InputPortFlip(port, &kFrame), 1);
+
+        EXPECT_EQ(Bits(window, 0, 0), 1);
+        EXPECT_THAT(PlaceOf(window), ElementsAre(100, 50, 960, 720));
+        EXPECT_THAT(FetchOf(window),
+                    FieldsAre(kLuma + crop.y * kStride + crop.x, kChroma + crop.y / 2 * kStride + crop.x, kStride,
+                              crop.width, crop.height));
+        EXPECT_EQ(Reg(window + 0x1A), static_cast<u32>(4096 * std::min(1.0, crop.width / 960.0)));
+        EXPECT_EQ(Reg(window + 0x1C), static_cast<u32>(4096 * std::min(1.0, crop.height / 720.0)));
+        EXPECT_EQ(Bits(0x116040, 12, 12), layer >= 2) << "both MOPs are merged from the third layer on";
+    }
+}
+
+TEST_F(Windows, TakePackedFramesAsTwoPlanesAndRefuseUnalignedOnes) {
+    VemoDispHandle port = MakePort(MakeLayer(3, device), 0, {{0, 0, 640, 480}, 640, 480});
+    const VemoDispVideoFrame packed{.pixelFormat = VEMO_DISP_PIXEL_YUV422_YUYV, .address{kLuma}, .stride{1280}};
+    ASSERT_EQ(VEMO_DISP_InputPortFlip(port, &packed), 1);
+    for (const VemoDispVideoFrame& frame : {Nv12Frame(kLuma, kChroma + 8, 640), Nv12Frame(kLuma, kChroma, 650)}) {
+        EXPECT_EQ(VEMO_DISP_InputPortFlip(port, &frame), 0);
+    }
+    EXPECT_THAT(FetchOf(kMopsOfMop1), FieldsAre(kLuma, kLuma + 16, 640, 640, 480));
+}
+
+TEST_F(Windows, LieInTheLineBufferFromLeftToRight) {
+    VemoDispHandle layer = MakeLayer(2, device);
+    std::vector<VemoDispHandle> ports;
+    for (const u16 x : {960, 64, 480, 480}) {
+        ports.push_back(MakePort(layer, ports.size(), {{x, 0, 400, 200}, 400, 200}));
+    }
+    const auto start = [&](u32 window) { return Bits(MopgWindow(kMopgOfMop1, window) + 0x02, 0, 8); };
+    EXPECT_THAT((std::array{start(1), start(2), start(3), start(0)}), ElementsAre(0, 60 + 2, 60 + 2, 120 + 4));
+
+    MustSucceed(VEMO_DISP_InputPortEnable(ports[1], 0));
+    EXPECT_THAT((std::array{start(2), start(3), start(0)}), ElementsAre(0, 0, 120 + 2));
+}
+
+TEST_F(Windows, RotateThroughOnChipBuffersThatNeverOverlap) {
+    const VemoDispInputPortAttr attr{{0, 0, 720, 1280}, 1280, 720};
+    VemoDispHandle late = MakePort(MakeLayer(2, device), 5, attr);
+    VemoDispHandle upright = MakePort(MakeLayer(1, device), 0, attr);
+    VemoDispHandle early = MakePort(MakeLayer(0, device), 2, attr);
+    MustSucceed(VEMO_DISP_InputPortSetImiAddr(late, kImi));
+    MustSucceed(Rotate(late, VEMO_DISP_ROTATE_270));
+    MustSucceed(Rotate(early, VEMO_DISP_ROTATE_90));
+    const VemoDispRect crop{20, 6, 600, 300};
+    MustSucceed(VEMO_DISP_InputPortSetCropAttr(early, &crop));
+    for (VemoDispHandle port : {late, upright, early}) {
+        MustSucceed(VEMO_DISP_InputPortFlip(port, &kFrame));
+    }
+
+    // The crop, widened to tiles of 16, is columns 16 to 624 and rows 0 to 320.
+    constexpr u32 kEngine = 0x117400;
+    EXPECT_THAT((std::array{AddressAt(kEngine + 0x28), AddressAt(kEngine + 0x48)}), ElementsAre(kLuma, kChroma));
+    EXPECT_THAT((std::array{Bits(kEngine + 0x54, 0, 11) * 16, Reg(kEngine + 0x56) * 16, Reg(kEngine + 0x58),
+                            Reg(kEngine + 0x5C), Bits(kEngine + 0x2C, 12, 15), Reg(kEngine + 0x52)}),
+                ElementsAre(16, 608, 0, 320, 4, 16));
+    const u32 earlyWindow = MopgWindow(kMopgOfMop0, 2);
+    EXPECT_EQ(Bits(earlyWindow + 0x02, 9, 12), 320 - 306) << "the last rows come first";
+    EXPECT_EQ(Reg(earlyWindow + 0x14) * 16, 512);
+
+    const auto buffers = [&](u32 luma, u32 chroma) { return std::array{AddressAt(luma), AddressAt(chroma)}; };
+    EXPECT_THAT(buffers(kEngine + 0x2E, kEngine + 0x4E), ElementsAre(kImi, kImi + 512 * 16));
+    EXPECT_EQ(buffers(earlyWindow + 0x04, earlyWindow + 0x08), buffers(kEngine + 0x2E, kEngine + 0x4E));
+
+    const u32 lateWindow = MopgWindow(kMopgOfMop1, 5);
+    EXPECT_THAT(buffers(0x11792E, 0x11794E), ElementsAre(kImi + 512 * 24, kImi + 512 * 24 + 768 * 16));
+    EXPECT_EQ(buffers(lateWindow + 0x04, lateWindow + 0x08), buffers(0x11792E, 0x11794E));
+    EXPECT_EQ(Bits(0x1178A2, 1, 1), 1) << "270 degrees";
+
+    EXPECT_THAT(buffers(kMopsOfMop0 + 0x04, kMopsOfMop0 + 0x08), ElementsAre(kLuma, kChroma));
+    EXPECT_EQ(AddressAt(MopgWindow(kMopgOfMop1, 2) + 0x04), 0);
+}
+
+TEST_F(Windows, OfOneLayerRotateOneAtATime) {
+    VemoDispHandle layer = MakeLayer(2, device);
+    VemoDispHandle first = MakePort(layer, 0, {{0, 0, 64, 64}, 64, 64});
+    VemoDispHandle second = MakePort(layer, 1, {{64, 0, 64, 64}, 64, 64});
+    ASSERT_EQ(Rotate(first, VEMO_DISP_ROTATE_90), 1);
+    EXPECT_EQ(Rotate(first, VEMO_DISP_ROTATE_180), 0);
+    EXPECT_EQ(Rotate(second, VEMO_DISP_ROTATE_90), 0);
+    MustSucceed(VEMO_DISP_InputPortFlip(second, &kFrame));
+    EXPECT_EQ(FetchOf(MopgWindow(kMopgOfMop1, 1)).luma, kLuma);
+
+    ASSERT_EQ(Rotate(first, VEMO_DISP_ROTATE_NONE), 1);
+    EXPECT_EQ(Bits(0x117902, 14, 14), 0);
+    EXPECT_EQ(Rotate(second, VEMO_DISP_ROTATE_90), 1);
+    EXPECT_EQ(Bits(0x117902, 14, 14), 1);
+}
+
+using WriteBack = DisplayTest;
+
+TEST_F(WriteBack, FillsARingForTheTvEncoderAndLocksItToHdmi) {
+    VemoDispHandle hdmi = MakeCpuDevice(0);
+    VemoDispHandle tv = MakeCpuDevice(1);
+    StartOutput(hdmi, VEMO_DISP_INTF_HDMI);
+    MustSucceed(VEMO_DISP_DeviceAddOutInterface(tv, VEMO_DISP_INTF_CVBS));
+    VemoDispHandle dma = MakeDma(hdmi, tv);
+    SetAccess(dma, VEMO_DISP_ACCESS_CPU);
+
+    VemoDispDmaAttr attr{.capturePoint = VEMO_DISP_CAPTURE_BACK,
+                         .inputWidth = 1920,
+                         .mode = VEMO_DISP_DMA_RING,
+                         .outputFormat = VEMO_DISP_PIXEL_YUV_SEMIPLANAR_420,
+                         .outputWidth = 720,
+                         .outputHeight = 480};
+    EXPECT_EQ(VEMO_DISP_DmaSetAttr(dma, &attr), 0) << "no input height";
+    attr.inputHeight = 1080;
+    ASSERT_EQ(VEMO_DISP_DmaSetAttr(dma, &attr), 1);
+    const VemoDispDmaBufferAttr ring{1, {kLuma, kChroma}, {768, 768}, 64, 8, 5};
+    ASSERT_EQ(VEMO_DISP_DmaSetBufferAttr(dma, &ring), 1);
+
+    EXPECT_THAT((std::array{Reg(0x115808), Reg(0x11580A)}), ElementsAre(720, 480));
+    EXPECT_THAT((std::array{Reg(0x1158C0), Reg(0x1158C2)}), ElementsAre(0x8000 | 1537, 0x8000 | 1821));
+    EXPECT_THAT((std::array{AddressAt(0x115810), AddressAt(0x115814), AddressAt(0x1158E0)}), testing::Each(kLuma));
+    EXPECT_THAT((std::array{AddressAt(0x115820), AddressAt(0x115824), AddressAt(0x1158E4)}), testing::Each(kChroma));
+    EXPECT_THAT((std::array{Reg(0x115860), AddressAt(0x115886)}), ElementsAre(768, 8 * 768));
+    EXPECT_THAT((std::array{AddressAt(0x11588A) + 16, AddressAt(0x1158E8)}), testing::Each(64 * 768));
+    EXPECT_THAT((std::array{AddressAt(0x115892) + 16, AddressAt(0x1158EC)}), testing::Each(32 * 768));
+    EXPECT_THAT((std::array{Reg(0x1158F0), Reg(0x1158F4), Reg(0x1158F8), Reg(0x1158FC)}),
+                ElementsAre(45, 480, 45, 240));
+    EXPECT_EQ(board.chip.registers.PeekPair(0x115020), 0x2E978D);
+    EXPECT_EQ(Reg(0x11602A), 3);
+    EXPECT_EQ(Reg(0x11374A), 0x040);
+
+    const VemoDispDmaBindConfig swapped{tv, hdmi};
+    const VemoDispDmaBindConfig bound{hdmi, tv};
+    EXPECT_EQ(VEMO_DISP_DmaUnBind(dma, &swapped), 0);
+    ASSERT_EQ(VEMO_DISP_DmaUnBind(dma, &bound), 1);
+    EXPECT_EQ(Bits(0x115802, 15, 15), 0);
+    EXPECT_EQ(Reg(0x11602A), 0x80);
+    EXPECT_EQ(VEMO_DISP_DmaSetBufferAttr(dma, &ring), 0);
+}
+
+}  // namespace
+}  // namespace vemo::test
