@@ -8,6 +8,12 @@ bool Clock::Acquire(DeviceNode node, u32 index) {
     return static_cast<bool>(_clock);
 }
 
+bool Clock::AcquireNamed(DeviceNode node, const char* name) {
+    Release();
+    _clock.Reset(CamOfClkGetByName(node.Native(), name));
+    return static_cast<bool>(_clock);
+}
+
 void Clock::Release() {
     Off();
     _clock.Reset();

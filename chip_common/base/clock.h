@@ -16,6 +16,7 @@ public:
     ~Clock() { Release(); }
 
     bool Acquire(DeviceNode node, u32 index);
+    bool AcquireNamed(DeviceNode node, const char* name);
     void Release();
     explicit operator bool() const { return static_cast<bool>(_clock); }
     CamClk* Native() const { return _clock.Get(); }

@@ -116,9 +116,10 @@ void ClassDevice::Remove() {
     _device.Reset();
     _ownClass.Reset();
     _charDevice.Reset();
-    if (_number != 0) {
-        CamChrdevRegionRelease(std::exchange(_number, 0), _minors);
+    if (_minors != 0) {
+        CamChrdevRegionRelease(_number, std::exchange(_minors, 0));
     }
+    _number = 0;
 }
 
 }  // namespace vemo

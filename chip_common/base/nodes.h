@@ -103,6 +103,8 @@ public:
 
     // A free major number is taken when `fixedNumber` is 0.
     bool ReserveNumber(u32 fixedNumber = 0, u32 minors = 1);
+    // For a device without file operations, whose fixed number is only shown.
+    void UseUnreservedNumber(u32 number) { _number = number; }
     bool AddCharDevice(const CamFileOps& operations);
     // In the shared class; when there is none, in a class of its own if that has a name.
     bool Create(std::span<const Attribute> attributes = {}, const char* ownClassName = nullptr);

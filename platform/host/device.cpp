@@ -2,7 +2,6 @@
 #include <platform/device.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/host/system.h"
 
@@ -30,6 +29,12 @@ bool Matches(const CamPlatformDriver& driver, const sim::TreeNode& node) {
         }
     }
     return false;
+}
+
+std::optional<u32> IndexOfName(const CamDeviceNode* node, const char* property, std::string_view name) {
+    const std::vector<const char*> names = TreeNodeOf(node).Strings(property);
+    const auto place = std::find(names.begin(), names.end(), name);
+    return place != names.end() ? std::optional(static_cast<u32>(place - names.begin())) : std::nullopt;
 }
 
 sim::BoardClock* ClockOf(CamDeviceNode* node, u32 index) {
@@ -90,9 +95,8 @@ u32 CamIrqOfParseAndMap(CamDeviceNode* node, u32 index) {
 }
 
 u32 CamOfIrqGetByName(CamDeviceNode* node, const char* name) {
-    const std::vector<const char*> names = TreeNodeOf(node).Strings("interrupt-names");
-    const auto place = std::ranges::find_if(names, [name](const char* other) { return std::strcmp(name, other) == 0; });
-    return place != names.end() ? CamIrqOfParseAndMap(node, static_cast<u32>(place - names.begin())) : 0;
+    const std::optional<u32> index = IndexOfName(node, "interrupt-names", name);
+    return index ? CamIrqOfParseAndMap(node, *index) : 0;
 }
 
 int CamPlatformDriverRegister(const CamPlatformDriver* driver) {
@@ -147,6 +151,11 @@ CamClk* CamOfClkGet(CamDeviceNode* node, u32 index) {
     auto* handle = new CamClk{*clock};
     System::The().ledger.Add(handle, "a handle of the clock " + clock->name);
     return handle;
+}
+
+CamClk* CamOfClkGetByName(CamDeviceNode* node, const char* name) {
+    const std::optional<u32> index = IndexOfName(node, "clock-names", name);
+    return index ? CamOfClkGet(node, *index) : nullptr;
 }
 
 void CamClkPut(CamClk* handle) {

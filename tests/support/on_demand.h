@@ -8,11 +8,14 @@
 #include <platform/memory.h>
 #include <vemo/audio.h>
 #include <vemo/cmdq.h>
+#include <vemo/jpd.h>
 
 enum { kOnDemandEngine = 0, kOnDemandRingBytes = 4096, kOnDemandRingAlignment = 16 };
 
 typedef struct OnDemand {
     CmdqMmapInfo commandMemory;
+    JpdDevice* jpegDecoder;
+    JpdContext* jpegPicture;
 } OnDemand;
 
 static inline bool StartCommandQueue(CmdqMmapInfo* memory) {
@@ -29,12 +32,19 @@ static inline void StopCommandQueue(CmdqMmapInfo* memory) {
     CamOsDirectMemRelease(memory->virtualAddress, memory->size);
 }
 
+static inline bool StartJpegDecoder(OnDemand* state) {
+    return VEMO_JPD_Init() == 0 && VEMO_JPD_CreateDevice(0, &state->jpegDecoder) == 0 &&
+           VEMO_JPD_CreateInstance(state->jpegDecoder, &state->jpegPicture) == 0;
+}
+
 /* Answers whether all of them came up. `state` starts zeroed. */
 static inline bool StartOnDemandComponents(OnDemand* state) {
-    return StartCommandQueue(&state->commandMemory) && VEMO_AUDIO_Init() == 0;
+    return StartCommandQueue(&state->commandMemory) && VEMO_AUDIO_Init() == 0 && StartJpegDecoder(state);
 }
 
 static inline void StopOnDemandComponents(OnDemand* state) {
+    VEMO_JPD_DestroyInstance(state->jpegPicture);
+    VEMO_JPD_DestroyDevice(state->jpegDecoder);
     VEMO_AUDIO_DeInit();
     StopCommandQueue(&state->commandMemory);
 }

@@ -34,6 +34,7 @@ void CopyPlanes(const Stream& stream, const Transfer<Byte>& transfer, u8* ring, 
     const size_t frameBytes = stream.FrameBytes();
     for (u32 plane = 0; plane < stream.frameChannels; ++plane) {
         Byte* sample = transfer.samples.data() + plane * planeBytes + transfer.framesMoved * kSampleBytes;
+#pragma GCC unroll 4
         for (size_t frame = 0; frame < frames; ++frame) {
             Copy(sample + frame * kSampleBytes, ring + frame * frameBytes + plane * kSampleBytes, kSampleBytes);
         }

@@ -50,6 +50,8 @@ typedef struct CamClk CamClk;
 u32 CamOfClkGetParentCount(CamDeviceNode* node);
 const char* CamOfClkGetParentName(CamDeviceNode* node, u32 index);
 CamClk* CamOfClkGet(CamDeviceNode* node, u32 index);
+/* By its entry in the node's "clock-names". */
+CamClk* CamOfClkGetByName(CamDeviceNode* node, const char* name);
 /* Putting a clock does not switch it off. */
 void CamClkPut(CamClk* clock);
 /* Both pairs count. Enable and disable work in any context, on a prepared clock. */

@@ -27,6 +27,12 @@ CamClk* CamOfClkGet(CamDeviceNode* node, u32 index) {
 }
 EXPORT_SYMBOL_GPL(CamOfClkGet);
 
+CamClk* CamOfClkGetByName(CamDeviceNode* node, const char* name) {
+    struct clk* clock = node ? of_clk_get_by_name(KernelNode(node), name) : NULL;
+    return IS_ERR(clock) ? NULL : (CamClk*)clock;
+}
+EXPORT_SYMBOL_GPL(CamOfClkGetByName);
+
 void CamClkPut(CamClk* clock) {
     clk_put(KernelClock(clock));
 }

@@ -1,0 +1,174 @@
+/*
+ * The JPEG decoder: two engines that turn baseline and progressive pictures into packed YUV 4:2:2.
+ *
+ * Call order: Init; SetParam(JPD_PARAM_ALLOCATOR), which takes no context; CreateDevice; CreateInstance; SetParam for
+ * the two maximum sizes. For each picture: ExtractJpgInfo; SetParam for the output mode and the ring's lines, if any;
+ * StartDecodeOneFrame; then the callback or CheckDecodeStatus. At last DestroyInstance and DestroyDevice.
+ *
+ * All functions need thread context and answer a JPD_RESULT_*. A null argument gives JPD_RESULT_NULL_ARGUMENT. An
+ * engine decodes one picture at a time, and it is the caller that keeps its instances from overlapping. A device also
+ * holds the coefficients of one progressive picture only, from its ExtractJpgInfo until the next.
+ */
+#ifndef VEMO_JPD_H
+#define VEMO_JPD_H
+
+#include <vemo/types.h>
+
+VEMO_BEGIN_DECLS
+
+enum {
+    JPD_RESULT_OK = 0,
+    JPD_RESULT_NULL_ARGUMENT = -1,
+    JPD_RESULT_FAILED = 1,
+    JPD_RESULT_UNSUPPORTED = 3,
+    JPD_RESULT_NO_MEMORY_FOR_DEVICE = 3,
+    JPD_RESULT_NO_FREE_SLOT = 4,
+    JPD_RESULT_NO_MEMORY_FOR_INSTANCE = 5,
+    JPD_RESULT_BAD_HEADER = 6,
+    JPD_RESULT_NOT_INITIALISED = 16,
+};
+
+enum { JPD_DEVICE_COUNT = 2, JPD_INSTANCES_PER_DEVICE = 16 };
+
+enum {
+    JPD_PARAM_MAX_BASELINE_SIZE = 0,    /* JpdSize; set and get. A larger picture is scaled by 1/2, 1/4 or 1/8. */
+    JPD_PARAM_MAX_PROGRESSIVE_SIZE = 1, /* JpdSize; set and get */
+    JPD_PARAM_OUTPUT_SIZE = 2,          /* JpdSize; get. A scaled width can shrink when the decode starts. */
+    JPD_PARAM_SOURCE_SIZE = 3,          /* JpdSize; get */
+    JPD_PARAM_OUTPUT_FORMAT = 4,        /* u32; set and get. It is only kept. */
+    JPD_PARAM_INPUT_BUFFER = 6,         /* JpdInputBuffer; set */
+    JPD_PARAM_SAMPLING = 6,             /* u32, a JPD_SAMPLING_*; get */
+    JPD_PARAM_OUTPUT_MODE_USED = 7,     /* u32, a JPD_OUTPUT_USED_*; get */
+    JPD_PARAM_OUTPUT_MODE = 8,          /* u32, a JPD_OUTPUT_*; set */
+    JPD_PARAM_RING_LINES = 9,           /* u8; set. Each header parse puts it back to 32. */
+    JPD_PARAM_DEBUG_STOP = 10,          /* u8; set */
+    JPD_PARAM_ALLOCATOR = 11,           /* JpdMemAllocatorCallbacks; set. JPD_RESULT_FAILED if one is null. */
+};
+
+enum { JPD_SAMPLING_GREY, JPD_SAMPLING_444, JPD_SAMPLING_422, JPD_SAMPLING_440, JPD_SAMPLING_420, JPD_SAMPLING_411 };
+enum { JPD_OUTPUT_FRAME = 0, JPD_OUTPUT_PROTECTED = 9, JPD_OUTPUT_ON_CHIP_RING = 13, JPD_OUTPUT_DRAM_RING = 14 };
+enum { JPD_OUTPUT_USED_FRAME = 0, JPD_OUTPUT_USED_ON_CHIP_RING = 3, JPD_OUTPUT_USED_DRAM_RING = 4 };
+enum { JPD_STATE_NOT_STARTED, JPD_STATE_DONE, JPD_STATE_FAILED, JPD_STATE_RUNNING };
+enum { JPD_DECODE_MAIN_PICTURE, JPD_DECODE_THUMBNAIL };
+
+typedef struct JpdSize {
+    u16 width;
+    u16 height;
+} JpdSize;
+
+/*
+ * The stream, which may lie in two pieces as in a ring. Both kernel addresses must be set, even for an empty piece.
+ * A baseline picture's entropy-coded data has to end in the first piece. A progressive decode overwrites that piece.
+ */
+typedef struct JpdInputBuffer {
+    void* first;
+    u64 firstAddress; /* on the bus */
+    u32 firstSize;
+    void* second;
+    u64 secondAddress;
+    u32 secondSize;
+} JpdInputBuffer;
+VEMO_ASSERT_SIZE32(JpdInputBuffer, 40);
+VEMO_ASSERT_OFFSET32(JpdInputBuffer, second, 20);
+
+/* A frame needs width x height x 2 bytes, and 2,304 at least: the engine's tables pass through it. */
+typedef struct JpdOutputBuffer {
+    void* mapping; /* the decoder's own */
+    u32 unusedHead[2];
+    u64 planes[3]; /* on the bus; only the first is used */
+    u32 unusedTail[7];
+    u32 size;
+} JpdOutputBuffer;
+VEMO_ASSERT_SIZE32(JpdOutputBuffer, 72);
+VEMO_ASSERT_OFFSET32(JpdOutputBuffer, planes, 16);
+
+typedef struct JpdFrameParam {
+    u32 unused[2];
+    JpdInputBuffer input;
+    JpdOutputBuffer output;
+    u32 outputFormat;
+    u32 outputModeUsed; /* written by the decoder */
+} JpdFrameParam;
+VEMO_ASSERT_SIZE32(JpdFrameParam, 128);
+
+/* The decoder passes 0 for every argument that has no name here. */
+typedef struct JpdMemAllocatorCallbacks {
+    s32 (*allocate)(u32, u32, const char* name, u32 size, u64* address);
+    s32 (*free)(u32, u64 address);
+    void* (*map)(u64 address, u32 size, u32);
+    void (*unmap)(void* mapping);
+    s32 (*flush)(void* mapping, u32 size); /* never called */
+} JpdMemAllocatorCallbacks;
+
+/* The leading fields of an instance, which the upper layer may read and write. More follow, so never copy one. */
+typedef struct JpdContext {
+    s32 slot;
+    u8 bIsMjpeg;  /* skip APP1 segments; cleared when a header parse begins, as is the next */
+    u8 parseJfif; /* read the APP0 segment */
+    u8 parserPrivate[2];
+    u8 decodeStarted;
+    s32 errorCode;   /* of the last failure, until the next header parse */
+    u8 JPD_DbgLevel; /* for VEMO_JPD_SetDebugLvl */
+    u8 ringLines;
+    u8 debugStop;
+    u32 outputMode;
+    u32 decodedFrames; /* only shown, in /proc/jpd */
+    u32 readerPrivate[6];
+    u32 u8DecodeType; /* a JPD_DECODE_*; no thumbnail is ever found */
+} JpdContext;
+VEMO_ASSERT_SIZE(JpdContext, 56);
+VEMO_ASSERT_OFFSET(JpdContext, errorCode, 12);
+
+typedef struct JpdDevice JpdDevice;
+
+/* Runs in the interrupt handler when a decode ends, with JPD_STATE_DONE or JPD_STATE_FAILED and `done` 1. */
+typedef void (*JpdCompletionCallback)(JpdDevice* device, u32 state, u32 done);
+
+/* Switches the clocks on. Later calls do nothing. */
+s32 VEMO_JPD_Init(void);
+
+/*
+ * For engine 0 or 1. JPD_RESULT_FAILED for another id, one that is in use or one without a device-tree node. It takes
+ * 2 MiB from the allocator; without them there are no progressive pictures and no on-chip ring.
+ */
+s32 VEMO_JPD_CreateDevice(u32 id, JpdDevice** device);
+s32 VEMO_JPD_DestroyDevice(JpdDevice* device);
+
+/* JPD_RESULT_FAILED for a null device. */
+s32 VEMO_JPD_CreateInstance(JpdDevice* device, JpdContext** context);
+s32 VEMO_JPD_DestroyInstance(JpdContext* context);
+
+/* `value` points to the type that the JPD_PARAM_* names. */
+s32 VEMO_JPD_SetParam(JpdContext* context, u32 parameter, const void* value);
+s32 VEMO_JPD_GetParam(JpdContext* context, u32 parameter, void* value);
+
+/*
+ * Parses the headers and gives the output size, in whole MCUs. For a progressive picture it also decodes every scan.
+ * After JPD_RESULT_BAD_HEADER the context's error code says why.
+ */
+s32 VEMO_JPD_ExtractJpgInfo(JpdContext* context, const JpdInputBuffer* input, JpdSize* size);
+
+/*
+ * Starts the engine on the parsed picture; a progressive one is fed to its end before the call returns. It answers 0
+ * even when it fails: the state is then JPD_STATE_NOT_STARTED.
+ */
+s32 VEMO_JPD_StartDecodeOneFrame(JpdContext* context, JpdFrameParam* frame);
+
+/* Gives a JPD_STATE_*, and answers JPD_RESULT_FAILED when that is "not started" or "failed". */
+s32 VEMO_JPD_CheckDecodeStatus(JpdContext* context, u32* state);
+
+s32 VEMO_JPD_RegisterIsrCallback(JpdDevice* device, JpdCompletionCallback callback);
+s32 VEMO_JPD_UnRegisterIsrCallback(JpdDevice* device);
+
+/* Stops and resets the engine, and switches its ring output off. */
+s32 VEMO_JPD_ResetDev(JpdDevice* device);
+
+/* Takes the context's JPD_DbgLevel for the whole decoder: from 0, everything, to 4, errors only. 3 at first. */
+s32 VEMO_JPD_SetDebugLvl(JpdContext* context);
+
+/* Always 0. */
+s32 VEMO_JPD_Decodetimes(void);
+
+VEMO_END_DECLS
+
+#endif

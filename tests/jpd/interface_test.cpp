@@ -1,0 +1,198 @@
+// Refusals, output modes and nodes, with streams that are written by hand.
+#include <gmock/gmock.h>
+
+#include "tests/jpd/jpd_rig.h"
+
+namespace vemo::test {
+namespace {
+
+using testing::HasSubstr;
+
+Bytes operator+(Bytes left, const Bytes& right) {
+    left.insert(left.end(), right.begin(), right.end());
+    return left;
+}
+
+Bytes Segment(u8 marker, const Bytes& body) {
+    return Bytes{0xFF, marker, static_cast<u8>((body.size() + 2) >> 8), static_cast<u8>(body.size() + 2)} + body;
+}
+
+Bytes Frame(u8 marker, u16 width, const Bytes& components = {1, 0x11, 0}) {
+    const Bytes size{
+        8, 0, 8, static_cast<u8>(width >> 8), static_cast<u8>(width), static_cast<u8>(components.size() / 3)};
+    return Segment(marker, size + components);
+}
+
+const Bytes kStart{0xFF, 0xD8};
+const Bytes kGreyFrame = Frame(0xC0, 8);
+const Bytes kGreyScan = Segment(0xDA, {1, 1, 0x00, 0, 63, 0});
+// With the default tables: a DC difference of 1, and the end of the block.
+const Bytes kOneBlock{0b010'1'1010, 0xFF, 0xD9};
+const Bytes kGreyPicture = kStart + kGreyFrame + kGreyScan + kOneBlock;
+
+TEST(JpdParser, RefusesBadHeadersWithTheirCodes) {
+    const Bytes progressive = kStart + Frame(0xC2, 8);
+    const Bytes colour = {1, 0x22, 0, 2, 0x11, 0, 3, 0x11, 0};
+    const Bytes longestDifference = Segment(0xC4, Bytes{0x00, 1} + Bytes(15) + Bytes{16});
+    const struct {
+        Bytes stream;
+        s32 code;
+    } cases[] = {
+        {Bytes(4096) + kGreyPicture, 0},
+        {kStart + Segment(0xC4, Bytes{0x00, 3} + Bytes(15) + Bytes{0, 1, 2}), -200},
+        {kStart + Segment(0xC4, Bytes{0x14} + Bytes(16)), -201},
+        {kStart + Segment(0xC4, Bytes{0x00, 0, 1} + Bytes(14)), -202},
+        {kStart + Segment(0xDB, Bytes{0x10} + Bytes(128, 1)) + kGreyFrame + kGreyScan, -204},
+        {kStart + Frame(0xC0, 0), -207},
+        {kStart + Frame(0xC0, 15361), -207},
+        {kStart + Segment(0xDD, {0, 0, 0}), -211},
+        {kStart + Frame(0xC0, 8, colour) + Segment(0xDA, {2, 1, 0, 1, 0, 0, 63, 0}), -213},
+        {kStart + Frame(0xC9, 8), -215},
+        {kStart + Frame(0xC0, 8, {1, 0x00, 0, 2, 0x11, 0, 3, 0x11, 0}) + kGreyScan, -215},
+        {kStart + Frame(0xC3, 8), -218},
+        {kStart + Frame(0xC0, 8, {1, 0x11, 4}), -222},
+        {kStart + kGreyFrame + Segment(0xDA, {1, 1, 0x0F, 0, 63, 0}), -223},
+        {kStart + Frame(0xC2, 8, {1, 0x11, 0, 2, 0x11, 0}), -225},
+        {kStart + Frame(0xC2, 8, {'R', 0x11, 0, 'G', 0x11, 0, 'B', 0x11, 0}), -226},
+        {progressive + kGreyScan + kOneBlock, -230},
+        {progressive + longestDifference + Segment(0xDA, {1, 1, 0, 0, 0, 0}) + Bytes{0, 0}, -230},
+        {progressive + Segment(0xDA, {1, 1, 0, 0, 0, 0x31}) + kOneBlock, -231},
+        {progressive + Segment(0xDA, {1, 1, 0x30, 0, 0, 0}) + kOneBlock, -223},
+        {kStart + Segment(0xC2, {8, 0x68, 0x83, 0x68, 0x83, 1, 1, 0x11, 0}), -233},
+    };
+    Board board;
+    board.Load();
+    JpdRig rig(board);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(&each - cases);
+        EXPECT_EQ(rig.Parse(each.stream), JPD_RESULT_BAD_HEADER);
+        EXPECT_EQ(rig.context->errorCode, each.code);
+        EXPECT_EQ(rig.Decode(), JPD_STATE_NOT_STARTED);
+    }
+    EXPECT_EQ(rig.Parse(Bytes(4095) + kGreyPicture), 0);
+}
+
+TEST(JpdParser, WantsTheEndMarkerWhenTheBoardSaysSo) {
+    Board board;
+    board.chip.tree.At("velq,njpd").SetCells("EOI", {1});
+    board.Load();
+    JpdRig rig(board);
+    EXPECT_EQ(rig.Parse(kGreyPicture, kGreyPicture.size() - 1), 0);
+    EXPECT_EQ(rig.Parse(kGreyPicture + Bytes{7}), JPD_RESULT_BAD_HEADER);
+    EXPECT_TRUE(board.Logged("JPEG_locate_eoi_marker: <D9 7> JPD not end with FF D9"));
+}
+
+TEST(JpdDecode, UsesTheStandardTablesWhereTheStreamHasNone) {
+    Board board;
+    board.Load();
+    JpdRig rig(board, 1);
+    ASSERT_EQ(rig.Parse(kGreyPicture), 0);
+    ASSERT_EQ(rig.Decode(), JPD_STATE_DONE);
+    EXPECT_THAT(rig.Decoded().blocks, testing::ElementsAre(sim::JpegDecoders::Block{1}));
+    EXPECT_EQ(rig.Decoded().quantisers[0][8], 12);
+    EXPECT_EQ(rig.Decoded().quantisers[2][8], 18);
+    EXPECT_EQ(rig.output.bytes[8 * 8 * 2 - 1], sim::JpegDecoders::kOutputByte);
+}
+
+TEST(JpdDecode, DoesNotStartWithoutRoomOrWithItsDataInTheSecondPiece) {
+    Board board;
+    board.Load();
+    JpdRig rig(board);
+    const Bytes wide = kStart + Frame(0xC0, 1024) + kGreyScan + kOneBlock;
+    const struct {
+        const Bytes& stream;
+        size_t firstPiece;
+        u32 outputBytes;
+    } cases[] = {
+        {kGreyPicture, SIZE_MAX, 2303}, {wide, SIZE_MAX, 16383}, {kGreyPicture, kGreyPicture.size() - 2, 4096}};
+    for (const auto& each : cases) {
+        ASSERT_EQ(rig.Parse(each.stream, each.firstPiece), 0);
+        const u64 accesses = board.system.registerAccesses;
+        EXPECT_EQ(rig.Decode(each.outputBytes), JPD_STATE_NOT_STARTED);
+        EXPECT_EQ(rig.context->errorCode, -233);
+        EXPECT_EQ(board.system.registerAccesses, accesses);
+    }
+}
+
+TEST(JpdDecode, OutputModesReachTheRegisters) {
+    constexpr u32 kBank = 0x161700;
+    Board board;
+    board.Load();
+    JpdRig rig(board);
+    const auto decodeIn = [&](u32 mode) {
+        const u8 lines = 16;
+        EXPECT_EQ(rig.Parse(kGreyPicture), 0);
+        VEMO_JPD_SetParam(rig.context, JPD_PARAM_OUTPUT_MODE, &mode);
+        VEMO_JPD_SetParam(rig.context, JPD_PARAM_RING_LINES, &lines);
+        EXPECT_EQ(rig.Decode(), JPD_STATE_DONE);
+        return rig.frame.outputModeUsed;
+    };
+    const sim::RegisterFile& registers = board.chip.registers;
+
+    EXPECT_EQ(decodeIn(JPD_OUTPUT_ON_CHIP_RING), 3u);
+    EXPECT_EQ(registers.Peek(kBank + 0x94), 0x8010u);
+    EXPECT_THAT(rig.output.bytes, testing::Each(0));
+    EXPECT_EQ(decodeIn(JPD_OUTPUT_DRAM_RING), 4u);
+    EXPECT_FALSE(sim::BitOf(registers.Peek(kBank + 0x02), 15));
+    EXPECT_EQ(decodeIn(JPD_OUTPUT_PROTECTED), 0u);
+    EXPECT_EQ(registers.PeekPair(kBank + 0xB4), 1u << 29 | Raw(rig.output.bus) / 8);
+    EXPECT_EQ(registers.PeekPair(kBank + 0xB0), (Raw(rig.output.bus) + 0x5000) / 8);
+}
+
+TEST(JpdLifecycle, KeepsItsLimits) {
+    Board board;
+    board.Load();
+    JpdDevice* device;
+    EXPECT_EQ(VEMO_JPD_CreateDevice(0, &device), JPD_RESULT_NOT_INITIALISED);
+    VEMO_JPD_Init();
+    EXPECT_EQ(board.chip.clocks.At("clk_jpd").Rate(), 432'000'000u);
+    ASSERT_EQ(VEMO_JPD_CreateDevice(0, &device), 0) << "there is no allocator yet, which is allowed";
+    for (const u32 id : {0, 2}) {
+        JpdDevice* refused;
+        EXPECT_EQ(VEMO_JPD_CreateDevice(id, &refused), JPD_RESULT_FAILED);
+    }
+
+    JpdContext* contexts[17];
+    for (u32 index = 0; index < 17; ++index) {
+        EXPECT_EQ(VEMO_JPD_CreateInstance(device, &contexts[index]), index < 16 ? 0 : JPD_RESULT_NO_FREE_SLOT);
+    }
+    VEMO_JPD_DestroyInstance(contexts[5]);
+    VEMO_JPD_CreateInstance(device, &contexts[5]);
+    EXPECT_EQ(contexts[5]->slot, 5);
+    EXPECT_EQ(VEMO_JPD_SetParam(contexts[0], 2, "data"), JPD_RESULT_UNSUPPORTED);
+    EXPECT_EQ(VEMO_JPD_SetParam(nullptr, JPD_PARAM_RING_LINES, "data"), JPD_RESULT_NULL_ARGUMENT);
+    // The unload takes the device and its instances.
+}
+
+TEST(JpdLifecycle, SurvivesEveryFailedAllocation) {
+    ForEachFailedAllocation([](Board& board) {
+        board.Load();
+        JpdRig rig(board);
+        const u32 mode = JPD_OUTPUT_ON_CHIP_RING;
+        rig.Parse(kStart + Segment(0xE1, {0xFF, 0xCC}) + kGreyFrame + kGreyScan + kOneBlock);
+        rig.Decode();
+        VEMO_JPD_SetParam(rig.context, JPD_PARAM_OUTPUT_MODE, &mode);
+        EXPECT_TRUE(rig.Decode() == JPD_STATE_DONE || board.system.allocations.HasFailed());
+    });
+}
+
+TEST(JpdNodes, ShowAnInstanceAndSetTheClock) {
+    Board board;
+    board.Load();
+    {
+        JpdRig rig(board);
+        rig.Parse(kGreyPicture);
+        EXPECT_THAT(ReadNode("/proc/jpd/histdec_param"), HasSubstr("OriWidth        = 8,        OriHeight = 8\n"));
+        WriteNode("/proc/jpd/ctx_info", "0 16\n");
+        EXPECT_EQ(ReadNode("/proc/jpd/ctx_info"), "JPD Dev0-Ctx16 is Invalid Instance\n");
+    }
+    EXPECT_FALSE(NodeExists("/proc/jpd"));
+
+    WriteNode("/sys/class/velq/jpd/jpdclk", "1 clk=288000000\n");
+    EXPECT_TRUE(board.Logged("echo [id] [clk=xxx] >jpdclk"));
+    WriteNode("/sys/class/velq/jpd/jpdclk", "0 clk=320000000\n");
+    EXPECT_EQ(board.chip.clocks.At("clk_jpd").Rate(), 320'000'000u);
+}
+
+}  // namespace
+}  // namespace vemo::test

@@ -1,0 +1,158 @@
+// What reaches the engine, against what libjpeg reads from the same stream.
+#include "tests/jpd/reference.h"
+
+#include <gmock/gmock.h>
+
+namespace vemo::test {
+namespace {
+
+using Scans = JpegRecipe::Scans;
+
+void ExpectExactDecode(JpdRig& rig, const JpegRecipe& recipe, size_t firstPieceSize = SIZE_MAX) {
+    const Bytes stream = MakeJpeg(recipe);
+    ASSERT_EQ(rig.Parse(stream, firstPieceSize), 0) << rig.context->errorCode;
+    ASSERT_EQ(rig.Decode(), JPD_STATE_DONE) << rig.context->errorCode;
+    EXPECT_EQ(DifferenceFromReference(stream, rig.Decoded()), "");
+}
+
+TEST(JpdReference, EverySamplingGivesTheSameCoefficients) {
+    Board board;
+    board.Load();
+    JpdRig rig(board);
+    for (u32 sampling = JPD_SAMPLING_GREY; sampling <= JPD_SAMPLING_411; ++sampling) {
+        for (const Scans scans : {Scans::Baseline, Scans::Progressive}) {
+            for (const auto& [width, height] : {std::pair{64u, 48u}, {33u, 17u}, {1u, 1u}}) {
+                SCOPED_TRACE(sim::Format("sampling %u, scans %d, width %u", sampling, static_cast<int>(scans), width));
+                ExpectExactDecode(rig, {width, height, sampling, scans});
+                EXPECT_EQ(rig.Decoded().outputWidth, rig.size.width);
+                EXPECT_EQ(rig.Decoded().outputHeight, rig.size.height);
+                u32 reported;
+                VEMO_JPD_GetParam(rig.context, JPD_PARAM_SAMPLING, &reported);
+                EXPECT_EQ(reported, sampling);
+            }
+        }
+    }
+}
+
+TEST(JpdReference, EveryCodingOptionGivesTheSameCoefficients) {
+    const JpegRecipe recipes[] = {
+        {.restartInterval = 1},
+        {.optimised = true},
+        {.quality = 100, .withoutHuffmanTables = true},
+        {.ownCrTables = true},
+        {.quality = 3},
+        {.scans = Scans::Progressive, .quality = 100, .restartInterval = 5},
+        {.scans = Scans::Progressive, .ownCrTables = true},
+        {.width = 49, .scans = Scans::ManyRefinements},
+        {.sampling = JPD_SAMPLING_411, .scans = Scans::ManyRefinements, .quality = 98, .restartInterval = 2},
+        {.width = 640, .height = 480, .sampling = JPD_SAMPLING_444, .scans = Scans::Progressive, .quality = 30},
+    };
+    Board board;
+    board.Load();
+    JpdRig rig(board);
+    for (const JpegRecipe& recipe : recipes) {
+        SCOPED_TRACE(&recipe - recipes);
+        ExpectExactDecode(rig, recipe);
+    }
+}
+
+TEST(JpdReference, ALargePictureIsScaledDownToWholeBlocks) {
+    const struct {
+        JpdSize largest;
+        JpdSize parsed;
+        u32 decodedWidth;
+    } cases[] = {{{200, 100}, {104, 64}, 104}, {{60, 30}, {52, 32}, 48}, {{30, 30}, {26, 16}, 24}};
+    for (const auto& each : cases) {
+        for (const Scans scans : {Scans::Baseline, Scans::Progressive}) {
+            Board board;
+            board.Load();
+            JpdRig rig(board, 0, each.largest);
+            ExpectExactDecode(rig, {.width = 201, .height = 120, .scans = scans});
+            EXPECT_EQ(rig.size.width, each.parsed.width);
+            EXPECT_EQ(rig.size.height, each.parsed.height);
+
+            JpdSize decoded;
+            VEMO_JPD_GetParam(rig.context, JPD_PARAM_OUTPUT_SIZE, &decoded);
+            EXPECT_EQ(decoded.width, each.decodedWidth);
+            EXPECT_EQ(rig.Decoded().outputWidth, each.decodedWidth);
+            EXPECT_EQ(rig.Decoded().outputHeight, each.parsed.height);
+        }
+    }
+}
+
+TEST(JpdReference, AStreamSplitAnywhereParsesAlike) {
+    Board board;
+    board.Load();
+    JpdRig rig(board);
+    const Bytes stream = MakeJpeg({.width = 17, .height = 9, .scans = Scans::Progressive, .restartInterval = 1});
+    for (size_t split = 0; split <= stream.size() && !HasFailure(); ++split) {
+        ASSERT_EQ(rig.Parse(stream, split), 0) << split;
+        rig.SetInput(Bytes(256));
+        ASSERT_EQ(rig.Decode(), JPD_STATE_DONE);
+        EXPECT_EQ(DifferenceFromReference(stream, rig.Decoded()), "") << split;
+    }
+}
+
+TEST(JpdReference, ATruncatedProgressivePictureStillDecodes) {
+    Board board;
+    board.Load();
+    JpdRig rig(board);
+    const Bytes stream = MakeJpeg({.scans = Scans::Progressive});
+    for (size_t size = stream.size() / 2; size < stream.size(); size += 7) {
+        ASSERT_EQ(rig.Parse(std::span(stream).first(size)), 0) << size << ": " << rig.context->errorCode;
+        EXPECT_EQ(rig.Decode(), JPD_STATE_DONE);
+    }
+}
+
+TEST(JpdReference, BothEnginesRunAtOnceAndTheirCallbacksAgreeWithPolling) {
+    static std::map<JpdDevice*, std::vector<u32>> callbacks;
+    ForEachSeed(10, [](Board& board) {
+        callbacks.clear();
+        board.Load();
+        const auto decode = [&board](u32 engine, Scans scans) {
+            JpdRig rig(board, engine);
+            VEMO_JPD_RegisterIsrCallback(rig.device,
+                                         [](JpdDevice* device, u32 state, u32) { callbacks[device].push_back(state); });
+            ExpectExactDecode(rig, {.scans = scans});
+            board.Run(1ms);
+
+            Bytes damaged = MakeJpeg({});
+            std::fill(damaged.end() - 200, damaged.end(), 0xFF);
+            ASSERT_EQ(rig.Parse(damaged), 0);
+            EXPECT_EQ(rig.Decode(), JPD_STATE_FAILED);
+            EXPECT_EQ(rig.context->errorCode, -227);
+            EXPECT_THAT(callbacks.extract(rig.device).mapped(), testing::ElementsAre(JPD_STATE_DONE, JPD_STATE_FAILED));
+        };
+        UpperThread other([&] { decode(1, Scans::Progressive); });
+        decode(0, Scans::Baseline);
+    });
+}
+
+TEST(JpdReference, AProgressiveDecodeFailsWhenItCannotBeFed) {
+    Board board;
+    board.Load();
+    JpdRig rig(board);
+    const Bytes stream = MakeJpeg({.scans = Scans::Progressive});
+
+    // Another instance's picture displaces the coefficients.
+    JpdContext* other;
+    const JpdSize largest{64, 64};
+    VEMO_JPD_CreateInstance(rig.device, &other);
+    VEMO_JPD_SetParam(other, JPD_PARAM_MAX_PROGRESSIVE_SIZE, &largest);
+    ASSERT_EQ(rig.Parse(stream), 0);
+    ASSERT_EQ(VEMO_JPD_ExtractJpgInfo(other, &rig.frame.input, &rig.size), 0);
+    EXPECT_EQ(rig.Decode(), JPD_STATE_NOT_STARTED);
+    EXPECT_EQ(rig.context->errorCode, -233);
+    std::swap(rig.context, other);
+    EXPECT_EQ(rig.Decode(), JPD_STATE_DONE);
+    EXPECT_EQ(DifferenceFromReference(stream, rig.Decoded()), "");
+    VEMO_JPD_DestroyInstance(other);
+
+    board.chip.Get<sim::JpegDecoders>().Hang(0);
+    ASSERT_EQ(rig.Parse(stream), 0);
+    EXPECT_EQ(rig.Decode(), JPD_STATE_NOT_STARTED);
+    EXPECT_EQ(rig.context->errorCode, 0x5566);
+}
+
+}  // namespace
+}  // namespace vemo::test
