@@ -113,6 +113,21 @@ TEST_F(Loop, PriorityModesKeepTheirPart) {
     EXPECT_EQ(camera.output.fNumber, 28);
 }
 
+TEST_F(Loop, PriorityModesKeepTheHdrRatio) {
+    const AeExposureValues& shortValues = camera.output.shortExposure;
+    camera.input.hdrKind = AE_HDR_INDEPENDENT;
+    ASSERT_EQ(camera->SetManualExpoShort(camera.ae, 18, 2048, 1024, 1500), 0);
+    Fix(AE_MODE_TV, 18, 1024, 8000);
+    StartAt(30000);
+    EXPECT_NEAR(shortValues.shutterUs, 1500, 30);
+    EXPECT_NEAR(AeCamera::Product(Long()) / AeCamera::Product(shortValues), 10, 0.3);
+
+    Fix(AE_MODE_SV, 18, 4096, 8000);
+    StartAt(20000);
+    EXPECT_EQ(shortValues.sensorGain, 2048u);
+    EXPECT_NEAR(AeCamera::Product(Long()) / AeCamera::Product(shortValues), 10, 0.3);
+}
+
 TEST_F(Loop, IrisTablesSettleAtEveryBrightness) {
     UseIris();
     for (double shutterUs = 500; shutterUs < 200'000; shutterUs *= 1.5) {
@@ -186,7 +201,6 @@ TEST_F(Loop, StrategiesProtectHighlightsOrShadows) {
         StartAt(5000);
         return camera.output.targetLuma;
     };
-    // A quarter of the picture cannot be more than four times the mean, so it is the bound that the shadows reach.
     EXPECT_EQ(targetWith(AE_STRATEGY_DARKTONE, 0.05), kTarget + 150);
     EXPECT_EQ(targetWith(AE_STRATEGY_DARKTONE, 1), kTarget);
     EXPECT_EQ(targetWith(AE_STRATEGY_BRIGHTTONE, 1), kTarget);

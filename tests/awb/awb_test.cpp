@@ -107,7 +107,7 @@ TEST_F(Awb, UserAreasAddOrShutOutALight) {
     camera.Run(30);
     ExpectNeutral(GrayUnder(6500));
 
-    // Together these two weights are exactly 2 x 65536 in an HDR frame.
+    // Weights far beyond 16 bits.
     const std::vector<u32> zones(AWB_ZONES, 1024);
     camera->SetWeightWin(awb, zones.data());
     camera.Paint(kFoliage, 0, 70);
@@ -292,6 +292,26 @@ TEST_F(Awb, ReportsBlockColorsAndInfraredLight) {
     ASSERT_EQ(camera->GetCTStatistics(awb, &size[0], &size[1], rg.data(), bg.data()), 0);
     EXPECT_THAT(size, ElementsAre(64, 90));
     EXPECT_THAT((std::array{rg[0], bg[0], rg[1], bg[1]}), ElementsAre(99, 49, 0, 0));
+}
+
+TEST_F(Awb, AreasIncludeTheirEdgesEvenSlantedOnes) {
+    // A parallelogram that leans to the left, and an upright one that is too blue for the look-up table.
+    store.Set<s32>(AWB_GOLDEN_AREAS, {100, 400, 100, 280, 150, 280, 150, 400, 40, 80, 60, 40, 90, 40, 70, 80});
+    store.Set<u8>(AWB_FIRST_AREA, {0});
+    AwbCamera other(store);
+    const auto counts = [&](u32 area, u8 rg, u16 bg) {
+        const u8 green = bg > 255 ? 50 : 100;
+        std::ranges::fill(other.blocks,
+                          IspAwbBlock{static_cast<u8>(rg * green / 100), green, static_cast<u8>(bg * green / 100)});
+        other.Run();
+        return other.awb->statistics.areas[area].sums.blocks == AWB_CT_STATISTICS_MAX;
+    };
+    EXPECT_THAT((std::array{counts(1, 49, 60), counts(1, 50, 60), counts(1, 80, 60), counts(1, 81, 60)}),
+                ElementsAre(false, true, true, false));
+    EXPECT_THAT((std::array{counts(1, 65, 39), counts(1, 65, 40), counts(1, 65, 80), counts(1, 65, 81)}),
+                ElementsAre(false, true, true, false));
+    EXPECT_THAT((std::array{counts(0, 98, 300), counts(0, 100, 300), counts(0, 100, 278)}),
+                ElementsAre(false, true, false));
 }
 
 TEST_F(Awb, NonsenseTuningIsBounded) {

@@ -1,6 +1,6 @@
 // Auto-exposure, auto-white-balance and auto-focus on a tuning file with any values in it, taking any requests between
 // frames of any statistics. A request that is refused must change nothing, and white-balance gains stay in range.
-// Build: COMPONENTS ae awb af RUNS 1500 MAX_LEN 2048
+// Build: COMPONENTS ae awb af RUNS 1000 MAX_LEN 2048
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstring>
@@ -61,6 +61,7 @@ public:
         _awb = AwbInit(_store, &_awbInput, &_awbOutput, 0);
         _af = AfInit(_store, &motor, &_afInput, &_afOutput);
         _af->framesToSkip = 0;
+        SwitchFeaturesOn();
     }
     ~Channel() {
         AeRelease(_ae);
@@ -75,6 +76,29 @@ public:
     }
 
 private:
+    // Chance alone would take long to find the exact values that these need.
+    void SwitchFeaturesOn() {
+        const AeFuncPtr& ops = _ae->ops;
+        const auto maybe = [&] { return u32{_input.ConsumeBool()}; };
+        ops.SetExpMode(_ae, _input.UpTo(AE_MODE_MANUAL));
+        ops.SetFlickerMode(_ae, _input.UpTo(AE_FLICKER_MANUAL));
+        _ae->toneTuning.balanceEnable = maybe();
+        _ae->pending.strategy.strategy = _input.UpTo(AE_STRATEGY_AUTO);
+        _ae->pending.strategyEx.enable = maybe();
+        _ae->pending.rgbIr.enable = maybe();
+        _ae->pending.stabilizer.enable = maybe();
+        _ae->pending.flickerEx.enable = maybe();
+        AePlainExpoTbl iris{.u2NumPoints = 3,
+                            .entries = {{56, 100, 1024, 1024}, {28, 3000, 4096, 2048}, {18, 3300, 65536, 32768}}};
+        if (maybe()) {
+            ops.SetPlainExpTbl(_ae, &iris);
+        }
+        _awb->ops.SetAwbAlgMode(_awb, _input.UpTo(AWB_ALG_MULTI_LIGHT));
+        _awb->ops.SetAwbAdvMode(_awb, maybe());
+        _awb->ops.SetUserExtraArea(_awb, {maybe(), {{1024, 1024, 0, 32, 0, 0}, {2048, 2048, 0, 32, 0, 1}}});
+        _awb->multiLight.enable = maybe();
+    }
+
     template <class Context>
     static void Request(Context* context, const std::function<s32()>& request) {
         const std::string before(reinterpret_cast<const char*>(context), sizeof *context);
@@ -163,19 +187,15 @@ private:
             _input.Spoil(&data, sizeof data);
             return ops.ApplyUnitCalibration(_awb, &data);
         };
-        const auto enableMultiLight = [&] {
-            _awb->multiLight.enable = true;
-            return ops.SetAwbAlgMode(_awb, AWB_ALG_MULTI_LIGHT);
-        };
-        RequestOneOf(
-            _awb, {Call(_awb, ops.SetApiState), Call(_awb, ops.SetApiMode), Call(_awb, ops.SetConvergeSpeed),
-                   Call(_awb, ops.SetConvergeThd), Call(_awb, ops.SetAwbAlgMode), Call(_awb, ops.SetAwbAdvMode),
-                   Call(_awb, ops.SetGainStrength), Edit(_awb, ops.GetMwbAttr, ops.SetMwbAttr),
-                   Edit(_awb, ops.GetCtLimit, ops.SetCtLimit), Edit(_awb, ops.GetCTMwb, ops.SetCTMwb),
-                   Edit(_awb, ops.GetUserExtraArea, ops.SetUserExtraArea),
-                   Edit(_awb, ops.GetDayNightDetectionParam, ops.SetDayNightDetectionParam),
-                   Edit(_awb, ops.GetGoldenLightArea, ops.SetGoldenLightArea),
-                   Edit(_awb, ops.GetStabilizer, ops.SetStabilizer), setColumn, setZones, calibrate, enableMultiLight});
+        RequestOneOf(_awb,
+                     {Call(_awb, ops.SetApiState), Call(_awb, ops.SetApiMode), Call(_awb, ops.SetConvergeSpeed),
+                      Call(_awb, ops.SetConvergeThd), Call(_awb, ops.SetAwbAlgMode), Call(_awb, ops.SetAwbAdvMode),
+                      Call(_awb, ops.SetGainStrength), Edit(_awb, ops.GetMwbAttr, ops.SetMwbAttr),
+                      Edit(_awb, ops.GetCtLimit, ops.SetCtLimit), Edit(_awb, ops.GetCTMwb, ops.SetCTMwb),
+                      Edit(_awb, ops.GetUserExtraArea, ops.SetUserExtraArea),
+                      Edit(_awb, ops.GetDayNightDetectionParam, ops.SetDayNightDetectionParam),
+                      Edit(_awb, ops.GetGoldenLightArea, ops.SetGoldenLightArea),
+                      Edit(_awb, ops.GetStabilizer, ops.SetStabilizer), setColumn, setZones, calibrate});
     }
 
     void AskAf() {

@@ -58,11 +58,11 @@ s32 BoundaryMargin(const AeContext* ae) {
     if (position.brightSide != position.darkSide) {
         return kBetweenEntriesMargin;
     }
-    if (position.brightSide != 0 && position.brightSide != table.count - 1) {
-        return 0;
+    const auto stops = [](const AeApex& apex) { return apex.tv + apex.Sv(); };
+    if (position.brightSide == 0) {
+        return stops(ae->current) - stops(table.brightest);
     }
-    const AeApex& end = table.entries[position.brightSide];
-    return AbsDiff(ae->current.tv + ae->current.Sv(), end.tv + end.Sv());
+    return position.brightSide == table.count - 1 ? stops(table.darkest) - stops(ae->current) : 0;
 }
 
 std::span<const IspAeBlock> Cells(const AeInputParam& input) {

@@ -68,12 +68,9 @@ void MeasureScene(AeContext* ae) {
 
 // Takes the exposure that the sensor started with as the current one.
 void Start(AeContext* ae) {
-    ExposureTrack& track = ae->longTrack;
     AE_InitBV(ae);
     ae->convergence.stable = ae->convergence.atBoundary = false;
-    ae->ops.SetExposure(ae, &ae->current, &track.exposure);
-    track.position.bv = ae->current.bv;
-    ae->ops.CalApexTblIdx(ae, &track.position);
+    ae->ops.SetExposure(ae, &ae->current, &ae->longTrack.exposure);
 }
 
 void StepRunState(AeContext* ae) {
@@ -89,6 +86,8 @@ void StepRunState(AeContext* ae) {
         if (ae->input->control && ae->input->control->run == 1) {
             ae->ops.ProcessAE(ae);
         }
+        break;
+    default:
         break;
     }
     ++ae->frameCount;

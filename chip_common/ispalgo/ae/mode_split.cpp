@@ -112,7 +112,7 @@ void ReportTimeResidue(const AeApexExpoTbl& table, s32 manualTv, const AeApex& i
 
 // The count-th entry that matches, walking from one end; the far end if there are too few.
 template <class Iterator, class Predicate>
-s32 NthMatchingAv(Iterator entry, Iterator end, u32 count, Predicate matches) {
+s32 NthMatchingAv(Iterator entry, const Iterator& end, u32 count, Predicate matches) {
     for (u32 seen = 0; entry + 1 != end; ++entry) {
         if (matches(entry->av) && ++seen >= count) {
             break;

@@ -151,8 +151,10 @@ template <u32 kTable>
 consteval ApplyTable MakeTable() {
     constexpr Region kRegion = kRegions[kTable];
     static_assert(kRegion.id == Id{kTable});
-    const ImageSlot place = SlotOf(kRegion.bank).value();
-    return {kRegion.bank, place.inObcImage, place.slot, kEntries<kTable>, kRegion.runs};
+    constexpr std::optional<ImageSlot> kPlace = SlotOf(kRegion.bank);
+    static_assert(kPlace.has_value());
+    const auto [inObcImage, slot] = kPlace.value_or(ImageSlot{});
+    return {kRegion.bank, inObcImage, slot, kEntries<kTable>, kRegion.runs};
 }
 
 template <u32... kTable>

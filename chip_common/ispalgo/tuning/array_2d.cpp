@@ -25,7 +25,7 @@ void** Callocate2dArray(u32 rows, u32 columns, u32 elementSize) {
 }
 
 void Decallocate2dArray(void** array) {
-    CamOsMemRelease(array);
+    CamOsMemRelease(static_cast<void*>(array));
 }
 
 }  // namespace vemo::tuning

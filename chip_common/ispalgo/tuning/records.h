@@ -26,7 +26,8 @@ struct alignas(kFieldAlignment<Element>) ReservedField {
     struct Name##Record {   \
         static constexpr Block kBlock = Block::Name;
 #define ITEM(id, name, type, shape, ...) alignas(kFieldAlignment<type>) RecordField<type, schema::shape.columns> name;
-#define RESERVED(first, last, type, shape) ReservedField<type, schema::shape.columns> reserved##first[last - first + 1];
+#define RESERVED(first, last, type, shape) \
+    ReservedField<type, schema::shape.columns> reserved##first[(last) - (first) + 1];
 #define END_BLOCK(marker) \
     u16 spare;            \
     }                     \

@@ -64,6 +64,8 @@ constexpr void VisitSpecialFields(const ItemRow& item, Visit visit) {
         run(87, 92);
         run(94, 96);
         break;
+    default:
+        break;
     }
 }
 
