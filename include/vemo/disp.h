@@ -214,7 +214,10 @@ s32 VEMO_DISP_GetDevIrqById(u32 deviceId, u32* irq);
 /** Chooses how registers are written. The choice outlives the device. */
 s32 VEMO_DISP_SetRegAccessConfig(VemoDispHandle object, const VemoDispRegAccessConfig* config);
 
-/** Emits the collected writes of a device or the DMA and latches the windows. */
+/**
+ * Emits the collected writes of a device or the DMA, and latches the windows. A device that collects without a queue is
+ * latched only by its next flip, and the DMA not flushed at all: without a queue, use VEMO_DISP_ACCESS_CPU.
+ */
 s32 VEMO_DISP_SetRegFlipConfig(VemoDispHandle object, const VemoDispRegFlipConfig* config);
 
 /** Makes the command queue wait until a device has taken the flipped frame. */

@@ -107,6 +107,23 @@ TEST_F(Queue, ShowsOneFrameForEachVerticalSync) {
     EXPECT_THAT(ReadNode("/sys/class/velq/kdisp/dbgmg"), testing::HasSubstr("WaitCnt:3, FlipCnt:3\nCmdq_1::"));
 }
 
+TEST_F(Queue, GivesARunningCaptureItsNextBufferOnlyWhenTheFrameIsWritten) {
+    VemoDispHandle source = MakeCpuDevice(1);
+    VemoDispHandle dma = MakeDma(source, MakeCpuDevice(0));
+    const VemoDispDmaAttr attr{.inputWidth = 64, .inputHeight = 48, .outputWidth = 64, .outputHeight = 48};
+    MustSucceed(VEMO_DISP_DmaSetAttr(dma, &attr));
+    for (const u32 address : {0x1000, 0x8000}) {
+        const VemoDispDmaBufferAttr buffer{1, {address}, {128}};
+        MustSucceed(VEMO_DISP_DmaSetBufferAttr(dma, &buffer));
+        FlipRegisters(dma, queue);
+        ASSERT_GT(queue.Kick(), 0);
+        board.Run(1ms);
+        EXPECT_EQ(AddressAt(0x115810), 0x1000);
+    }
+    RunFrames(1);
+    EXPECT_EQ(AddressAt(0x115810), 0x8000);
+}
+
 TEST_F(Queue, LetsAnMcuPanelRunForOneFrame) {
     VemoDispHandle device = MakeDevice(0);
     StartOutput(device, VEMO_DISP_INTF_MCU);

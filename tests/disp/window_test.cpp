@@ -87,6 +87,21 @@ TEST_F(Windows, TakePackedFramesAsTwoPlanesAndRefuseUnalignedOnes) {
     EXPECT_THAT(FetchOf(kMopsOfMop1), FieldsAre(kLuma, kLuma + 16, 640, 640, 480));
 }
 
+TEST_F(Windows, OfAMopShareTheLayerSizeAndItsSingleWindowReadsTheRing) {
+    StartOutput(device, VEMO_DISP_INTF_HDMI);
+    VemoDispHandle layer = MakeLayer(2, device);
+    VemoDispHandle port = MakePort(layer, 0, {{0, 0, 64, 64}, 64, 64});
+    const VemoDispVideoLayerAttr size{.width = 1280, .height = 720};
+    const VemoDispRingBuffAttr ring{1, 48, 6, VEMO_DISP_MEMORY_IMI};
+    MustSucceed(VEMO_DISP_VideoLayerSetAttr(layer, &size));
+    MustSucceed(VEMO_DISP_InputPortSetRingBuffAttr(port, &ring));
+    for (const u32 bank : {0x117500, 0x117800}) {
+        EXPECT_THAT((std::array{Reg(bank + 0x0E), Reg(bank + 0x10), Reg(bank + 0x2A)}),
+                    ElementsAre(1280, 720, 2200 - 1920 - 9));
+    }
+    EXPECT_THAT((std::array{Reg(0x1178A8), Reg(0x1178AA)}), ElementsAre(0xC000 | 48, 6));
+}
+
 TEST_F(Windows, LieInTheLineBufferFromLeftToRight) {
     VemoDispHandle layer = MakeLayer(2, device);
     std::vector<VemoDispHandle> ports;
