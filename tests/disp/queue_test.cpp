@@ -80,7 +80,8 @@ protected:
 };
 
 TEST_F(Queue, ShowsOneFrameForEachVerticalSync) {
-    for (const u32 id : {0, 1}) {
+    // Device 1 goes first, while the events of device 0 are still masked.
+    for (const u32 id : {1, 0}) {
         SCOPED_TRACE(id);
         VemoDispHandle device = MakeDevice(id);
         StartOutput(device, VEMO_DISP_INTF_HDMI);
