@@ -82,6 +82,16 @@ private:
     Handle<CamKobject, CamKobjectPut> _directory;
 };
 
+// The letter that tells whose ioctl a command is.
+constexpr char IoctlType(u32 command) {
+    return static_cast<char>(command >> 8);
+}
+
+// The `read` of a device file that is always at its end.
+inline long ReadNothing(CamFile*, CamUserMemory*, size_t) {
+    return 0;
+}
+
 class MiscDevice {
 public:
     bool Register(const char* name, const CamFileOps& operations);
