@@ -1,0 +1,129 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <vemo/ispscl.h>
+
+#include "isrcb/isrcb.h"
+#include "sim/write_dmas.h"
+#include "tests/support/board.h"
+
+namespace vemo::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr u32 kConverter3 = 0x130960;
+constexpr u32 kPath9 = 0x134C80;
+constexpr IspSclDrvCfg kHalved{1920, 1080, 16, 8, 1280, 720, 640, 360, 2, 1, 0};
+
+class IspSclTest : public testing::Test {
+protected:
+    IspSclTest() { board.Load(); }
+
+    std::vector<u32> Peek(u32 group, std::initializer_list<u32> offsets) const {
+        std::vector<u32> values;
+        for (const u32 offset : offsets) {
+            values.push_back(board.chip.registers.Peek(group + offset));
+        }
+        return values;
+    }
+
+    Board board;
+    sim::WriteDmas& dmas = board.chip.Get<sim::WriteDmas>();
+};
+
+TEST_F(IspSclTest, AConverterTakesItsRecordAndKeepsItWhenSwitchedOff) {
+    const IspSclDrvCfg cfg{.nInWidth = 1921, .nInHeight = 1080, .eBayerId = 3, .swapUv = 1};
+    ASSERT_EQ(DrvIspScl_Yuv2B_Config(nullptr, 3, &cfg), 0);
+    ASSERT_EQ(DrvIspScl_Yuv2B_Enable(nullptr, 3, 1), 0);
+    ASSERT_EQ(DrvIspScl_Yuv2B_SetRunningMode(DrvIspScl_GetHnd(), 3, 0), 0);
+    EXPECT_THAT(Peek(kConverter3, {0, 2, 4, 6}), ElementsAre(1, 479, 6 << 4 | 2 << 2 | 2, 1));
+    ASSERT_EQ(DrvIspScl_Yuv2B_Enable(nullptr, 3, 0), 0);
+    EXPECT_THAT(Peek(kConverter3, {0, 2}), ElementsAre(0, 479));
+
+    ASSERT_EQ(DrvIspScl_Yuv2B_H_DN(nullptr, 3, 1, 0) | DrvIspScl_Yuv2B_H_DN(nullptr, 5, 0, 1), 0);
+    EXPECT_THAT(Peek(0x130300, {0x82}), ElementsAre(0x2008));
+    EXPECT_EQ(DrvIspScl_Yuv2B_H_DN_Status(nullptr, 3), 1);
+    EXPECT_EQ(DrvIspScl_Yuv2B_H_DN_Status(nullptr, 5), 0);
+}
+
+TEST_F(IspSclTest, AScalerPathCropsAndScalesOnlyWhereTheSizesDiffer) {
+    ASSERT_EQ(DrvIspScl_Yuv2B_Settle(nullptr, 9, &kHalved, 1), 0);
+    EXPECT_THAT(Peek(kPath9, {0x02, 0x04, 0x20, 0x22, 0x24, 0x26, 0x28, 0x2A, 0x2C, 0x60, 0x62, 0x68, 0x6A}),
+                ElementsAre(6, 3, 1, 1920, 1080, 16, 1280, 8, 720, 0x8800, 0x8800, 640, 360));
+
+    IspSclDrvCfg narrower = kHalved;
+    narrower.nOutWidth = 1001;
+    narrower.nOutHeight = 720;
+    ASSERT_EQ(DrvIspScl_Yuv2B_Settle(nullptr, 9, &narrower, 1), 0);
+    EXPECT_THAT(Peek(kPath9, {0x60, 0x62}), ElementsAre(0x8000 | 3204, 0x0800));
+    EXPECT_FALSE(board.Logged("Warning"));
+}
+
+TEST_F(IspSclTest, TheColourConversionIsLimitedRangeBt601) {
+    constexpr double kBt601[] = {1.596, 1.164, 0, -0.813, 1.164, -0.392, 0, 1.164, 2.017};
+    for (u32 index = 0; index < std::size(kBt601); ++index) {
+        const s16 signExtended = static_cast<s16>(Peek(kPath9, {0x48 + 2 * index})[0] << 2);
+        EXPECT_NEAR(signExtended / 4 / 2048.0, kBt601[index], 0.003);
+    }
+    EXPECT_THAT(Peek(kPath9, {0x42, 0x44, 0x46}), ElementsAre(128, 16 << 8, 0x8080));
+}
+
+TEST_F(IspSclTest, WhatCannotBeProgrammedFailsAndLeavesTheUnitOff) {
+    IspSclDrvCfg noSuchOrder = kHalved;
+    noSuchOrder.eBayerId = 4;
+    IspSclDrvCfg emptyCrop = kHalved;
+    emptyCrop.cropHeight = 0;
+    const int results[] = {
+        DrvIspScl_Yuv2B_Settle(nullptr, 3, &noSuchOrder, 1),
+        DrvIspScl_Yuv2B_Settle(nullptr, 9, &emptyCrop, 1),
+        DrvIspScl_Yuv2B_Settle(nullptr, 16, &kHalved, 1),
+        DrvIspScl_Yuv2B_Config(nullptr, 0, nullptr),
+        DrvIspScl_Yuv2B_Enable(nullptr, 3, 1),
+        DrvIspScl_Yuv2B_H_DN(nullptr, 8, 1, 1),
+        DrvIspScl_Close(nullptr) | DrvIspScl_Yuv2B_Settle(nullptr, 3, &kHalved, 1),
+        DrvIspScl_YuvPipe_Settle(nullptr, 720, 576, 1),
+    };
+    EXPECT_THAT(results, testing::Each(-1));
+    EXPECT_THAT(Peek(kConverter3, {0}), ElementsAre(0));
+    EXPECT_TRUE(sim::BitOf(Peek(kPath9, {0x02})[0], 15));
+}
+
+TEST_F(IspSclTest, TheYuvPipeIsSwitchedAsAWhole) {
+    ASSERT_EQ(DrvIspScl_YuvPipe_Settle(nullptr, 720, 576, 1), 0);
+    EXPECT_THAT(Peek(0x130300, {0x48, 0x4A}), ElementsAre(719, 575));
+    EXPECT_THAT(Peek(0x130200, {0x06, 0x0A, 0x2C, 0x3C, 0x3E}), ElementsAre(2, 4, 0, 575, 575));
+    ASSERT_EQ(DrvIspScl_YuvPipe_Settle(nullptr, 0, 0, 0), 0);
+    EXPECT_THAT(Peek(0x130200, {0x06, 0x0A, 0x2C}), ElementsAre(0, 0, 0x10));
+}
+
+TEST_F(IspSclTest, FinishedDmasReachTheirRegistrySourcesInOrderAndAreCounted) {
+    static std::vector<u32> sources;
+    sources.clear();
+    for (u32 source = 0; source < ISRCB_ID_COUNT; ++source) {
+        ISRCB_RegisterCallback(
+            ISRCB_ID{source}, [](u32 id) { sources.push_back(id); }, source);
+    }
+    board.chip.registers.Write(0x134202, 0x8018);
+    dmas.OverflowFifo(2);
+    board.Run(1ms);
+    EXPECT_THAT(sources, ElementsAre(3, 40, 51));
+
+    const std::string counters = ReadNode("/sys/class/velq/ispscl0/ispscl_ints");
+    EXPECT_EQ(std::ranges::count(counters, '\n'), 37);
+    EXPECT_THAT(counters, HasSubstr("WDMA15_DONE\t\t\t: 1\nWDMA0_ST\t\t\t: 0\n"));
+    EXPECT_THAT(counters, HasSubstr("FIFO2_FULL\t\t\t: 1\n"));
+}
+
+TEST_F(IspSclTest, TheDeviceFileOnlyEchoes) {
+    OpenDevice device("/dev/ispscl");
+    EXPECT_EQ(device.Write("abc 1 2 3 4"), 11);
+    EXPECT_TRUE(board.Logged("CMD:abc PARAM:1,2,3 4\n"));
+    EXPECT_EQ(device.Write(""), 0);
+    EXPECT_EQ(device.Write(nullptr, 4), -14);
+    EXPECT_EQ(device.Ioctl('L' << 8 | 9), 0);
+    EXPECT_EQ(device.Ioctl('M' << 8), -25);
+}
+
+}  // namespace
+}  // namespace vemo::test
