@@ -20,6 +20,15 @@ int Drv_CSISetLongPacket(u32 pad, u16 mask0, u16 mask1, u16 mask2);
 /// Pads 0 and 1 take `skip0` for both counts.
 int Drv_CSISetClkDataSkip(u32 pad, u8 skip0, u8 skip1);
 
+enum HdrType : u32 {
+    kHdrNone = 0,
+    kHdrLineOverlap = 1,
+    kHdrEmbedded8 = 2,
+    kHdrEmbedded10 = 3,
+    kHdrEmbedded12 = 4,
+    kHdrEmbedded16 = 5,
+};
+
 int Drv_CSISetHDRMode(u32 pad, u32 type, u32 enable);
 int Drv_CSISetYUVOrderSwap(u32 pad, u32 swap);
 

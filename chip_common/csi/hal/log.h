@@ -1,0 +1,27 @@
+// The receivers' messages, each behind a bit of their log mask.
+#pragma once
+
+#include "base/log.h"
+
+namespace vemo::csi {
+
+constexpr u32 kLogTrace = 1;
+constexpr u32 kLogError = 2;
+constexpr u32 kLogDetail = 8;
+
+inline constinit LogMask gLogMask{kLogTrace | kLogError};
+
+inline u32 CSILogGetEn() {
+    return gLogMask.Get();
+}
+
+inline u32 CSILogSetEn(u32 bits, bool on) {
+    gLogMask.Switch(bits, on);
+    return gLogMask.Get();
+}
+
+}  // namespace vemo::csi
+
+#define CSI_TRACE(...) VEMO_LOG_IF(CSILogGetEn() & kLogTrace, __VA_ARGS__)
+#define CSI_ERROR(...) VEMO_LOG_IF(CSILogGetEn() & kLogError, __VA_ARGS__)
+#define CSI_DETAIL(...) VEMO_LOG_IF(CSILogGetEn() & kLogDetail, __VA_ARGS__)

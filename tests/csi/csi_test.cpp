@@ -1,0 +1,151 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "csi/receiver.h"
+#include "sim/csi_receivers.h"
+#include "tests/support/board.h"
+
+namespace vemo::test {
+namespace {
+
+using sim::BitOf;
+using sim::BitsOf;
+using sim::CsiReceivers;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+enum Command : u32 { kSetClock = 0x40104301, kSetLanes, kSetHsyncMode, kSetLongPackets, kSetSkip, kSetHdrMode };
+
+class CsiTest : public testing::Test {
+protected:
+    static long Ioctl(u32 command, std::array<u32, 4> argument) { return OpenDevice("/dev/csi").Ioctl(command, argument); }
+
+    u32 Analog(u32 pad, u32 index) const { return board.chip.registers.Peek(CsiReceivers::kAnalogBank[pad], index); }
+    u32 Mac(u32 pad, u32 index) const { return board.chip.registers.Peek(CsiReceivers::kMacBank[pad], index); }
+
+    // For each analog lane: "-" when it is idle, "x" when its wires are swapped, and the lane that it selects.
+    std::string Lanes(u32 pad) const {
+        constexpr std::array<u32, 5> kLaneRegisters = {0x04, 0x08, 0x0C, 0x20, 0x23};
+        std::string text;
+        for (const u32 first : std::span(kLaneRegisters).first(pad < 2 ? 5 : 3)) {
+            EXPECT_EQ(BitOf(Analog(pad, first), 7), BitOf(Analog(pad, first + 1), 11));
+            text += sim::Format("%s%s%u ", BitOf(Analog(pad, first), 7) ? "-" : "",
+                                BitOf(Analog(pad, first + 2), 0) ? "x" : "", BitsOf(Analog(pad, first + 2), 12, 14));
+        }
+        return text;
+    }
+
+    sim::TreeNode& Node() { return board.chip.tree.At("velq,csi"); }
+
+    Board board;
+    CsiReceivers& receivers = board.chip.Add<CsiReceivers>();
+};
+
+TEST_F(CsiTest, ABringUpUsesTheBoardsLanesAndIdlesTheRest) {
+    const struct {
+        u32 pad;
+        u32 lanes;
+        const char* analogLanes;
+        u32 dataLanes;
+        u32 lowPowerSources;
+    } kCases[] = {
+        {0, 4, "x2 x4 x3 x1 x0 ", 0xF, 0x1008}, {0, 2, "-x2 -x4 x3 x1 x0 ", 0x3, 0x1008},
+        {1, 1, "2 -0 1 -3 -4 ", 0x1, 0x0008},   {1, 3, "-2 -0 -1 -3 -4 ", 0x0, 0x0008},
+        {2, 2, "0 1 2 ", 0x3, 0x0840},          {3, 1, "x2 -0 x1 ", 0x1, 0x0408},
+    };
+    board.Load();
+    for (const auto& [pad, lanes, analogLanes, dataLanes, lowPowerSources] : kCases) {
+        SCOPED_TRACE(analogLanes);
+        ASSERT_EQ(Ioctl(kSetLanes, {pad, lanes}), 0);
+        EXPECT_EQ(Lanes(pad), analogLanes);
+        EXPECT_EQ(Mac(pad, 0x00), dataLanes << 2);
+        EXPECT_EQ(Analog(pad, 0x19), lowPowerSources);
+        EXPECT_THAT((std::array{Mac(pad, 0x01), Analog(pad, 0x00), Analog(pad, 0x14), Analog(pad, 0x16)}),
+                    ElementsAre(03333, 1, 0x4000, 0x1313));
+        EXPECT_EQ(board.chip.registers.Peek(CsiReceivers::kAnalogBank[pad] + 1, pad < 2 ? 0x40 : 0x00), 1u);
+    }
+    EXPECT_THAT(board.chip.registers.Snapshot(0x1A0D00, 0x1A0DFF),
+                ElementsAre(testing::Pair(0x1A0D1C, 1), testing::Pair(0x1A0D22, 2)));
+}
+
+TEST_F(CsiTest, PinMode2MovesTwoLanesOfPad0ToTheMiddle) {
+    Node().SetCells("sr0_mipi_mode", {2});
+    board.Load();
+    ASSERT_EQ(Ioctl(kSetLanes, {0, 2}), 0);
+    EXPECT_EQ(Lanes(0), "-x2 x1 x3 x1 -x0 ");
+}
+
+TEST_F(CsiTest, TheClocksAreGatedAndOpenedTogetherAndOtherRatesAreRefused) {
+    const auto clocks = [&] {
+        const auto generator = [&](u32 index) { return board.chip.registers.Peek(0x1038, index); };
+        return std::array{Mac(2, 0x18), Mac(2, 0x19), generator(0x59), generator(0x5A)};
+    };
+    board.Load();
+    ASSERT_EQ(Ioctl(kSetClock, {2, 0}), 0);
+    EXPECT_EQ(Ioctl(kSetClock, {2, 240000}), -22);
+    EXPECT_EQ(Ioctl(kSetClock, {2, 100000}), -22);
+    EXPECT_THAT(clocks(), ElementsAre(0x0101, 0x0001, 0x0100, 0x0101));
+    ASSERT_EQ(Ioctl(kSetClock, {2, 216000}), 0);
+    EXPECT_THAT(clocks(), testing::Each(0));
+}
+
+TEST_F(CsiTest, EachSettingReachesItsPlaceInBothKindsOfReceiver) {
+    board.Load();
+    for (const u32 pad : {1, 3}) {
+        EXPECT_EQ(Ioctl(kSetHsyncMode, {pad, 5, 2}), 0);
+        EXPECT_EQ(Ioctl(kSetLongPackets, {pad, 0x0004, 0x1000, 0x00FF}), 0);
+        EXPECT_EQ(Ioctl(kSetSkip, {pad, 5, 9}), 0);
+        EXPECT_EQ(Ioctl(kSetHdrMode, {pad, 1, 3}), 0);
+        EXPECT_EQ(Ioctl(kSetHdrMode, {pad, 1, 1}), 0);
+        EXPECT_THAT((std::array{Mac(pad, 0x01), Mac(pad, 0x1D), Mac(pad, 0x1E), Mac(pad, 0x1F), Mac(pad, 0x3D), Mac(pad, 0x1A)}),
+                    ElementsAre(5 << 6, 0x0004, 0x1000, 0x00FF, 2, 0x21));
+    }
+    EXPECT_THAT((std::array{Analog(1, 0x16), Analog(3, 0x16), Mac(1, 0x4D), Mac(3, 0x4D)}),
+                ElementsAre(0x0505, 0x0905, 0b0101, 0b1001));
+
+    const auto& writes = board.chip.registers.Trace();
+    EXPECT_EQ(Ioctl(kSetLanes, {4, 2}), 0);
+    EXPECT_EQ(Ioctl(0x40104307, {}), 0);
+    EXPECT_EQ(Ioctl(0x40105601, {}), -25);
+    EXPECT_EQ(OpenDevice("/dev/csi").Ioctl(kSetLanes), -14);
+    EXPECT_THAT(writes, testing::IsEmpty());
+}
+
+TEST_F(CsiTest, UnmaskedErrorsAreCountedPerPad) {
+    board.Load();
+    WriteNode("/sys/class/velq/csi0/csi_dbg_mask", "2 7f00");
+    WriteNode("/sys/class/velq/csi0/csi_dbg_mask", "7 0");
+    for (const u32 errors : {0x0081, 0x4080}) {
+        receivers.InjectErrors(2, errors);
+        receivers.InjectErrors(0, errors);
+        board.Run(1ms);
+    }
+    const std::string counters = ReadNode("/sys/class/velq/csi0/csi_ints");
+    const size_t pad2 = counters.find("== MIPI Sensor-2 ==");
+    EXPECT_THAT(counters.substr(0, pad2), testing::Not(testing::ContainsRegex(": [12]")));
+    EXPECT_THAT(counters.substr(pad2), HasSubstr("==\nERR_INT_DT            : 1\n"));
+    EXPECT_THAT(counters.substr(pad2), HasSubstr("ERR_INT_CRC            : 2\n"));
+    EXPECT_THAT(counters, testing::Not(HasSubstr("ERR_INT_OVERRUN            : 1")));
+    EXPECT_THAT(ReadNode("/sys/class/velq/csi0/csi_dbg_mask"),
+                HasSubstr("sensor 1 csi dbg mask = 0x7fff\nsensor 2 csi dbg mask = 0x7f00\n"));
+}
+
+TEST_F(CsiTest, APadWithoutItsBanksIsSkippedAndTooManyLanesAreIgnored) {
+    std::vector<u32> banks = Node().Cells("banks");
+    banks.pop_back();
+    Node().SetCells("banks", banks);
+    Node().SetCells("csi_sr1_lane_num", {9});
+    Node().SetCells("csi_sr1_lane_select", std::vector<u32>(10, 1));
+    board.Load();
+
+    EXPECT_EQ(Ioctl(kSetLanes, {3, 2}), -19);
+    EXPECT_EQ(Ioctl(kSetLanes, {1, 4}), 0);
+    EXPECT_EQ(Lanes(1), "2 0 1 3 4 ");
+    std::array<u8, 2> lanes{9, 9};
+    csi::Drv_CSIQueryLaneNum(1, &lanes[0]);
+    csi::Drv_CSIQueryLaneNum(2, &lanes[1]);
+    EXPECT_THAT(lanes, ElementsAre(0, 2));
+}
+
+}  // namespace
+}  // namespace vemo::test
