@@ -34,7 +34,7 @@ int DrvVif_InputMask(u32 channel, bool masked, u32 requester);
 int DrvVif_InputMaskFrameSync(u32 channel, bool masked, u32 requester);
 int DrvVif_TriggerMaskChange(u32 channel);
 
-/// Whether the latest request for the channel was to mask it.
+/// Whether any requester wants the channel masked.
 bool DrvVif_GetStreamMask(u32 channel);
 
 }  // namespace vemo::vif

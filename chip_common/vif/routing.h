@@ -26,6 +26,9 @@ int DrvVif_GetDev2SNRPadID(u32 group, u32 device, u8* pad, u8* plane);
 /// The group that the pad feeds and the plane of its first device (`plane` may be null). -1 and kVifNone for none.
 int DrvVif_SNRPad2GroupID(u32 pad, u8* group, u8* plane);
 
+/// The lowest pipe that carries the channel; -1 and kVifNone for none.
+int DrvVif_GetPipeByPhyChn(u32 channel, u32* pipe);
+
 /// The channel that a pipe carries. For an unrouted pipe the result is 0 and `channel` keeps its value.
 int DrvVif_GetVifChnByPipe(u32 pipe, u32* channel);
 
