@@ -18,7 +18,9 @@ enum Command : u32 { kSetClock = 0x40104301, kSetLanes, kSetHsyncMode, kSetLongP
 
 class CsiTest : public testing::Test {
 protected:
-    static long Ioctl(u32 command, std::array<u32, 4> argument) { return OpenDevice("/dev/csi").Ioctl(command, argument); }
+    static long Ioctl(u32 command, std::array<u32, 4> argument) {
+        return OpenDevice("/dev/csi").Ioctl(command, argument);
+    }
 
     u32 Analog(u32 pad, u32 index) const { return board.chip.registers.Peek(CsiReceivers::kAnalogBank[pad], index); }
     u32 Mac(u32 pad, u32 index) const { return board.chip.registers.Peek(CsiReceivers::kMacBank[pad], index); }
@@ -97,7 +99,8 @@ TEST_F(CsiTest, EachSettingReachesItsPlaceInBothKindsOfReceiver) {
         EXPECT_EQ(Ioctl(kSetSkip, {pad, 5, 9}), 0);
         EXPECT_EQ(Ioctl(kSetHdrMode, {pad, 1, 3}), 0);
         EXPECT_EQ(Ioctl(kSetHdrMode, {pad, 1, 1}), 0);
-        EXPECT_THAT((std::array{Mac(pad, 0x01), Mac(pad, 0x1D), Mac(pad, 0x1E), Mac(pad, 0x1F), Mac(pad, 0x3D), Mac(pad, 0x1A)}),
+        EXPECT_THAT((std::array{Mac(pad, 0x01), Mac(pad, 0x1D), Mac(pad, 0x1E), Mac(pad, 0x1F), Mac(pad, 0x3D),
+                                Mac(pad, 0x1A)}),
                     ElementsAre(5 << 6, 0x0004, 0x1000, 0x00FF, 2, 0x21));
     }
     EXPECT_THAT((std::array{Analog(1, 0x16), Analog(3, 0x16), Mac(1, 0x4D), Mac(3, 0x4D)}),

@@ -1,4 +1,5 @@
 // Bringing the VIF up and taking it down again.
+#include "vif/drv/probe.h"
 #include "base/device_tree.h"
 #include "base/thread.h"
 #include "module/steps.h"
@@ -11,7 +12,6 @@
 #include "vif/drv/interrupt.h"
 #include "vif/drv/nodes.h"
 #include "vif/drv/port.h"
-#include "vif/drv/probe.h"
 #include "vif/drv/ring.h"
 #include "vif/hal/pads.h"
 

@@ -149,7 +149,8 @@ void HalVif_ITU_TDMConfig(u32 group, VifMultiplexMode mode, VifClockEdge edge) {
 
 void HalVif_SensorFormatGroup(u32 channel, u32 formatGroup, u32 embeddedSync, u32 precisionCode) {
     const IndirectWindow window(channel);
-    const u32 format = kFormatGroup.Put(formatGroup) | kEmbeddedSync.Put(embeddedSync) | kPrecisionCode.Put(precisionCode);
+    const u32 format =
+        kFormatGroup.Put(formatGroup) | kEmbeddedSync.Put(embeddedSync) | kPrecisionCode.Put(precisionCode);
     window.Write(Function::DataFormat, {format | (window.Word(0) & kDecimation.Mask())});
 }
 
@@ -193,8 +194,8 @@ void HalVif_Vif2IspPixCnt(u32 channel, u32 pixels) {
     constexpr Bits kHighPart{16, 23};
     const IndirectWindow window(channel);
     window.ReadBack(Function::LineCount);
-    window.Write(Function::LineCount,
-                 {window.Word(kFirstLine), window.Word(kSecondLine), kWholeRegister.Get(pixels), kHighPart.Get(pixels)});
+    window.Write(Function::LineCount, {window.Word(kFirstLine), window.Word(kSecondLine), kWholeRegister.Get(pixels),
+                                       kHighPart.Get(pixels)});
 }
 
 }  // namespace vemo::vif

@@ -13,14 +13,14 @@ namespace {
 constexpr u32 kFullPadCount = 2;
 
 constexpr std::array<const char*, kPadModeCount> kPadModeProperties = {
-    "vif_sr0_par_mode",       "vif_sr0_par_rst_mode",    "vif_sr0_par_pdn_mode",    "vif_sr0_par_mclk_mode",
-    "vif_sr0_mipi_mode",      "vif_sr0_mipi_ctrl_mode",  "vif_sr0_mipi_rst_mode",   "vif_sr0_mipi_pdn_mode",
-    "vif_sr0_mipi_mclk_mode", "vif_sr0_bt656_mode",      "vif_sr0_bt656_mclk_mode", "vif_sr0_bt1120_mode",
-    "vif_sr1_par_mode",       "vif_sr1_par_rst_mode",    "vif_sr1_par_pdn_mode",    "vif_sr1_par_mclk_mode",
-    "vif_sr1_mipi_mode",      "vif_sr1_mipi_ctrl_mode",  "vif_sr1_mipi_rst_mode",   "vif_sr1_mipi_pdn_mode",
-    "vif_sr1_mipi_mclk_mode", "vif_sr1_bt656_mode",      "vif_sr1_bt656_mclk_mode", "vif_sr1_bt1120_mode",
-    "vif_sr2_mipi_mode",      "vif_sr2_mipi_ctrl_mode",  "vif_sr2_mipi_rst_mode",   "vif_sr2_mipi_pdn_mode",
-    "vif_sr2_mipi_mclk_mode", "vif_sr3_mipi_mode",       "vif_sr3_mipi_ctrl_mode",  "vif_sr3_mipi_rst_mode",
+    "vif_sr0_par_mode",       "vif_sr0_par_rst_mode",   "vif_sr0_par_pdn_mode",    "vif_sr0_par_mclk_mode",
+    "vif_sr0_mipi_mode",      "vif_sr0_mipi_ctrl_mode", "vif_sr0_mipi_rst_mode",   "vif_sr0_mipi_pdn_mode",
+    "vif_sr0_mipi_mclk_mode", "vif_sr0_bt656_mode",     "vif_sr0_bt656_mclk_mode", "vif_sr0_bt1120_mode",
+    "vif_sr1_par_mode",       "vif_sr1_par_rst_mode",   "vif_sr1_par_pdn_mode",    "vif_sr1_par_mclk_mode",
+    "vif_sr1_mipi_mode",      "vif_sr1_mipi_ctrl_mode", "vif_sr1_mipi_rst_mode",   "vif_sr1_mipi_pdn_mode",
+    "vif_sr1_mipi_mclk_mode", "vif_sr1_bt656_mode",     "vif_sr1_bt656_mclk_mode", "vif_sr1_bt1120_mode",
+    "vif_sr2_mipi_mode",      "vif_sr2_mipi_ctrl_mode", "vif_sr2_mipi_rst_mode",   "vif_sr2_mipi_pdn_mode",
+    "vif_sr2_mipi_mclk_mode", "vif_sr3_mipi_mode",      "vif_sr3_mipi_ctrl_mode",  "vif_sr3_mipi_rst_mode",
     "vif_sr3_mipi_pdn_mode",  "vif_sr3_mipi_mclk_mode",
 };
 

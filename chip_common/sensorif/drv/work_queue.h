@@ -1,0 +1,44 @@
+// Sensor drivers may sleep, so what an interrupt or a timer wants of them is done by this queue's thread.
+#pragma once
+
+#include <array>
+
+#include "base/atomic.h"
+#include "base/sync.h"
+#include "base/thread.h"
+
+namespace vemo::sensorif {
+
+struct WorkItem {
+    void (*function)(u32 argument);
+    u32 argument;
+};
+
+struct SensorIfWorkQueue {
+    SpinLock lock;  // guards the ring
+    std::array<WorkItem, 16> items{};
+    u32 readIndex = 0;
+    u32 count = 0;
+
+    Semaphore wakeUp;
+    Atomic<bool> stopping;
+    Slot<Thread> thread;
+};
+
+extern constinit SensorIfWorkQueue gSensorIfWorkPool;
+
+/// False when the thread cannot be started.
+bool SensorIfThreadWqInit(SensorIfWorkQueue& queue);
+/// Waits for the item that is running; the rest is dropped.
+void SensorIfThreadWqDeinit(SensorIfWorkQueue& queue);
+
+/// Returns the items now queued, or -1 when the queue is full. Any context.
+int SensorIfThreadWqAdd(SensorIfWorkQueue& queue, void (*function)(u32), u32 argument);
+/// Returns the items left, or -1 when there was none.
+int SensorIfThreadWqGet(SensorIfWorkQueue& queue, WorkItem& item);
+
+/// Both drop what is queued without running it. The first returns -1 when that was nothing.
+int SensorIfThreadWqClean(SensorIfWorkQueue& queue);
+void SensorIfThreadWqFlush(SensorIfWorkQueue& queue);
+
+}  // namespace vemo::sensorif

@@ -1,0 +1,342 @@
+// What the host does with, and for, drivers that the tests make up.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <vemo/sensor.h>
+
+#include <cmath>
+
+#include "isrcb/isrcb.h"
+#include "sensorif/drv/early_init.h"
+#include "tests/support/board.h"
+
+namespace vemo::test {
+namespace {
+
+using testing::Each;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Bytes = std::vector<u8>;
+
+std::vector<std::string> gCalls;
+
+// A handle's private data is its name, and the operation that has the same name as the handle's model fails.
+int Note(SensorHandle* sensor, const char* operation) {
+    gCalls.push_back(static_cast<const char*>(sensor->privateData) + std::string(":") + operation);
+    return std::string_view(sensor->model, strnlen(sensor->model, kSensorNameSize)) == operation ? -1 : 0;
+}
+
+SensorHandle* gRegistered;
+
+int InitFake(SensorHandle* sensor) {
+    gRegistered = sensor;
+    sensor->busType = kSensorBusMipi;
+    sensor->mipi.dataKind = kSensorMipiRaw;
+    sensor->powerOn = [](SensorHandle* self, u32) { return Note(self, "on"); };
+    sensor->powerOff = [](SensorHandle* self, u32) { return Note(self, "off"); };
+    sensor->init = [](SensorHandle* self) { return Note(self, "init"); };
+    sensor->postInit = [](SensorHandle* self, u32) { return Note(self, "post"); };
+    sensor->aeNotify = [](SensorHandle* self, u32) { return Note(self, "notify"); };
+    sensor->setFps = [](SensorHandle* self, u32) { return Note(self, "fps"); };
+    sensor->getSensorId = [](SensorHandle* self, u32*) { return Note(self, "id"); };
+    sensor->getOrientation = [](SensorHandle* self, u32*) { return Note(self, "turn"); };
+    sensor->setOrientation = [](SensorHandle* self, u32) { return Note(self, "turn"); };
+    sensor->getShutter = [](SensorHandle*, u32*) { return 0; };
+    sensor->getGain = [](SensorHandle*, u32*) { return 0; };
+    return 0;
+}
+
+class RecordingDevice : public sim::I2cDevice {
+public:
+    bool Write(u16, std::span<const u8> bytes) override {
+        written.emplace_back(bytes.begin(), bytes.end());
+        return true;
+    }
+    bool Read(u16, std::span<u8> bytes) override {
+        std::ranges::generate(bytes, [next = 0xA1]() mutable { return static_cast<u8>(next++); });
+        return true;
+    }
+
+    std::vector<Bytes> written;
+};
+
+class SensorDriverTest : public testing::Test {
+protected:
+    SensorDriverTest() {
+        gCalls.clear();
+        board.chip.i2c.Attach(1, 0x1A, &device);
+        board.Load();
+    }
+
+    static SensorHandle& AddSensor(u32 pad = 0) {
+        EXPECT_EQ(DrvRegisterSensorDriverEx(pad, InitFake, const_cast<char*>("sensor")), 0);
+        EXPECT_EQ(Vemo_SNR_SetPlaneMode(pad, 0), 0);
+        return *gRegistered;
+    }
+
+    static SensorHandle& AddPlane(u32 plane, const char* name) {
+        EXPECT_EQ(DrvRegisterPlaneDriverEx(0, plane, InitFake, const_cast<char*>(name)), 0);
+        return *gRegistered;
+    }
+
+    static void MakeFail(SensorHandle& sensor, const char* operation) { strcpy(sensor.model, operation); }
+    static std::vector<std::string> TakeCalls() { return std::exchange(gCalls, {}); }
+
+    RecordingDevice device;
+    Board board;
+};
+
+TEST_F(SensorDriverTest, RegistrationRefusesWhatItCannotHold) {
+    AddSensor();
+    AddPlane(0, "short");
+    const int results[] = {
+        DrvRegisterSensorDriver(0, InitFake),
+        DrvRegisterSensorDriver(4, InitFake),
+        DrvRegisterSensorDriver(1, nullptr),
+        DrvRegisterPlaneDriver(0, 0, InitFake),
+        DrvRegisterPlaneDriver(0, 4, InitFake),
+        DrvRegisterVcmDriver(0, nullptr),
+        DrvRegisterPlaneI2CSlaveID(0, 1, 0x34),
+        DrvSensorExist(1),
+        DrvSensorI2CVer(2, 1),
+        DrvSensorHandleVer(1, 2),
+    };
+    EXPECT_THAT(results, Each(-1));
+    EXPECT_EQ(DrvRegisterSensorI2CSlaveID(1, 0x34), -2);
+    EXPECT_EQ(DrvSensorIFVer(2, 7), 0);
+}
+
+TEST_F(SensorDriverTest, PlaneModeDecidesWhichHandlesAreCalledAndAFailureStopsTheRest) {
+    AddSensor();
+    SensorHandle& first = AddPlane(0, "short");
+    SensorHandle& second = AddPlane(1, "long");
+    EXPECT_EQ(Vemo_SNR_SensorEnable(0) | Vemo_SNR_SensorDisable(0), 0);
+    EXPECT_THAT(TakeCalls(), ElementsAre("sensor:on", "sensor:init", "sensor:post", "sensor:off"));
+
+    ASSERT_EQ(Vemo_SNR_SetPlaneMode(0, 1), 0);
+    EXPECT_EQ(Vemo_SNR_SetFPS(0, 30) | DrvSensorAeNotify(0, 1) | DrvSensorAeNotify(1, 1), 0);
+    EXPECT_THAT(TakeCalls(), ElementsAre("short:fps", "long:fps", "long:notify", "short:notify"));
+
+    MakeFail(first, "init");
+    EXPECT_EQ(Vemo_SNR_SensorEnable(0), -1);
+    MakeFail(first, "fps");
+    EXPECT_EQ(Vemo_SNR_SetFPS(0, 30), -1);
+    EXPECT_THAT(TakeCalls(), ElementsAre("short:on", "short:init", "short:fps"));
+
+    u32 id = 0;
+    u8 flag = 0;
+    MakeFail(first, "id");
+    EXPECT_EQ(DrvSensorGetID(0, &id), 0);
+    MakeFail(second, "id");
+    EXPECT_EQ(DrvSensorGetID(0, &id), -1);
+    MakeFail(first, "turn");
+    EXPECT_EQ(Vemo_SNR_SetOrien(0, 1, 0) & Vemo_SNR_GetOrien(0, &flag, &flag), -1);
+}
+
+TEST_F(SensorDriverTest, AMissingOperationIsHarmlessButABadNumberFails) {
+    SensorHandle& sensor = AddSensor();
+    u32 min = 1;
+    u32 max = 1;
+    EXPECT_EQ(DrvSensorSetUs(0, 100) | DrvSensorGetAEMinMaxGain(0, &min, &max) | DrvVcmSetPos(0, 5), 0);
+    EXPECT_EQ(min + max, 0u);
+    EXPECT_EQ(DrvSensorTryShutter(0, 1234), 1234u);
+
+    VemoSnrRes res{};
+    VemoSnrPlaneInfo plane{};
+    sensor.getResolution = [](SensorHandle*, u32, SensorRes**) { return 0; };
+    sensor.currentResolution = kSensorResCount;
+    const int results[] = {
+        DrvSensorSetUs(16, 100),       DrvSensorSetUs(4, 100),
+        DrvSensorAeNotify(256, 0),     static_cast<int>(DrvSensorTryGain(16, 1024)),
+        Vemo_SNR_GetRes(0, 0, &res),   Vemo_SNR_GetPlaneInfo(0, 0, &plane),
+        Vemo_SNR_SetFPS_x1000(0, 999), Vemo_SNR_SensorEnable(1),
+    };
+    EXPECT_THAT(results, Each(-1));
+    EXPECT_THAT(gCalls, IsEmpty());
+}
+
+TEST_F(SensorDriverTest, ADriversCodesAreTranslatedForTheUpperLayer) {
+    const struct {
+        SensorBusType bus;
+        u32 dataKind;
+        u32 bayer;
+        u32 rgbIr;
+        u32 yuvOrder;
+        SensorPrecision precision;
+        std::array<u32, 3> interfaceFormatPrecision;
+    } kCases[] = {
+        {kSensorBusMipi, 1, 3, 0, 0, kSensorPrecision16, {4, 45, 4}},
+        {kSensorBusMipi, 1, 0, 8, 0, kSensorPrecision12, {4, 53, 2}},
+        {kSensorBusMipi, 0, 0, 0, 0, kSensorPrecision14, {4, 14, 3}},
+        {kSensorBusMipi, 0, 0, 0, 7, kSensorPrecision8, {4, 0, 0}},
+        {kSensorBusParallel, 0, 1, 0, 0, kSensorPrecision10, {1, 43, 1}},
+        {kSensorBusBt656, 1, 0, 0, 1, kSensorPrecision8, {0, 14, 0}},
+        {kSensorBusBt1120, 1, 0, 0, 1, kSensorPrecision8, {2, 14, 0}},
+    };
+    SensorHandle& sensor = AddSensor();
+    std::ranges::fill(sensor.model, 'x');
+    sensor.getFps = [](SensorHandle*) { return 30u; };
+    sensor.getCurrentResolution = [](SensorHandle* self, u32*, SensorRes** entry) {
+        *entry = self->resolutions;
+        return 0;
+    };
+    for (const auto& [bus, dataKind, bayer, rgbIr, yuvOrder, precision, expected] : kCases) {
+        sensor.busType = bus;
+        sensor.mipi = {.dataKind = dataKind, .yuvOrder = yuvOrder};
+        sensor.bayerOrder = bayer;
+        sensor.rgbIrPattern = rgbIr;
+        sensor.precision = precision;
+        VemoSnrInfo info{};
+        VemoSnrPlaneInfo plane{};
+        ASSERT_EQ(Vemo_SNR_GetInfo(0, &info) | Vemo_SNR_GetPlaneInfo(0, 0, &plane), 0);
+        EXPECT_EQ((std::array{info.interfaceMode, plane.pixelFormat, plane.precision}), expected);
+        EXPECT_EQ(info.fpsX1000, 30000u);
+        EXPECT_EQ(plane.model, std::string(31, 'x'));
+    }
+}
+
+TEST_F(SensorDriverTest, DecoderAttributesOutOfRangeBecomeErrorCodesBothWays) {
+    static SensorAnadecSrcAttr held;
+    SensorHandle& sensor = AddSensor();
+    sensor.setAnadecSrcAttr = [](SensorHandle*, u32, SensorAnadecSrcAttr* attr) { return held = *attr, 0; };
+    sensor.getAnadecSrcAttr = [](SensorHandle*, u32, SensorAnadecSrcAttr* attr) { return *attr = held, 0; };
+    VemoSnrAnadecSrcAttr attr{1, 3, 5, 720, 576, 25};
+    ASSERT_EQ(Vemo_SNR_SetAnadecSrcAttr(0, 2, &attr), 0);
+    EXPECT_THAT((std::array{held.status, held.transferFormat, held.sourceFormat, held.fps}), ElementsAre(0, 3, 2, 25));
+
+    held = {9, 9, 1};
+    ASSERT_EQ(Vemo_SNR_GetAnadecSrcAttr(0, 2, &attr), 0);
+    EXPECT_THAT((std::array{attr.status, attr.transferFormat, attr.sourceFormat}), ElementsAre(3, 4, 1));
+}
+
+TEST_F(SensorDriverTest, SixteenFrameEndsWaitForABusyDriverAndNoneReachesAReleasedOne) {
+    SensorHandle& sensor = AddSensor(2);
+    ASSERT_EQ(Vemo_SNR_SensorEnable(2) | Vemo_SNR_SensorEnable(2), 0);
+    gCalls.clear();
+    board.OnInterrupt(240, [] {
+        for (u32 frame = 0; frame < 20; ++frame) {
+            ISRCB_Proc(isrcb::LineHit(4));
+        }
+    });
+    board.chip.interrupts.Pulse(240);
+    board.Run(1ms);
+    EXPECT_EQ(TakeCalls().size(), 16u);
+
+    sensor.aeNotify = [](SensorHandle* self, u32) { return CamOsMsSleep(1), Note(self, "notify"); };
+    ASSERT_EQ(sensor.services->skipFrames(2, 30, 100), 0);
+    Vemo_VIF_InputMask(4, 1);
+    board.chip.interrupts.Pulse(240);
+    board.Run(500us);
+    ASSERT_EQ(DrvSensorRelease(2), 0);
+    gCalls.clear();
+    AddSensor(2);
+    EXPECT_EQ(Vemo_VIF_InputMask(4, 0), 0) << "the skip has ended with its driver";
+    board.chip.interrupts.Pulse(240);
+    board.Run(5s);
+    EXPECT_THAT(gCalls, IsEmpty());
+}
+
+TEST_F(SensorDriverTest, ALensMotorStartsWithItsSensorAndGoesWhenItIsReleased) {
+    AddSensor();
+    const VcmInitFunction init = [](VcmHandle* vcm) {
+        vcm->init = [](VcmHandle* self) { return self->driverData[0] = 100, 0; };
+        vcm->setPosition = [](VcmHandle* self, u32 position) { return self->driverData[0] += position, 0; };
+        vcm->getPosition = [](VcmHandle* self, u32* position) { return *position = self->driverData[0], 0; };
+        return 0;
+    };
+    u32 position = 0;
+    ASSERT_EQ(DrvRegisterVcmDriver(0, init) | Vemo_SNR_SensorEnable(0), 0);
+    EXPECT_EQ(DrvVcmSetPos(0, 5) | DrvVcmGetCurPos(0, &position), 0);
+    EXPECT_EQ(position, 105u);
+    EXPECT_EQ(DrvReleaseVcmDriver(0) | DrvVcmGetCurPos(0, &position), 0);
+    EXPECT_EQ(position, 0u);
+}
+
+TEST_F(SensorDriverTest, TheServicesCheckTheirCodes) {
+    const ISensorIfAPI& host = *AddSensor().services;
+    EXPECT_EQ(host.setMclk(2, 1, kSensorMclk24M), 0);
+    EXPECT_EQ(board.chip.registers.Peek(0x1038, 0x65), 7u << 2);
+    EXPECT_EQ(host.setMclk(2, 0, 99), 0);
+    EXPECT_EQ(board.chip.registers.Peek(0x1038, 0x65), 1u);
+    EXPECT_EQ(host.queryMclk(0, kSensorMclk37M125), 0);
+    EXPECT_EQ(host.skipFrames(0, 30000, 3), 0);
+
+    EXPECT_THAT((std::array{host.setMclk(0, 1, 13), host.setMclk(4, 1, 0), host.queryMclk(1, kSensorMclk37M125),
+                            host.reset(4, 1), host.setCsiClock(0, 10), host.skipFrames(0, 30, 1),
+                            host.skipFrames(1, 30, 1), host.skipFrames(4, 30, 1)}),
+                Each(-1));
+    EXPECT_THAT((std::array{host.setCsiClock(0, kSensorCsiClock108M), host.setHdrMode(0, 6)}), Each(-2));
+    board.Run(100ms);
+    EXPECT_EQ(host.skipFrames(0, 0, 1), -1);
+    EXPECT_EQ(host.skipFrames(0, 25, 2), 0);
+}
+
+TEST_F(SensorDriverTest, EachI2cFormatPutsItsBytesOnThePadsBus) {
+    const struct {
+        u32 registerBytes;
+        u32 dataBytes;
+        Bytes write;
+        u32 read;
+        Bytes burst;
+    } kFormats[] = {
+        {1, 1, {0x34, 0x78}, 0xA1, {0x34, 0x02, 0x01}},
+        {2, 1, {0x12, 0x34, 0x78}, 0xA1, {0x12, 0x34, 0x02, 0x01}},
+        {1, 2, {0x34, 0x56, 0x78}, 0xA1A2, {0x34, 0x01, 0x02, 0x03, 0x04}},
+        {2, 2, {0x12, 0x34, 0x56, 0x78}, 0xA1A2, {0x12, 0x34, 0x01, 0x02, 0x03, 0x04}},
+    };
+    I2cHandle& i2c = *AddSensor().i2c;
+    u8 values[2 * kSensorMaxBurst] = {0x02, 0x01, 0x04, 0x03};
+    const SensorI2cBurst burst{.reg = 0x1234, .data = values};
+    SensorI2cCfg cfg{.slave = 0x34};
+    for (const auto& [registerBytes, dataBytes, write, read, burstBytes] : kFormats) {
+        SensorI2cReq request{0x34, registerBytes, dataBytes, 0, 0x1234, 0x5678};
+        EXPECT_EQ(DrvSensorI2cWrite(0, &request), 0);
+        EXPECT_EQ(DrvSensorI2cRead(0, &request), 0);
+        EXPECT_EQ(i2c.burstWrite(&i2c, &cfg, &burst, 2), 0);
+        EXPECT_EQ(request.data, read);
+        EXPECT_THAT(std::exchange(device.written, {}),
+                    ElementsAre(write, Bytes(write.begin(), write.begin() + registerBytes), burstBytes));
+        ++cfg.format;
+    }
+
+    SensorI2cReq nobody{0x36, 1, 1, 0, 0, 7};
+    const SensorI2cCfg wide{.format = kSensorI2cA16D16, .slave = 0x34};
+    const int results[] = {
+        i2c.write(&i2c, &cfg, 0, 0),           i2c.burstWrite(&i2c, &wide, &burst, kSensorMaxBurst + 1),
+        i2c.burstRead(&i2c, &wide, &burst, 2), WriteRegisterPair(99, 0x34, 0, 0, 0),
+        DrvSensorI2cWrite(4, &nobody),         DrvSensorI2cRead(0, &nobody),
+    };
+    EXPECT_THAT(results, Each(-1));
+    EXPECT_EQ(nobody.data, 0u);
+    EXPECT_THAT(device.written, IsEmpty());
+
+    EXPECT_EQ(i2c.burstWrite(&i2c, &wide, &burst, kSensorMaxBurst), 0);
+    EXPECT_EQ(ReadRegisterBurst(1, 0x34, 0x1234, values, 3, kSensorI2cA16D8), 0);
+    EXPECT_THAT(device.written, ElementsAre(testing::SizeIs(34), Bytes{0x12, 0x34}));
+    EXPECT_THAT(std::span(values).first(4), ElementsAre(0xA1, 0xA2, 0xA3, 0x03));
+}
+
+TEST_F(SensorDriverTest, TheLogarithmsAgreeWithTheMathLibrary) {
+    constexpr double kOne = 1 << 24;
+    for (u64 x = 1; x <= 0xFFFFFFFF; x += 1 + x / 1021) {
+        ASSERT_NEAR(EXT_log_2(x) / kOne, std::log2(x), 1e-5) << x;
+        ASSERT_NEAR(intlog10(x) / kOne, std::log10(x), 1e-5) << x;
+    }
+    EXPECT_EQ(EXT_log_2(0) + intlog10(0), 0u);
+}
+
+TEST_F(SensorDriverTest, NoFirmwareHasStartedASensor) {
+    AddSensor();
+    VemoSnrEarlyInitInfo info{.width = 1, .earlyInit = 1};
+    EXPECT_EQ(DrvSensorEarlyInitSync(0) | Vemo_SNR_GetEarlyInitSnrInfo(0, &info), 0);
+    EXPECT_THAT((std::array{info.pixelFormat, info.width, info.earlyInit}), ElementsAre(42, 0, 0));
+    EXPECT_THAT(gCalls, IsEmpty());
+
+    board.chip.tree.nodes.emplace_back(sim::TreeNode{"early", {}}).SetString("compatible", "velq,sensor_earlyinit");
+    ASSERT_EQ(sensorif::vq_sensor_earlyinit_init_driver(), 0);
+    WriteNode("/dev/sensor_earlyinit", "trigger 30000 100");
+    sensorif::vq_sensor_earlyinit_exit_driver();
+    EXPECT_TRUE(board.Logged("fpsX1000=30000, Shutter_us=100, GainX1024=0\n********** CMDQ takes 0 ms"));
+}
+
+}  // namespace
+}  // namespace vemo::test

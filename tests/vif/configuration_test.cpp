@@ -1,0 +1,301 @@
+// What the set-up calls refuse, and what they leave in the registers.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <vemo/ispscl.h>
+
+#include "isrcb/isrcb.h"
+#include "tests/vif/decoder_rig.h"
+
+namespace vemo::test {
+namespace {
+
+using sim::BitOf;
+using sim::BitsOf;
+
+constexpr VifPortAttr kOff{};
+constexpr VifPortAttr kBayerFrames{.enable = 1, .workMode = kVifFrameMode, .pixelFormat = kVifPixelBayerFirst};
+constexpr VifPipeAttr kRouted{.enable = 1};
+
+class VifConfigurationTest : public testing::Test {
+protected:
+    VifConfigurationTest() {
+        board.chip.Get<sim::Vif>();
+        board.Load();
+        Vemo_VIF_Init();
+    }
+
+    u32 Peek(u32 bank, u32 index) const { return board.chip.registers.Peek(bank, index); }
+
+    static void ConfigureMipi(u32 device, u32 pipe, u16 width, VifHdrMode hdr = kVifHdrOff) {
+        const VifGroupAttr group{.interfaceMode = kVifIntfMipi, .hdrMode = hdr};
+        const VifDevAttr attr{.crop = {0, 0, width, 1080}, .pixelFormat = 42, .precision = kVifPrecision10};
+        ASSERT_EQ(Vemo_VIF_GroupSetConfig(device / 4, &group, nullptr), 0);
+        ASSERT_EQ(Vemo_VIF_DevSetConfig(device, &attr), 0);
+        ASSERT_EQ(Vemo_VIF_PipeSetConfig(device, pipe, &kRouted), 0);
+    }
+
+    Board board;
+};
+
+TEST_F(VifConfigurationTest, NumbersOutOfRangeAndMissingRecordsFailAndWriteNothing) {
+    const VifGroupAttr mipi{.interfaceMode = kVifIntfMipi};
+    const VifGroupAttr noBus{.interfaceMode = 7};
+    const VifGroupAttr noSuchHdr{.interfaceMode = kVifIntfMipi, .hdrMode = 5};
+    const VifDevAttr device{};
+    VifPadMux mux{};
+    VifPortStat stat{};
+    VifRingBufElm buffer{};
+    VifChannelInfo info{};
+    u32 word = 0;
+    u8 byte = 0;
+    const auto& writes = board.chip.registers.Trace();
+    const int results[] = {
+        Vemo_VIF_GroupSetConfig(4, &mipi, nullptr),
+        Vemo_VIF_GroupSetConfig(0, nullptr, nullptr),
+        Vemo_VIF_GroupSetConfig(0, &noBus, nullptr),
+        Vemo_VIF_GroupSetConfig(0, &noSuchHdr, nullptr),
+        Vemo_VIF_GroupEnable(4),
+        Vemo_VIF_GroupEnable(0),
+        Vemo_VIF_GroupDisable(4),
+        Vemo_VIF_GroupReset(4, kVifGroupResetFifo),
+        Vemo_VIF_GroupReset(0, 1),
+        Vemo_VIF_DevSetConfig(16, &device),
+        Vemo_VIF_DevSetConfig(12, &device),
+        Vemo_VIF_DevEnable(16),
+        Vemo_VIF_DevDisable(16),
+        Vemo_VIF_DevReset(0, kVifResetFifoAndDma),
+        Vemo_VIF_DevReset(0, 3),
+        Vemo_VIF_PipeSetConfig(16, 0, &kRouted),
+        Vemo_VIF_PipeSetConfig(0, 8, &kRouted),
+        Vemo_VIF_PortSetConfig(8, 0, &kBayerFrames),
+        Vemo_VIF_PortSetConfig(0, 2, &kBayerFrames),
+        Vemo_VIF_PortSetConfig(0, 0, &kBayerFrames),
+        Vemo_VIF_PortStatQuery(8, 0, &stat),
+        Vemo_VIF_PortStatQuery(0, 0, &stat),
+        Vemo_VIF_QueueFrameBuffer(0, 0, &buffer),
+        Vemo_VIF_QueryFrames(16, 0, &word),
+        Vemo_VIF_DequeueFrameBuffer(0, 0, nullptr),
+        Vemo_VIF_SetVIFDev2SensorPadMux(4, &mux),
+        Vemo_VIF_GetVIFDev2SensorPadMux(4, &mux),
+        Vemo_VIF_InputMask(16, 0),
+        Vemo_VIF_GetInputMask(16, &byte),
+        Vemo_VIF_RegisterEventCallback(16, kVifEventFrameStart, nullptr, 0, 0),
+        Vemo_VIF_RegisterEventCallback(0, kVifEventLineCountHit, nullptr, 0, 0),
+        HalVif_GetInfo(16, &info),
+        HalVif_DevID2GroupID(16, &word),
+    };
+    EXPECT_THAT(results, testing::Each(-1));
+    EXPECT_THAT(writes, testing::IsEmpty());
+}
+
+TEST_F(VifConfigurationTest, APortThatCannotRunIsRefusedAndStaysOff) {
+    VifPortAttr realTime = kBayerFrames;
+    realTime.workMode = kVifRealTime;
+    const struct {
+        const char* why;
+        u32 device;
+        u32 pipe;
+        u32 port;
+        u16 width;
+        VifHdrMode hdr;
+        VifPortAttr attr;
+    } kCases[] = {
+        {"real time beyond pipe 2", 0, 3, 0, 1920, kVifHdrOff, realTime},
+        {"real time on port 1", 0, 0, 1, 1920, kVifHdrOff, realTime},
+        {"Bayer on port 1", 0, 0, 1, 1920, kVifHdrOff, kBayerFrames},
+        {"HDR on the last pipe", 0, 7, 0, 1920, kVifHdrVirtualChannel, kBayerFrames},
+        {"wide HDR beyond channel 0", 4, 1, 0, 3840, kVifHdrVirtualChannel, kBayerFrames},
+    };
+    for (const auto& [why, device, pipe, port, width, hdr, attr] : kCases) {
+        SCOPED_TRACE(why);
+        Vemo_VIF_Init();
+        ConfigureMipi(device, pipe, width, hdr);
+        EXPECT_EQ(Vemo_VIF_PortSetConfig(pipe, port, &attr), -1);
+
+        // Only enabled ports have their DMA reset.
+        board.TakeLog();
+        EXPECT_EQ(Vemo_VIF_DevReset(device, kVifResetFifoAndDma), 0);
+        EXPECT_FALSE(board.Logged("rst dma"));
+        EXPECT_EQ(Vemo_VIF_PortSetConfig(pipe, port, &kOff), 0);
+    }
+}
+
+TEST_F(VifConfigurationTest, AScaledPortWithAnEmptyCropIsRefused) {
+    VifPortAttr port = DecoderRig::kScaledPort;
+    port.crop.width = 0;
+    DecoderRig::ConfigureGroup(0, kVifMultiplexOne);
+    DecoderRig::ConfigureDevice(0, 0);
+    EXPECT_EQ(Vemo_VIF_PortSetConfig(0, 1, &port), -1);
+    EXPECT_TRUE(board.Logged("YUV2B Enable Fail"));
+}
+
+TEST_F(VifConfigurationTest, TheDmaGetsThePitchAndBusSettingsOfItsLayout) {
+    const struct {
+        u16 width;
+        bool compress;
+        u32 package;
+        std::array<u32, 5> pitchUnitsPrecisionThresholdBurst;
+    } kCases[] = {
+        {1920, false, 0, {150, 479, 5, 30, 64}},
+        {1920, true, 0, {120, 239, 6, 30, 64}},
+        {1280, true, 0, {80, 159, 6, 20, 48}},
+        {1280, true, 2, {80, 159, 6, 17, 62}},
+    };
+    for (const auto& [width, compress, package, expected] : kCases) {
+        VifPortAttr port = kBayerFrames;
+        port.compress = compress;
+        board.chip.packageType = package;
+        ConfigureMipi(0, 5, width);
+        ASSERT_EQ(Vemo_VIF_PortSetConfig(5, 0, &port), 0);
+
+        const auto engine = [&](u32 index) { return Peek(0x130B, 0x20 + index); };
+        EXPECT_EQ(
+            (std::array{engine(0x01), engine(0x04), BitsOf(engine(0x00), 8, 11), engine(0x0C) & 0xFF, engine(0x0D)}),
+            expected);
+        EXPECT_EQ(engine(0x05), 0x8000u | 1079);
+        EXPECT_EQ(engine(0x09), 0x8000u);
+        EXPECT_EQ(BitOf(Peek(0x130B, 0x78), 5), compress);
+        EXPECT_EQ(Peek(0x130B, 0x59), compress ? width - 1u : 0);
+    }
+}
+
+TEST_F(VifConfigurationTest, WideHdrTakesTwoFifosAndItsDisableGivesThemBack) {
+    const auto fifos = [&] { return std::array{Peek(0x1303, 0x08), Peek(0x1303, 0x09)}; };
+    const auto pipes = [&] { return std::array{Peek(0x1303, 0x14), Peek(0x1303, 0x15)}; };
+    ConfigureMipi(0, 4, 3840, kVifHdrLineOverlap);
+    ASSERT_EQ(Vemo_VIF_PortSetConfig(4, 0, &kBayerFrames), 0);
+    EXPECT_THAT(fifos(), testing::ElementsAre(0x0000, 0x0100));
+    EXPECT_THAT(pipes(), testing::ElementsAre(0x0101, 0x0000));
+
+    ASSERT_EQ(Vemo_VIF_PortSetConfig(4, 0, &kOff), 0);
+    EXPECT_THAT(fifos(), testing::ElementsAre(0x0000, 0x0001));
+    EXPECT_THAT(pipes(), testing::ElementsAre(0x0304, 0x0304));
+    EXPECT_EQ(Peek(0x1302, 0x12), 0u) << "both DMAs are disconnected, though the record says real time";
+}
+
+TEST_F(VifConfigurationTest, AGroupThatLeavesMipiLeavesHdrToo) {
+    ConfigureMipi(0, 0, 1920, kVifHdrVirtualChannel);
+    DecoderRig::ConfigureGroup(0, kVifMultiplexOne);
+    EXPECT_EQ(Vemo_VIF_InputMask(0, 0), 0) << "an HDR pair would wait for a frame";
+}
+
+TEST_F(VifConfigurationTest, TheConverterAndTheYuvPipeFollowThePort) {
+    const auto converter = [&](u32 index) { return board.chip.registers.Peek(0x130940 + 2 * index); };
+    const VifPipeAttr halved{.enable = 1, .downSample = 1};
+    const VifPortAttr bayer{.enable = 1, .workMode = kVifFrameMode, .pixelFormat = 44};
+    const VifPortAttr yuv{.enable = 1, .workMode = kVifRealTime, .pixelFormat = kVifPixelYuyv};
+    DecoderRig::ConfigureGroup(1, kVifMultiplexOne);
+    DecoderRig::ConfigureDevice(4, 2, kVifPixelYuyv);
+    ASSERT_EQ(Vemo_VIF_PipeSetConfig(4, 2, &halved), 0);
+    EXPECT_EQ(board.chip.registers.Peek(0x130382), 0x0404u) << "the down-sampler swaps Y and C, not the converter";
+
+    ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &bayer), 0);
+    EXPECT_THAT((std::array{converter(0), converter(1), converter(2)}), testing::ElementsAre(1, 7, 3 << 2));
+    ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &kOff), 0);
+    EXPECT_EQ(converter(0), 0u);
+
+    ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &yuv), 0);
+    EXPECT_TRUE(BitOf(Peek(0x1302, 0x03), 1));
+    ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &bayer), 0);
+    ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &kOff), 0);
+    EXPECT_FALSE(BitOf(Peek(0x1302, 0x03), 1));
+}
+
+TEST_F(VifConfigurationTest, Bt656ChannelsShareTheInterruptLineOfTheShortest) {
+    DecoderRig::ConfigureGroup(0, kVifMultiplexFour);
+    for (const auto& [device, height] : {std::pair<u32, u16>{0, 1080}, {2, 576}, {3, 720}}) {
+        const VifDevAttr attr{.crop = {0, 0, 720, height}};
+        ASSERT_EQ(Vemo_VIF_DevSetConfig(device, &attr), 0);
+    }
+    for (u32 channel = 0; channel < 4; ++channel) {
+        board.chip.registers.Write(sim::RegisterAt(0x1304, 0x40), 0x8600 | channel);
+        board.chip.registers.Write(sim::RegisterAt(0x1304, 0x3E), 0);
+        EXPECT_EQ(Peek(0x1304, 0x46), 346u);
+    }
+}
+
+TEST_F(VifConfigurationTest, AGroupHoldsOneFifoFullRegistrationAndNeverDropsAnothers) {
+    static u32 events;
+    static u32 othersEvents;
+    events = othersEvents = 0;
+    const auto count = [](u32 group, VifEventType event, void*, u32) { events += group == 1 && event == 4; };
+    Vemo_VIF_RegisterEventCallback(1, kVifEventFifoFull, count, 0, 0);
+    DecoderRig::ConfigureGroup(1, kVifMultiplexOne);
+    ASSERT_EQ(Vemo_VIF_GroupEnable(1), 0);
+    ISRCB_Proc(ISRCB_ID{57});
+
+    ASSERT_EQ(Vemo_VIF_GroupDisable(1), 0);
+    ISRCB_RegisterCallback(
+        ISRCB_ID{57}, [](u32) { ++othersEvents; }, 0);
+    ASSERT_EQ(Vemo_VIF_GroupDisable(1), 0);
+    ISRCB_Proc(ISRCB_ID{57});
+    EXPECT_EQ(events, 1u);
+    EXPECT_EQ(othersEvents, 1u);
+}
+
+TEST(VifPads, TheBoardsModesReachThePinsOfEachBus) {
+    const struct {
+        u32 pad;
+        u32 bus;
+        int result;
+        std::vector<std::pair<u32, u32>> registers;
+    } kCases[] = {
+        {0, 0, 0, {{0x69, 0x02C0}, {0x6A, 0x0020}}},
+        {1, 1, 0, {{0x6B, 0x0400}, {0x75, 0x3002}}},
+        {2, 1, 0, {{0x69, 0x0400}, {0x7A, 0x0020}}},
+        {3, 3, 0, {{0x6B, 0x0009}}},
+        {0, 4, 0, {{0x6A, 0x0300}}},
+        {2, 0, -2, {}},
+        {4, 1, -2, {}},
+    };
+    const std::pair<const char*, u32> kModes[] = {
+        {"vif_sr0_par_mode", 2},       {"vif_sr0_par_rst_mode", 1},   {"vif_sr0_par_pdn_mode", 2},
+        {"vif_sr0_par_mclk_mode", 1},  {"vif_sr1_mipi_ctrl_mode", 2}, {"vif_sr1_mipi_pdn_mode", 3},
+        {"vif_sr2_mipi_mclk_mode", 2}, {"vif_sr1_bt656_mode", 9},     {"vif_sr0_bt1120_mode", 3},
+    };
+    for (auto [pad, bus, result, registers] : kCases) {
+        Board board;
+        for (const auto& [property, mode] : kModes) {
+            board.chip.tree.At("velq,vif").SetCells(property, {mode});
+        }
+        board.Load();
+        EXPECT_EQ(DrvVif_SetIOPad(pad, bus, 0), result);
+        for (auto& [address, value] : registers) {
+            address = sim::RegisterAt(0x103C, address);
+        }
+        EXPECT_EQ(board.chip.registers.Snapshot(0x103C00, 0x103CFF), registers) << "pad " << pad << ", bus " << bus;
+    }
+}
+
+TEST(VifProbe, WithoutItsNodeEveryCallFails) {
+    Board board;
+    board.chip.tree.Remove("velq,vif");
+    board.Load();
+    EXPECT_EQ(DrvVif_Init(), -19);
+    EXPECT_EQ(Vemo_VIF_Init(), -1);
+    EXPECT_EQ(Vemo_VIF_DevEnable(0), -1);
+    EXPECT_EQ(DrvVif_SetIOPad(0, 1, 0), -1);
+}
+
+TEST_F(VifConfigurationTest, ARemoveInMidCaptureStopsTheDmaAndANewProbeStartsAfresh) {
+    DecoderRig::StartSending(board, 0, 1, false);
+    const FrameQueue queue(board, 0, 0, DecoderRig::kLayout);
+    for (u32 round = 0; round < 10; ++round) {
+        const std::array buffers = {board.Allocate(4096).bus, board.Allocate(4096).bus, board.Allocate(4096).bus};
+        DecoderRig::ConfigureGroup(0, kVifMultiplexOne);
+        DecoderRig::ConfigureDevice(0, 0);
+        ASSERT_EQ(Vemo_VIF_PortSetConfig(0, 0, &DecoderRig::kYuvPort), 0) << "registry slots must not leak";
+        std::ranges::for_each(buffers, [&](BusAddr buffer) { queue.Queue(buffer); });
+        Vemo_VIF_InputMask(0, 0);
+        queue.NextFrame();
+
+        EXPECT_EQ(DrvVif_Deinit() | DrvVif_Deinit(), 0);
+        EXPECT_FALSE(NodeExists("/dev/vif"));
+        std::ranges::for_each(buffers, [&](BusAddr buffer) { board.chip.memory.Free(buffer); });
+        board.Run(3 * DecoderRig::kPeriod);
+        EXPECT_EQ(DrvVif_Init() | DrvVif_Init(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace vemo::test

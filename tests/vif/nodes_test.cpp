@@ -1,0 +1,126 @@
+// Bringing a camera up from a shell.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/vif/camera_rig.h"
+
+namespace vemo::test {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr u32 kFrameBytes = 128 * 96 * 2;
+
+class VifNodesTest : public testing::Test {
+protected:
+    VifNodesTest() {
+        board.chip.Add<sim::ImageSensor>(0);
+        board.Load();
+        DemoSensorRegister(0);
+    }
+
+    static void Run(std::initializer_list<std::string> lines, const char* device = "/dev/vif") {
+        for (const std::string& line : lines) {
+            EXPECT_EQ(WriteNode(device, line), static_cast<long>(line.size())) << line;
+        }
+    }
+
+    static void BringUp(const std::string& hdr) {
+        Run({"planemode 0 " + hdr, "set_res 0 2", "enable 0"}, "/dev/sensorif");
+        Run({"groupcfg 0 4 0 " + hdr + " 0 0", "groupen 0 1", "devcfg 0 0 16 0 0 128 96", "deven 0 1",
+             "pipecfg 0 0 1 0\n", "portcfg 0 0 1 3 0 0 0 0 0 1 0 0", "mask 0 0"});
+    }
+
+    // The last sample of a 16-bit picture in a file, less its first: the same in every frame.
+    int SampleSpan(const std::string& path, u32 picture = 0) {
+        const auto sample = [&](u32 offset) {
+            const u8* bytes = &board.system.files.at(path).at(picture * kFrameBytes + offset);
+            return (bytes[0] | bytes[1] << 8) >> 4;
+        };
+        return (sample(kFrameBytes - 2) - sample(0)) & 0xFFF;
+    }
+
+    static inline const int kSpan = sim::ImageSensor::NumberedSample(0, 0, 127, 95);
+
+    Board board;
+};
+
+TEST_F(VifNodesTest, FramesGoIntoFilesAndWhatStaysQueuedIsFreedAtUnload) {
+    BringUp("0");
+    Run({"dqframe 0 /tmp/none", "qframe 0 0 16 128 96", "alloc_buf 8 6000", "qframe_buf 0 0 16 128 96 8",
+         "qframe 0 0 16 128 96"});
+    board.Run(200ms);
+    Run({"dqframe 0 /tmp/first", "dqframe 0 /tmp/second", "free_buf 8"});
+    EXPECT_TRUE(board.Logged("No frame available.\n"));
+    EXPECT_FALSE(board.system.files.contains("/tmp/none"));
+    EXPECT_EQ(SampleSpan("/tmp/first"), kSpan);
+    EXPECT_EQ(SampleSpan("/tmp/second"), kSpan);
+}
+
+TEST_F(VifNodesTest, AnHdrFileHoldsBothExposures) {
+    BringUp("1");
+    Run({"qframe 0 0 16 128 96", "qframe 0 0 16 128 96"});
+    board.Run(200ms);
+    Run({"dqframe 0 /tmp/hdr"});
+    EXPECT_EQ(board.system.files["/tmp/hdr"].size(), 2 * kFrameBytes);
+    EXPECT_EQ(SampleSpan("/tmp/hdr", 0), kSpan);
+    EXPECT_EQ(SampleSpan("/tmp/hdr", 1), kSpan);
+}
+
+TEST_F(VifNodesTest, ABufferOfSomebodyElsesIsNeitherFreedNorDumped) {
+    BringUp("0");
+    const sim::Memory::Buffer buffer = board.Allocate(kFrameBytes);
+    Run({sim::Format("qframe_cus_buf 0 0 16 128 96 %x", buffer.Physical()), "qframe 0 0 16 128 96"});
+    board.Run(200ms);
+    Run({"dqframe 0 /tmp/theirs"});
+    EXPECT_TRUE(board.Logged(sim::Format("Dequeue frame addr 0x%X\n", Raw(buffer.bus))));
+    EXPECT_TRUE(board.chip.memory.Find(buffer.bus, kFrameBytes));
+    EXPECT_FALSE(board.system.files.contains("/tmp/theirs"));
+}
+
+TEST_F(VifNodesTest, TheSelfTestJudgesTheFrameRateAndTheReportsShowTheChannel) {
+    EXPECT_EQ(ReadNode("/sys/class/velq/vif0/vif_ints"), "");
+    BringUp("0");
+    Run({"autotest 0 /tmp/right 30000", "autotest 0 /tmp/wrong 25000"});
+    const auto text = [&](const char* path) {
+        return std::string(board.system.files[path].begin(), board.system.files[path].end());
+    };
+    EXPECT_EQ(text("/tmp/right"),
+              "Test FrameStart interrupt@FPS30 PASS\nCheck frame accuracy @Fps30 PASS\n"
+              "Check input image dimension @FPS30 PASS\n");
+    EXPECT_THAT(text("/tmp/wrong"), HasSubstr("accuracy @Fps25 FAIL"));
+
+    EXPECT_THAT(ReadNode("/sys/class/velq/vif0/vif_ints"), HasSubstr("== VIF CH-0 ==\nInterval(ns)\t\t\t: 3332"));
+    EXPECT_EQ(ReadNode("/sys/class/velq/vif0/vif_info"),
+              "== VIF CH-0 ==\nINTF_MODE = 4\nCH_EN: 1\nSRC: MIPI0\nINPUT_FMT: RGB\nPIX_FMT: 16 bits\nCROP_EN: 1\n"
+              "CROP_START_X: 0 - 127\t\nCROP_START_Y: 0 - 95\t\nPIXEL_CNT: 128\nLINE_CNT: 96\nTOTAL_PIXEL_CNT: 128\n"
+              "TOTAL_LINE_CNT: 96\n\n");
+}
+
+TEST_F(VifNodesTest, HostileLinesChangeNothing) {
+    BringUp("0");
+    Run({"", "qframe", "qframe 0 0 8 65536 65536", "qframe 99 0 8 16 16", "alloc_buf -1 100", "alloc_buf 0 FFFFFFF8",
+         "alloc_buf 1 10", "qframe_buf 0 0 16 128 96 1", "qframe_buf 0 0 16 128 96 9", "autotest 99 /tmp/x 30000",
+         "autotest 0 /tmp/x 0", "pdbg 99 1", "groupen 99 1", "qframex 0 0 16 128 96"});
+    EXPECT_EQ(board.CountInLog("Invalid BufID.\n"), 2u);
+    EXPECT_FALSE(board.system.files.contains("/tmp/x"));
+    VifPortStat stat{};
+    Vemo_VIF_PortStatQuery(0, 0, &stat);
+    EXPECT_THAT(stat.slotState, testing::Each(kVifBufferIdle));
+
+    OpenDevice device("/dev/vif");
+    EXPECT_EQ(device.Write(std::string(5000, 'x')), -22);
+    EXPECT_EQ(device.Write(nullptr, 4), -14);
+}
+
+TEST_F(VifNodesTest, TheIoctlDrivesAPadsResetPin) {
+    std::array<u32, 24> padAndPolarity = {1, 0};
+    OpenDevice device("/dev/vif");
+    EXPECT_EQ(device.Ioctl(0x80605642, padAndPolarity), 0);
+    EXPECT_EQ(board.chip.registers.Peek(0x1306, 0x00), 4u);
+    EXPECT_EQ(device.Ioctl(0x80605642), -14);
+    EXPECT_EQ(device.Ioctl(0x80604342, padAndPolarity), -25);
+}
+
+}  // namespace
+}  // namespace vemo::test
