@@ -180,7 +180,7 @@ bool VemoVpeIspDbgLevel(const u8* level);
 
 /*
  * Write and read one tuning or control item of an open channel: `size` bytes of kernel memory at `data`. The ids of
- * the algorithms are in <vemo/algo_if.h>. They return 0 or the request's own code.
+ * the algorithms are in <vemo/algo_if.h>; those of the camera core, and the results, in <vemo/camera_requests.h>.
  */
 s32 VemoIspApiSet(u32 device, u32 channel, u32 id, u32 size, void* data);
 s32 VemoIspApiGet(u32 device, u32 channel, u32 id, u32 size, void* data);
