@@ -8,6 +8,7 @@
 #include <vemo/mload.h>
 #include <vemo/sensor.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 

@@ -20,6 +20,8 @@ s32 CameraIspCmdqBuffer_FinishBufferWrite(ChData& data);
 // Take and give back the camera core's own queue, if that is not done yet.
 s32 CameraCmdqGetCmdqService();
 void CameraCmdqReleaseCmdqService();
+// Its engine, or -1.
+s32 OwnCmdqId();
 
 // Resets the ISP and empties that queue.
 void CameraIspCmdqBuffer_CleanCmdq();

@@ -8,6 +8,8 @@ namespace vemo::ispmid {
 // Keeps the results of the frame that the algorithms have just seen.
 void CameraIsp_SaveFrameMetaDataInfoToPool(ChData& data);
 
+// Ties a time stamp to those of the current channel.
+s32 SetNextFramePts(const CameraFramePts* pts);
 // -1 when the time stamp is not among the last 16.
 s32 CameraIsp_GetFrameMetaDataInfo(u32 channel, CameraFrameMetaRequest* request);
 

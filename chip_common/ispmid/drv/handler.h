@@ -184,7 +184,8 @@ inline ChData* FindOpenChannel(u32 channel) {
     return data != nullptr && data->open ? data : nullptr;
 }
 
-// For a caller that reports a missing channel, or a missing `record` of its own caller's.
+// These two report, in the name of `caller`, a number out of range, and a missing channel or `record`.
+bool IsChannelNumber(u32 channel, const char* caller);
 ChData* RequireChannel(u32 channel, const void* record, const char* caller);
 
 u32 CameraIsp_ChDataOpenedCounter();

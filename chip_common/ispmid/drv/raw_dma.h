@@ -13,6 +13,9 @@ s32 CameraRawStoreLocked(u32 channel, u32 node, CameraRawStoreCfg& request);
 s32 CameraIsp_RdmaConfig(u32 pipe, const CameraRawFetchCfg& request);
 s32 CameraIsp_WdmaConfig(u32 node, CameraRawStoreCfg& request);
 
+// How a frame of that format lies in memory; only 10 and 12 bits can be compressed.
+IspPrecision PrecisionInMemory(CameraPixelFormat format, bool compress);
+
 bool CameraCheckExtWdma420();
 
 // The tags of the two read DMAs. The interrupt takes a finished frame's fence and channel from them.
