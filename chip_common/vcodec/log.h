@@ -1,0 +1,87 @@
+// The log of the codec family: the video codec and the JPEG encoder. Levels are set through /sys/venc/log_ctrl.
+#pragma once
+
+#include <platform/os.h>
+
+#include <array>
+
+namespace vemo::vcodec {
+
+// The rows of ven_log_filters, named after their tags.
+enum class LogRow : u8 {
+    Khe,
+    Kfe,
+    Sys,
+    Jpeg,
+    SecondJpeg,  // shares its tag with the row above, so only "all" reaches it
+    Jios,
+    Jops,
+    Jdev,
+    Jctx,
+    Jenc,
+    Wrap,
+    Dbg,
+    Vapi,
+    Vfun,
+    Fwcmd,
+    Prod,
+    Vdev,
+    Ut,
+    Vcodec,
+    Vdec,
+    Count,
+};
+
+constexpr s32 kLogError = 0;
+constexpr s32 kLogWarning = 1;
+constexpr s32 kLogNotice = 2;
+constexpr s32 kLogInfo = 3;
+constexpr s32 kLogDebug = 4;
+
+struct VenLogFilter {
+    u32 id;
+    const char* tag;
+    s32 level;
+};
+
+extern constinit std::array<VenLogFilter, static_cast<size_t>(LogRow::Count)> ven_log_filters;
+
+inline const VenLogFilter& LogFilter(LogRow row) {
+    return ven_log_filters[static_cast<size_t>(row)];
+}
+
+inline bool LogEnabled(LogRow row, s32 level) {
+    return LogFilter(row).level >= level;
+}
+
+// A notice is a warning that goes out at the kernel's debug level until its row is raised to kLogNotice.
+inline const char* NoticePrefix(LogRow row) {
+    return LogEnabled(row, kLogNotice) ? "[ven-w]" : "\0017[ven-k]";
+}
+
+}  // namespace vemo::vcodec
+
+// Prints exactly `format` after the prefix and the tag. The macros below end the line themselves.
+#define VEN_PRINT(row, level, prefix, format, ...)                                                             \
+    do {                                                                                                       \
+        if (::vemo::vcodec::LogEnabled(row, level)) {                                                          \
+            CamOsPrintf(prefix "[%s] " format, ::vemo::vcodec::LogFilter(row).tag __VA_OPT__(, ) __VA_ARGS__); \
+        }                                                                                                      \
+    } while (false)
+
+#define VEN_ERROR(row, format, ...) VEN_PRINT(row, ::vemo::vcodec::kLogError, "[ven-e]", format "\n", __VA_ARGS__)
+#define VEN_WARN(row, format, ...) VEN_PRINT(row, ::vemo::vcodec::kLogWarning, "[ven-w]", format "\n", __VA_ARGS__)
+#define VEN_INFO(row, format, ...) VEN_PRINT(row, ::vemo::vcodec::kLogInfo, "[ven-i]", format "\n", __VA_ARGS__)
+#define VEN_DEBUG(row, format, ...) VEN_PRINT(row, ::vemo::vcodec::kLogDebug, "[ven-d]", format "\n", __VA_ARGS__)
+
+// Printed at every level.
+#define VEN_MESSAGE(row, format, ...) \
+    CamOsPrintf("[ven-m][%s] " format "\n", ::vemo::vcodec::LogFilter(row).tag __VA_OPT__(, ) __VA_ARGS__)
+
+#define VEN_NOTICE(row, format, ...)                                                    \
+    do {                                                                                \
+        if (::vemo::vcodec::LogEnabled(row, ::vemo::vcodec::kLogWarning)) {             \
+            CamOsPrintf("%s[%s] " format "\n", ::vemo::vcodec::NoticePrefix(row),       \
+                        ::vemo::vcodec::LogFilter(row).tag __VA_OPT__(, ) __VA_ARGS__); \
+        }                                                                               \
+    } while (false)
