@@ -1,0 +1,145 @@
+// Exposure and white balance, from the sensor's light through the ISP's statistics back to the sensor.
+#include <gtest/gtest.h>
+#include <vemo/camera_3a.h>
+
+#include <set>
+
+#include "tests/ispmid/pipeline_rig.h"
+
+namespace vemo::test {
+namespace {
+
+constexpr u32 kAeStatus = 0x2E05;
+constexpr u32 kSetCustomAe = 0x2E06;
+constexpr u32 kEnableCustom3A = 0x2E08;
+constexpr u32 kDigitalGainRegisters = 0x131222;
+
+sim::ImageSensor::Scene Grey(double light, double red = 1, double blue = 1) {
+    return [=](double, double) { return sim::ImageSensor::Light{light * red, light, light * blue}; };
+}
+
+// Shutter in microseconds, sensor gain and digital gain.
+using Exposure = std::array<u32, 3>;
+
+// Notes, for each frame that enters the ISP, what the sensor exposed it with and what the ISP multiplies it by.
+class ExposureWitness {
+public:
+    ExposureWitness(Middleware& middleware, LiveCamera& camera, bool realTime)
+        : _chip(middleware.board.chip), _camera(camera), _realTime(realTime) {
+        _chip.Get<sim::Vif>().OnPipe([this, alive = std::weak_ptr(_alive)](u32, const sim::Picture&) {
+            if (!alive.expired()) {
+                OnSensorFrame();
+            }
+        });
+    }
+
+    // Runs one frame.
+    Exposure Next() {
+        _camera.SkipFrames(1);
+        if (_realTime) {
+            return _frames.back();
+        }
+        // The VIF counts its frames from 1, and the ISP keeps a memory frame's registers until the next.
+        const Exposure& sensed = _frames.at(static_cast<u32>(_camera.FrameNumber()) - 1);
+        return {sensed[0], sensed[1], DigitalGain()};
+    }
+
+private:
+    u32 DigitalGain() const { return _chip.registers.PeekPair(kDigitalGainRegisters); }
+
+    void OnSensorFrame() {
+        const auto [shutter, gain] = _camera.sensor.Frames().back().exposures[0];
+        _frames.push_back({static_cast<u32>(shutter / 1us), gain, DigitalGain()});
+    }
+
+    sim::Chip& _chip;
+    LiveCamera& _camera;
+    bool _realTime;
+    std::vector<Exposure> _frames;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>();
+};
+
+class ClosedLoop : public testing::TestWithParam<bool> {
+protected:
+    bool RealTime() const { return GetParam(); }
+    // On pad 1 the sensor's VIF channel (8) and its ring (0 or 2) have different numbers.
+    LiveSettings Settings(VifRect crop, u32 resolution) const {
+        return {.pad = 1,
+                .pipe = RealTime() ? 0u : 2u,
+                .channel = 3,
+                .realTime = RealTime(),
+                .resolution = resolution,
+                .crop = crop};
+    }
+
+    Board board;
+    Middleware middleware{board};
+};
+
+TEST_P(ClosedLoop, ExposureFollowsTheLightAndNeverMixesTwoResults) {
+    LiveCamera camera(middleware, Settings({0, 0, 320, 256}, kDemoSensor640x360));
+    ExposureWitness witness(middleware, camera, RealTime());
+    std::set<Exposure> results;
+    std::set<u32> digitalGains;
+    u32 frame = 0;
+
+    const auto settle = [&](double light) {
+        camera.sensor.scene = Grey(light);
+        Exposure seen{};
+        for (const u32 end = frame + 45; frame < end; ++frame) {
+            const auto [shutterUs, sensorGain, ispGain] = camera.channel.Get<CameraAeStatus>(kAeStatus).longExposure;
+            results.insert({shutterUs, sensorGain, ispGain});
+            seen = witness.Next();
+            digitalGains.insert(seen[2]);
+            // The first frames were exposed before the channel had a say.
+            EXPECT_TRUE(frame < 4 || results.contains(seen)) << "frame " << frame << testing::PrintToString(seen);
+        }
+        return 1.0 * seen[0] * seen[1] * seen[2];
+    };
+
+    const double dim = settle(0.005);
+    const u8 dimLuma = camera.channel.Get<CameraAeStatus>(kAeStatus).luma / 10;
+    const double bright = settle(0.02);
+    EXPECT_NEAR(dim / bright, 4, 0.6);
+    EXPECT_NEAR(camera.NextPicture().Centre().y, dimLuma, 8);
+    EXPECT_GT(dimLuma, 25);
+    EXPECT_GT(results.size(), 10u);
+    EXPECT_GT(digitalGains.size(), 5u) << "a digital gain that never moves would hide a wrong delay";
+}
+
+TEST_P(ClosedLoop, TheCallersExposureArrivesWhole) {
+    LiveCamera camera(middleware, Settings({0, 0, 320, 256}, kDemoSensor640x360));
+    ExposureWitness witness(middleware, camera, RealTime());
+    middleware.isp.movesPixels = false;
+    ASSERT_EQ(camera.channel.Set(kEnableCustom3A, CameraCus3AEnable{.ae = 1}), 0);
+    camera.SkipFrames(5);
+
+    // The sensor has no step for that gain, so the ISP makes up the rest.
+    const CameraAeParam wanted{.changed = 1, .longExposure = {5000, 3000, 1024}};
+    ASSERT_EQ(camera.channel.Set(kSetCustomAe, wanted), 0);
+    Exposure seen{};
+    for (u32 frame = 0; frame < 6; ++frame) {
+        seen = witness.Next();
+    }
+    EXPECT_EQ(seen[0], 5000u);
+    EXPECT_LT(seen[1], 3000u);
+    EXPECT_NEAR(seen[1] * seen[2] / 1024.0, 3000, 3);
+}
+
+TEST_P(ClosedLoop, WhiteBalanceMakesATintedGreyNeutral) {
+    LiveCamera camera(middleware, Settings({0, 0, 1280, 720}, kDemoSensor1920x1080));
+    camera.sensor.scene = Grey(0.2, 0.7, 0.5);
+    const Yuv tinted = camera.NextPicture().Centre();
+    camera.SkipFrames(40);
+    const Yuv balanced = camera.NextPicture().Centre();
+    printf("%d %d %d -> %d %d %d\n", tinted.y, tinted.u, tinted.v, balanced.y, balanced.u, balanced.v);
+    EXPECT_GT(balanced.y, 25);
+    EXPECT_NEAR(balanced.u, 128, 2);
+    EXPECT_NEAR(balanced.v, 128, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClosedLoop, testing::Bool(),
+                         [](const auto& test) { return test.param ? "RealTime" : "FrameMode"; });
+
+}  // namespace
+}  // namespace vemo::test
