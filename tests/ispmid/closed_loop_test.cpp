@@ -1,6 +1,6 @@
 // Exposure and white balance, from the sensor's light through the ISP's statistics back to the sensor.
 #include <gtest/gtest.h>
-#include <vemo/camera_3a.h>
+#include <vemo/camera_requests.h>
 
 #include <set>
 
@@ -9,9 +9,6 @@
 namespace vemo::test {
 namespace {
 
-constexpr u32 kAeStatus = 0x2E05;
-constexpr u32 kSetCustomAe = 0x2E06;
-constexpr u32 kEnableCustom3A = 0x2E08;
 constexpr u32 kDigitalGainRegisters = 0x131222;
 
 sim::ImageSensor::Scene Grey(double light, double red = 1, double blue = 1) {
@@ -87,7 +84,8 @@ TEST_P(ClosedLoop, ExposureFollowsTheLightAndNeverMixesTwoResults) {
         camera.sensor.scene = Grey(light);
         Exposure seen{};
         for (const u32 end = frame + 45; frame < end; ++frame) {
-            const auto [shutterUs, sensorGain, ispGain] = camera.channel.Get<CameraAeStatus>(kAeStatus).longExposure;
+            const auto [shutterUs, sensorGain, ispGain] =
+                camera.channel.Get<CameraAeStatus>(kRequestAeStatus).longExposure;
             results.insert({shutterUs, sensorGain, ispGain});
             seen = witness.Next();
             digitalGains.insert(seen[2]);
@@ -98,7 +96,7 @@ TEST_P(ClosedLoop, ExposureFollowsTheLightAndNeverMixesTwoResults) {
     };
 
     const double dim = settle(0.005);
-    const u8 dimLuma = camera.channel.Get<CameraAeStatus>(kAeStatus).luma / 10;
+    const u8 dimLuma = camera.channel.Get<CameraAeStatus>(kRequestAeStatus).luma / 10;
     const double bright = settle(0.02);
     EXPECT_NEAR(dim / bright, 4, 0.6);
     EXPECT_NEAR(camera.NextPicture().Centre().y, dimLuma, 8);
@@ -111,12 +109,12 @@ TEST_P(ClosedLoop, TheCallersExposureArrivesWhole) {
     LiveCamera camera(middleware, Settings({0, 0, 320, 256}, kDemoSensor640x360));
     ExposureWitness witness(middleware, camera, RealTime());
     middleware.isp.movesPixels = false;
-    ASSERT_EQ(camera.channel.Set(kEnableCustom3A, CameraCus3AEnable{.ae = 1}), 0);
+    ASSERT_EQ(camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.ae = 1}), 0);
     camera.SkipFrames(5);
 
     // The sensor has no step for that gain, so the ISP makes up the rest.
     const CameraAeParam wanted{.changed = 1, .longExposure = {5000, 3000, 1024}};
-    ASSERT_EQ(camera.channel.Set(kSetCustomAe, wanted), 0);
+    ASSERT_EQ(camera.channel.Set(kRequestAeParam, wanted), 0);
     Exposure seen{};
     for (u32 frame = 0; frame < 6; ++frame) {
         seen = witness.Next();
@@ -129,10 +127,8 @@ TEST_P(ClosedLoop, TheCallersExposureArrivesWhole) {
 TEST_P(ClosedLoop, WhiteBalanceMakesATintedGreyNeutral) {
     LiveCamera camera(middleware, Settings({0, 0, 1280, 720}, kDemoSensor1920x1080));
     camera.sensor.scene = Grey(0.2, 0.7, 0.5);
-    const Yuv tinted = camera.NextPicture().Centre();
-    camera.SkipFrames(40);
+    camera.SkipFrames(30);
     const Yuv balanced = camera.NextPicture().Centre();
-    printf("%d %d %d -> %d %d %d\n", tinted.y, tinted.u, tinted.v, balanced.y, balanced.u, balanced.v);
     EXPECT_GT(balanced.y, 25);
     EXPECT_NEAR(balanced.u, 128, 2);
     EXPECT_NEAR(balanced.v, 128, 2);
