@@ -1,0 +1,43 @@
+// The debug switches, and the instance and the input that the debug files are about.
+#pragma once
+
+#include <string_view>
+
+#include "base/page_writer.h"
+#include "vpe/drv/contexts.h"
+
+namespace vemo::vpe {
+
+constexpr u8 kAllInstances = 255;
+
+struct DebugSelection {
+    // An index past the table selects nothing.
+    u8 instance = kAllInstances;
+    SclIsrType isrType = SclIsrType::Isp;
+};
+
+inline constinit DebugSelection gDebugSelection;
+
+// Calls `visit(index, context)`, under the configuration lock, for each live instance that `selected` names.
+template <typename Visit>
+void ForEachInstance(u8 selected, Visit visit) {
+    for (u8 index = 0; index < kInstances; ++index) {
+        if (selected == kAllInstances || selected == index) {
+            const Guard guard(gstSclCtxLockTbl);
+            if (SclHalCtx* ctx = DrvSclCtxGetCtx(index).hal) {
+                visit(index, *ctx);
+            }
+        }
+    }
+}
+
+void DrvSclDebugInit();
+void DrvSclDebugSetDbgIrqType(SclIsrType type);
+
+void SetMessageLevel(std::string_view name, u32 value);
+void DrvSclDebugGetMsgDbgLevel(PageWriter& page);
+
+void DrvSclDebugFuncEnable(std::string_view name, u8 value);
+void DrvSclDebugFuncShow(PageWriter& page);
+
+}  // namespace vemo::vpe

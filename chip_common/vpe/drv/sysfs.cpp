@@ -1,0 +1,127 @@
+// A write is always taken whole; what is wrong with it goes to the log.
+#include "vpe/drv/sysfs.h"
+
+#include "base/nodes.h"
+#include "base/tokeniser.h"
+#include "vpe/drv/clock.h"
+#include "vpe/drv/debug.h"
+#include "vpe/drv/reports.h"
+#include "vpe/drv/statistics.h"
+#include "vpe/drv/user_tables.h"
+#include "vpe/hal/clock.h"
+#include "vpe/hal/log.h"
+
+namespace vemo::vpe {
+namespace {
+
+constexpr const char* kLogTag = "DRV_SCL_SYSFS";
+
+using Command = Words<4>;
+
+void ShowPatternUsage(PageWriter& page) {
+    page.Append(
+        "0:close\n1:all static\n2:all dynamic\n3:inst static\n4:inst dynamic\n5:all dynamic by sclself\n"
+        "6:inst dynamic by sclself\n");
+}
+
+int StorePattern(std::string_view text) {
+    DrvSclDebugSetPatgenEx(text.data());
+    return 0;
+}
+
+int StoreInstance(std::string_view text) {
+    DrvSclDebugSetDbgInst(Command(text).Number(0));
+    return 0;
+}
+
+template <SclIsrType kType>
+void ShowInterrupts(PageWriter& page) {
+    DrvSclDebugSetDbgIrqType(kType);
+    WriteInterruptStatistics(page);
+}
+
+template <SclIsrType kType>
+int StoreInterrupts(std::string_view text) {
+    DrvSclDebugSetDbgIrqType(kType);
+    if (Command(text).Number(0, Radix::Hex) == 0) {
+        DrvSclIrqResetSclHistInts();
+    }
+    return 0;
+}
+
+template <SclIsrType kType>
+constexpr Attribute InterruptFile(const char* name) {
+    return {name, kReadWrite, ShowInterrupts<kType>, StoreInterrupts<kType>};
+}
+
+int StoreMessageLevel(std::string_view text) {
+    const Command command(text);
+    if (command.size() >= 2 || command[0] == "reset") {
+        SetMessageLevel(command[0], command.Number(1, Radix::Hex));
+    }
+    return 0;
+}
+
+void ShowFilterUsage(PageWriter& page) {
+    page.Append("echo [hvspId] [up/down] [file_path_v] [file_path_h]\n");
+}
+
+int StoreFilters(std::string_view text) {
+    if (const Command command(text); command.size() >= 4) {
+        LoadUserFilters(command[0], command[1], {command[2], command[3]});
+    }
+    return 0;
+}
+
+int StoreSwitch(std::string_view text) {
+    if (const Command command(text); command.size() >= 2) {
+        DrvSclDebugFuncEnable(command[0], static_cast<u8>(command.Number(1)));
+    }
+    return 0;
+}
+
+void check_clk_show(PageWriter& page) {
+    page.Printf("%u\n", DrvSclModuleGetClk());
+}
+
+int check_clk_store(std::string_view text) {
+    const u32 rate = Command(text).Number(0);
+    HalSclHwShowAllFclk1Clock();
+    CamOsPrintf(VEMO_DEBUG "[%s] Set clock [%d]\n", __func__, rate);
+    OverrideClock(rate);
+    return 0;
+}
+
+int StoreColourMatrix(std::string_view text) {
+    if (const Command command(text); command.size() >= 2) {
+        DrvSclDebugSetDmaCsc(command[0], command[1], command[2]);
+    } else {
+        SCL_ERROR("echo [wdma/rdma] [601/709/user] [user file]");
+    }
+    return 0;
+}
+
+constexpr Attribute kFiles[] = {
+    {"ptgen", kReadWrite, ShowPatternUsage, StorePattern},
+    {"proc", kReadWrite, WriteInstanceDump, StoreInstance},
+    {"inst", kReadWrite, DrvSclDebugInstStatisticShow, StoreInstance},
+    InterruptFile<SclIsrType::Isp>("ints"),
+    InterruptFile<SclIsrType::Rot>("rot_ints"),
+    InterruptFile<SclIsrType::Dip>("dip_ints"),
+    InterruptFile<SclIsrType::Rdma>("m2m_ints"),
+    InterruptFile<SclIsrType::Vif>("vif_ints"),
+    {"dbgmg", kReadWrite, DrvSclDebugGetMsgDbgLevel, StoreMessageLevel},
+    {"hvsp", kReadWrite, ShowFilterUsage, StoreFilters},
+    {"func", kReadWrite, DrvSclDebugFuncShow, StoreSwitch},
+    {"clk", kReadWrite, check_clk_show, check_clk_store},
+    {"csc", kReadWrite, nullptr, StoreColourMatrix},
+};
+
+}  // namespace
+
+void DrvSclSysfsInit(CamDevice* device) {
+    DrvSclDebugInit();
+    AddFiles(device, kFiles);
+}
+
+}  // namespace vemo::vpe
