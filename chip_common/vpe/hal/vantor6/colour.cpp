@@ -6,7 +6,7 @@
 namespace vemo::vpe {
 namespace {
 
-// By ColourStandard.
+// By ColourStandard. In the first, green takes -0.792 of Cr where BT.601 has -0.714.
 constexpr ColourMatrix kYuvToRgb[] = {
     {0x0B37, 0x0800, 0x0000, 0x39AA, 0x0800, 0x3D40, 0x0000, 0x0800, 0x0E2D},
     {0x0C98, 0x0800, 0x0000, 0x3C40, 0x0800, 0x3E7F, 0x0000, 0x0800, 0x0ED9},

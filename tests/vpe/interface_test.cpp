@@ -1,0 +1,184 @@
+// Instances, refusals, and frames that go wrong.
+#include "tests/vpe/fixture.h"
+
+namespace vemo::test {
+namespace {
+
+using Interface = ScalerTest;
+
+TEST(ScalerLife, AFailedInitialisationCanBeRepeatedAndNothingOutlivesTheModule) {
+    const auto scenario = [](Board&) {
+        EXPECT_TRUE(VemoVpeSclInit(nullptr) || VemoVpeSclInit(nullptr));
+        SclInstCtx* leftOver = nullptr;
+        EXPECT_TRUE(VemoVpeCreateSclInstance(&leftOver) || VemoVpeCreateSclInstance(&leftOver));
+    };
+    EXPECT_GE(ForEachFailedAllocation(scenario, [](Board& board) { board.Load(); }), 2u);
+}
+
+TEST_F(Interface, HasFiftyInstances) {
+    SclInstCtx* instance = nullptr;
+    for (u32 count = 0; count < 50; ++count) {
+        ASSERT_TRUE(VemoVpeCreateSclInstance(&instance));
+    }
+    EXPECT_FALSE(VemoVpeCreateSclInstance(&instance));
+    EXPECT_EQ(instance, nullptr);
+    EXPECT_LT(Read("inst").size(), 4096u);
+}
+
+TEST_F(Interface, RefusesNullPointersAndDestroyedInstances) {
+    SclInstCtx* gone = nullptr;
+    ASSERT_TRUE(VemoVpeCreateSclInstance(&gone) && VemoVpeDestroySclInstance(gone));
+    const SclAttachConfig input = FromIsp(64, 64);
+    const SclPortSizeConfig size{.width = 16, .height = 16};
+    const SclProcessConfig frame{};
+    for (SclInstCtx* instance : {gone, static_cast<SclInstCtx*>(nullptr)}) {
+        EXPECT_FALSE(VemoVpeSclInstanceAttach(instance, &input));
+        EXPECT_FALSE(VemoVpeSclPortSizeConfig(instance, &size));
+        EXPECT_FALSE(VemoVpeSclProcess(instance, nullptr, &frame));
+        EXPECT_FALSE(VemoVpeSclSetWaitDone(instance, nullptr, 0));
+        EXPECT_FALSE(VemoVpeSclReset(instance));
+        EXPECT_FALSE(VemoVpeSclInstanceDetach(instance));
+    }
+    EXPECT_FALSE(VemoVpeSclDbgLevel(nullptr) || VemoVpeSclEnableIrq(nullptr) || VemoVpeSclCheckIrq(nullptr) ||
+                 VemoVpeSclGetIrqNum(nullptr, nullptr));
+}
+
+TEST_F(Interface, RefusesWhatThePortsCannotDo) {
+    ScalerInstance instance(FromIsp(640, 480, 0b100001));
+    const auto refused = [&](bool accepted, const char* message) {
+        return !accepted && board.TakeLog().find(message) != std::string::npos;
+    };
+    EXPECT_TRUE(refused(instance.SetSize(0, 321, 240), "PostCropW [321]"));
+    EXPECT_TRUE(refused(instance.SetSize(0, 321, 240), "PostCropW [321]")) << "also the second time";
+    EXPECT_TRUE(refused(instance.SetSize(5, 4098, 240), "small than [4096]"));
+    EXPECT_TRUE(refused(instance.SetSize(0, 320, 241), "PostCropH [241] must be [2]"));
+    EXPECT_TRUE(instance.SetFormat(0, kSclFormatYuyv) && instance.SetSize(0, 320, 241));
+    EXPECT_TRUE(refused(instance.SetSize(0, 0, 240), "Dma size is 0"));
+    EXPECT_TRUE(refused(instance.SetCrop(0, 0, 0, 0, 240), "PreCrop size is 0"));
+    EXPECT_TRUE(refused(instance.SetCrop(kSclPortInput, 0, 0, 16, 16), "PreCrop Config Fail"));
+    EXPECT_TRUE(refused(instance.SetFormat(0, 5), "Not Support This Color Format: 5"));
+    EXPECT_TRUE(refused(instance.SetFormat(0, kSclFormatTile420), "Format [420TILE] Not Support"));
+    EXPECT_TRUE(instance.SetFormat(5, kSclFormatTile420));
+    EXPECT_TRUE(instance.SetSize(7, 16, 16)) << "no such port, but no failure";
+
+    ASSERT_TRUE(instance.Use(0, Nowhere(320, 240)));
+    instance.frame.ports[0].Stride[0] = 328;
+    EXPECT_TRUE(refused(instance.Process(), "Stride [328] must be [16] align"));
+}
+
+TEST_F(Interface, ARealTimeInputKeepsItsPortsUntilItsLastUserGoes) {
+    const auto canAttach = [](u32 mode, u32 ports) { return ScalerInstance({64, 64, mode, 0, ports}).IsAttached(); };
+    const ScalerInstance other(FromIsp(64, 64, 0b100));
+    {
+        const ScalerInstance first(FromIsp(64, 64, 0b011));
+        EXPECT_FALSE(canAttach(kSclInputIsp, 0b001));
+        EXPECT_FALSE(canAttach(kSclInputVif, 0b010));
+        EXPECT_FALSE(canAttach(kSclInputMap, 0b010));
+        EXPECT_TRUE(canAttach(kSclInputIsp, 0b111));
+        EXPECT_FALSE(canAttach(kSclInputMemory, 0b001));
+    }
+    EXPECT_TRUE(canAttach(kSclInputMemory, 0b011));
+    EXPECT_FALSE(canAttach(kSclInputMemory, 0b100));
+}
+
+TEST_F(Interface, DetachingReleasesAQueueThatWaitsAndResetsTheScaler) {
+    const CmdqRig queue(board);
+    const auto& resets = board.chip.registers.Trace(0x121002, 0x121002);
+    {
+        ScalerInstance instance({64, 64, kSclInputVif, 0, 1});
+        ASSERT_TRUE(instance.Use(0, Nowhere(64, 64)) && instance.Run(queue));
+        ASSERT_FALSE(queue.Flush(5ms));
+        ASSERT_TRUE(VemoVpeSclReset(instance));
+    }
+    EXPECT_TRUE(queue.Engine().IsIdle());
+    EXPECT_FALSE(board.Logged("idle timeout"));
+    EXPECT_EQ(Register(0x122002) & 0x8000, 0u);
+    ASSERT_EQ(resets.size(), 4u);
+    EXPECT_EQ(std::pair(resets[0].value, resets[2].value), std::pair(4u, 1u));
+}
+
+TEST_F(Interface, PassesMessagesThroughTheMailbox) {
+    const CmdqRig queue(board);
+    const ScalerInstance instance(FromIsp(64, 64));
+    u16 value = 0x1234;
+    u16 mask = 0x0FF0;
+    SclSwMessage message{.cmdq = queue, .count = 1, .values = &value, .masks = &mask};
+    ASSERT_TRUE(VemoVpeSclSendSwMessage(instance, &message));
+    EXPECT_EQ(Register(0x1A29F6), 0u);
+    ASSERT_TRUE(queue.Flush() && VemoVpeSclReceiveSwMessage(instance, &message));
+    EXPECT_EQ(value, 0x0230);
+
+    message.count = 2;
+    EXPECT_FALSE(VemoVpeSclSendSwMessage(instance, &message));
+    message = {.count = 1};
+    EXPECT_FALSE(VemoVpeSclSendSwMessage(instance, &message) || VemoVpeSclReceiveSwMessage(instance, &message));
+}
+
+// A queue that lets the driver down at one of its lists.
+struct FaultyQueue : CmdqInterface {
+    explicit FaultyQueue(u32 failingList) : CmdqInterface{}, listsLeft(failingList) {
+        CheckBufAvailable = [](CmdqInterface* self, u32 count) { return Of(self).isFull ? 0 : count; };
+        ReadStatusCmdq = [](CmdqInterface* self, u32* status) { return *status = Of(self).status, 0; };
+        CmdqResetEngine = [](CmdqInterface* self) { return Of(self).status = 0, 0; };
+        CmdqAddWaitEventCmd = [](CmdqInterface*, u32) { return -1; };
+        WriteRegCmdqMaskMulti = [](CmdqInterface* self, const CmdqMaskedWrite* writes, u32 count) {
+            const u32 taken = Of(self).listsLeft-- == 0 ? 1 : count;
+            for (const CmdqMaskedWrite& write : std::span(writes, taken)) {
+                Board::The().chip.registers.Write(write.address, write.value, write.mask);
+            }
+            return taken;
+        };
+    }
+    static FaultyQueue& Of(CmdqInterface* self) { return *static_cast<FaultyQueue*>(self); }
+
+    u32 listsLeft;
+    bool isFull = false;
+    u32 status = 0;
+};
+
+TEST_F(Interface, NoPortStartsAfterALostWrite) {
+    const Canvas out(kSclFormatNv12, 32, 4);
+    ScalerInstance instance(FromMemory(64, 4));
+    ASSERT_TRUE(instance.Use(kSclPortInput, Canvas(kSclFormatNv12, 64, 4)) && instance.Use(0, out));
+
+    // The marks, the shadow, a filter and the starts.
+    for (u32 list = 0; list < 4; ++list) {
+        FaultyQueue queue(list);
+        EXPECT_FALSE(instance.Process(&queue)) << list;
+    }
+    FaultyQueue full(100);
+    full.isFull = true;
+    full.status = kCmdqStatusWriteTimeout;
+    EXPECT_FALSE(instance.Process(&full));
+    EXPECT_TRUE(board.Logged("CmdQ Status Error 1000"));
+    EXPECT_EQ(full.status, 0u);
+    board.Run(10ms);
+    EXPECT_EQ(scaler.model.FramesOf(0), 0u);
+
+    FaultyQueue refusesTheWait(100);
+    EXPECT_FALSE(VemoVpeSclSetWaitDone(instance, &refusesTheWait, 0));
+    EXPECT_TRUE(instance.Run());
+    EXPECT_EQ(scaler.model.FramesOf(0), 1u);
+    EXPECT_EQ(scaler.model.FilterSram(0)[64], 0x8083B1183Au);
+}
+
+TEST_F(Interface, TheCpuGivesUpWaitingAfterTwoSeconds) {
+    const auto secondsToFail = [&](auto action) {
+        const Time start = board.Now();
+        EXPECT_FALSE(action());
+        return (board.Now() - start) / 1.0s;
+    };
+    ScalerInstance silent(FromIsp(32, 32));
+    EXPECT_NEAR(secondsToFail([&] { return silent.Run(); }), 2, 0.1);
+
+    // Nobody serves the first rotation's interrupt.
+    ScalerInstance turning({32, 32, kSclInputRotation});
+    const Canvas picture(kSclFormatNv12, 32, 32);
+    ASSERT_TRUE(turning.Use(kSclPortInput, picture) && turning.Use(kSclPortRotationOutput, picture) && turning.Run());
+    EXPECT_NEAR(secondsToFail([&] { return turning.Process(); }), 2, 0.1);
+    board.Run(10ms);
+    EXPECT_EQ(scaler.model.Rotations(), 1u);
+}
+
+}  // namespace
+}  // namespace vemo::test

@@ -1,0 +1,132 @@
+// What the upper layer's handler is told, and the statistics that come of it.
+#include "tests/vpe/fixture.h"
+
+namespace vemo::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using Input = sim::Scaler::Input;
+
+class Interrupts : public ScalerTest {
+protected:
+    void StreamFrame(Input input) {
+        board.Run(100us);
+        scaler.model.Stream(input, sim::Image(32, 4));
+        ASSERT_TRUE(queue.RunUntilIdle());
+    }
+
+    CmdqRig queue{board};
+    Canvas picture{kSclFormatNv12, 32, 4};
+};
+
+TEST_F(Interrupts, EachInputHasItsOwnLineAndCounts) {
+    struct Case {
+        u32 mode;
+        u32 device;
+        u32 port;
+        const char* file;
+    };
+    for (const auto [mode, device, port, file] : {Case{kSclInputIsp, 0, 0, "ints"},
+                                                  {kSclInputVif, 0, 1, "vif_ints"},
+                                                  {kSclInputMemory, 0, 2, "m2m_ints"},
+                                                  {kSclInputMemory, 1, 3, "dip_ints"}}) {
+        SCOPED_TRACE(file);
+        const auto& reports =
+            scaler.Serve({.mode = kSclIrqModeAllEvents, .inputMode = mode, .inputDevice = device, .ports = 1u << port});
+        ScalerInstance instance({32, 4, mode, device, 1u << port});
+        ASSERT_TRUE(instance.Use(kSclPortInput, picture) && instance.Use(port, picture));
+        for (u32 frame = 0; frame < 3; ++frame) {
+            ASSERT_TRUE(instance.Run(queue) && queue.Kick() > 0);
+            if (mode != kSclInputMemory) {
+                StreamFrame(mode == kSclInputIsp ? Input::Isp : Input::Vif);
+            }
+            ASSERT_TRUE(queue.RunUntilIdle());
+        }
+        EXPECT_THAT(reports, ElementsAre(1, 2, 1, 2, 1, 2));
+
+        // A finished port is counted by the next event.
+        ASSERT_TRUE(instance.Process(queue));
+        queue->CmdqAbortBuffer(queue);
+        const std::string text = Read(file);
+        EXPECT_THAT(text, HasSubstr("Vsync Count       [3]\nScl Done Count    [3]\n"));
+        EXPECT_THAT(text, HasSubstr("Port Done Cnt [3]"));
+        EXPECT_THAT(text, HasSubstr(sim::Format("Active Addr   [%x]", Raw(picture.address[0]))));
+    }
+    Write("rot_ints", "0");
+    EXPECT_THAT(Read("ints"), HasSubstr("Vsync Count       [0]"));
+}
+
+TEST_F(Interrupts, OnlyTheEndOfAFrameIsReportedUnlessAllEventsAreAskedFor) {
+    ScalerInstance instance(FromIsp(32, 4, 0b10));
+    ASSERT_TRUE(instance.Use(1, picture, kSclWdmaLowLatency));
+    const auto runFrame = [&] {
+        ASSERT_TRUE(instance.Run(queue) && queue.Kick() > 0);
+        StreamFrame(Input::Isp);
+    };
+    SclIrqConfig config{.ports = 0b10, .matchLinePorts = 0b10, .enable = true};
+    const auto& reports = scaler.Serve(config);
+    EXPECT_FALSE(VemoVpeSclEnableIrq(&config));
+    runFrame();
+
+    const SclIrqConfig off{};
+    config.mode = kSclIrqModeAllEvents;
+    ASSERT_TRUE(VemoVpeSclEnableIrq(&off) && VemoVpeSclEnableIrq(&config));
+    runFrame();
+    ASSERT_TRUE(VemoVpeSclEnableIrq(&off));
+    runFrame();
+    EXPECT_THAT(reports, ElementsAre(kSclEventFrameDone, kSclEventVsync, kSclEventFrameDone | kSclEventMatchLine1));
+    EXPECT_FALSE(board.Logged("not Supported"));
+}
+
+TEST_F(Interrupts, AnEndThatMeetsAStartIsCountedByTheNextInterrupt) {
+    const SclIrqConfig config{.mode = kSclIrqModeAllEvents | kSclIrqModeDetailed, .enable = true};
+    ASSERT_TRUE(VemoVpeSclEnableIrq(&config));
+    ScalerInstance instance(FromIsp(32, 4));
+    ASSERT_TRUE(instance.Use(0, picture) && instance.Run(queue) && queue.Kick() > 0);
+    StreamFrame(Input::Isp);
+
+    EXPECT_EQ(VemoVpeSclCheckIrq(&config), kSclEventVsync | kSclEventFrameDone);
+    EXPECT_THAT(Read("ints"), HasSubstr("Scl Done Count    [0]"));
+    EXPECT_EQ(VemoVpeSclCheckIrq(&config), kSclEventFrameDone);
+    EXPECT_EQ(VemoVpeSclCheckIrq(&config), 0u);
+}
+
+TEST_F(Interrupts, AFrameThatFindsTheQueueIdleIsLate) {
+    scaler.Serve({.mode = kSclIrqModeAllEvents, .ports = 1});
+    ScalerInstance instance(FromIsp(32, 4));
+    ASSERT_TRUE(instance.Use(0, picture) && instance.Run(queue) && instance.Run(queue) && queue.Kick() > 0);
+    board.Run(100us);
+    SclActiveBufInfo active[kSclPortIds];
+    VemoVpeSclGetActiveBuf(active);
+    EXPECT_EQ(std::pair(active[0].address[1], active[0].active), std::pair(u64{Raw(picture.address[1])}, 1u));
+
+    scaler.model.Stream(Input::Isp, sim::Image(32, 4));
+    board.Run(2ms);
+    StreamFrame(Input::Isp);
+    board.Run(150ms);
+    scaler.model.Stream(Input::Isp, sim::Image(32, 4));
+    board.Run(100us);
+    ASSERT_TRUE(instance.Process(queue));
+
+    const std::string text = Read("ints");
+    EXPECT_THAT(text, HasSubstr("Process Late not Drop Count [1]\nProcess Late and Drop Count [1]\n"));
+    EXPECT_THAT(text, HasSubstr("100 ~ 110 ms Count [1]"));
+}
+
+TEST_F(Interrupts, RatesAreWorkedOutOverAThousandFrames) {
+    scaler.Serve({.ports = 1});
+    ScalerInstance instance(FromIsp(32, 4));
+    ASSERT_TRUE(instance.Use(0, picture));
+    const Time start = board.Now();
+    for (u32 frame = 1; frame <= 2000; ++frame) {
+        ASSERT_TRUE(instance.Process(queue));
+        queue->CmdqAbortBuffer(queue);
+        board.Run(start + frame * 39900us - board.Now());
+    }
+    EXPECT_THAT(Read("ints"), HasSubstr("Process Fps   [25.0]"));
+    EXPECT_THAT(Read("inst"), HasSubstr("Port Process TotalCnt [2000]\nPort Process Fps      [25.0]"));
+}
+
+}  // namespace
+}  // namespace vemo::test

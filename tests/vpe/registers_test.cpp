@@ -1,0 +1,236 @@
+// What the model only stores: factors, filters, matrices, the pattern and the links to the codecs.
+#include "tests/vpe/fixture.h"
+
+namespace vemo::test {
+namespace {
+
+using ::testing::ElementsAre;
+using Registers = ScalerTest;
+
+constexpr u32 kLinks = 0x121120;
+constexpr u32 kVencLock = 0x122380;
+constexpr u32 kJpeLock = 0x122180;
+
+// One direction of a port's scaling.
+struct Scaling {
+    u32 ddaOutput;
+    u32 ddaFactor;
+    u32 factor;
+
+    bool operator==(const Scaling&) const = default;
+};
+
+class Factors : public ScalerTest {
+protected:
+    // Horizontal and vertical; nothing when the size is refused.
+    std::optional<std::pair<Scaling, Scaling>> Program(u32 port, u16 inWidth, u16 inHeight, u16 width, u16 height) {
+        ScalerInstance instance(FromIsp(inWidth, inHeight, 1 << port));
+        if (!instance.Use(port, Nowhere(width, height)) || !instance.Run(queue)) {
+            return std::nullopt;
+        }
+        const u32 bank = 0x121A00 + 0x100 * port;
+        const auto along = [&](u32 axis) {
+            return Scaling{Register(bank + 0xC8 + 2 * axis), Register(bank + 0xC0 + 2 * axis) & 0x1FFF,
+                           Pair(bank + 0x0E + 4 * axis) & 0xFFFFFF};
+        };
+        return std::pair{along(0), along(1)};
+    }
+
+    CmdqRig queue{board, {.force = true}};
+};
+
+TEST_F(Factors, TheDdaTakesStrongReductionsAndLinesThatAreTooLong) {
+    EXPECT_EQ(Program(0, 1920, 1080, 1920, 1080)->first, (Scaling{1920, 0, 0}));
+    EXPECT_EQ(Program(0, 1920, 1080, 1280, 1080)->first, (Scaling{1920, 0, 0x180000}));
+    EXPECT_EQ(Program(0, 640, 480, 1920, 480)->first, (Scaling{640, 0, 0x55555}));
+    EXPECT_EQ(Program(0, 3840, 1080, 1280, 1080)->first, (Scaling{1280, 1366, 0}));
+    EXPECT_EQ(Program(0, 1920, 1080, 1920, 270)->first, (Scaling{1920, 4096, 0}));
+    EXPECT_EQ(Program(3, 4096, 2160, 4096, 2000)->first, (Scaling{3840, 3840, 0xF0000}));
+    EXPECT_EQ(Program(3, 4096, 2160, 4096, 1080)->first, (Scaling{1920, 1920, 0x78000}));
+    EXPECT_EQ(Register(0x121D10) & 0x8000, 0u);
+    EXPECT_EQ(Program(3, 4096, 2160, 4096, 2160)->first, (Scaling{4096, 0, 0}));
+    EXPECT_NE(Register(0x121D10) & 0x8000, 0u) << "a line that fits no buffer bypasses the scaler";
+}
+
+TEST_F(Factors, FollowTheirFormulaOverASweep) {
+    const auto check = [](Scaling scaling, u32 input, u32 output) {
+        ASSERT_NE(scaling.ddaOutput, 0u);
+        if (scaling.ddaOutput != input) {
+            EXPECT_EQ(scaling.ddaFactor, u32(std::ceil(4096.0 * scaling.ddaOutput / input)) & 0x1FFF);
+        }
+        const u64 factor = scaling.ddaOutput == output ? 0 : (u64{scaling.ddaOutput} << 20) / output;
+        EXPECT_EQ(scaling.factor, factor & 0xFFFFFF);
+    };
+    u32 port = 0;
+    for (const u32 revision : {1, 2}) {
+        board.chip.revision = revision;
+        for (const char* setting : {"hvspscden 0", "hvspscden 1"}) {
+            Write("func", setting);
+            for (const u16 input : {2, 62, 720, 2160, 4096}) {
+                for (const u16 output : {2, 16, 350, 1080, 4000}) {
+                    SCOPED_TRACE(sim::Format("%u to %u, revision %u, %s", input, output, revision, setting));
+                    const auto scaling = Program(++port % kSclOutputPorts, input, input, output, output);
+                    ASSERT_TRUE(scaling);
+                    check(scaling->first, input, output);
+                    check(scaling->second, input, output);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Factors, NothingDividesByZero) {
+    Write("func", "ddahthdiv 0");
+    Write("func", "ddavthdiv 256");
+    EXPECT_TRUE(Program(0, 640, 480, 64, 48));
+    EXPECT_FALSE(Program(0, 0, 0, 64, 48));
+    EXPECT_TRUE(board.Logged("Size Error In [0] Out [48]"));
+
+    ScalerInstance instance(FromIsp(640, 480));
+    const SclCropConfig off{.x = 2};
+    EXPECT_TRUE(VemoVpeSclPreCropConfig(instance, &off) && instance.Run(queue));
+    EXPECT_EQ(Pair(0x122008), 480u << 16 | 640);
+}
+
+TEST_F(Factors, AFilterIsLoadedOnlyWhenTheFactorWantsAnother) {
+    const sim::Scaler::Sram& sram = scaler.model.FilterSram(2);
+    EXPECT_THAT((std::array{sram[0], sram[32], sram[64]}), ElementsAre(0x00C0821F08, 0x820371D31C, 0x00C0821F08));
+
+    Write("func", "ddaen 0");
+    Program(2, 1920, 1080, 1080, 360);
+    EXPECT_EQ(sram[64], 0x8083B1183Au) << "1.8 across";
+    EXPECT_EQ(sram[0], 0x178410AC3Au) << "3 down";
+    EXPECT_EQ(scaler.model.FilterSram(0)[0], 0x00C0821F08u);
+    for (u32 phase = 1; phase < 64; ++phase) {
+        s32 gain = 0;
+        for (u32 tap = 0; tap < 4; ++tap) {
+            gain += static_cast<s16>(sram[64 + phase] >> 10 * tap << 6) >> 6;
+        }
+        EXPECT_EQ(gain, 256) << phase;
+    }
+
+    const auto& writes = board.chip.registers.Trace(0x121C82, 0x121C8A);
+    Program(2, 1920, 1080, 1000, 1080);
+    EXPECT_TRUE(writes.empty());
+}
+
+TEST_F(Registers, UserFiltersArriveWithTheNextInitialisation) {
+    board.PutFile("/v", "1 2 3 4 5  ff\n");
+    board.PutFile("/h", "a b c d e");
+    Write("hvsp", "hvsp3 up /v");
+    Write("hvsp", "hvsp3 up /v /h");
+    EXPECT_EQ(scaler.model.FilterSram(3), scaler.model.FilterSram(0));
+    Reinitialise();
+    const sim::Scaler::Sram& sram = scaler.model.FilterSram(3);
+    EXPECT_THAT((std::array{sram[0], sram[1], sram[64]}), ElementsAre(0x0504030201, 0xFF00, 0x0E0D0C0B0A));
+    // One that is never used must not outlive the module.
+    Write("hvsp", "hvsp1 down /v /missing");
+}
+
+TEST_F(Registers, TheMatricesAreThoseOfTheStandards) {
+    const auto expectMatrix = [&](u32 first, u32 bits, double scale, std::array<double, 9> wanted) {
+        for (u32 index = 0; index < wanted.size(); ++index) {
+            const s32 term = static_cast<s32>(Register(first + 2 * index) << (32 - bits)) >> (32 - bits);
+            EXPECT_NEAR(term / scale, wanted[index], 0.002) << std::hex << first << " + " << index;
+        }
+    };
+    const auto expectStandard = [&](double r, double b, std::optional<double> crInGreen = {}) {
+        const double g = 1 - r - b;
+        const double cr = 2 * (1 - r);
+        const double cb = 2 * (1 - b);
+        expectMatrix(0x121108, 14, 2048, {cr, 1, 0, crInGreen.value_or(-cr * r / g), 1, -cb * b / g, 0, 1, cb});
+        for (const u32 first : {0x1212AA, 0x1213AA}) {
+            expectMatrix(first, 13, 1024, {0.5, -g / cr, -b / cr, r, g, b, -r / cb, -g / cb, 0.5});
+        }
+    };
+    // The one term of the presets that is off its standard, which has -0.714.
+    expectStandard(0.299, 0.114, -0.792);
+
+    board.PutFile("/short", std::string(17, '\1'));
+    for (const char* command : {"wdma 709", "rdma 709", "wdma user /short", "wdma user", "wdma"}) {
+        Write("csc", command);
+    }
+    Reinitialise();
+    expectStandard(0.2126, 0.0722);
+
+    board.PutFile("/whole", std::string(16, '\0') + "\x34\x12");
+    Write("csc", "wdma user /whole");
+    Reinitialise();
+    EXPECT_EQ(Register(0x121118), 0x1234u);
+}
+
+TEST_F(Registers, ThePatternHasTheInputsSize) {
+    const auto timing = [&](u32 first) {
+        return std::array{Register(first + 0x0E), Register(first + 0x0A), Register(first + 0x0C)};
+    };
+    ScalerInstance instance({1920, 1080, kSclInputPattern, 1, 1});
+    ASSERT_TRUE(instance.Process());
+    EXPECT_THAT(timing(0x121060), ElementsAre(1404, 165, 1244));
+    EXPECT_THAT(timing(0x121070), ElementsAre(2496, 314, 2233));
+    EXPECT_EQ(Register(0x121034), 0x87F0u);
+    EXPECT_EQ(Register(0x121060), 0b111u);
+
+    Write("proc", "200");
+    const std::pair<const char*, u32> kCommands[] = {{"4", 0x8013}, {"2", 0x8017}, {"9", 0x8017}, {"0", 0}};
+    for (const auto& [command, control] : kCommands) {
+        Write("ptgen", command);
+        ASSERT_TRUE(instance.Process());
+        EXPECT_EQ(Register(0x121030), control) << command;
+    }
+}
+
+TEST_F(Registers, AnEncoderRingIsTakenProgrammedAndGivenBack) {
+    ScalerInstance instance(FromIsp(640, 480, 0b0110));
+    const Surface ring = Nowhere(640, 480);
+    ASSERT_TRUE(instance.Use(1, ring, kSclWdmaVencRing));
+    SclProcessPortConfig& entry = instance.frame.ports[1];
+    entry.FrameIdx = 6;
+    for (const u32 plane : {0, 1}) {
+        entry.StartAddr[plane] = entry.PhyAddr[plane] - 0x1000;
+        entry.EndAddr[plane] = entry.PhyAddr[plane] + 0x2000 * (plane + 1);
+    }
+    ASSERT_TRUE(instance.Process());
+    EXPECT_EQ(Register(kVencLock), 0xBE11u);
+    EXPECT_EQ(Register(kLinks), 0x29u);
+    EXPECT_THAT((std::array{Pair(0x121122), Pair(0x121126), Pair(0x12112A)}), ElementsAre(0x200, -0x101, 0x400));
+    EXPECT_EQ(Register(0x12216E), 0x6400u);
+    EXPECT_EQ(Pair(0x122118), entry.PhyAddr[0] / 16) << "the third address slot";
+
+    ASSERT_TRUE(instance.Use(2, ring, kSclWdmaVencDual));
+    EXPECT_FALSE(instance.Process());
+    EXPECT_TRUE(board.Logged("venc bind multi-port"));
+
+    ASSERT_TRUE(instance.Use(1, ring) && instance.Use(2, ring) && instance.Process());
+    EXPECT_THAT((std::array{Register(kVencLock), Register(kLinks), Pair(0x121122)}), ElementsAre(0, 7, 0));
+}
+
+TEST_F(Registers, TheJpegLinksRespectAnotherDriversLock) {
+    {
+        ScalerInstance instance(FromMemory(640, 480, 1 << 3));
+        board.chip.registers.Poke(kJpeLock, 0xBE1F);
+        ASSERT_TRUE(instance.Use(3, Nowhere(640, 480), kSclWdmaJpegImi));
+        ASSERT_TRUE(instance.Use(kSclPortInput, Nowhere(640, 480, kSclFormatYuyv), kSclWdmaJpegImi));
+        // Without a model of the decoder, the frame must not be read.
+        board.chip.registers.OnWrite(0x121202, [&](const auto&) { board.chip.registers.Poke(0x121202, 0); });
+
+        ASSERT_TRUE(instance.Process());
+        EXPECT_TRUE(board.Logged("Port [3] jpe set lock fail,already be used"));
+        EXPECT_EQ(Register(kLinks), 0x8000u);
+        EXPECT_EQ(Pair(0x121270), 640 * 2 - 1u);
+
+        board.chip.registers.Poke(kJpeLock, 0);
+        ASSERT_TRUE(instance.Process());
+        EXPECT_EQ(Register(kLinks), 0x9B00u);
+        EXPECT_THAT((std::array{Pair(0x122378), Pair(0x12237C)}), ElementsAre(2 * 640 - 1, 640 - 1));
+        instance.frame.ports[3].BufHeight = 32;
+        ASSERT_TRUE(instance.Process());
+        EXPECT_THAT((std::array{Pair(0x122378), Pair(0x12237C)}), ElementsAre(640 * 32 / 16 - 1, 640 - 1));
+
+        ASSERT_TRUE(instance.SetFormat(kSclPortInput, kSclFormatNv12, kSclWdmaJpegImi));
+        EXPECT_FALSE(instance.Process());
+    }
+    EXPECT_THAT((std::array{Register(kJpeLock), Register(0x122280), Register(0x10030A)}), ElementsAre(0, 0, 0));
+}
+
+}  // namespace
+}  // namespace vemo::test
