@@ -177,8 +177,8 @@ Picks PicksOf(const RegisterFile& registers, u32 port, Axis axis, u32 length) {
 
 ImageLayout RotationLayoutOf(Bank engine, u32 width, u32 height, u32 pitches, u32 addresses) {
     constexpr Kind kKinds[16] = {
-        Kind::FourBytes, Kind::TwoBytes,  Kind::FourBytes,  Kind::FourBytes, Kind::Packed422, Kind::SemiPlanar,
-        Kind::Planar,    Kind::FourBytes, Kind::SemiPlanar, Kind::Planar,
+        Kind::FourBytes,  Kind::TwoBytes, Kind::FourBytes, Kind::FourBytes,  Kind::Packed422,
+        Kind::SemiPlanar, Kind::Planar,   Kind::FourBytes, Kind::SemiPlanar, Kind::Planar,
     };
     const u32 format = BitsOf(engine[0x02], 0, 3);
     ImageLayout layout{

@@ -167,7 +167,7 @@ typedef struct SclProcessConfig {
 VEMO_ASSERT_SIZE(SclProcessConfig, 1144);
 
 enum SclIrqMode {
-    kSclIrqModeDetailed = 0x01,  /* with kSclIrqModeAllEvents: an end of frame that meets the next start is kept apart */
+    kSclIrqModeDetailed = 0x01, /* with kSclIrqModeAllEvents: an end of frame that meets the next start is kept apart */
     kSclIrqModeInputPort = 0x02, /* the statistics show the input port */
     kSclIrqModeAllEvents = 0x20, /* not only the end of a frame */
 };
@@ -201,7 +201,8 @@ typedef struct SclActiveBufInfo {
 VEMO_ASSERT_SIZE(SclActiveBufInfo, 104);
 VEMO_ASSERT_OFFSET(SclActiveBufInfo, active, 96);
 
-/* Starts the clock and the hardware. `allocator`, or null, serves DrvSclOsDirectMemAlloc. A second call does nothing. */
+/* Starts the clock and the hardware. `allocator`, or null, serves DrvSclOsDirectMemAlloc. A second call does nothing.
+ */
 u32 VemoVpeSclInit(const SclMemAllocatorCallbacks* allocator);
 
 /* Stops both again, and frees the instances that are left. Always 1. */

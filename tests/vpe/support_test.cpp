@@ -93,9 +93,11 @@ TEST_F(Support, SplittingCutsOnlyALineFeed) {
 
 TEST_F(Support, DirectMemoryComesFromTheCallbacksIfThereAreAny) {
     const SclMemAllocatorCallbacks callbacks{
-        .alloc = [](const char*, u32 size, u64* address) { return *address = Raw(*Board::The().heap.Allocate(size)), 0; },
+        .alloc = [](const char*, u32 size,
+                    u64* address) { return *address = Raw(*Board::The().heap.Allocate(size)), 0; },
         .free = [](u64 address) { return Board::The().heap.Free(static_cast<BusAddr>(address)), 0; },
-        .map = [](u64 address, u32 size) { return size > 64 ? nullptr : Board::The().heap.Map(BusAddr(address), size); },
+        .map = [](u64 address,
+                  u32 size) { return size > 64 ? nullptr : Board::The().heap.Map(BusAddr(address), size); },
         .unmap = [](void* memory, u32) { Board::The().heap.Unmap(memory); },
     };
     BusAddr address{};

@@ -10,7 +10,6 @@ namespace {
 
 constexpr const char* kLogTag = "DRV_SCL_IRQ";
 
-constexpr u32 kOutputPortsMask = (1u << kOutputPorts) - 1;
 constexpr u16 kAllQueueEvents = 0xFFFF;
 
 // Bits of MessageLevels::interrupts.

@@ -50,14 +50,14 @@ void Add(Durations& durations, u64 microseconds) {
 }
 
 void CollectFinishedPorts(SclIsrType type, InputInterrupts& counts, u64 nowUs) {
-    for (u32 index = 0; index < kOutputPorts; ++index) {
-        if (HalSclIrqQueryInfo(IrqQuery::PortDone, type, index).value == 0) {
+    const u32 finished = TakeFinishedOutputs(type);
+    for (u32 index = 0; finished >> index != 0; ++index) {
+        if (!HasBit(finished, index)) {
             continue;
         }
         PortInterrupts& port = counts.ports[index];
         ++port.done;
         port.active = false;
-        ClearPortDone(type, index);
         Count(gstHwFps[Raw(type)][index], nowUs);
         port.lastAddress = static_cast<u32>(HalSclIrqQueryInfo(IrqQuery::Plane0Address, type, index).value);
     }
@@ -66,8 +66,9 @@ void CollectFinishedPorts(SclIsrType type, InputInterrupts& counts, u64 nowUs) {
 void CountVsync(SclIsrType type, InputInterrupts& counts, Moments& moments, u64 nowUs) {
     ++counts.vsyncs;
     moments.vsync = nowUs;
+    const u32 started = StartedPorts(type);
     for (u32 port = 0; port < kPorts; ++port) {
-        counts.ports[port].active |= HalSclIrqQueryInfo(IrqQuery::PortActive, type, port).value != 0;
+        counts.ports[port].active |= HasBit(started, port);
     }
     if (const u64 done = std::exchange(moments.doneBeforeVsync, 0); done != 0) {
         counts.blankingUs = static_cast<u32>(nowUs - done);

@@ -68,7 +68,10 @@ struct IrqAnswer {
 // `matchLinePorts` has bit n when port n is to interrupt at its line.
 IrqAnswer HalSclIrqQueryInfo(IrqQuery query, SclIsrType type, u32 port = 0, u32 matchLinePorts = 0);
 
-void ClearPortDone(SclIsrType type, u32 port);
+// PortActive and PortDone for all ports at once, bit n for port n. Taking the finished ones clears their marks.
+u32 StartedPorts(SclIsrType type);
+u32 TakeFinishedOutputs(SclIsrType type);
+
 // Cleared by a frame's first commands and set by its last.
 bool IsInputIdle(SclIsrType type);
 void SetInputIdle(SclIsrType type, bool idle);

@@ -43,9 +43,10 @@ enum HalTrace : u8 {
 #define SCL_NOTE(format, ...) \
     CamOsPrintf(VEMO_DEBUG "[%s] [%s @ %d] " format "\n", SCL_WHERE __VA_OPT__(, ) __VA_ARGS__)
 
-#define SCL_BARE_TRACE_IF(condition, format, ...) \
-    VEMO_LOG_IF(condition, vemo::vpe::gbDbgMessageLv.priority != 0 ? VEMO_WARNING format : VEMO_DEBUG format, __VA_ARGS__)
+#define SCL_BARE_TRACE_IF(condition, format, ...)                                                             \
+    VEMO_LOG_IF(condition, vemo::vpe::gbDbgMessageLv.priority != 0 ? VEMO_WARNING format : VEMO_DEBUG format, \
+                __VA_ARGS__)
 #define SCL_TRACE_IF(condition, format, ...) \
     SCL_BARE_TRACE_IF(condition, "[%s] [%s @ %d] " format "\n", SCL_WHERE __VA_OPT__(, ) __VA_ARGS__)
 #define HAL_TRACE(area, format, ...) \
-    SCL_BARE_TRACE_IF(gbDbgMessageLv.hal & (area), "[%s][%s @ %d] " format "\n", SCL_WHERE __VA_OPT__(, ) __VA_ARGS__)
+    SCL_BARE_TRACE_IF(gbDbgMessageLv.hal&(area), "[%s][%s @ %d] " format "\n", SCL_WHERE __VA_OPT__(, ) __VA_ARGS__)

@@ -11,6 +11,7 @@ namespace vemo::vpe {
 
 // Ports 0 to 5 are the outputs.
 constexpr u32 kOutputPorts = 6;
+constexpr u32 kOutputPortsMask = (1u << kOutputPorts) - 1;
 constexpr u32 kInputPort = 6;
 constexpr u32 kRotationPort = 7;
 constexpr u32 kPorts = 8;

@@ -15,7 +15,6 @@ namespace {
 
 constexpr const char* kLogTag = "HAL_SCL";
 
-constexpr u32 kOutputPortsMask = (1u << kOutputPorts) - 1;
 constexpr u32 kRotationWaitNs = 2'000'000'000;
 
 // The format of each port's last frame, whichever instance that was of.

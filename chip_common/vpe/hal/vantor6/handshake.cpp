@@ -9,7 +9,7 @@
 
 #define RING_FORMAT \
     "FrameIdx [%d] StarteLine [%d] BufHeight[%d] StartAddr (0x%llx, 0x%llx, 0x%llx) EndAddr (0x%llx, 0x%llx, 0x%llx)"
-#define RING_ARGUMENTS(ring)                                                                                   \
+#define RING_ARGUMENTS(ring)                                                                              \
     (ring).frameIndex, (ring).startLine, (ring).lines, (ring).start[0], (ring).start[1], (ring).start[2], \
         (ring).end[0], (ring).end[1], (ring).end[2]
 

@@ -1,4 +1,5 @@
-// Each line-by-line link to a codec has one user at a time. Other drivers use the links too, so the locks are registers.
+// Each line-by-line link to a codec has one user at a time. Other drivers use the links too, so the locks are
+// registers.
 #pragma once
 
 #include "vpe/hal/types.h"

@@ -1,14 +1,13 @@
 #include "vpe/hal/vantor6/hardware.h"
 
+#include <platform/board.h>
+
 #include "vpe/hal/log.h"
-#include "vpe/hal/switches.h"
 #include "vpe/hal/vantor6/access.h"
 #include "vpe/hal/vantor6/dma_levels.h"
 #include "vpe/hal/vantor6/filters.h"
 #include "vpe/hal/vantor6/handshake_locks.h"
 #include "vpe/hal/vantor6/input_paths.h"
-
-#include <platform/board.h>
 
 namespace vemo::vpe {
 namespace {
@@ -32,11 +31,10 @@ constexpr Setting kPatternDefaults[] = {
 };
 
 constexpr Setting kControlPowerUp[] = {
-    {Reg::AtOffset(0x10), 0x0080, 0x0080}, {Reg::AtOffset(0x24), 0x00FF},
-    {Reg::AtOffset(0x0E), 0x3F00, 0x3F00}, {Reg::AtOffset(0x0A), 0x0005, 0x0005},
-    {Reg::AtOffset(0x1A), 0x0002, 0x0006}, {Reg::AtOffset(0x14), 0x0000, 0x0006},
-    {Reg::AtOffset(0x20), 0x0004, 0x0006}, {Reg::AtOffset(0x22), 0x0700},
-    {Reg::AtOffset(0x26), 0x0004, 0x0006}, {Reg::AtOffset(0x28), 0x0700},
+    {Reg::AtOffset(0x10), 0x0080, 0x0080}, {Reg::AtOffset(0x24), 0x00FF},         {Reg::AtOffset(0x0E), 0x3F00, 0x3F00},
+    {Reg::AtOffset(0x0A), 0x0005, 0x0005}, {Reg::AtOffset(0x1A), 0x0002, 0x0006}, {Reg::AtOffset(0x14), 0x0000, 0x0006},
+    {Reg::AtOffset(0x20), 0x0004, 0x0006}, {Reg::AtOffset(0x22), 0x0700},         {Reg::AtOffset(0x26), 0x0004, 0x0006},
+    {Reg::AtOffset(0x28), 0x0700},
 };
 
 constexpr Setting kFullRangeColour[] = {

@@ -100,6 +100,18 @@ IrqAnswer LookUp(IrqQuery query, SclIsrType type, u32 port, u32 matchLinePorts) 
     return {IrqQueryResult::TypeNotSupported};
 }
 
+// A type that is not supported gets only a trace, as every interrupt of most inputs asks for the other flags.
+[[gnu::cold, gnu::noinline]] void ReportQuery(IrqQuery query, SclIsrType type, u32 port, IrqQueryResult result,
+                                              u64 value) {
+    if (result == IrqQueryResult::PortNotSupported) {
+        SCL_NOTE("HW Not Support Port [%d]", port);
+    } else if (result == IrqQueryResult::TypeNotSupported) {
+        HAL_TRACE(kTraceInterruptQueries, "Query Type [%d] not Supported", Raw(query));
+    }
+    HAL_TRACE(kTraceInterruptQueries, "IsrType [%d] Port [%s] QueryType [%d] Ans [%llx] Ret [%d]", Raw(type),
+              NameOfPort(port), Raw(query), value, Raw(result));
+}
+
 void MarkVsync(SclIsrType type) {
     const Flag betweenFrames = PathOf(type).marks.betweenFrames;
     kChip.Set(betweenFrames, false);
@@ -198,19 +210,23 @@ void HalSclIrqExecHandle(IrqEvent event, SclIsrType type, u64 timeUs) {
 
 IrqAnswer HalSclIrqQueryInfo(IrqQuery query, SclIsrType type, u32 port, u32 matchLinePorts) {
     const IrqAnswer answer = LookUp(query, type, port, matchLinePorts);
-    if (answer.result == IrqQueryResult::PortNotSupported) {
-        SCL_NOTE("HW Not Support Port [%d]", port);
-    } else if (answer.result == IrqQueryResult::TypeNotSupported) {
-        // Only a trace, as every interrupt of most inputs asks for the other flags.
-        HAL_TRACE(kTraceInterruptQueries, "Query Type [%d] not Supported", Raw(query));
+    if (answer.result == IrqQueryResult::PortNotSupported || (gbDbgMessageLv.hal & kTraceInterruptQueries) != 0) {
+        ReportQuery(query, type, port, answer.result, answer.value);
     }
-    HAL_TRACE(kTraceInterruptQueries, "IsrType [%d] Port [%s] QueryType [%d] Ans [%llx] Ret [%d]", Raw(type),
-              NameOfPort(port), Raw(query), answer.value, Raw(answer.result));
     return answer;
 }
 
-void ClearPortDone(SclIsrType type, u32 port) {
-    kChip.Write(PathOf(type).marks.finishedPorts, 0, 1u << port);
+u32 StartedPorts(SclIsrType type) {
+    return kChip.Read(PathOf(type).marks.startedPorts);
+}
+
+u32 TakeFinishedOutputs(SclIsrType type) {
+    const Reg mark = PathOf(type).marks.finishedPorts;
+    const u16 outputs = kChip.Read(mark) & kOutputPortsMask;
+    if (outputs != 0) {
+        kChip.Write(mark, 0, outputs);
+    }
+    return outputs;
 }
 
 bool IsInputIdle(SclIsrType type) {
