@@ -59,7 +59,7 @@ enum {
     kVifHdrOff = 0,
     kVifHdrVirtualChannel = 1, /* the second exposure arrives on the group's next device */
     kVifHdrLineOverlap = 2,    /* likewise */
-    kVifHdrEmbedded = 3,       /* the sensor fuses the exposures itself */
+    kVifHdrEmbedded = 3,       /* both exposures in one stream; a port cannot capture it in frame mode */
     kVifHdrLineInterleaved = 4 /* one frame of twice the height, split over the device and the next */
 };
 
@@ -301,7 +301,8 @@ int Vemo_VIF_QueryFrames(u32 channel, u32 port, u32* ready);
 
 /*
  * Takes back the oldest buffer, whether or not it holds a frame: `status` tells. An empty ring gives
- * kVifBufferIdle and no address.
+ * kVifBufferIdle and no address. While the port is on, a buffer that comes back as kVifBufferFilling may still be
+ * written until the end of the frame under way.
  */
 int Vemo_VIF_DequeueFrameBuffer(u32 channel, u32 port, VifRingBufElm* buffer);
 
@@ -332,7 +333,7 @@ int DrvVif_SetIOPad(u32 pad, u32 busType, u32 padMode);
 /* The group of a device. Any context. */
 int HalVif_DevID2GroupID(u32 device, u32* group);
 
-/* Reads a channel's input set-up and measured size from the hardware. Any context. */
+/* Reads a channel's input set-up and measured size from the hardware, probed or not. Any context. */
 int HalVif_GetInfo(u32 channel, VifChannelInfo* info);
 
 VEMO_END_DECLS

@@ -235,6 +235,25 @@ TEST_F(SensorDriverTest, SixteenFrameEndsWaitForABusyDriverAndNoneReachesAReleas
     EXPECT_THAT(gCalls, IsEmpty());
 }
 
+TEST_F(SensorDriverTest, WorkThatWasQueuedBeforeAStopDoesNotWakeTheSensor) {
+    AddSensor(0).aeNotify = [](SensorHandle*, u32) { return CamOsMsSleep(20), 0; };
+    AddSensor(2);
+    ASSERT_EQ(Vemo_VIF_InputMask(4, 0) | Vemo_SNR_SensorEnable(0) | Vemo_SNR_SensorEnable(2), 0);
+    board.OnInterrupt(240, [] {
+        ISRCB_Proc(isrcb::LineHit(0));
+        ISRCB_Proc(isrcb::LineHit(4));
+    });
+
+    // Pad 0 keeps the thread busy while pad 2 gets a frame end and, from the monitor, a restart.
+    board.Run(1490ms);
+    board.chip.interrupts.Pulse(240);
+    board.Run(15ms);
+    gCalls.clear();
+    ASSERT_EQ(Vemo_SNR_SensorDisable(2), 0);
+    board.Run(100ms);
+    EXPECT_THAT(gCalls, ElementsAre("sensor:off"));
+}
+
 TEST_F(SensorDriverTest, ALensMotorStartsWithItsSensorAndGoesWhenItIsReleased) {
     AddSensor();
     const VcmInitFunction init = [](VcmHandle* vcm) {

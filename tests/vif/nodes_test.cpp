@@ -95,6 +95,8 @@ TEST_F(VifNodesTest, TheSelfTestJudgesTheFrameRateAndTheReportsShowTheChannel) {
               "== VIF CH-0 ==\nINTF_MODE = 4\nCH_EN: 1\nSRC: MIPI0\nINPUT_FMT: RGB\nPIX_FMT: 16 bits\nCROP_EN: 1\n"
               "CROP_START_X: 0 - 127\t\nCROP_START_Y: 0 - 95\t\nPIXEL_CNT: 128\nLINE_CNT: 96\nTOTAL_PIXEL_CNT: 128\n"
               "TOTAL_LINE_CNT: 96\n\n");
+    Run({"groupcfg 2 1 0 0 0 0", "deven 9 1"});
+    EXPECT_THAT(ReadNode("/sys/class/velq/vif0/vif_info"), HasSubstr("== VIF CH-9 ==\nINTF_MODE = 1\n"));
 }
 
 TEST_F(VifNodesTest, HostileLinesChangeNothing) {
