@@ -1,0 +1,69 @@
+// What leaves the chip towards a panel or a CSI-2 receiver: DSI packets, MCU bus words and CSI-2 lines.
+//
+// Conventions of the model: a synthesiser's set value divides 432 MHz with 19 fractional bits, and its band register
+// halves the result for each step down from a loop gain of 16; the MCU fire bits and the transmitter's trigger read 0.
+#pragma once
+
+#include <vector>
+
+#include "sim/core/chip.h"
+
+namespace vemo::sim {
+
+class Panel {
+public:
+    static constexpr u32 kDsiHost = RegisterAtPhysical(0x1F347000);
+
+    struct DsiPacket {
+        u8 dataType;
+        std::vector<u8> bytes;
+        Time sentAt{};
+        bool withFastClock = false;
+
+        bool operator==(const DsiPacket& other) const { return dataType == other.dataType && bytes == other.bytes; }
+    };
+
+    struct McuWord {
+        bool isCommand;
+        u32 value;
+
+        bool operator==(const McuWord&) const = default;
+    };
+
+    explicit Panel(Chip& chip);
+
+    // The bit rate of a lane; a parallel output's pixel clock is an eighth of it.
+    double SynthesiserHz(u32 bank = 0x1033) const;
+    u32 DsiRegister(u32 offset) const { return _chip.registers.Peek(kDsiHost + offset / 2); }
+
+    std::vector<DsiPacket> dsiPackets;
+    std::vector<McuWord> mcuWords;
+    bool dsiAnswers = true;
+
+private:
+    void SendDsiPacket();
+
+    Chip& _chip;
+};
+
+class CsiTransmitter {
+public:
+    static constexpr u32 kLine = 180;
+
+    struct Line {
+        u8 dataType;
+        std::vector<u8> bytes;
+    };
+
+    explicit CsiTransmitter(Chip& chip);
+
+    std::vector<Line> lines;
+
+private:
+    void SendFrame();
+    void UpdateLine();
+
+    Chip& _chip;
+};
+
+}  // namespace vemo::sim

@@ -1,0 +1,120 @@
+#include <gmock/gmock.h>
+#include <vemo/mipitx.h>
+
+#include <numeric>
+
+#include "sim/panel.h"
+#include "tests/support/board.h"
+
+namespace vemo::test {
+namespace {
+
+constexpr VemoMipiTxCsiParamConfig kParam{
+    .u32Width = 320, .u32Height = 6, .enDataType = VEMO_MIPITX_RAW8, .enLaneNum = 2, .u32BitRate = 300'000'000};
+
+class MipiTx : public testing::Test {
+protected:
+    MipiTx() {
+        board.Load();
+        VemoMipiTxCsiCreateInstance(&instance);
+    }
+
+    Board board;
+    sim::CsiTransmitter& model = board.chip.Add<sim::CsiTransmitter>();
+    MipiTxCsiCtxEntry* instance = nullptr;
+};
+
+TEST_F(MipiTx, LinesEqualTheBufferWithOneEventForEachTrigger) {
+    u32 irq = 0;
+    u32 events = 0;
+    VemoMipiTxCsiGetIrqNum(&irq);
+    board.OnInterrupt(irq, [&] { events += VemoMipiTxCsiCheckIrq(); });
+    VemoMipiTxCsiEnableIrq(1);
+
+    const struct {
+        u32 type;
+        u8 packetType;
+        u32 lineBytes;
+    } cases[] = {{VEMO_MIPITX_YUV422, 0x1E, 640},
+                 {VEMO_MIPITX_RAW8, 0x2A, 320},
+                 {VEMO_MIPITX_RAW10, 0x2B, 400},
+                 {VEMO_MIPITX_RAW12, 0x2C, 480},
+                 {VEMO_MIPITX_RAW14, 0x2D, 560}};
+    for (const auto& each : cases) {
+        VemoMipiTxCsiParamConfig param = kParam;
+        param.enDataType = each.type;
+        const sim::Memory::Buffer frame = board.Allocate(each.lineBytes * param.u32Height);
+        std::iota(frame.bytes.begin(), frame.bytes.end(), each.packetType);
+        const MipiTxCsiProcessConfig process{1, param.u32Width * param.u32Height, frame.bus, each.type};
+        ASSERT_TRUE(VemoMipiTxCsiSetParamConfig(instance, &param));
+        ASSERT_TRUE(VemoMipiTxCsiProcess(instance, &process));
+        board.Run(5ms);
+
+        EXPECT_EQ(std::exchange(events, 0), 1u);
+        const auto lines = std::exchange(model.lines, {});
+        ASSERT_EQ(lines.size(), param.u32Height);
+        for (u32 y = 0; y < lines.size(); ++y) {
+            EXPECT_EQ(lines[y].dataType, each.packetType);
+            EXPECT_TRUE(std::ranges::equal(lines[y].bytes, frame.bytes.subspan(y * each.lineBytes, each.lineBytes)));
+        }
+    }
+}
+
+TEST_F(MipiTx, TheLinkGetsItsRateLanesAndTimes) {
+    const sim::Panel& synthesiser = board.chip.Add<sim::Panel>();
+    VemoMipiTxCsiParamConfig param = kParam;
+    param.aenLaneSwap[3] = 7;
+    WriteNode("/sys/class/velq/kmipitx/interval", "80 20");
+    for (const u32 megabits : {101, 200, 201, 400, 799, 801, 1500}) {
+        param.u32BitRate = megabits * 1'000'000;
+        ASSERT_TRUE(VemoMipiTxCsiSetParamConfig(instance, &param));
+        EXPECT_NEAR(synthesiser.SynthesiserHz(), param.u32BitRate, param.u32BitRate * 1e-5);
+    }
+    const MipiTxCsiTimingConfig timing{{1, 2, 3, 3, 5, 6, 7, 8, 9}};
+    ASSERT_TRUE(VemoMipiTxCsiSetMipiTimingConfig(instance, &timing));
+
+    const sim::RegisterFile& registers = board.chip.registers;
+    EXPECT_EQ(registers.Peek(0x153620), 0x0201u);
+    EXPECT_EQ(registers.Peek(0x153544), 0x4000u);
+    EXPECT_EQ(registers.PeekPair(0x153654), 0x00200080u);
+    EXPECT_EQ(registers.PeekPair(0x1535C0), 0x03030201u);
+    EXPECT_EQ(registers.PeekPair(0x1535C4), 0x08070605u);
+}
+
+TEST_F(MipiTx, RefusesWhatItsRegistersCannotHold) {
+    ASSERT_TRUE(VemoMipiTxCsiSetParamConfig(instance, &kParam));
+    const auto& writes = board.chip.registers.Trace();
+    const VemoMipiTxCsiParamConfig refused[] = {
+        {320, 6, 1, 2, 0, 300'000'000},
+        {320, 0, VEMO_MIPITX_RAW8, 2, 0, 300'000'000},
+        {32768, 2, VEMO_MIPITX_YUV422, 2, 0, 300'000'000},
+        {4096, 4096, VEMO_MIPITX_RAW8, 2, 0, 300'000'000},
+        {320, 6, VEMO_MIPITX_RAW8, 2, 0, 999},
+    };
+    for (const VemoMipiTxCsiParamConfig& param : refused) {
+        EXPECT_FALSE(VemoMipiTxCsiSetParamConfig(instance, &param)) << &param - refused;
+    }
+    const MipiTxCsiProcessConfig tooLong{1, 1 << 23, BusAddr{}, VEMO_MIPITX_YUV422};
+    EXPECT_FALSE(VemoMipiTxCsiProcess(instance, &tooLong));
+    MipiTxCsiCtxEntry* second;
+    EXPECT_FALSE(VemoMipiTxCsiCreateInstance(&second));
+    EXPECT_THAT(writes, testing::IsEmpty());
+
+    VemoMipiTxCsiParamConfig stored;
+    ASSERT_TRUE(VemoMipiTxCsiGetParamConfig(instance, &stored));
+    EXPECT_EQ(stored.u32BitRate, kParam.u32BitRate);
+}
+
+TEST_F(MipiTx, ANewInstanceTakesTheBufferSettings) {
+    WriteNode("/sys/class/velq/kmipitx/thd", "1024\n");
+    EXPECT_TRUE(VemoMipiTxCsiDestroyInstance(instance));
+    EXPECT_FALSE(VemoMipiTxCsiSetParamConfig(instance, &kParam));
+    board.system.allocations.FailNth(2);
+    EXPECT_FALSE(VemoMipiTxCsiCreateInstance(&instance));
+    EXPECT_TRUE(VemoMipiTxCsiCreateInstance(&instance));
+    EXPECT_EQ(board.chip.registers.Peek(0x153680), 0x20u);
+    EXPECT_EQ(board.chip.registers.Peek(0x15368E), 64u);
+}
+
+}  // namespace
+}  // namespace vemo::test

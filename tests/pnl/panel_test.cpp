@@ -1,0 +1,247 @@
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+#include "tests/pnl/panels.h"
+
+namespace vemo::test {
+namespace {
+
+using sim::BitsOf;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class Pnl : public testing::Test {
+protected:
+    Pnl() { board.Load(); }
+    u32 Peek(u32 address) const { return board.chip.registers.Peek(address); }
+
+    Board board;
+    sim::Panel& model = board.chip.Add<sim::Panel>();
+};
+
+TEST_F(Pnl, AParallelPanelGetsItsTimingAndAnyClockInRange) {
+    PnlCtxEntry* panel = CreatePanel(VEMO_PNL_LINK_TTL);
+    VemoPnlParamConfig param = kParallelPanel;
+    for (param.u16Dclk = 13; param.u16Dclk <= 187; ++param.u16Dclk) {
+        ASSERT_TRUE(VemoPnlSetParamConfig(panel, &param));
+        EXPECT_NEAR(model.SynthesiserHz() / 8, param.u16Dclk * 1e6, 100);
+    }
+    EXPECT_THAT(board.chip.registers.Snapshot(0x115420, 0x115472),
+                ElementsAre(std::pair(0x115420, 0x42), std::pair(0x115424, 32), std::pair(0x115426, 45),
+                            std::pair(0x115428, 88), std::pair(0x11542A, 256), std::pair(0x11542C, 2 << 8 | 47),
+                            std::pair(0x115430, 1), std::pair(0x115448, 800), std::pair(0x11544A, 480),
+                            std::pair(0x115470, 384000 & 0xFFFF), std::pair(0x115472, 384000 >> 16)));
+    EXPECT_EQ(Peek(0x1151FC), 0b111001u);
+
+    // 4,328 MHz would wrap into the range.
+    const auto& synthesiserWrites = board.chip.registers.Trace(0x103380, 0x103396);
+    for (const u16 megahertz : {9, 12, 188, 4328}) {
+        param.u16Dclk = megahertz;
+        EXPECT_TRUE(VemoPnlSetParamConfig(panel, &param));
+    }
+    EXPECT_THAT(synthesiserWrites, IsEmpty());
+    EXPECT_EQ(board.CountInLog("DCLK Out of Range"), 3u);
+}
+
+TEST_F(Pnl, AParallelPanelLeavesTheFirstSynthesiserToADsiPanel) {
+    const VemoPnlMipiDsiConfig dsi{.link = kDsiLink};
+    ASSERT_TRUE(VemoPnlSetMipiDsiConfig(CreatePanel(VEMO_PNL_LINK_MIPI_DSI, 1), &dsi));
+    ASSERT_TRUE(VemoPnlSetParamConfig(CreatePanel(VEMO_PNL_LINK_TTL, 0), &kParallelPanel));
+    EXPECT_NEAR(model.SynthesiserHz(0x1033), 720e6, 1e3);
+    EXPECT_NEAR(model.SynthesiserHz(0x1037) / 8, 33e6, 100);
+}
+
+TEST_F(Pnl, SpreadSpectrumSweepsTheDeviationAtTheModulationRate) {
+    PnlCtxEntry* panel = CreatePanel(VEMO_PNL_LINK_TTL);
+    const VemoPnlSscConfig ssc{.bEn = 1, .u16Modulation = 30, .u16Deviation = 10};
+    EXPECT_FALSE(VemoPnlSetSscConfig(panel, &ssc));
+    ASSERT_TRUE(VemoPnlSetParamConfig(panel, &kParallelPanel));
+    ASSERT_TRUE(VemoPnlSetSscConfig(panel, &ssc));
+
+    const double setValue = board.chip.registers.PeekPair(0x103390);
+    const double span = Peek(0x10339E);
+    EXPECT_NEAR(432e3 * (1 << 17) / setValue / span, 30, 0.1);
+    EXPECT_NEAR((Peek(0x10339C) - 0x8000) * span / setValue, 0.010, 0.0002);
+
+    board.chip.registers.PokePair(0x103390, 0);
+    EXPECT_FALSE(VemoPnlSetSscConfig(panel, &ssc));
+}
+
+TEST_F(Pnl, TheDsiTableLeavesAsTheStandardsPackets) {
+    const u8 table[] = {0x11, 0, 0, 0xFE, 0xFE, 120, 0x36, 1, 0x08, 0xB0, 4, 1, 2, 3, 4, 0x29, 0, 0, 0xB1, 9, 1, 2};
+    using Packet = sim::Panel::DsiPacket;
+    PnlCtxEntry* panel = CreatePanel(VEMO_PNL_LINK_MIPI_DSI);
+
+    const VemoPnlMipiDsiConfig dsi{.link = kDsiLink, .pu8CmdBuf = table, .u32CmdBufSize = sizeof table};
+    ASSERT_TRUE(VemoPnlSetMipiDsiConfig(panel, &dsi));
+    ASSERT_THAT(model.dsiPackets, ElementsAre(Packet{0x05, {0x11}}, Packet{0x15, {0x36, 0x08}},
+                                              Packet{0x39, {0xB0, 1, 2, 3, 4}}, Packet{0x05, {0x29}}));
+    EXPECT_GE(model.dsiPackets[1].sentAt - model.dsiPackets[0].sentAt, 120ms);
+    EXPECT_TRUE(model.dsiPackets[0].withFastClock);
+
+    // A line's packets, with their headers and checksums, take the line's time but for rounding to words.
+    const u32 lineBytes = model.DsiRegister(0x030) + 10 + model.DsiRegister(0x034) + 10 + model.DsiRegister(0x038) +
+                          12 + BitsOf(model.DsiRegister(0x01C), 0, 13);
+    EXPECT_NEAR(lineBytes, 3000 + 6, 6);
+
+    model.dsiPackets.clear();
+    const VemoPnlUnifiedParamConfig unified{
+        .enLinkType = VEMO_PNL_LINK_MIPI_DSI,
+        .flags = {.bMipiDsiFlag = 1},
+        .dsi = {.link = kDsiLink, .pu8CmdBuf = table, .u32CmdBufSize = 15, .enPacketType = VEMO_PNL_DSI_GENERIC},
+    };
+    ASSERT_TRUE(VemoPnlSetUnifiedParamConfig(panel, &unified));
+    ASSERT_THAT(model.dsiPackets,
+                ElementsAre(Packet{0x03, {0x11}}, Packet{0x13, {0x36, 0x08}}, Packet{0x29, {0xB0, 1, 2, 3, 4}}));
+    EXPECT_FALSE(model.dsiPackets[0].withFastClock);
+
+    model.dsiAnswers = false;
+    EXPECT_TRUE(VemoPnlSetMipiDsiConfig(panel, &dsi));
+    EXPECT_EQ(board.CountInLog("Done Time Out"), 4u);
+}
+
+TEST_F(Pnl, DefaultPhyTimesKeepTheStandardsLimits) {
+    // Whole byte clocks are too coarse for the two prepare windows below this.
+    constexpr double kFineEnoughBitRate = 280e6;
+    PnlCtxEntry* panel = CreatePanel(VEMO_PNL_LINK_MIPI_DSI);
+    VemoPnlMipiDsiConfig dsi{.link = kDsiLink};
+    for (dsi.link.u16Fps = 5; dsi.link.u16Fps <= 62; ++dsi.link.u16Fps) {
+        ASSERT_TRUE(VemoPnlSetMipiDsiConfig(panel, &dsi));
+        const double bitRate = dsi.link.u16Fps * 24e6;
+        SCOPED_TRACE(bitRate);
+        EXPECT_NEAR(model.SynthesiserHz(), bitRate, 1e3);
+
+        const double ui = 1e9 / bitRate;
+        const auto ns = [&](u32 offset, u32 byte) {
+            return BitsOf(model.DsiRegister(offset), 8 * byte, 8 * byte + 7) * 8 * ui;
+        };
+        const double prepare = ns(0x110, 1);
+        const double clockPrepare = ns(0x11C, 0);
+        EXPECT_GE(ns(0x110, 0), 50);
+        EXPECT_GE(prepare, 40 + 4 * ui);
+        EXPECT_GE(prepare + ns(0x110, 2), 145 + 10 * ui);
+        EXPECT_GE(ns(0x110, 3), std::max(8 * ui, 60 + 4 * ui));
+        EXPECT_GE(ns(0x114, 3), 100);
+        EXPECT_GE(clockPrepare, 38);
+        EXPECT_GE(clockPrepare + ns(0x118, 2), 300);
+        EXPECT_GE(ns(0x118, 3), 60);
+        EXPECT_GE(ns(0x11C, 1), 60 + 52 * ui);
+        if (bitRate >= kFineEnoughBitRate) {
+            EXPECT_LE(prepare, 85 + 6 * ui);
+            EXPECT_LE(clockPrepare, 95);
+        }
+    }
+}
+
+TEST_F(Pnl, McuWordsArriveInOrderAndTheAutomaticOnesFillTheSlots) {
+    const u32 initial[] = {0x2A, 0, 0x12345, 1, VEMO_PNL_MCU_DELAY, 20, 0x29, 0, VEMO_PNL_MCU_END_OF_TABLE, 0, 0x77, 0};
+    const u32 automatic[] = {0x2B, 0, 0x10002, 1, 0x2C, 0};
+    VemoPnlUnifiedParamConfig config{
+        .enLinkType = VEMO_PNL_LINK_MCU,
+        .flags = {.bPadMuxFlag = 1, .bMcuConfigFlag = 1},
+        .u16PadMode = 2,
+        .mcu = {.enMcuBusCfg = 8,
+                .pu32McuInitCmd = initial,
+                .u32McuInitCmdNum = 12,
+                .pu32McuAutoCmd = automatic,
+                .u32McuAutoCmdNum = 6},
+    };
+    PnlCtxEntry* panel = CreatePanel(VEMO_PNL_LINK_MCU);
+    ASSERT_TRUE(VemoPnlSetUnifiedParamConfig(panel, &config));
+
+    using Word = sim::Panel::McuWord;
+    EXPECT_THAT(model.mcuWords, ElementsAre(Word{false, 0x2A}, Word{true, 0x12345}, Word{false, 0x29}));
+    EXPECT_GE(board.Now(), 20ms);
+    EXPECT_EQ(board.chip.registers.PeekPair(0x115484), 0x10002u);
+    EXPECT_EQ(Peek(0x11549C), 0b010u);
+    EXPECT_EQ(Peek(0x1154BC), 3u);
+    EXPECT_EQ(Peek(0x103CF0), 0x20u);
+
+    config.mcu.pu32McuInitCmd = config.mcu.pu32McuAutoCmd = nullptr;
+    EXPECT_TRUE(VemoPnlSetUnifiedParamConfig(panel, &config));
+    EXPECT_EQ(Peek(0x1154BC), 0u);
+}
+
+template <typename Record>
+using Access = u32 (*)(PnlCtxEntry*, Record*);
+
+// The records are static in the test, so that their padding is zero.
+template <typename Record>
+void ExpectRoundTrip(PnlCtxEntry* panel, Access<const Record> set, Access<Record> get, const Record& good,
+                     std::initializer_list<void (*)(Record&)> spoilers) {
+    ASSERT_TRUE(set(panel, &good));
+    const auto& writes = Board::The().chip.registers.Trace();
+    const size_t writesBefore = writes.size();
+    for (const auto spoil : spoilers) {
+        Record bad = good;
+        spoil(bad);
+        EXPECT_FALSE(set(panel, &bad));
+    }
+    EXPECT_EQ(writes.size(), writesBefore);
+    static Record stored;
+    ASSERT_TRUE(get(panel, &stored));
+    EXPECT_EQ(std::memcmp(&stored, &good, sizeof good), 0);
+}
+
+TEST_F(Pnl, RecordsRoundTripAndARefusedOneChangesNothing) {
+    static VemoPnlParamConfig param = kParallelPanel;
+    param.enLinkType = VEMO_PNL_LINK_BT1120;
+    param.swap = {3, 1, 2, 1};
+    param.keptAfterLink[10] = 7;
+    param.aenChSel[4] = 3;
+    ExpectRoundTrip<VemoPnlParamConfig>(
+        CreatePanel(VEMO_PNL_LINK_BT1120), VemoPnlSetParamConfig, VemoPnlGetParamConfig, param,
+        {[](auto& bad) { bad.enLinkType = VEMO_PNL_LINK_MCU; }, [](auto& bad) { bad.u16VTotal = 0; }});
+    EXPECT_EQ(Peek(0x115432), 17u);
+
+    PnlCtxEntry* panel = CreatePanel(VEMO_PNL_LINK_MIPI_DSI, 1);
+    static const VemoPnlMipiDsiConfig dsi{
+        .link = kDsiLink, .keptWords = {1, 2, 3}, .au8PolCh = {2, 0, 2, 0, 2}, .enPacketType = 1};
+    ExpectRoundTrip<VemoPnlMipiDsiConfig>(
+        panel, VemoPnlSetMipiDsiConfig, VemoPnlGetMipiDsiConfig, dsi,
+        {[](auto& bad) { bad.link.enLaneNum = 5; }, [](auto& bad) { bad.link.u16Fps = 0; },
+         [](auto& bad) { bad.link.enCtrlMode = VEMO_PNL_DSI_BURST_MODE; }});
+
+    static const VemoPnlUnifiedParamConfig unified{
+        .enLinkType = VEMO_PNL_LINK_BT656,
+        .flags = {.bTimingFlag = 1},
+        .timing = {.u16Width = 1440, .u16HTotal = 1728, .u16VTotal = 625, .u32Dclk = 27'000'000},
+        .enRgbDtype = 13,
+        .dsi = {.au8PolCh = {1, 2, 3, 4, 5}, .aenChSel = {4, 3, 2, 1, 0}},
+    };
+    ExpectRoundTrip<VemoPnlUnifiedParamConfig>(
+        panel, VemoPnlSetUnifiedParamConfig, VemoPnlGetUnifiedParamConfig, unified,
+        {[](auto& bad) { bad.timing.u16HTotal = 0; }, [](auto& bad) { bad.flags.bMipiDsiFlag = 1; }});
+    EXPECT_EQ(Peek(0x115432), 33u);
+    EXPECT_EQ(Peek(0x115428), 288u);
+    EXPECT_NEAR(model.SynthesiserHz() / 8, 27e6, 100);
+}
+
+TEST_F(Pnl, KeepsTwoInstancesAndItsNodes) {
+    EXPECT_EQ(CreatePanel(VEMO_PNL_LINK_TTL, 2), nullptr);
+    PnlCtxEntry* first = CreatePanel(VEMO_PNL_LINK_TTL);
+    EXPECT_NE(CreatePanel(VEMO_PNL_LINK_TTL), nullptr);
+    EXPECT_EQ(CreatePanel(VEMO_PNL_LINK_TTL), nullptr);
+
+    const u16 drive = 3;
+    EXPECT_FALSE(VemoPnlSetDrvCurrentConfig(first, &drive));
+    EXPECT_TRUE(board.Logged("Query:CURRENT, Ret:RET_NOT_SUPPORT"));
+    EXPECT_TRUE(VemoPnlDestroyInstance(first));
+    EXPECT_FALSE(VemoPnlSetParamConfig(first, &kParallelPanel));
+
+    WriteNode("/sys/class/velq/kpnl/dbgmg", "0x13");
+    WriteNode("/sys/class/velq/kpnl/dbgmg", "1 2\n");
+    EXPECT_THAT(ReadNode("/sys/class/velq/kpnl/dbgmg"), testing::HasSubstr("DbgLvl: 0x00000013\n"));
+}
+
+TEST(PnlAllocation, ACreateThatFailedCanBeRepeated) {
+    ForEachFailedAllocation([](Board& board) {
+        board.Load();
+        PnlCtxEntry* panel = CreatePanel(VEMO_PNL_LINK_TTL);
+        EXPECT_TRUE(VemoPnlSetParamConfig(panel != nullptr ? panel : CreatePanel(VEMO_PNL_LINK_TTL), &kParallelPanel));
+    });
+}
+
+}  // namespace
+}  // namespace vemo::test
