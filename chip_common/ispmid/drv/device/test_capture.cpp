@@ -63,6 +63,7 @@ bool Disarm(const Tap& tap) {
     }
     // The call above leaves the output running for a frame-mode channel, and for the cropped node.
     if (tap.node != kCameraNodePipe0) {
+        ClearSlot(ISP_IRQ_WQ_IMAGE_STORE_DONE);
         DrvIsp_ExtWdmaActDisable(Isp(), kIspExtWdmaYuv, 1);
     }
     return true;

@@ -59,8 +59,7 @@ void AllocateFrameBuffer() {
     CameraOpenAttr attr = g_tIspFpgaOpenAttr;
     attr.imiAddress = {};
     attr.mode = kIspModeRealTimeHdr;
-    // One that exists may be in use, so it is kept.
-    if (!gCore.hdrBuffer && (CameraIsp_HdrPipeAllocateBuffer(kPipe0, attr, *data) != kOk || !gCore.hdrBuffer)) {
+    if (CameraIsp_HdrPipeAllocateBuffer(kPipe0, attr, *data) != kOk) {
         Report("ISP_FRAME_BUF FAIL\n");
         ISP_ERROR("[%s] line: %d CameraIsp_HdrPipeAllocateBuffer Error!!!!!\n", __func__, __LINE__);
         return;

@@ -1,0 +1,178 @@
+// The request dispatcher, through VemoIspApiSet and VemoIspApiGet.
+#include "ispmid/drv/dispatcher.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <set>
+
+#include "tests/isp_requests/api_bin_writer.h"
+#include "tests/isp_requests/request_ids.h"
+#include "tests/isp_requests/request_rig.h"
+
+namespace vemo::test {
+namespace {
+
+using testing::AnyOf;
+
+s32 Send(Directions direction, u32 id, Bytes payload) {
+    return direction == kSet ? RequestRig::Set(id, payload) : RequestRig::Get(id, payload);
+}
+
+Bytes Read(u32 id, Bytes payload) {
+    EXPECT_EQ(RequestRig::Get(id, payload), 0) << std::hex << id;
+    return payload;
+}
+
+// This chip lacks what they tune, and takes them at any size.
+const std::set<u32> kIgnored{0x101A, 0x1020, 0x1025, 0x1026};
+
+// What a payload of the right size answers: a get of zeros, and a set of what the get gave.
+s32 AnswerOf(Directions direction, u32 id) {
+    switch (id) {
+    case 0x1023:  // no linearity table
+    case 0x2E18:  // no I2C address
+    case 0x2E1E:  // no infrared pixels
+        return 5;
+    case 0x2E14:
+    case 0x2E16:
+    case 0x2E1A:  // no memory to capture into
+        return 12;
+    case 0x2E0B:  // only 32 x 32 blocks
+        return direction == kSet ? -1 : 0;
+    default:
+        return direction == kSet && DefaultExceedsSensor(id) ? -1 : 0;
+    }
+}
+
+class EveryRequest : public testing::TestWithParam<bool> {};
+INSTANTIATE_TEST_SUITE_P(RealTime, EveryRequest, testing::Bool());
+
+TEST_P(EveryRequest, IsServedAtItsSizeInItsDirectionsWhileTheChannelIsOpen) {
+    Board board;
+    RequestRig rig(board, GetParam());
+    rig.RunFrames(6);
+
+    for (const auto& [id, size, directions] : kRequestIds) {
+        const bool isCrop = id == 0x2E22 || id == 0x2E23;
+        Bytes payload = isCrop ? Words32({0, rig.kWidth | rig.kHeight << 16}) : Bytes(size);
+        for (const Directions direction : {kGet, kSet}) {
+            SCOPED_TRACE(sim::Format("%s 0x%04X", direction == kSet ? "set" : "get", id));
+            const bool served = (directions & direction) != 0;
+            const s32 wrongSize = kIgnored.contains(id) ? 0 : served ? 14 : 15;
+            EXPECT_EQ(Send(direction, id, Bytes(size - 1)), wrongSize);
+            EXPECT_EQ(Send(direction, id, Bytes(size + 1)), wrongSize);
+
+            const s32 expected = served ? AnswerOf(direction, id) : 15;
+            EXPECT_EQ(direction == kSet ? rig.Set(id, payload) : rig.Get(id, payload), expected);
+
+            const bool takesNull = kIgnored.contains(id) || id == 0x2E08 || (id == 0x2E0C && direction == kGet);
+            if (served && !takesNull) {
+                EXPECT_NE((direction == kSet ? VemoIspApiSet : VemoIspApiGet)(0, 0, id, size, nullptr), 0);
+            }
+        }
+    }
+    rig.RunFrames(4);
+
+    rig.Close();
+    for (const auto& [id, size, directions] : kRequestIds) {
+        EXPECT_EQ(Send(kSet, id, Bytes(size)), id == 0x2E08 ? 0 : 6) << std::hex << id;
+        EXPECT_EQ(Send(kGet, id, Bytes(size)), id == 0x0066 ? 0 : 6) << std::hex << id;
+    }
+}
+
+TEST(Dispatcher, ServesNoOtherId) {
+    Board board;
+    RequestRig rig(board);
+    std::set<u32> known{0x240F, 0x2410, 0x2414, 0x2415, 0x2416, 0x2417, 0x3000, 0x3001, 0x3002, 0x3003};
+    for (const RequestId& request : kRequestIds) {
+        known.insert(request.id);
+    }
+    for (u32 id = 0; id < 0x3100; ++id) {
+        if (!known.contains(id)) {
+            ASSERT_EQ(Send(kSet, id, Bytes(4)), 15) << std::hex << id;
+            ASSERT_EQ(Send(kGet, id, Bytes(4)), 15) << std::hex << id;
+        }
+    }
+    u32 word = 0;
+    EXPECT_EQ(VemoIspApiGet(0, 32, 0x3003, 4, &word), 6);
+}
+
+TEST(Dispatcher, HasNoStatisticsBeforeTheFirstFrame) {
+    Board board;
+    RequestRig rig(board);
+    const std::map<u32, u32> sizes{{0x2E01, 46088}, {0x2E02, 256},   {0x2E03, 256},  {0x2E07, 34568},
+                                   {0x2E0D, 7168},  {0x2C04, 23044}, {0x2C05, 34560}};
+    for (const auto& [id, size] : sizes) {
+        EXPECT_THAT(Send(kGet, id, Bytes(size)), AnyOf(5, 12, -1)) << std::hex << id;
+    }
+    rig.RunFrames(2);
+    const Bytes exposure = Read(0x2E01, Bytes(46088));
+    EXPECT_EQ(Bytes(&exposure[0], &exposure[8]), Words32({32, 32}));
+    EXPECT_NE(SumOf(std::span(exposure).subspan(8, 4096)), 0u);
+}
+
+TEST(Dispatcher, UnpacksWindowsAndWords) {
+    Board board;
+    RequestRig rig(board);
+    rig.RunFrames(1);
+
+    EXPECT_EQ(Send(kSet, 0x2E0E, Words32({3, 10, 20, 1500, 700})), 0);
+    EXPECT_EQ(Read(0x2E0E, Words32({3, 0, 0, 0, 0})), Words32({3, 10, 20, 1023, 700}));
+    EXPECT_EQ(Send(kSet, 0x2E0E, Words32({3, 100, 0, 100, 50})), 7);
+    EXPECT_EQ(Send(kSet, 0x2E0E, Words32({16, 0, 0, 100, 50})), 7);
+    EXPECT_EQ(Send(kGet, 0x2E0E, Words32({16, 0, 0, 0, 0})), 7);
+
+    EXPECT_EQ(Send(kSet, 0x2E0B, Words32({6})), 0);
+    EXPECT_EQ(Send(kSet, 0x2E0B, Words32({7})), -1);
+    EXPECT_EQ(Send(kSet, 0x2E0C, Words32({200, 7, 0xFF01})), 0);
+    EXPECT_EQ(Read(0x2E0C, Bytes(12)), Words32({128, 7, 1}));
+    EXPECT_EQ(Read(0x2E13, Words32({0, 0, 1, 0})), Words32({rig.kWidth, rig.kHeight, 1, kCameraBayer12}));
+
+    EXPECT_EQ(Read(0x3002, Bytes(4)), Words32({5}));
+    for (u32 id = 0x3000; id <= 0x3003; ++id) {
+        EXPECT_EQ(Send(kSet, id, Words32({id, 1})), 0);
+        EXPECT_EQ(Send(kSet, id, Bytes(3)), 14);
+        EXPECT_EQ(Send(kGet, id, Bytes(3)), 14);
+        EXPECT_EQ(VemoIspApiGet(0, 0, id, 4, nullptr), 12);
+    }
+    for (u32 id = 0x3000; id <= 0x3003; ++id) {
+        EXPECT_EQ(Read(id, Words32({0, 9})), Words32({id == 0x3002 ? 100 : id, 9}));
+    }
+}
+
+TEST(Dispatcher, CapturesARawFrameIntoTheCallersMemory) {
+    Board board;
+    RequestRig rig(board, true);
+    const sim::Memory::Buffer raw = board.Allocate(rig.kWidth * rig.kHeight * 2);
+    rig.RunFrames(2);
+
+    ASSERT_EQ(Send(kGet, 0x2E14, Words32({1, rig.kWidth, rig.kHeight, Raw(raw.bus), kCameraNodePipe0})), 0);
+    rig.RunFrames(4);
+    EXPECT_EQ(Read(0x2E15, Bytes(4)), Words32({2}));
+    EXPECT_NE(SumOf(std::span(raw.data(), raw.size()).last(rig.kWidth)), 0u);
+    // The channel is not an HDR one.
+    EXPECT_EQ(Send(kSet, 0x2E16, Words32({1, rig.kWidth, rig.kHeight, Raw(raw.bus), 0, 2})), -1);
+}
+
+TEST(Dispatcher, LetsAFilterOrTheDebugSwitchTakeASet) {
+    Board board;
+    RequestRig rig(board);
+    const Bytes gray = Words32({1});
+
+    ispmid::KX_CAM_RegIspCmdFilter({[](u32, u32 id, u32, void*) { return id == 0x1004 ? 42 : 15; }, nullptr});
+    EXPECT_EQ(Send(kSet, 0x1004, gray), 42);
+    EXPECT_EQ(Send(kSet, 0x3003, gray), 0);
+    EXPECT_EQ(Read(0x3003, Bytes(4)), gray);
+    ispmid::KX_CAM_RegIspCmdFilter({});
+
+    WriteNode("/dev/ispmid", "skip_func 32");
+    EXPECT_EQ(Send(kSet, 0x1004, gray), 0);
+    EXPECT_EQ(Read(0x1004, gray), Words32({0}));
+    WriteNode("/dev/ispmid", "skip_func 0");
+    EXPECT_EQ(Send(kSet, 0x1004, gray), 0);
+    EXPECT_EQ(Read(0x1004, Bytes(4)), gray);
+}
+
+}  // namespace
+}  // namespace vemo::test

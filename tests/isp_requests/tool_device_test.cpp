@@ -1,0 +1,223 @@
+// /dev/ispmid and its sysfs files, as a test tool uses them without an upper layer.
+#include <gmock/gmock.h>
+
+#include "tests/isp_requests/api_bin_writer.h"
+#include "tests/isp_requests/request_rig.h"
+
+namespace vemo::test {
+namespace {
+
+using testing::HasSubstr;
+
+const std::string kFiles = "/sys/class/velq/ispmid0/";
+
+constexpr u32 kQueueControl = 0x40044905;
+
+void Script(std::initializer_list<std::string_view> lines) {
+    for (const std::string_view line : lines) {
+        EXPECT_EQ(WriteNode("/dev/ispmid", line), static_cast<long>(line.size()));
+    }
+}
+
+long Ioctl(u32 number, Bytes record) {
+    return OpenDevice("/dev/ispmid").Ioctl(number, record.data(), record.size());
+}
+
+std::string TextOf(const Bytes& file) {
+    return {file.begin(), file.end()};
+}
+
+class ToolDevice : public testing::Test {
+protected:
+    ToolDevice() {
+        board.chip.Get<sim::CommandQueues>();
+        board.Load();
+        board.OnInterrupt(DrvIsp_GetIrqNum(), [] {
+            u32 state = 0;
+            CameraIspCheckIrq(kIspIrqCheckFrame, &state);
+        });
+    }
+
+    Board board;
+    sim::Isp& isp = board.chip.Get<sim::Isp>();
+};
+
+TEST_F(ToolDevice, KeepsTheRootAndTheTtlSwitch) {
+    EXPECT_EQ(ReadNode(kFiles + "isproot"), "/config/iqfile");
+    WriteNode(kFiles + "isproot", "/mnt/iq\r\n");
+    EXPECT_EQ(ReadNode(kFiles + "isproot"), "/mnt/iq");
+    Script({"isproot " + std::string(5000, 'a')});
+    EXPECT_EQ(ReadNode(kFiles + "isproot"), std::string(127, 'a'));
+
+    WriteNode(kFiles + "ispmid_sclen", "119\n");
+    EXPECT_EQ(ReadNode(kFiles + "ispmid_sclen"), "ispsclttl = 1\n");
+}
+
+TEST_F(ToolDevice, ReadsWholeWordsAndStopsAtTheFirstNonNumber) {
+    Script({"ope", "opens", "", "fpga_init 7 5000 720 6\n", "fpga_init 2 640 x 3"});
+    EXPECT_EQ(board.CountInLog("Invalid command"), 3u);
+    EXPECT_TRUE(board.Logged("Init-> Ch=0, Width=1920, Height=720, eMode=0"));
+    EXPECT_TRUE(board.Logged("Init-> Ch=2, Width=640, Height=1080, eMode=0"));
+}
+
+TEST_F(ToolDevice, StartsAndStopsThePatternGenerator) {
+    const sim::RegisterFile& registers = board.chip.registers;
+    Script({"vif_pat_on 1 720"});
+    EXPECT_EQ(registers.PeekPair(0x130442), 1919u | 1079u << 16);
+    Script({"vif_pat_on 640 480 1"});
+    EXPECT_EQ(registers.Peek(0x130440), 0x13u);
+    Script({"vif_pat_off"});
+    EXPECT_EQ(registers.PeekPair(0x130442), 639u | 479u << 16);
+    EXPECT_EQ(registers.Peek(0x130440), 0u);
+}
+
+// The board fails the test on a crash, on DMA outside a buffer, and on whatever is left at the unload.
+TEST_F(ToolDevice, SurvivesEveryCommandInEveryState) {
+    const auto everything = [&] {
+        for (const char* word : {"swch",
+                                 "fps",
+                                 "ctlflag",
+                                 "bypass_cus3a",
+                                 "dbgae",
+                                 "dbgawb",
+                                 "dbgaf",
+                                 "dbgiq",
+                                 "ae_gain",
+                                 "vemo_tie1",
+                                 "cmdq_ut",
+                                 "ispscl_y2b",
+                                 "yuv_pipe2",
+                                 "isp_raw",
+                                 "isp_dma",
+                                 "save_dma",
+                                 "isp_dma_crop",
+                                 "frame_buf",
+                                 "fill_buf",
+                                 "save_raw",
+                                 "rdma_config",
+                                 "wdma_config",
+                                 "cmdq_buf_mode",
+                                 "cmdq_riu_mode",
+                                 "isp_mload_read",
+                                 "cmdq_index_mode_dump",
+                                 "fpga_check_frame_start",
+                                 "vif_mask_on",
+                                 "vif_mask_off",
+                                 "cmdq_id"}) {
+            for (const char* numbers : {"", " 1 1 1 1", " -1 -1 -1 -1", " 8 99999 3 32"}) {
+                Script({std::string(word) + numbers});
+            }
+        }
+        for (const u32 control : {2, 1, 2, 0, 7}) {
+            EXPECT_EQ(Ioctl(kQueueControl, Words32({control})), 0);
+        }
+        ReadNode(kFiles + "ispmid_info");
+        board.Run(50ms);
+    };
+    everything();
+    Script({"cmdq", "cmdq", "open"});
+    everything();
+    Script({"close", "fpga_init 0 128 96 1", "fpga_imi", "fpga_open"});
+    everything();
+    Script({"fpga_close", "fpga_init 0 128 96 2", "fpga_rot 90", "fpga_3dnr", "fpga_open", "fpga_open"});
+    everything();
+    Script({"openex", "auto_ut_file_open"});
+    Ioctl(kQueueControl, Words32({1}));
+}
+
+TEST_F(ToolDevice, RunsAFrameFromAFileToAFile) {
+    constexpr u32 kWidth = 128;
+    constexpr u32 kHeight = 96;
+    board.PutFile("isp_wdma_raw.bin", Bytes(2 * kWidth * kHeight + 100, 0x40));
+    Script({"cmdq", "auto_ut_file_open", "fpga_init 0 128 96 2", "fpga_open", "skip_func 1024", "frame_buf", "fill_buf",
+            "save_raw"});
+    EXPECT_EQ(board.system.files["IspWdmaRaw.Bin"], Bytes(2 * kWidth * kHeight, 0x40));
+
+    const sim::Memory::Buffer input = board.Allocate(2 * kWidth * kHeight);
+    const sim::Memory::Buffer output = board.Allocate(2 * kWidth * kHeight);
+    std::fill_n(input.data(), input.size(), 0x40);
+    Ioctl(kQueueControl, Words32({1}));
+    Ioctl(0x40044907, Words32({0}));
+    Ioctl(0x40484904, Words32({kCameraNodeYuvPort, 2 * kWidth, 0, kWidth, kHeight, Raw(output.bus), 0, kCameraYuv422, 0,
+                               0, 0, 1, 0, 0, 0, 0, 0, 0}));
+    Ioctl(0x40244903, Words32({0, 2 * kWidth, kWidth, kHeight, Raw(input.bus), kCameraBayer16, 0, 0, 0}));
+    EXPECT_EQ(isp.FramesStarted(), 0u);
+    Ioctl(kQueueControl, Words32({2}));
+    board.Run(20ms);
+    EXPECT_EQ(isp.FramesEnded(), 1u);
+    EXPECT_NE(output.data()[output.size() - 2], 0);
+
+    Script({"fpga_check_frame_start", "auto_ut_file_close"});
+    const std::string report = TextOf(board.system.files["unittest.report"]);
+    EXPECT_THAT(report, testing::StartsWith("Isp CameraOpen() Pipe PASS\nISP_FRAME_BUF PASS\nGetIsr AE_DONE, "));
+    EXPECT_THAT(report, testing::EndsWith("Isp FrameStartProc() Counter : 1, PASS\n"));
+    EXPECT_EQ(std::ranges::count(report, '\n'), 12);
+}
+
+TEST_F(ToolDevice, IoctlsFailOnlyForTheirTypeOrAnAddress) {
+    EXPECT_EQ(Ioctl(0x40044A01, Bytes(4)), -CAM_ENOTTY);
+    EXPECT_EQ(Ioctl(0x40047101, Bytes(4)), 0);
+    EXPECT_EQ(Ioctl(0x40044906, Bytes(4)), 0);
+    for (const u32 number : {0x40044901, 0x40244903, 0x40484904, 0x40044905, 0x40344906, 0x40044907}) {
+        EXPECT_EQ(OpenDevice("/dev/ispmid").Ioctl(number), -CAM_EFAULT) << std::hex << number;
+    }
+
+    board.system.allocations.FailNth(2);
+    for (int times = 0; times < 3; ++times) {
+        Ioctl(kQueueControl, Words32({128}));
+    }
+    EXPECT_EQ(board.CountInLog("===== VEMO_CMDQ_InitCmdqMmapInfo ====="), 1u);
+
+    Ioctl(kQueueControl, Words32({129}));
+    EXPECT_EQ(Ioctl(0x40344906, Words32({3, 0, 0, 320, 240, kCameraBayer10, 1, kIspModeFrame, 0, 0, 0, 0, 0})), 0);
+    EXPECT_THAT(ReadNode(kFiles + "ispmid_info"), HasSubstr("   3  320  240   2"));
+}
+
+TEST(ToolOnALiveChannel, CapturesIntoOneBufferThatFitsTheChannel) {
+    Board board;
+    RequestRig rig(board, true);
+    rig.RunFrames(2);
+
+    // The test size is smaller than the channel's.
+    Script({"fpga_init 0 16 16 0", "isp_raw 0"});
+    rig.RunFrames(4);
+    EXPECT_TRUE(board.Logged("Pipe0 DONE"));
+
+    for (int times = 0; times < 2; ++times) {
+        Script({"fpga_init 0 320 256 0", "isp_dma"});
+        rig.RunFrames(3);
+    }
+    EXPECT_EQ(board.CountInLog("ISP ExtWDMA width:320"), 3u);
+    Script({"fpga_init 0 4000 3000 0", "save_dma"});
+    const Bytes& picture = board.system.files["IspOutput.Bin"];
+    ASSERT_EQ(picture.size(), 4 * rig.kWidth * rig.kHeight);
+    EXPECT_NEAR(picture[2 * rig.kWidth * rig.kHeight - 1], 128, 64);
+
+    // A larger buffer takes the place of the one that the output was running into.
+    Script({"isp_dma_crop"});
+    rig.RunFrames(3);
+}
+
+TEST(ToolOnALiveChannel, CopiesStatisticsOnlyToUserMemory) {
+    Board board;
+    RequestRig rig(board, true);
+    rig.RunFrames(5);
+
+    Bytes exposure(4096);
+    struct {
+        u32 type;
+        u32 physical;
+        void* buffer;
+    } record{0, 0, exposure.data()};
+    const u32 number = 0x40004908 | sizeof record << 16;
+    OpenDevice tool("/dev/ispmid");
+    EXPECT_EQ(tool.Ioctl(number, record), -CAM_EFAULT);
+    EXPECT_EQ(SumOf(exposure), 0u);
+
+    const UserMemory reachable(exposure.data(), exposure.size());
+    EXPECT_EQ(tool.Ioctl(number, record), 0);
+    EXPECT_NE(SumOf(exposure), 0u);
+}
+
+}  // namespace
+}  // namespace vemo::test
