@@ -38,8 +38,8 @@ enum {
     kMaxFps = 30,
     kFramesToSettle = 1,
     kInitialShutterLines = 100,
-    kShortPlane = 0,
-    kLongPlane = 1
+    kLongPlane = 0,
+    kShortPlane = 1
 };
 
 static const SensorRes kResolutions[] = {
@@ -111,8 +111,8 @@ static int WriteSettings(SensorHandle* sensor) {
 static int PowerOn(SensorHandle* sensor, u32 pad) {
     const ISensorIfAPI* host = sensor->services;
 
-    /* The host starts the planes in order, so the short exposure comes first and brings the sensor up for both. */
-    if (StateOf(sensor)->role == kLongExposure) {
+    /* The host starts the planes in order, so the long exposure comes first and brings the sensor up for both. */
+    if (StateOf(sensor)->role == kShortExposure) {
         return 0;
     }
     host->reset(pad, 0);
@@ -145,7 +145,8 @@ static int Init(SensorHandle* sensor) {
         {kRegMode, state->role == kLinear ? kModeStreaming : kModeStreaming | kModeHdr},
     };
 
-    if (WriteSettings(sensor) != 0 || (state->role != kShortExposure && Write(sensor, start, 3) != 0)) {
+    /* The last plane starts the stream, when both have their settings. */
+    if (WriteSettings(sensor) != 0 || (state->role != kLongExposure && Write(sensor, start, 3) != 0)) {
         return -1;
     }
     state->streaming = true;
@@ -280,6 +281,7 @@ static int SetFps(SensorHandle* sensor, u32 fps) {
 
 static void DescribeSensor(SensorHandle* sensor, enum Role role) {
     static const char kModel[] = "demo_sensor";
+    const u32 exposures = role == kLinear ? 1 : 2;
     u32 i;
 
     for (i = 0; i < sizeof kModel; ++i) {
@@ -289,12 +291,12 @@ static void DescribeSensor(SensorHandle* sensor, enum Role role) {
         sensor->resolutions[i] = kResolutions[i];
     }
     sensor->i2cConfig = (SensorI2cCfg){.format = kSensorI2cA16D16, .speedHz = kI2cSpeedHz, .slave = kSlaveAddress};
-    sensor->exposureTiming = (SensorExposureTiming){kGainDelayFrames, kShutterDelayFrames, 1, 1};
+    sensor->exposureTiming = (SensorExposureTiming){kGainDelayFrames, kShutterDelayFrames, exposures, exposures};
     sensor->busType = kSensorBusMipi;
     sensor->precision = kSensorPrecision12;
     sensor->mipi = (SensorMipiParams){.laneCount = kLaneCount, .dataKind = kSensorMipiRaw};
     sensor->hdrMode = role == kLinear ? kSensorHdrOff : kSensorHdrVirtualChannel;
-    sensor->virtualChannels = role == kLinear ? 1 : 2;
+    sensor->virtualChannels = exposures;
 }
 
 static int InitHandle(SensorHandle* sensor) {

@@ -8,7 +8,7 @@ VEMO_BEGIN_DECLS
 
 enum { kDemoSensor1920x1080 = 0, kDemoSensor640x360 = 1, kDemoSensor128x96 = 2 };
 
-/* Registers the sensor on a pad, with two planes for HDR: 0 is the short exposure and 1 the long one. 0 or -1. */
+/* Registers the sensor on a pad, with two planes for HDR: 0 is the long exposure and 1 the short one. 0 or -1. */
 int DemoSensorRegister(u32 pad);
 
 void DemoSensorRelease(u32 pad);

@@ -87,7 +87,7 @@ protected:
 
 TEST_F(SensorDriverTest, RegistrationRefusesWhatItCannotHold) {
     AddSensor();
-    AddPlane(0, "short");
+    AddPlane(0, "long");
     const int results[] = {
         DrvRegisterSensorDriver(0, InitFake),
         DrvRegisterSensorDriver(4, InitFake),
@@ -107,20 +107,20 @@ TEST_F(SensorDriverTest, RegistrationRefusesWhatItCannotHold) {
 
 TEST_F(SensorDriverTest, PlaneModeDecidesWhichHandlesAreCalledAndAFailureStopsTheRest) {
     AddSensor();
-    SensorHandle& first = AddPlane(0, "short");
-    SensorHandle& second = AddPlane(1, "long");
+    SensorHandle& first = AddPlane(0, "long");
+    SensorHandle& second = AddPlane(1, "short");
     EXPECT_EQ(Vemo_SNR_SensorEnable(0) | Vemo_SNR_SensorDisable(0), 0);
     EXPECT_THAT(TakeCalls(), ElementsAre("sensor:on", "sensor:init", "sensor:post", "sensor:off"));
 
     ASSERT_EQ(Vemo_SNR_SetPlaneMode(0, 1), 0);
     EXPECT_EQ(Vemo_SNR_SetFPS(0, 30) | DrvSensorAeNotify(0, 1) | DrvSensorAeNotify(1, 1), 0);
-    EXPECT_THAT(TakeCalls(), ElementsAre("short:fps", "long:fps", "long:notify", "short:notify"));
+    EXPECT_THAT(TakeCalls(), ElementsAre("long:fps", "short:fps", "short:notify", "long:notify"));
 
     MakeFail(first, "init");
     EXPECT_EQ(Vemo_SNR_SensorEnable(0), -1);
     MakeFail(first, "fps");
     EXPECT_EQ(Vemo_SNR_SetFPS(0, 30), -1);
-    EXPECT_THAT(TakeCalls(), ElementsAre("short:on", "short:init", "short:fps"));
+    EXPECT_THAT(TakeCalls(), ElementsAre("long:on", "long:init", "long:fps"));
 
     u32 id = 0;
     u8 flag = 0;

@@ -60,7 +60,7 @@ TEST_F(RunningSensorTest, ShutterAndGainShowInThePixelsAfterTheDelaysThatTheDriv
 
 TEST_F(RunningSensorTest, TheEndOfAFrameDeliversWhatTheDriverHasHeldBackToEachPlane) {
     const CameraRig camera(board, {.pad = kPad, .hdr = true});
-    ASSERT_EQ(DrvSensorSetUs(kChannel, 16'000) | DrvSensorSetUs(kChannel + 1, 1'000), 0);
+    ASSERT_EQ(DrvSensorSetUs(kChannel + 1, 16'000) | DrvSensorSetUs(kChannel, 1'000), 0);
     EXPECT_EQ(DrvSensorSetUs(kChannel + 2, 1'000), -1) << "no plane is mapped there";
     board.Run(150ms);
     EXPECT_EQ(sensor.Frames().back().exposures[0].shutter, 16ms);

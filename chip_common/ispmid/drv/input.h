@@ -13,7 +13,7 @@ bool IspMid_IsSensorBindExist(s32 sensorId);
 s32 CameraIsp_GetVifChBySensorId(s32 sensorId);
 u32 CameraIsp_GetVifHdrChOffset();
 
-// An HDR sensor's short exposure arrives on its VIF channel, and the long one further on.
+// An HDR sensor's short exposure is controlled through its VIF channel, and the long one through one further on.
 struct SensorChannels {
     u32 longExposure;
     u32 shortExposure;

@@ -17,7 +17,7 @@ constexpr u32 ToFpsX1000(u32 fps) {
     return fps < kFpsScale ? fps * kFpsScale : fps;
 }
 
-/// In plane mode the first VIF device carries the long exposure, which is plane 1.
+/// In plane mode the first VIF device controls plane 1, to which the camera core sends the short exposure.
 constexpr u8 kPlaneOfFirstDevice = 1;
 constexpr u8 kPlaneOfSecondDevice = 0;
 

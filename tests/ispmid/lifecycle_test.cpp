@@ -1,0 +1,292 @@
+// Open, re-open and close: at any moment, in any order, and when memory runs out. The board checks for leaks, for DMA
+// into freed memory and for misuse of the mutex.
+#include <gmock/gmock.h>
+#include <vemo/camera_requests.h>
+
+#include <random>
+#include <regex>
+
+#include "tests/ispmid/memory_frames.h"
+
+namespace vemo::test {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr const char* kInfo = "/sys/class/velq/ispmid0/ispmid_info";
+
+// The statistics buffers that a frame-mode channel has out, by the last two columns of its row.
+int BuffersInFlight(u32 channel) {
+    const std::string info = ReadNode(kInfo);
+    const std::regex row(sim::Format(R"(Stats_Buf_Get[^=]*?\n +%u .* (\d+) +(\d+)\n)", channel));
+    std::smatch match;
+    return std::regex_search(info, match, row) ? std::stoi(match[1]) - std::stoi(match[2]) : -1;
+}
+
+CameraOpenAttr SmallBayer() {
+    return {.width = 128, .height = 96, .pixelFormat = kCameraBayer8, .mode = kIspModeFrame, .sensorId = kCameraNone};
+}
+
+class LifecycleTest : public testing::Test {
+protected:
+    Board board;
+    Middleware middleware{board};
+};
+
+TEST_F(LifecycleTest, ARefusedOpenLeavesTheOpenChannelAsItIs) {
+    const MemoryFrame frame(board);
+    IspChannel channel(middleware);
+    ASSERT_TRUE(channel.Open(frame.format));
+
+    const std::function<void(CameraOpenAttr&)> faults[] = {
+        [](auto& attr) { attr.channel = 32; },
+        [](auto& attr) { attr.width = 4210; },
+        [](auto& attr) { attr.height = 0x10000; },
+        [](auto& attr) { attr.cropY = 0xFFFFFFF0; },
+        [](auto& attr) { attr.bayerId = 12; },
+        [](auto& attr) { attr.bayerId = -2; },
+        [](auto& attr) { attr.mode = 4; },
+        [](auto& attr) { attr.rotation = 8; },
+        [](auto& attr) { attr.rotation = kIspRotate90; },  // without 3DNR
+        [](auto& attr) { attr.mode = kIspModeFrameHdr, attr.hdrType = kCameraHdrEmbedded; },
+        [](auto& attr) { attr.sensorId = 1; },
+    };
+    for (const auto& spoil : faults) {
+        CameraOpenAttr attr = SmallBayer();
+        spoil(attr);
+        EXPECT_EQ(VemoCameraOpen(&attr), -1) << "fault " << &spoil - faults;
+    }
+    channel.Process(frame);
+    EXPECT_EQ(BuffersInFlight(0), 0);
+
+    VemoCameraClose(32);
+    VemoVpeIspInputClose(channel);
+    EXPECT_EQ(ReadNode(kInfo), "");
+    VemoVpeIspInputClose(channel);
+    EXPECT_TRUE(board.Logged("channel 0 already closed"));
+}
+
+TEST_F(LifecycleTest, AChannelReopensFromEveryKindAsEveryOther) {
+    const MemoryFrame bayer(board);
+    const MemoryFrame yuv(board, kVpeIspYuyv);
+    std::ranges::fill(bayer.memory, 100);
+    std::ranges::fill(yuv.memory, 100);
+    struct Kind {
+        const MemoryFrame& frame;
+        VemoVpeIspInputMode mode;
+        CameraHdrType hdr = kCameraHdrOff;
+    };
+    const Kind kinds[] = {
+        {bayer, kVpeIspInputMemory},       {bayer, kVpeIspInputMemory, kCameraHdrVirtualChannel},
+        {bayer, kVpeIspInputRealTime},     {bayer, kVpeIspInputRealTime, kCameraHdrVirtualChannel},
+        {bayer, kVpeIspInputMemoryBypass}, {yuv, kVpeIspInputMemory},
+        {yuv, kVpeIspInputMemoryBypass},   {yuv, kVpeIspInputRealTime},
+    };
+
+    IspChannel channel(middleware);
+    const auto run = [&](const Kind& kind) {
+        VemoVpeIspInputCfg format = kind.frame.format;
+        format.inputMode = kind.mode;
+        format.hdrType = kind.hdr;
+        format.dnrLevel = 2;
+        ASSERT_TRUE(channel.Open(format));
+        const bool isBayer = &kind.frame == &bayer;
+        if (kind.mode == kVpeIspInputRealTime && isBayer) {
+            const u32 ended = middleware.isp.FramesEnded();
+            middleware.isp.Receive({.width = 128, .height = 96});
+            board.Run(5ms);
+            EXPECT_EQ(middleware.isp.FramesEnded(), ended + 1);
+        } else if (kind.mode == kVpeIspInputMemory || (kind.mode == kVpeIspInputMemoryBypass && !isBayer)) {
+            EXPECT_EQ(channel.Process(kind.frame).Centre().y, 100);
+        }
+    };
+    for (const Kind& from : kinds) {
+        for (const Kind& to : kinds) {
+            SCOPED_TRACE(testing::Message() << "kind " << &from - kinds << " to " << &to - kinds);
+            run(from);
+            run(to);
+        }
+    }
+}
+
+TEST_F(LifecycleTest, ChannelsWithoutASizeOpenInEveryMode) {
+    for (const ChannelMode mode : {0, 1, 2, 3, 5}) {
+        EXPECT_EQ(CameraOpen(mode), 0) << mode;
+        CameraClose();
+    }
+}
+
+TEST_F(LifecycleTest, AReopenKeepsTheExposureAndTheCallersFocusWindows) {
+    LiveCamera camera(middleware, {.crop = VifRect{0, 0, 320, 256}});
+    camera.sensor.scene = [](double, double) { return sim::ImageSensor::Light{0.1, 0.1, 0.1}; };
+    camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.af = 1});
+    camera.channel.Set(kRequestAfWindow, CameraAfWindow{5, {100, 200, 300, 400}});
+    camera.SkipFrames(20);
+    const u8 luma = camera.NextPicture().Centre().y;
+
+    ASSERT_TRUE(camera.channel.Open(camera.Format()));
+    EXPECT_NEAR(camera.NextPicture().Centre().y, luma, 2);
+    const auto metadata = std::make_unique<VemoVpeIspMetaBuffer>();
+    ASSERT_TRUE(VemoVpeIspAssignMetadataBuffer(camera.channel, metadata.get()));
+    EXPECT_THAT(metadata->windows[5], testing::FieldsAre(100, 200, 300, 400));
+}
+
+TEST_F(LifecycleTest, OneChannelComesAndGoesWithoutDisturbingAnother) {
+    const MemoryFrame bayer(board);
+    const MemoryFrame yuv(board, kVpeIspYuyv);
+    std::ranges::fill(bayer.memory, 100);
+    IspChannel staying(middleware, 1, nullptr);
+    ASSERT_TRUE(staying.Open(bayer.format));
+
+    for (const MemoryFrame* frame : {&bayer, &yuv}) {
+        // Its allocator must not be given the other's buffers.
+        IspChannel visitor(middleware, 2, &kHeapAllocator);
+        ASSERT_TRUE(visitor.Open(frame->format));
+        visitor.Process(*frame);
+        ASSERT_TRUE(staying.Submit(bayer));
+        ASSERT_TRUE(visitor.Open(frame->format));
+        ASSERT_TRUE(middleware.RunQueue());
+        EXPECT_EQ(BuffersInFlight(1), 0);
+    }
+    EXPECT_EQ(staying.Process(bayer).Centre().y, 100);
+    EXPECT_EQ(BuffersInFlight(1), 0);
+}
+
+TEST_F(LifecycleTest, FramesThatNeverRunUseUpThePoolUntilAReopen) {
+    const MemoryFrame frame(board);
+    IspChannel channel(middleware);
+    ASSERT_TRUE(channel.Open(frame.format));
+    u32 taken = 0;
+    while (taken < 100 && channel.Submit(frame)) {
+        middleware.queue->CmdqAbortBuffer(middleware.queue);
+        ++taken;
+    }
+    EXPECT_EQ(taken, 24u);
+
+    ASSERT_TRUE(channel.Open(frame.format));
+    EXPECT_THAT(board.Log(), HasSubstr("process is NOT finished"));
+    channel.Process(frame);
+    EXPECT_EQ(BuffersInFlight(0), 0);
+}
+
+TEST_F(LifecycleTest, RealTimeNeedsAQueueOfItsOwnButFrameModeDoesWithoutIndexMode) {
+    std::vector<s32> engines;
+    for (s32 id; (id = VEMO_CMDQ_GetFreeId()) >= 0;) {
+        engines.push_back(id);
+    }
+    EXPECT_EQ(CameraOpen(kIspModeRealTime), -1);
+
+    const MemoryFrame frame(board);
+    std::ranges::fill(frame.memory, 100);
+    IspChannel channel(middleware);
+    ASSERT_TRUE(channel.Open(frame.format));
+    EXPECT_THAT(channel.Process(frame).Centre(), testing::FieldsAre(100, 128, 128));
+    std::ranges::for_each(engines, VEMO_CMDQ_ReleaseId);
+}
+
+TEST_F(LifecycleTest, TheUnloadClosesWhatWasLeftOpen) {
+    CameraOpenAttr attr = SmallBayer();
+    attr.channel = 31;
+    EXPECT_EQ(VemoCameraOpen(&attr), 0);
+    EXPECT_EQ(CameraOpen(kIspModeRealTimeHdr), 0);
+}
+
+TEST(OutOfMemoryTest, AFailedOpenLeaksNothingAndTheNextOneWorks) {
+    for (const ChannelMode mode : {kIspModeRealTimeHdr, kIspModeFrame}) {
+        CameraOpenAttr attr = SmallBayer();
+        attr.mode = mode;
+        attr.dnrLevel = 1;
+        attr.rotation = kIspRotate90;
+        attr.allocator = mode == kIspModeFrame ? &kHeapAllocator : nullptr;
+        std::optional<Middleware> middleware;
+
+        const auto openTwice = [&](Board& board) {
+            if (VemoCameraOpen(&attr) != 0 || VemoCameraOpen(&attr) != 0) {
+                EXPECT_EQ(ReadNode(kInfo), "");
+                EXPECT_EQ(board.heap.BuffersOut(), 0u);
+                EXPECT_EQ(DrvIsp_GetDebugFenceID(DrvIsp_GetHandle(), kIspFenceOpenChannels), 0);
+                EXPECT_EQ(VemoCameraOpen(&attr), 0);
+            }
+            VemoCameraClose(0);
+            middleware.reset();
+        };
+        EXPECT_GT(ForEachFailedAllocation(openTwice, [&](Board& board) { middleware.emplace(board); }), 15u);
+    }
+}
+
+// Sends frames of two channels as fast as the queue takes them, while a third thread re-opens and closes one of them.
+TEST(SoakTest, ReopenAndCloseInFlightReturnEveryBuffer) {
+    ForEachSeed(12, [](Board& board) {
+        Middleware middleware(board);
+        const MemoryFrame frame(board, kVpeIspBayerFirst, 64, 48);
+        VemoVpeIspInputCfg format = frame.format;
+        format.dnrLevel = 1;
+        IspChannel steady(middleware, 0);
+        IspChannel restless(middleware, 1);
+        ASSERT_TRUE(steady.Open(format) && restless.Open(format));
+
+        UpperThread disturber([&] {
+            std::minstd_rand random(sim::ReportedSeed());
+            for (u32 round = 0; round < 8; ++round) {
+                board.Run(std::chrono::microseconds(random() % 3000));
+                if (random() % 2 == 0) {
+                    VemoVpeIspInputClose(restless);
+                }
+                EXPECT_TRUE(VemoVpeIspInputConfig(restless, &format));
+            }
+        });
+        while (!disturber.Finished()) {
+            EXPECT_TRUE(steady.Submit(frame));
+            middleware.queue.Kick();
+            std::ignore = restless.Submit(frame);
+            ASSERT_TRUE(middleware.queue.Flush());
+        }
+        restless.Process(frame);
+        EXPECT_EQ(BuffersInFlight(0), 0);
+        EXPECT_EQ(BuffersInFlight(1), 0);
+    });
+}
+
+TEST(SoakTest, ALiveChannelClosesAtAnyMomentOfItsFrame) {
+    ForEachSeed(12, [](Board& board) {
+        Middleware middleware(board);
+        const u32 seed = sim::ReportedSeed();
+        LiveCamera camera(middleware, {.realTime = seed % 2 == 0, .resolution = kDemoSensor128x96});
+        for (u32 round = 0; round < 2; ++round) {
+            camera.SkipFrames(5);
+            board.Run(seed * 2900us);
+            camera.input.Mask();
+            if (round == 0) {
+                ASSERT_TRUE(camera.channel.Open(camera.Format()));
+                camera.input.Unmask();
+            }
+        }
+    });
+}
+
+// Bypass frames are cheap and share the fence, so they carry it to just below its wrap.
+TEST(SoakTest, BuffersComeBackAcrossTheWrapOfTheFence) {
+    constexpr u32 kFencesBeforeWrap = 0x10000 - 20;
+    Board board;
+    Middleware middleware(board);
+    middleware.isp.movesPixels = false;
+    const MemoryFrame bayer(board);
+    const MemoryFrame yuv(board, kVpeIspYuyv, 16, 16);
+    IspChannel first(middleware, 0);
+    IspChannel second(middleware, 1);
+    IspChannel filler(middleware, 2);
+    ASSERT_TRUE(first.Open(bayer.format) && second.Open(bayer.format) && filler.Open(yuv.format));
+    for (u32 fence = 0; fence < kFencesBeforeWrap; ++fence) {
+        filler.Process(yuv, false);
+    }
+    for (u32 pair = 0; pair < 40; ++pair) {
+        ASSERT_TRUE(first.Submit(bayer) && second.Submit(bayer));
+        ASSERT_TRUE(middleware.RunQueue());
+    }
+    EXPECT_EQ(BuffersInFlight(0), 0);
+    EXPECT_EQ(BuffersInFlight(1), 0);
+    EXPECT_THAT(ReadNode(kInfo), HasSubstr("RDMA Fence(Done): 65596(60)"));
+}
+
+}  // namespace
+}  // namespace vemo::test

@@ -1,0 +1,191 @@
+// What comes out of the ISP's ports, for each kind of input.
+#include <gmock/gmock.h>
+#include <vemo/camera_requests.h>
+
+#include "tests/ispmid/memory_frames.h"
+
+namespace vemo::test {
+namespace {
+
+using testing::Each;
+
+class PictureTest : public testing::Test {
+protected:
+    void StreamGrey(LiveCamera& camera, double light) {
+        camera.sensor.scene = [=](double, double) { return sim::ImageSensor::Light{light, light, light}; };
+    }
+    static constexpr VifRect kSmallestForAe{0, 0, 320, 256};
+
+    Board board;
+    Middleware middleware{board};
+};
+
+TEST_F(PictureTest, YuvPassesThroughUnchanged) {
+    IspChannel channel(middleware);
+    for (const auto& [format, lumaByte] : {std::pair{kVpeIspYuyv, 0}, {kVpeIspUyvy, 1}}) {
+        const MemoryFrame frame(board, format);
+        for (u32 y = 0; y < frame.format.height; ++y) {
+            for (u32 x = 0; x < frame.format.width; ++x) {
+                frame.At(2 * x + lumaByte, y) = x + y;
+                frame.At(2 * x + 1 - lumaByte, y) = x % 2 == 0 ? 40 : 200;
+            }
+        }
+        ASSERT_TRUE(channel.Open(frame.format));
+        EXPECT_THAT(channel.Process(frame).At(101, 33), testing::FieldsAre(134, 40, 200)) << format;
+    }
+}
+
+TEST_F(PictureTest, ColourBarsComeOutAsBt601InEveryBayerOrder) {
+    constexpr u32 kBars = 8;
+    constexpr u32 kBarWidth = 16;
+    constexpr double kLevel = 192;
+    const std::pair<IspBayerOrder, std::string_view> mosaics[] = {
+        {kIspBayerRg, "RGGB"}, {kIspBayerGr, "GRBG"}, {kIspBayerBg, "BGGR"}, {kIspBayerGb, "GBRG"}};
+    const auto level = [&](u32 bar, char colour) { return (bar >> std::string_view("RGB").find(colour) & 1) * kLevel; };
+
+    IspChannel channel(middleware);
+    for (const auto& [order, mosaic] : mosaics) {
+        const MemoryFrame frame(board, kVpeIspBayerFirst + u32{order}, kBars * kBarWidth);
+        for (u32 y = 0; y < frame.format.height; ++y) {
+            for (u32 x = 0; x < frame.format.width; ++x) {
+                frame.At(x, y) = level(x / kBarWidth, mosaic[y % 2 * 2 + x % 2]);
+            }
+        }
+        ASSERT_TRUE(channel.Open(frame.format));
+        const YuvPicture& picture = channel.Process(frame);
+        for (u32 bar = 0; bar < kBars; ++bar) {
+            SCOPED_TRACE(testing::Message() << mosaic << ", bar " << bar);
+            const double luma = 0.299 * level(bar, 'R') + 0.587 * level(bar, 'G') + 0.114 * level(bar, 'B');
+            const Yuv colour = picture.At(bar * kBarWidth + kBarWidth / 2, 50);
+            EXPECT_NEAR(colour.y, luma, 1);
+            EXPECT_NEAR(colour.u, 128 + (level(bar, 'B') - luma) / 1.772, 1);
+            EXPECT_NEAR(colour.v, 128 + (level(bar, 'R') - luma) / 1.402, 1);
+        }
+    }
+}
+
+TEST_F(PictureTest, PortsAndFormatsThatCannotWorkAreRefused) {
+    const MemoryFrame frame(board);
+    IspChannel channel(middleware);
+    ASSERT_TRUE(channel.Open(frame.format));
+    const YuvPicture picture(board, 128, 96);
+
+    const struct {
+        VemoVpeIspPixelFormat format;
+        u32 pitch[2];
+        bool taken;
+    } ports[] = {
+        {kVpeIspYuv420SemiPlanar, {128, 136}, false}, {kVpeIspYuv422SemiPlanar, {136, 128}, false},
+        {kVpeIspYuyv, {260, 0}, false},               {kVpeIspBayerFirst, {128, 128}, false},
+        {kVpeIspYuv420SemiPlanar, {128, 128}, true},
+    };
+    for (const auto& [format, pitch, taken] : ports) {
+        VemoVpeIspFrameConfig config = frame;
+        config.output = picture.Port();
+        config.output.pixelFormat = format;
+        std::ranges::copy(pitch, config.output.pitch);
+        EXPECT_EQ(channel.Submit(config, false), taken) << format;
+        ASSERT_TRUE(middleware.RunQueue());
+    }
+
+    VemoVpeIspInputCfg interleaved = frame.format;
+    interleaved.hdrType = kCameraHdrLineInterleaved;
+    ASSERT_TRUE(channel.Open(interleaved));
+    EXPECT_FALSE(channel.Submit(frame));
+    EXPECT_EQ(middleware.queue->GetCurrentCmdqNumber(middleware.queue), 0u);
+
+    VemoVpeIspInputClose(channel);
+    EXPECT_FALSE(channel.Submit(frame));
+}
+
+TEST_F(PictureTest, AToolGetsTheNextMemoryFrameThatTheCallerDoesNotWant) {
+    const MemoryFrame frame(board);
+    std::ranges::fill(frame.memory, 100);
+    IspChannel channel(middleware);
+    ASSERT_TRUE(channel.Open(frame.format));
+    const sim::Memory::Buffer packed = board.Allocate(2 * 128 * 96);
+
+    CameraOutputImage wrongSize{1, 64, 96, packed.bus, kCameraNodeYuvPort};
+    EXPECT_EQ(VemoIspApiGet(0, 0, kRequestOutputImage, sizeof wrongSize, &wrongSize), -1);
+    channel.Get(kRequestOutputImage, CameraOutputImage{1, 128, 96, packed.bus, kCameraNodeYuvPort});
+    channel.Process(frame, false);
+    EXPECT_GT(channel.Get<u32>(kRequestCaptureCount), 0u);
+    EXPECT_THAT(std::span(packed).last(4), testing::ElementsAre(100, 128, 100, 128));
+}
+
+TEST_F(PictureTest, ARawCaptureHoldsOneFrameAndThenStops) {
+    LiveCamera camera(middleware, {.realTime = true, .resolution = kDemoSensor128x96});
+    camera.SkipFrames(5);
+    const sim::Memory::Buffer raw = board.Allocate(2 * 128 * 96);
+    camera.channel.Get(kRequestRawImage, CameraRawImage{0, raw.bus});
+    camera.SkipFrames(4);
+    EXPECT_EQ(camera.channel.Get<u32>(kRequestCaptureCount), 2u);
+    EXPECT_THAT(raw, testing::Contains(testing::Ne(0)));
+
+    std::ranges::fill(raw, 0);
+    camera.SkipFrames(2);
+    EXPECT_THAT(raw, Each(0));
+}
+
+TEST_F(PictureTest, AnHdrCaptureDivertsPipe1AndBringsItBack) {
+    constexpr u32 kStoreAddress = 0x130850;
+    constexpr u32 kFetchAddress = 0x130A50;
+    LiveCamera camera(middleware, {.realTime = true, .hdr = true, .resolution = kDemoSensor128x96});
+    camera.SkipFrames(5);
+    const u32 ring = board.chip.registers.PeekPair(kFetchAddress);
+    const sim::Memory::Buffer raw = board.Allocate(2 * 128 * 96);
+    camera.channel.Get(kRequestRawImage, CameraRawImage{1, raw.bus});
+    camera.SkipFrames(12);
+    EXPECT_TRUE(board.Logged("Pipe1 RDMA DONE"));
+    EXPECT_THAT(raw, testing::Contains(testing::Ne(0)));
+    EXPECT_EQ(board.chip.registers.PeekPair(kStoreAddress), ring);
+    EXPECT_EQ(board.chip.registers.PeekPair(kFetchAddress), ring);
+}
+
+class LivePictureTest : public PictureTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(LivePictureTest, AnHdrChannelDrivesBothExposures) {
+    LiveCamera camera(middleware, {.realTime = GetParam(), .hdr = true, .crop = kSmallestForAe});
+    StreamGrey(camera, 0.5);
+    camera.SkipFrames(25);
+    const CameraAeStatus status = camera.channel.Get<CameraAeStatus>(kRequestAeStatus);
+    EXPECT_GT(camera.NextPicture().Centre().y, 20);
+
+    const auto& [longer, shorter] = camera.sensor.Frames().back().exposures;
+    EXPECT_GT(longer.shutter * longer.gain, 2 * shorter.shutter * shorter.gain);
+    EXPECT_NEAR(longer.shutter / 1us, status.longExposure.shutterUs, status.longExposure.shutterUs / 4.0);
+    EXPECT_NEAR(shorter.shutter / 1us, status.shortExposure.shutterUs, status.shortExposure.shutterUs / 4.0);
+}
+
+TEST_P(LivePictureTest, ARotatedChannelFillsTheTurnedPicture) {
+    constexpr u32 kRotationEnable = 0x131000;
+    const LiveSettings settings{.realTime = GetParam(), .crop = kSmallestForAe, .dnrLevel = 1, .rotation = kIspRotate90};
+    LiveCamera camera(middleware, settings);
+    StreamGrey(camera, 0.5);
+    camera.SkipFrames(8);
+    const YuvPicture& picture = camera.NextPicture();
+    EXPECT_EQ(picture.height, 320u);
+    EXPECT_GT(picture.At(255, 319).y, 0) << "the last pixel of the turned picture";
+    EXPECT_TRUE(sim::BitOf(board.chip.registers.Peek(kRotationEnable), 0));
+    // From memory, the first frame has no reference to be read from.
+    EXPECT_EQ(middleware.lostFrames, GetParam() ? 0u : 1u);
+}
+
+TEST_P(LivePictureTest, ATimeStampFindsTheExposureOfItsFrame) {
+    LiveCamera camera(middleware, {.realTime = GetParam(), .crop = kSmallestForAe});
+    StreamGrey(camera, 0.1);
+    camera.SkipFrames(30);
+    const CameraFramePts pts{0x1'2345'6789};
+    ASSERT_TRUE(VemoVpeIspNextFramePTS(camera.channel, 0, &pts));
+    const CameraFrameMeta meta = camera.channel.Get(kRequestFrameMeta, CameraFrameMetaRequest{pts.timeStamp}).meta;
+    EXPECT_EQ(meta.shutterUs, camera.sensor.Frames().back().exposures[0].shutter / 1us);
+
+    CameraFrameMetaRequest unknown{pts.timeStamp + 1};
+    EXPECT_NE(VemoIspApiGet(0, 0, kRequestFrameMeta, sizeof unknown, &unknown), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LivePictureTest, testing::Bool(),
+                         [](const auto& test) { return test.param ? "RealTime" : "FrameMode"; });
+
+}  // namespace
+}  // namespace vemo::test

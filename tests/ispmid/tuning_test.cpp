@@ -1,0 +1,141 @@
+// From a tuning file to the ISP's registers, with and without index mode.
+#include <gmock/gmock.h>
+
+#include <numeric>
+
+#include "tests/ispmid/memory_frames.h"
+#include "tests/tuning/store_rig.h"
+
+namespace vemo::test {
+namespace {
+
+using namespace tuning;
+
+constexpr u32 kSkipIndexMode = 0x1000;
+constexpr u32 kClipLevel = sim::RegisterAt(0x1338, 1);
+constexpr u32 kBuiltInClipLevel = 4095;
+
+void Seal(std::vector<u8>& image) {
+    std::vector<u32> words(CFG_STORE_BYTES / sizeof(u32));
+    std::memcpy(words.data(), &image[sizeof(CfgImageHeader)], words.size() * sizeof(u32));
+    const u32 checksum = std::accumulate(words.begin(), words.end(), 0u);
+    std::memcpy(image.data(), &checksum, sizeof checksum);
+}
+
+std::vector<u8> FileOf(const TuningStore& store) {
+    const CfgDbgBuf* contents = store;
+    std::vector<u8> image(sizeof(CfgImageHeader));
+    image.insert(image.end(), contents->buffer, contents->buffer + contents->size);
+    Seal(image);
+    return image;
+}
+
+std::vector<u8> FileWithClipLevel(u16 level) {
+    TuningStore store;
+    store.Set<u16>(IQ_CCM_CLIP_LEVEL, {level});
+    return FileOf(store);
+}
+
+class TuningTest : public testing::Test {
+protected:
+    TuningTest() { middleware.isp.movesPixels = false; }
+    u32 Register(u32 address) const { return board.chip.registers.Peek(address); }
+
+    Board board;
+    Middleware middleware{board};
+};
+
+TEST_F(TuningTest, ThePadsFileReachesTheRegistersAndTheTables) {
+    constexpr u32 kRgbGammaSram = 17;
+    TuningStore store;
+    store.Set<u16>(IQ_CCM_CLIP_LEVEL, {0x0ABC});
+    store.Set<u8>(IQ_DM_SMOOTH_STR, std::vector<u8>(16, 0x5D));
+    store.Set<u16>(IQ_COLORTRANS_U_OFFSET, {0x0123});
+    store.Set<u16>(IQ_OBC_P1_GB_OFST, std::vector<u16>(16, 0x0400));
+    board.PutFile("/config/iqfile/iqfile2.bin", FileOf(store));
+
+    for (const bool realTime : {true, false}) {
+        SCOPED_TRACE(realTime);
+        board.chip.Get<sim::Mload>().Loads().clear();
+        LiveCamera camera(middleware, {.pad = realTime ? 2u : 3u, .channel = 7, .realTime = realTime});
+        camera.SkipFrames(8);
+        EXPECT_EQ(Register(kClipLevel), 0x0ABCu);
+        EXPECT_EQ(Register(sim::RegisterAt(0x1325, 3)) >> 8, 0x5Du);
+        EXPECT_EQ(Register(sim::RegisterAt(0x133E, 115)), 0x0123u);
+        EXPECT_EQ(Register(sim::RegisterAt(0x1313, 3)), 0x0400u);
+        EXPECT_THAT(board.chip.Get<sim::Mload>().Loads(), testing::Contains(kRgbGammaSram));
+
+        board.system.files["/config/iqfile/iqfile3.bin"] = FileOf(store);
+        for (const u32 address : {kClipLevel, sim::RegisterAt(0x1325, 3), sim::RegisterAt(0x1313, 3)}) {
+            board.chip.registers.Poke(address, 0);
+        }
+    }
+}
+
+TEST_F(TuningTest, AFileThatIsNotSoundGivesWayToTheBuiltInTuning) {
+    const std::vector<u8> sound = FileWithClipLevel(1000);
+    std::vector<u8> damaged = sound;
+    damaged[5000] ^= 1;
+    std::vector<u8> foreign = sound;
+    std::ranges::rotate(foreign.begin() + 20'000, foreign.begin() + 20'004, foreign.begin() + 30'000);
+    Seal(foreign);
+
+    const std::pair<std::vector<u8>, u32> files[] = {
+        {sound, 1000},
+        {damaged, kBuiltInClipLevel},
+        {foreign, kBuiltInClipLevel},
+        {{sound.begin(), sound.end() - 1}, kBuiltInClipLevel},
+        {std::vector<u8>(8), kBuiltInClipLevel},
+    };
+    const MemoryFrame frame(board);
+    for (const auto& [file, clipLevel] : files) {
+        board.PutFile("/config/iqfile/iqfile0.bin", file);
+        IspChannel channel(middleware);
+        ASSERT_TRUE(channel.Open(frame.format));
+        channel.Process(frame);
+        EXPECT_EQ(Register(kClipLevel), clipLevel) << "file " << &file - &files[0].first;
+    }
+}
+
+TEST_F(TuningTest, InterleavedChannelsEachSeeTheirOwn) {
+    constexpr u32 kChannelMarker = 0x1302FA;
+    board.PutFile("/config/iqfile/iqfile0.bin", FileWithClipLevel(1000));
+    board.PutFile("/config/iqfile/iqfile1.bin", FileWithClipLevel(2000));
+    LiveCamera first(middleware, {.pad = 0, .pipe = 0, .channel = 4});
+    LiveCamera second(middleware, {.pad = 1, .pipe = 1, .channel = 9});
+
+    for (u32 frame = 0; frame < 10; ++frame) {
+        first.SkipFrames(1);
+        EXPECT_THAT((std::array{Register(kClipLevel), Register(kChannelMarker)}), testing::ElementsAre(1000, 0xA504));
+        second.SkipFrames(1);
+        EXPECT_THAT((std::array{Register(kClipLevel), Register(kChannelMarker)}), testing::ElementsAre(2000, 0xA509));
+    }
+}
+
+// The ISP's registers after some frames of a scene that keeps AE and AWB still.
+std::map<u32, u32> SteadyRegisters(u32 skipFlags) {
+    Board board;
+    Middleware middleware(board);
+    SetSkipFlags(skipFlags);
+    LiveCamera camera(middleware, {.crop = VifRect{0, 0, 320, 256}, .dnrLevel = 1});
+    camera.sensor.scene = [](double, double) { return sim::ImageSensor::Light{0.15, 0.2, 0.1}; };
+    camera.SkipFrames(48);
+    const auto registers = board.chip.registers.Snapshot(0x130000, 0x134FFF);
+    return {registers.begin(), registers.end()};
+}
+
+TEST(IndexModeTest, LeavesTheSameRegistersButForItsMarkers) {
+    std::map<u32, u32> indexed = SteadyRegisters(0);
+    std::map<u32, u32> buffered = SteadyRegisters(kSkipIndexMode);
+    EXPECT_EQ(indexed[0x1302FE], 48u) << "one replay for each frame";
+    EXPECT_EQ(buffered[0x1302FE], 0u);
+
+    for (u32 address = 0x130000; address < 0x135000; address += 2) {
+        const bool marker = address >= 0x1302F8 && address <= 0x1302FE;
+        EXPECT_TRUE(marker || indexed[address] == buffered[address])
+            << std::hex << address << ": " << indexed[address] << " against " << buffered[address];
+    }
+}
+
+}  // namespace
+}  // namespace vemo::test
