@@ -15,7 +15,8 @@
  *   VemoVpeIspDeInit
  *
  * The queue must be a ring, not in force mode, that holds a whole frame's commands (32 KB). Let it finish one frame of
- * a channel before submitting that channel's next: both run from the same list of tuning registers.
+ * a channel before submitting that channel's next: both run from the same list of tuning registers. Every queue
+ * latches the ISP's events, so open a frame with ClearTriggerEvent where another has been waiting for them.
  *
  * Unless a function says otherwise it may sleep, and returns true for success. Init, create, destroy and de-init must
  * not overlap one another.

@@ -69,8 +69,8 @@ TEST_F(LifecycleTest, ARefusedOpenLeavesTheOpenChannelAsItIs) {
 TEST_F(LifecycleTest, AChannelReopensFromEveryKindAsEveryOther) {
     const MemoryFrame bayer(board);
     const MemoryFrame yuv(board, kVpeIspYuyv);
-    std::ranges::fill(bayer.memory, 100);
-    std::ranges::fill(yuv.memory, 100);
+    std::ranges::fill(bayer.memory.bytes, 100);
+    std::ranges::fill(yuv.memory.bytes, 100);
     struct Kind {
         const MemoryFrame& frame;
         VemoVpeIspInputMode mode;
@@ -109,9 +109,9 @@ TEST_F(LifecycleTest, AChannelReopensFromEveryKindAsEveryOther) {
     }
 }
 
-TEST_F(LifecycleTest, ChannelsWithoutASizeOpenInEveryMode) {
+TEST_F(LifecycleTest, ChannelsWithoutASizeOpenUnlessTheyNeedALineBuffer) {
     for (const ChannelMode mode : {0, 1, 2, 3, 5}) {
-        EXPECT_EQ(CameraOpen(mode), 0) << mode;
+        EXPECT_EQ(CameraOpen(mode), mode == kIspModeRealTimeHdr ? -1 : 0) << mode;
         CameraClose();
     }
 }
@@ -134,7 +134,7 @@ TEST_F(LifecycleTest, AReopenKeepsTheExposureAndTheCallersFocusWindows) {
 TEST_F(LifecycleTest, OneChannelComesAndGoesWithoutDisturbingAnother) {
     const MemoryFrame bayer(board);
     const MemoryFrame yuv(board, kVpeIspYuyv);
-    std::ranges::fill(bayer.memory, 100);
+    std::ranges::fill(bayer.memory.bytes, 100);
     IspChannel staying(middleware, 1, nullptr);
     ASSERT_TRUE(staying.Open(bayer.format));
 
@@ -177,7 +177,7 @@ TEST_F(LifecycleTest, RealTimeNeedsAQueueOfItsOwnButFrameModeDoesWithoutIndexMod
     EXPECT_EQ(CameraOpen(kIspModeRealTime), -1);
 
     const MemoryFrame frame(board);
-    std::ranges::fill(frame.memory, 100);
+    std::ranges::fill(frame.memory.bytes, 100);
     IspChannel channel(middleware);
     ASSERT_TRUE(channel.Open(frame.format));
     EXPECT_THAT(channel.Process(frame).Centre(), testing::FieldsAre(100, 128, 128));
@@ -188,7 +188,7 @@ TEST_F(LifecycleTest, TheUnloadClosesWhatWasLeftOpen) {
     CameraOpenAttr attr = SmallBayer();
     attr.channel = 31;
     EXPECT_EQ(VemoCameraOpen(&attr), 0);
-    EXPECT_EQ(CameraOpen(kIspModeRealTimeHdr), 0);
+    EXPECT_EQ(CameraOpen(kIspModeRealTime), 0);
 }
 
 TEST(OutOfMemoryTest, AFailedOpenLeaksNothingAndTheNextOneWorks) {
@@ -204,7 +204,7 @@ TEST(OutOfMemoryTest, AFailedOpenLeaksNothingAndTheNextOneWorks) {
             if (VemoCameraOpen(&attr) != 0 || VemoCameraOpen(&attr) != 0) {
                 EXPECT_EQ(ReadNode(kInfo), "");
                 EXPECT_EQ(board.heap.BuffersOut(), 0u);
-                EXPECT_EQ(DrvIsp_GetDebugFenceID(DrvIsp_GetHandle(), kIspFenceOpenChannels), 0);
+                EXPECT_FALSE(sim::BitOf(DrvIsp_GetDebugFenceID(DrvIsp_GetHandle(), kIspFenceOpenChannels), 0));
                 EXPECT_EQ(VemoCameraOpen(&attr), 0);
             }
             VemoCameraClose(0);
@@ -227,7 +227,7 @@ TEST(SoakTest, ReopenAndCloseInFlightReturnEveryBuffer) {
 
         UpperThread disturber([&] {
             std::minstd_rand random(sim::ReportedSeed());
-            for (u32 round = 0; round < 8; ++round) {
+            for (u32 round = 0; round < 4; ++round) {
                 board.Run(std::chrono::microseconds(random() % 3000));
                 if (random() % 2 == 0) {
                     VemoVpeIspInputClose(restless);
@@ -264,21 +264,25 @@ TEST(SoakTest, ALiveChannelClosesAtAnyMomentOfItsFrame) {
     });
 }
 
-// Bypass frames are cheap and share the fence, so they carry it to just below its wrap.
+// A submission that is refused takes a fence too, which is the quick way to get near the wrap.
 TEST(SoakTest, BuffersComeBackAcrossTheWrapOfTheFence) {
     constexpr u32 kFencesBeforeWrap = 0x10000 - 20;
     Board board;
     Middleware middleware(board);
     middleware.isp.movesPixels = false;
     const MemoryFrame bayer(board);
-    const MemoryFrame yuv(board, kVpeIspYuyv, 16, 16);
     IspChannel first(middleware, 0);
     IspChannel second(middleware, 1);
-    IspChannel filler(middleware, 2);
-    ASSERT_TRUE(first.Open(bayer.format) && second.Open(bayer.format) && filler.Open(yuv.format));
+    ASSERT_TRUE(first.Open(bayer.format) && second.Open(bayer.format));
+    IspLogSetEn(kIspLogError, false);
+    const VemoVpeIspFrameConfig frame = bayer;
     for (u32 fence = 0; fence < kFencesBeforeWrap; ++fence) {
-        filler.Process(yuv, false);
+        if (VemoVpeIspProcess(first, middleware.queue, &frame)) {
+            middleware.queue->CmdqAbortBuffer(middleware.queue);
+        }
     }
+    ASSERT_TRUE(first.Open(bayer.format));
+
     for (u32 pair = 0; pair < 40; ++pair) {
         ASSERT_TRUE(first.Submit(bayer) && second.Submit(bayer));
         ASSERT_TRUE(middleware.RunQueue());

@@ -131,6 +131,7 @@ public:
         if (wantsPicture) {
             frame.output = _picture->Port();
         }
+        _middleware.queue->ClearTriggerEvent(_middleware.queue);
         return VemoVpeIspProcess(_instance, _middleware.queue, &frame);
     }
 

@@ -1,6 +1,7 @@
 // From a tuning file to the ISP's registers, with and without index mode.
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <numeric>
 
 #include "tests/ispmid/memory_frames.h"

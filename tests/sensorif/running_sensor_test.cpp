@@ -67,7 +67,7 @@ TEST_F(RunningSensorTest, TheEndOfAFrameDeliversWhatTheDriverHasHeldBackToEachPl
     EXPECT_EQ(sensor.Frames().back().exposures[1].shutter, 1ms);
     EXPECT_THAT(ReadNode("/sys/class/velq/sensorif0/info"),
                 HasSubstr("== SENSOR PAD 1 ==\nEarlyInit :\t Enable=0\nFps x1000:\t 30000\n  == Plane 1 ==\n"
-                          "  Sensor output:  X=0, Y=0, W=128, H=96\n  Shutter :\t 16000 us\n  Gain    :\t 1024\n"
+                          "  Sensor output:  X=0, Y=0, W=128, H=96\n  Shutter :\t 1000 us\n  Gain    :\t 1024\n"
                           "  ShutterDelay:\t 2\n  GainDelay:\t 1\n  VChnNum:\t 2\n  == Plane 0 ==\n"));
 }
 

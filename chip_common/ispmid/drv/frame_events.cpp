@@ -17,6 +17,9 @@ namespace {
 // A fence that trails the last one by more than this has wrapped.
 constexpr u32 kMostTrailingFences = 31;
 
+// By pad. The interrupt may not look at a channel, which could be closing, so the thread reports those.
+constinit std::array<Atomic<bool>, kSensorPadCount> gSensorQueueOverflowed;
+
 u16 ReachedFence() {
     return DrvIsp_GetRdmaFenceID(Isp(), kFrameFenceTag);
 }
@@ -72,8 +75,8 @@ void RunAlgorithms(ChData& data, bool& ranInThisEvent) {
         return;
     }
     // Rotation's first frame has no picture.
-    if (ReportsFrames(data) && (data.frameCount > 1 || !data.IsRotated())) {
-        IspmidFrameEvent(data.id);
+    if (data.frameCount > 1 || !data.IsRotated()) {
+        CameraIsp_TriggerFrameEvent(data);
     }
     const bool sameSensorFrame = counters.sensorFrame != 0 && counters.sensorFrame == counters.sensorFrameAtIq;
     ranInThisEvent = ranInThisEvent || !sameSensorFrame;
@@ -182,11 +185,14 @@ bool IsSecondExposure(const ChData& data, u32 pipe) {
 void SensorFrameDoneProc(u32 pad, u32 pipe) {
     const CoreLock lock;
     ++gCore.sensorFramesDone;
+    const bool overflowed = gSensorQueueOverflowed[pad].Exchange(false);
     for (ChData* data : gCore.channels) {
         if (data == nullptr || data->Pad() != pad) {
             continue;
         }
         ++data->counters.sensorFramesDone;
+        VEMO_LOG_IF(overflowed, "\n------> FULL: Ch nSensorFrameDoneProcExecCnt=%d, nCurSensorFID=%d",
+                    data->counters.sensorFramesDone, static_cast<u32>(data->counters.sensorFrame));
         if (!data->IsFrameMode() || IsSecondExposure(*data, pipe)) {
             continue;
         }
@@ -198,15 +204,16 @@ void SensorFrameDoneProc(u32 pad, u32 pipe) {
     }
 }
 
-// The channels' own counts are left out: they may be closing on another CPU.
 void ReportLostSensorFrame(s32 result, u32 pad, u32 pipe, u32 vifChannel) {
     const u32 queue = AddressBits(&gCore.sensorQueue);
     const u32 handler = AddressBits(&gCore);
     ISP_ERROR("%s, error! nRet=%d, SnrWQ=0x%x, Hand=0x%x, Id=%d, WdmaId=%d, VifCh=%d\n", "SensorFrameDoneISR", result,
               queue, handler, pad, pipe, vifChannel);
     ISP_ERROR("pData=%d, gHand=0x%x, gSnrWQ=0x%x\n", pipe, handler, queue);
-    VEMO_LOG_IF(result == kThreadQueueFull, "\n------> FULL: MidHandler uSensorFrameDoneProcCnt =%d",
-                gCore.sensorFramesDone);
+    if (result == kThreadQueueFull) {
+        CamOsPrintf("\n------> FULL: MidHandler uSensorFrameDoneProcCnt =%d", gCore.sensorFramesDone);
+        gSensorQueueOverflowed[pad].Store(true);
+    }
 }
 
 // Interrupt context.
@@ -247,6 +254,12 @@ void CameraIspAlgo_IQProcFrame(ChData& data, bool force) {
     }
     if (hasExposure) {
         CameraISP_AddAeOutputParamWorkQueue(data, data.frameCount + 1, 0);
+    }
+}
+
+void CameraIsp_TriggerFrameEvent(const ChData& data) {
+    if (data.control.Has(kControl3A) && data.custom.Has(kCustom3A)) {
+        IspmidFrameEvent(data.id);
     }
 }
 

@@ -12,9 +12,7 @@ void CameraIsp_UnRegisterCallbackAPI();
 // A real-time channel's frame. An ISP callback, which takes the core mutex.
 void FrameStartProc(void* handler, u32 eventWord);
 
-// Whether the caller runs an algorithm itself, and so waits for frames on /dev/isp_fe.
-inline bool ReportsFrames(const ChData& data) {
-    return data.control.Has(kControl3A) && data.custom.Has(kCustom3A);
-}
+// Wakes a caller that runs one of the channel's algorithms itself, and so waits for frames on /dev/isp_fe.
+void CameraIsp_TriggerFrameEvent(const ChData& data);
 
 }  // namespace vemo::ispmid

@@ -1,7 +1,6 @@
 // A real-time channel does all its work at the start of a frame, on the statistics of the one before.
 #include "ispmid/drv/algorithms.h"
 #include "ispmid/drv/command_buffers.h"
-#include "ispmid/drv/events.h"
 #include "ispmid/drv/frame_events.h"
 #include "ispmid/drv/handler.h"
 #include "ispmid/drv/input.h"
@@ -103,9 +102,7 @@ void StartFrame(ChData& data) {
     } else if (!UpdateThroughQueue(data)) {
         return;
     }
-    if (ReportsFrames(data)) {
-        IspmidFrameEvent(data.id);
-    }
+    CameraIsp_TriggerFrameEvent(data);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vemo/vpe_isp.h>
 
 #include "base/sync.h"
+#include "base/time.h"
 #include "ispmid/drv/modes.h"
 
 struct VemoVpeIspInstance {
@@ -23,6 +24,10 @@ namespace vemo::ispmid {
 
 // Keeps the calls of the interface apart. It is taken before the core mutex.
 extern constinit Mutex g_VemoIspMutexLock;
+
+inline u64 _VemoVpeIspGetSystemTimeStamp() {
+    return ToUs(MonotonicTime());
+}
 
 constexpr bool IsPackedYuv(VemoVpeIspPixelFormat format) {
     return format == kVpeIspYuyv || (format >= kVpeIspUyvy && format <= kVpeIspVyuy);
