@@ -138,8 +138,11 @@ TEST_F(CmdqService, AGetterThatFailsLeavesTheEngineFree) {
 
 TEST_F(CmdqService, KeepsItsMemoryWhileARingIsOut) {
     Get(0);
+    Get(1);
     EXPECT_EQ(VEMO_CMDQ_DeinitCmdqMmapInfo(), -1);
     VEMO_CMDQ_ReleaseSysCmdqService(0);
+    // The wrong kind of release gives the ring back too.
+    VEMO_CMDQ_ReleaseSysCmdqServiceBufferDirectMode(1);
     EXPECT_EQ(VEMO_CMDQ_DeinitCmdqMmapInfo(), 0);
     EXPECT_EQ(VEMO_CMDQ_DeinitCmdqMmapInfo(), 0);
     EXPECT_EQ(Get(0), nullptr);

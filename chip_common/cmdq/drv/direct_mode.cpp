@@ -37,7 +37,7 @@ s32 VEMO_CMDQ_HostAddWaitSlaveIdle(CmdqInterface* host, u32 slave) {
 }
 
 s32 VEMO_CMDQ_DirectModeEarlyRun(u32 id, const CmdqMmapInfo* list) {
-    return CheckId(id) ? KDrvCmdqDirectModeEarlyRun(id, list->busAddress, list->size) : kFailed;
+    return CheckId(id) && list != nullptr ? KDrvCmdqDirectModeEarlyRun(id, list->busAddress, list->size) : kFailed;
 }
 
 s32 VEMO_CMDQ_DirectModeEarlyRunStop(u32 id) {

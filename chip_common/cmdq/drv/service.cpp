@@ -77,7 +77,7 @@ CmdqInterface* HandOut(CmdqPrivData& context) {
     return &record;
 }
 
-void Release(u32 id, bool withRing, const char* caller = __builtin_FUNCTION()) {
+void Release(u32 id, bool expectRing, const char* caller = __builtin_FUNCTION()) {
     if (id >= kCmdqEngineCount) {
         CamOsPrintf("%s priv data error(%d)\n", caller, id);
         return;
@@ -88,7 +88,8 @@ void Release(u32 id, bool withRing, const char* caller = __builtin_FUNCTION()) {
         CamOsPrintf("%s get priv data fail(%d)\n", caller, id);
         return;
     }
-    if (withRing) {
+    // A ring that stayed out after the wrong kind of release could never be given back.
+    if (expectRing || context->ring.Exists()) {
         _VEMO_CMDQ_ReleaseBufferArea(*context);
         NoteTearDown();
     }
@@ -159,7 +160,7 @@ void VEMO_CMDQ_ReleaseSysCmdqServiceBufferDirectMode(u32 id) {
 }
 
 void CmdqReleaseAtUnload() {
-    ForEachUsedContext([](const CmdqPrivData& context) { Release(context.engine, context.ring.Exists()); });
+    ForEachUsedContext([](const CmdqPrivData& context) { Release(context.engine, false); });
     VEMO_CMDQ_DeinitCmdqMmapInfo();
 }
 
