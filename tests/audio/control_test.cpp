@@ -99,6 +99,17 @@ TEST(AudioControls, TheAmplifierIsOnOnlyWhileTheDacIsSteady) {
     EXPECT_EQ(board.chip.registers.Peek(0x103406) & 0x1E52, 0x1E52u);
 }
 
+TEST(AudioControls, ClosingCaptureLeavesPowerForADacThatIsComingUp) {
+    Board board;
+    StartAudio(board);
+    ASSERT_TRUE(OpenAudioInput(0));
+    UpperThread playback([] { EXPECT_TRUE(OpenAudioOutput(0)); });
+    board.Run(20ms);
+    VEMO_AUDIO_ClosePcmIn(0);
+    board.Run(1s);
+    EXPECT_EQ(board.chip.registers.Peek(0x103406) & 0x1E52, 0u);
+}
+
 s32 ConfigureOutput(void (*spoil)(AudPcmConfig&), u32 device = 1) {
     AudPcmConfig config = PcmConfigOf({});
     spoil(config);
@@ -189,6 +200,10 @@ TEST(AudioProc, ShowsTheDevicesAndChecksWrites) {
     EXPECT_TRUE(board.Logged(": 9 is invalid AI ID.\n"));
     board.system.userCopies.FailNth(1);
     EXPECT_EQ(WriteNode("/proc/audio/ao", "1"), -CAM_EFAULT);
+
+    VEMO_AUDIO_DeInit();
+    VEMO_AUDIO_Init();
+    EXPECT_THAT(ReadNode("/proc/audio/ai"), HasSubstr("Dev ID       = 4\nEnable       = 0\n"));
 }
 
 }  // namespace

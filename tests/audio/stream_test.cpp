@@ -182,6 +182,10 @@ TEST(AudioStream, PartialTransfersLoseAndRepeatNothing) {
     EXPECT_EQ(written, 8192u);
     EXPECT_EQ(VEMO_AUDIO_WriteDataOut(kDac, stream.data(), 4, 0), AUD_RESULT_WOULD_BLOCK);
 
+    // Without a period there is nothing to wait for, and the same holds at once.
+    ASSERT_TRUE(OpenAudioOutput(kI2sOut, {.periodBytes = 0}));
+    EXPECT_EQ(VEMO_AUDIO_WriteDataOut(kI2sOut, stream.data(), stream.size(), kBlock), 8192);
+
     VEMO_AUDIO_StartPcmOut(kDac, 0);
     VEMO_AUDIO_StartPcmIn(kI2sIn, 0);
     for (size_t read = 0; read < stream.size();) {

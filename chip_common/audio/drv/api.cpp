@@ -2,11 +2,12 @@
 #include <vemo/audio.h>
 
 #include "audio/drv/board.h"
+#include "audio/drv/controls.h"
 #include "audio/drv/device.h"
 #include "audio/drv/pcm.h"
-#include "audio/hal/digital_mic.h"
 #include "audio/hal/log.h"
 #include "base/atomic.h"
+#include "base/memory.h"
 #include "base/sync.h"
 #include "module/steps.h"
 
@@ -69,6 +70,8 @@ s32 VEMO_AUDIO_DeInit() {
     if (gInitialised.Exchange(false)) {
         RemoveProcNodes();
         DrvAudDeInit();
+        Clear(gAudProInfoAoList);
+        Clear(gAudProInfoAiList);
     }
     return AUD_RESULT_OK;
 }
@@ -198,7 +201,7 @@ s32 VEMO_AUDIO_SetAdcGain(u32 id, u32 level, u32 channel) {
 
 s32 VEMO_AUDIO_SetDmicGain(u32 id, s8 gain, u32 channel) {
     const auto device = FindInput(id);
-    return Result(device && device->desc.digitalMic && HalAudDigMicSetGain(gain, channel));
+    return Result(device && device->desc.digitalMic && DrvAudSetDigMicGain(gain, channel));
 }
 
 s32 VEMO_AUDIO_SetSrcGain(u32 id, s8 gain, u32 channel) {
@@ -223,14 +226,14 @@ s32 VEMO_AUDIO_GetPcmOutStartPts(u32 id, u64* microseconds) {
 
 s32 VEMO_AUDIO_DmaSineGenOut(u32 id, AudSineGenConfig config) {
     const auto device = FindOutput(id);
-    return Result(device && HalAudDmaSineGen(device->desc.dma, config.enable != 0, config.frequency, config.gain));
+    return Result(device && DrvAudDmaSineGen(device->desc.dma, config));
 }
 
 s32 VEMO_AUDIO_DmaSineGenIn(u32 id, AudSineGenConfig config) {
     const auto device = FindInput(id);
-    return Result(device && HalAudDmaSineGen(device->desc.dma, config.enable != 0, config.frequency, config.gain));
+    return Result(device && DrvAudDmaSineGen(device->desc.dma, config));
 }
 
 s32 VEMO_AUDIO_AmpEnable(u32 enable, u32 amplifier) {
-    return OkOrRefused(gInitialised.Load() && DrvAudApiAoAmpEnable(enable, amplifier));
+    return OkOrRefused(gInitialised.Load() && DrvAudEnableAmp(enable, amplifier));
 }

@@ -18,6 +18,9 @@ namespace {
 constexpr u32 kShortestWaitMs = 5000;
 constexpr u32 kPeriodsPerWait = 2;
 
+// In whose name parameters are refused, also when they are only checked beforehand.
+constexpr char kConfigure[] = "DrvAudConfigDmaParam";
+
 constinit Channel _gaRuntimeData[kDmaChannelCount] = {
     {AUD_DMA_WRITER1},
     {AUD_DMA_WRITER2},
@@ -25,6 +28,10 @@ constinit Channel _gaRuntimeData[kDmaChannelCount] = {
     {AUD_DMA_READER2},
 };
 constinit DmaParam _gaDmaParam[kDmaChannelCount];
+
+void _DrvAudAoAmpEnable(bool on, u32 amplifier) {
+    DrvAudApiAoAmpEnable(on ? 1 : 0, amplifier);
+}
 
 Status StatusOf(Channel& channel) {
     const Guard guard(channel.lock);
@@ -47,11 +54,11 @@ u32 FrameChannels(const DmaParam& param) {
 
 bool HasBindingEntry(DmaChannel dma, const DmaParam& param) {
     if (param.binding->entries.empty()) {
-        AUDIO_ERROR("in %s, DMA channel = %d, no define mch_bind !\n", __func__, dma);
+        AUDIO_ERROR("in %s, DMA channel = %d, no define mch_bind !\n", kConfigure, dma);
         return false;
     }
     if (BindingEntry(param) == nullptr) {
-        AUDIO_ERROR("in %s, DMA channel = %d, no find matched mch_bind ! ptParam->nChannels = %d\n", __func__, dma,
+        AUDIO_ERROR("in %s, DMA channel = %d, no find matched mch_bind ! ptParam->nChannels = %d\n", kConfigure, dma,
                     param.channels);
         return false;
     }
@@ -100,7 +107,7 @@ Channel& ChannelOf(DmaChannel dma) {
 
 void DrvAudInit() {
     DrvAudApiDtsInit();
-    HalAudSetAoAmpCb(DrvAudApiAoAmpEnable);
+    HalAudSetAoAmpCb(_DrvAudAoAmpEnable);
     DrvAudApiAoAmpCtrlInit();
     HalAudMainInit();
     ResetI2sInterfaces();
@@ -118,11 +125,11 @@ void DrvAudDeInit() {
 
 bool AcceptsDmaParam(DmaChannel dma, const DmaParam& param) {
     if (const Status status = StatusOf(ChannelOf(dma)); status != kClosed && status != kConfigured) {
-        AUDIO_ERROR("%s error status\n", __func__);
+        AUDIO_ERROR("%s error status\n", kConfigure);
         return false;
     }
     if (param.sampleBits != 16 && param.sampleBits != 32) {
-        AUDIO_ERROR("%s bitwidth not support\n", __func__);
+        AUDIO_ERROR("%s bitwidth not support\n", kConfigure);
         return false;
     }
     return HalAudDmaAcceptsRing(dma, param.ringAddress, param.ringBytes) &&
@@ -268,6 +275,7 @@ bool DrvAudCloseDma(DmaChannel dma) {
         channel.periodElapsed.Up();
     }
     channel.transfersEnded.WaitUntil([&channel] { return channel.transfers.Load() == 0; });
+    DrvAudApiIrqFree(channel);
     Attach(channel, {});
     return true;
 }

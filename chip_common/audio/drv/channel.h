@@ -77,5 +77,7 @@ Channel& ChannelOf(DmaChannel dma);
 
 // The channel's handler on the line that all four share.
 bool DrvAudApiIrqRequest(Stream& stream, Channel& channel);
+// Waits for a handler that is running, so the channel's lock must be free. Does nothing when none was requested.
+void DrvAudApiIrqFree(Channel& channel);
 
 }  // namespace vemo::audio

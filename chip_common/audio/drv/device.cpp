@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "audio/drv/controls.h"
 #include "audio/drv/pcm.h"
 #include "audio/drv/ports.h"
 #include "audio/hal/log.h"
+#include "base/sync.h"
 
 namespace vemo::audio {
 namespace {
@@ -19,10 +21,14 @@ constexpr AnalogGain kAnalogGains[] = {
     {9, 1}, {2, 4}, {3, 4}, {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5},
 };
 
+// Capture and playback share the analog power and the master clock. One that is still being powered up does not count
+// as a user yet, so the other must not look meanwhile.
+constinit Mutex gPathLock;
+
 bool SetRoutes(std::span<const AudMuxSetting> routes) {
     bool ok = true;
     for (const AudMuxSetting& route : routes) {
-        ok &= HalAudSetMux(route.mux, route.value);
+        ok &= DrvAudSetMux(route.mux, route.value);
     }
     return ok;
 }
@@ -69,15 +75,16 @@ bool CheckCaptureFormat(const Device& device, const AudPcmConfig& config) {
 
 // The analog path, the I2S port and the HDMI path, as far as the device has them.
 bool SwitchPaths(const AudDevDesc& desc, bool on) {
+    const Guard guard(gPathLock);
     bool ok = true;
     if (desc.analog) {
-        ok &= on ? HalAudAtopOpen(*desc.analog) : HalAudAtopClose(*desc.analog);
+        ok &= DrvAudEnableAtop(*desc.analog, on);
     }
     if (desc.i2s) {
         ok &= DrvAudEnableI2s(*desc.i2s, on);
     }
     if (desc.feedsHdmi) {
-        ok &= HalAud2Hdmi(on);
+        ok &= DrvAudEnableHdmi(on);
     }
     return ok;
 }
@@ -130,8 +137,8 @@ bool Device::ConfigurePcm(const AudPcmConfig& config) const {
         return false;
     }
 
-    bool ok = !desc.adc || HalAudAtopSetAdcMux(*desc.adc);
-    ok &= HalAudDmaMonoEnable(desc.dma, config.channels == 1);
+    bool ok = !desc.adc || DrvAudAdcSetMux(*desc.adc);
+    ok &= DrvAudMonoEnable(desc.dma, config.channels == 1);
     ok &= SetRoutes(desc.routes);
     ok &= !desc.digitalMic || DrvAudConfigDigMicParam(config.channels, config.sampleRate);
     ok &= !desc.usesConverter || DrvAudConfigAecParam(config.sampleRate);
@@ -184,13 +191,13 @@ bool Device::SetGain(s8 gain, u32 channel, std::optional<u8> fading) const {
     if (desc.gains.empty()) {
         return RefuseGain(*this);
     }
-    const auto setFading = [&](Dpga dpga) { return !fading || HalAudDpgaSetGainFading(dpga, *fading, channel); };
-    const auto setGain = [&](Dpga dpga) { return HalAudDpgaSetGain(dpga, gain, channel); };
+    const auto setFading = [&](Dpga dpga) { return !fading || DrvAudDpgaSetGainFading(dpga, *fading, channel); };
+    const auto setGain = [&](Dpga dpga) { return DrvAudDpgaSetGain(dpga, gain, channel); };
     return std::ranges::all_of(desc.gains, setFading) && std::ranges::all_of(desc.gains, setGain);
 }
 
 bool Device::SetConverterGain(s8 gain, u32 channel) const {
-    return desc.converterGain ? HalAudDpgaSetGain(*desc.converterGain, gain, channel) : RefuseGain(*this);
+    return desc.converterGain ? DrvAudDpgaSetGain(*desc.converterGain, gain, channel) : RefuseGain(*this);
 }
 
 bool Device::SetAnalogGain(u32 level, u32 channel) const {
@@ -198,8 +205,8 @@ bool Device::SetAnalogGain(u32 level, u32 channel) const {
         AUDIO_ERROR("%s unsupported Gain (0~21)\n", caller);
         return false;
     }
-    return desc.adc && HalAudAtopSetAdcGain(*desc.adc, kAnalogGains[level].adc, channel) &&
-           (*desc.adc == kLineIn || HalAudAtopMicAmpGain(*desc.adc, kAnalogGains[level].micAmp, channel));
+    return desc.adc && DrvAudSetAdcGain(*desc.adc, kAnalogGains[level].adc, channel) &&
+           (*desc.adc == kLineIn || DrvAudSetMicAmpGain(*desc.adc, kAnalogGains[level].micAmp, channel));
 }
 
 }  // namespace vemo::audio

@@ -92,4 +92,10 @@ bool DrvAudApiIrqRequest(Stream& stream, Channel& channel) {
     return error == 0;
 }
 
+void DrvAudApiIrqFree(Channel& channel) {
+    if (channel.stream != nullptr) {
+        channel.stream->irq.Free();
+    }
+}
+
 }  // namespace vemo::audio

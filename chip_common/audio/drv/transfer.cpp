@@ -187,7 +187,8 @@ s32 Move(Channel& channel, Byte* samples, u32 bytes, bool block) {
         error = _AudDmaKernelCopy(channel, transfer, frames - transfer.framesMoved, block);
     }
     // What was moved has to be reported, or it would be lost or played twice. The next call meets the error again.
-    const bool endedEarly = transfer.framesMoved != 0 && (error == -CAM_EAGAIN || error == -CAM_EIO);
+    const bool streamEnded = error == -CAM_EPIPE || error == -CAM_EBADFD;
+    const bool endedEarly = transfer.framesMoved != 0 && !streamEnded;
     return error == 0 || endedEarly ? static_cast<s32>(transfer.framesMoved * frameBytes) : error;
 }
 

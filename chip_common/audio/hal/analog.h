@@ -11,7 +11,7 @@ enum AdcSelection : u32 { kLineIn, kFirstMicPair, kSecondMicPair, kBothMicPairs 
 constexpr u32 kAmplifierCount = 2;
 
 // Called after the DAC is powered up and before it is powered down, so that the speakers do not pop.
-using AmplifierCallback = bool (*)(u32 enable, u32 amplifier);
+using AmplifierCallback = void (*)(bool on, u32 amplifier);
 void HalAudSetAoAmpCb(AmplifierCallback callback);
 
 // Paths are not counted: one close ends any number of opens.
