@@ -115,6 +115,12 @@ Picture ImageSensor::Expose(const Frame& frame, u32 virtualChannel) {
         const double code = black + ThroughMosaic(light, x, y) * codesPerLight;
         return static_cast<u16>(std::lround(std::clamp<double>(code, 0, kFullScale)));
     };
+    if (scene.target<FlatField>() != nullptr) {
+        const auto& at = picture.sample;
+        picture.sample = [cell = std::array{at(0, 0), at(1, 0), at(0, 1), at(1, 1)}](u32 x, u32 y) {
+            return cell[y % 2 * 2 + x % 2];
+        };
+    }
     return picture;
 }
 

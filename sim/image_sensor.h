@@ -31,6 +31,12 @@ public:
     // Both coordinates run from 0 to 1.
     using Scene = std::function<Light(double x, double y)>;
 
+    // A scene that is the same everywhere, and so costs next to nothing to expose.
+    struct FlatField {
+        Light operator()(double, double) const { return light; }
+        Light light;
+    };
+
     struct Exposure {
         Time shutter;
         u32 gain;

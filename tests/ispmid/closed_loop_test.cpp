@@ -11,10 +11,6 @@ namespace {
 
 constexpr u32 kDigitalGainRegisters = 0x131222;
 
-sim::ImageSensor::Scene Grey(double light, double red = 1, double blue = 1) {
-    return [=](double, double) { return sim::ImageSensor::Light{light * red, light, light * blue}; };
-}
-
 // Shutter in microseconds, sensor gain and digital gain.
 using Exposure = std::array<u32, 3>;
 

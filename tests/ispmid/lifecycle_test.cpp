@@ -118,7 +118,7 @@ TEST_F(LifecycleTest, ChannelsWithoutASizeOpenUnlessTheyNeedALineBuffer) {
 
 TEST_F(LifecycleTest, AReopenKeepsTheExposureAndTheCallersFocusWindows) {
     LiveCamera camera(middleware, {.crop = VifRect{0, 0, 320, 256}});
-    camera.sensor.scene = [](double, double) { return sim::ImageSensor::Light{0.1, 0.1, 0.1}; };
+    camera.sensor.scene = Grey(0.1);
     camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.af = 1});
     camera.channel.Set(kRequestAfWindow, CameraAfWindow{5, {100, 200, 300, 400}});
     camera.SkipFrames(20);

@@ -11,9 +11,6 @@ using testing::Each;
 
 class PictureTest : public testing::Test {
 protected:
-    void StreamGrey(LiveCamera& camera, double light) {
-        camera.sensor.scene = [=](double, double) { return sim::ImageSensor::Light{light, light, light}; };
-    }
     static constexpr VifRect kSmallestForAe{0, 0, 320, 256};
 
     Board board;
@@ -148,7 +145,7 @@ class LivePictureTest : public PictureTest, public testing::WithParamInterface<b
 
 TEST_P(LivePictureTest, AnHdrChannelDrivesBothExposures) {
     LiveCamera camera(middleware, {.realTime = GetParam(), .hdr = true, .crop = kSmallestForAe});
-    StreamGrey(camera, 0.5);
+    camera.sensor.scene = Grey(0.5);
     camera.SkipFrames(25);
     const CameraAeStatus status = camera.channel.Get<CameraAeStatus>(kRequestAeStatus);
     EXPECT_GT(camera.NextPicture().Centre().y, 20);
@@ -164,7 +161,7 @@ TEST_P(LivePictureTest, ARotatedChannelFillsTheTurnedPicture) {
     const LiveSettings settings{
         .realTime = GetParam(), .crop = kSmallestForAe, .dnrLevel = 1, .rotation = kIspRotate90};
     LiveCamera camera(middleware, settings);
-    StreamGrey(camera, 0.5);
+    camera.sensor.scene = Grey(0.5);
     camera.SkipFrames(8);
     const YuvPicture& picture = camera.NextPicture();
     EXPECT_EQ(picture.height, 320u);
@@ -176,7 +173,7 @@ TEST_P(LivePictureTest, ARotatedChannelFillsTheTurnedPicture) {
 
 TEST_P(LivePictureTest, ATimeStampFindsTheExposureOfItsFrame) {
     LiveCamera camera(middleware, {.realTime = GetParam(), .crop = kSmallestForAe});
-    StreamGrey(camera, 0.1);
+    camera.sensor.scene = Grey(0.1);
     camera.SkipFrames(30);
     const CameraFramePts pts{0x1'2345'6789};
     ASSERT_TRUE(VemoVpeIspNextFramePTS(camera.channel, 0, &pts));

@@ -3,7 +3,7 @@
 //     Board board;
 //     Middleware middleware(board);                              loads the module and starts the ISP
 //     LiveCamera camera(middleware, {.pad = 1, .realTime = true});
-//     camera.sensor.scene = ...;
+//     camera.sensor.scene = Grey(0.2);
 //     camera.SkipFrames(30);
 //     const Yuv centre = camera.NextPicture().Centre();
 //
@@ -158,6 +158,11 @@ private:
     VemoVpeIspInstance* _instance = nullptr;
     std::optional<YuvPicture> _picture;
 };
+
+// A grey card under a light that has so much red and blue for each part of green.
+inline sim::ImageSensor::FlatField Grey(double light, double red = 1, double blue = 1) {
+    return {{light * red, light, light * blue}};
+}
 
 struct LiveSettings {
     u32 pad = 0;

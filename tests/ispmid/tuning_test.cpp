@@ -119,7 +119,7 @@ std::map<u32, u32> SteadyRegisters(u32 skipFlags) {
     Middleware middleware(board);
     SetSkipFlags(skipFlags);
     LiveCamera camera(middleware, {.crop = VifRect{0, 0, 320, 256}, .dnrLevel = 1});
-    camera.sensor.scene = [](double, double) { return sim::ImageSensor::Light{0.15, 0.2, 0.1}; };
+    camera.sensor.scene = Grey(0.2, 0.75, 0.5);
     camera.SkipFrames(48);
     const auto registers = board.chip.registers.Snapshot(0x130000, 0x134FFF);
     return {registers.begin(), registers.end()};
