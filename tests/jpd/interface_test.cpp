@@ -1,6 +1,7 @@
 // Refusals, output modes and nodes, with streams that are written by hand.
 #include <gmock/gmock.h>
 
+#include "jpd/hal/aids.h"
 #include "tests/jpd/jpd_rig.h"
 
 namespace vemo::test {
@@ -137,6 +138,19 @@ TEST(JpdDecode, OutputModesReachTheRegisters) {
     EXPECT_EQ(decodeIn(JPD_OUTPUT_PROTECTED), 0u);
     EXPECT_EQ(registers.PeekPair(kBank + 0xB4), 1u << 29 | Raw(rig.output.bus) / 8);
     EXPECT_EQ(registers.PeekPair(kBank + 0xB0), (Raw(rig.output.bus) + 0x5000) / 8);
+}
+
+TEST(JpdAids, ReadingTheTablesBackGivesUpOnASilentEngine) {
+    constexpr u32 kBank = 0x161700;
+    Board board;
+    board.Load();
+    sim::RegisterFile& registers = board.chip.registers;
+    registers.Poke(kBank + 0x80, 0x1234);
+    registers.OnWrite(kBank + 0x10, [&](const auto&) { registers.Poke(kBank + 0x80, 0); });
+
+    EXPECT_FALSE(jpd::KDrv_NJPD_TableRead({.bank = kBank}));
+    EXPECT_EQ(registers.Peek(kBank + 0x80), 0x1234u);
+    EXPECT_TRUE(sim::BitOf(registers.Peek(kBank + 0x04), 1)) << "the engine has its tables back";
 }
 
 TEST(JpdLifecycle, KeepsItsLimits) {

@@ -63,7 +63,7 @@ s32 Give(void* to, T value) {
 s32 VEMO_JPD_Init() {
     const Guard guard(gInitLock);
     if (!gInitialised.Load()) {
-        KDrv_NJPD_PowerOn();
+        KApi_JPD_Init();
         DrvJpdOsSetClk(kDefaultClockHz);
         gInitialised.Store(true);
     }
@@ -228,7 +228,7 @@ s32 VEMO_JPD_RegisterIsrCallback(JpdDevice* device, JpdCompletionCallback callba
     if (device == nullptr) {
         return RefuseNull();
     }
-    device->callback.Store(callback);
+    KApi_JPD_SetCbFunc(*device, callback);
     return JPD_RESULT_OK;
 }
 
@@ -236,7 +236,7 @@ s32 VEMO_JPD_UnRegisterIsrCallback(JpdDevice* device) {
     if (device == nullptr) {
         return RefuseNull();
     }
-    device->callback.Store(nullptr);
+    KApi_JPD_SetCbFunc(*device, nullptr);
     return JPD_RESULT_OK;
 }
 

@@ -5,6 +5,7 @@
 #include "jpd/drv/feeder.h"
 #include "jpd/drv/log.h"
 #include "jpd/drv/picture.h"
+#include "jpd/hal/aids.h"
 #include "jpd/jpeg/parser.h"
 
 namespace vemo::jpd {

@@ -144,6 +144,14 @@ void UnregisterInstance(Instance& instance) {
     instance.slot = -1;
 }
 
+void KApi_JPD_Init() {
+    KDrv_NJPD_PowerOn();
+}
+
+void KApi_JPD_SetCbFunc(JpdDevice& device, JpdCompletionCallback callback) {
+    device.callback.Store(callback);
+}
+
 void KApi_JPD_Rst(JpdDevice& device) {
     KDrv_NJPD_Rst(device.engine);
     KDrv_NJPD_W2_IMI_Enable(device.engine, false);

@@ -80,6 +80,9 @@ void DestroyDevicesAtUnload();
 s32 JPD_CtxRegister(JpdDevice& device, Instance& instance);
 void UnregisterInstance(Instance& instance);
 
+void KApi_JPD_Init();
+// Null for none. A call that has begun on another CPU may still be running afterwards.
+void KApi_JPD_SetCbFunc(JpdDevice& device, JpdCompletionCallback callback);
 // Stops the engine, and switches its ring output off.
 void KApi_JPD_Rst(JpdDevice& device);
 // Gives the instance's coefficients back, unless another picture has displaced them.

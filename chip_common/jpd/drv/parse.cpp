@@ -12,14 +12,19 @@ namespace {
 constexpr u8 kDefaultRingLines = 32;
 constexpr u32 kDefaultOutputFormat = 1;
 
-void _JPD_InitParser(Instance& instance) {
+void KApi_JPD_Exit(Instance& instance) {
+    instance.decodeStarted = 0;
     ReleaseCoefficients(instance);
+}
+
+void _JPD_InitParser(Instance& instance) {
+    KApi_JPD_Exit(instance);
     Clear(instance.picture);
     instance.ringLines = kDefaultRingLines;
     instance.outputFormat = kDefaultOutputFormat;
     instance.outputModeUsed = JPD_OUTPUT_USED_FRAME;
     instance.errorCode = 0;
-    instance.bIsMjpeg = instance.parseJfif = instance.decodeStarted = 0;
+    instance.bIsMjpeg = instance.parseJfif = 0;
 }
 
 bool JPEG_Init_ParseAddr(const JpdInputBuffer& input) {
@@ -74,7 +79,7 @@ Failure JPEG_DealHdrInfo(Instance& instance, Parser& parser) {
     if (Failure failure = JPEG_Get_ScaleInfo(picture.headers.size, instance.maxBaselineSize, picture.geometry)) {
         return failure;
     }
-    picture.entropyOffset = static_cast<u32>(parser.Bytes().Position());
+    picture.entropyOffset = parser.JPEG_GetECS();
     return parser.PrepareScan();
 }
 
@@ -132,6 +137,7 @@ bool ParsePicture(Instance& instance) {
     instance.picture.parsed = KApi_JPD_DecodeHdr_LastStage(instance, parser);
     if (!instance.picture.parsed) {
         KApi_JPD_Rst(device);
+        KApi_JPD_Exit(instance);
     }
     return instance.picture.parsed;
 }

@@ -19,7 +19,7 @@ enum Event : u32 {
 
 enum class ReadHalf { First, Second };
 
-enum EngineTrace : u8 { kTraceBuffers = 0x02, kTraceRegisters = 0x04 };
+enum EngineTrace : u8 { kTraceBuffers = 0x02, kTraceRegisters = 0x04, kTraceErrors = 0x08 };
 
 // The engine loads its three tables from memory when it is told to, before it writes the picture over them.
 constexpr u32 kTableBufferBytes = 2304;
@@ -50,13 +50,6 @@ struct PictureFormat {
     Extent lumaSampling;
     bool hasColour;
     bool hasRestarts;
-};
-
-struct EngineStatus {
-    BusAddr readAddress;
-    u16 row;
-    u16 column;
-    bool poweredOn;
 };
 
 struct Engine {
@@ -109,14 +102,5 @@ void KDrv_NJPD_DecodeEnable(const Engine& engine);
 u32 KDrv_NJPD_GetEventFlag(const Engine& engine);
 // Clears them.
 void KDrv_NJPD_SetEventFlag(const Engine& engine, u32 events);
-
-// For debugging.
-EngineStatus KDrv_NJPD_GetStatus(const Engine& engine);
-BusAddr KDrv_NJPD_GetMWCStartAddr(const Engine& engine);
-BusAddr KDrv_NJPD_GetWritePtrAddr(const Engine& engine);
-void KDrv_NJPD_PZ1SetFlag(const Engine& engine, u16 value);
-void KDrv_NJPD_Debug(const Engine& engine);
-// Reads the tables back out of the engine and, with kTraceBuffers, prints them. False when it does not answer.
-bool KDrv_NJPD_TableRead(const Engine& engine);
 
 }  // namespace vemo::jpd

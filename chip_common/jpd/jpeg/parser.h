@@ -33,6 +33,8 @@ public:
     // Makes sure that the latest scan has its tables, the default ones if need be.
     Failure PrepareScan();
 
+    // After a scan header: where its entropy-coded data begins in the stream.
+    u32 JPEG_GetECS() const { return static_cast<u32>(_stream.Position()); }
     Stream& Bytes() { return _stream; }
 
 private:

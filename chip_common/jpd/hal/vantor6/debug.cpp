@@ -1,5 +1,6 @@
 // Dumps of the engine's registers and tables.
 #include "base/time.h"
+#include "jpd/hal/aids.h"
 #include "jpd/hal/vantor6/registers.h"
 
 namespace vemo::jpd {

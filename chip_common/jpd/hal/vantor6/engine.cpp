@@ -10,13 +10,11 @@ constexpr u16 kSetting2AtReset = 0x1702;
 constexpr Setting kSetting2ForSoftwareVld{BK_NJPD_GLOBAL_SETTING02, 0x2000, 0x2604};
 constexpr u16 kEventMaskAtReset = 0xF400;
 constexpr u16 kFirstSpareAtReset = 0x02FB;
-constexpr u16 kCrcOverReads = 0x0200;
+constexpr u32 kBurstLengthAtReset = 0x10;
+constexpr u32 kReadLengthAtReset = 0x1F;
 constexpr u16 kAllClocksGated = 0xFF;
-constexpr Setting kClockOff{kClockSelect, 0x1, 0xD};
 constexpr u32 kProtectionUnitBytes = 8;
 constexpr u32 kReadUnitMask = 0xF;
-
-constinit bool gPoweredOn = false;
 
 bool Traces(EngineTrace trace) {
     return gEngineTraces.Has(trace);
@@ -40,6 +38,10 @@ void HAL_NJPD_ResetMarb(const Engine& engine) {
     }
 }
 
+void HAL_NJPD_SetIBufReadLength(const Engine& engine, u32 burstLength, u32 readLength) {
+    RegistersOf(engine).Set(kBurstLength(burstLength) | kReadLength(readLength));
+}
+
 void HAL_NJPD_Rst(const Engine& engine) {
     const auto registers = RegistersOf(engine);
     VEMO_LOG_IF(Traces(kTraceRegisters), "%s : start!!\n", __func__);
@@ -57,8 +59,8 @@ void HAL_NJPD_Rst(const Engine& engine) {
     }
     registers.Write(kFirstSpare, kFirstSpareAtReset);
     _HAL_NJPD_SetMIUProtectMask(engine, false);
-    registers.Set(kBurstLength(0x10) | kReadLength(0x1F));
-    registers.Write(kCrcMode, kCrcOverReads);
+    HAL_NJPD_SetIBufReadLength(engine, kBurstLengthAtReset, kReadLengthAtReset);
+    registers.Set(kCrcMode, CrcMode::OverReads);
     VEMO_LOG_IF(Traces(kTraceRegisters), "%s : end!!\n", __func__);
 }
 
@@ -70,18 +72,30 @@ void HAL_NJPD_SetMIU(const Engine& engine, u32 unit) {
                 registers.Address(kReadControl), registers.Read(kReadControl));
 }
 
+void KDrv_NJPD_SetMRCStartAddr(const Engine& engine, u32 address) {
+    RegistersOf(engine).Set(kReadStart, address);
+}
+
+void KDrv_NJPD_SetReadBuffer0(const Engine& engine, u32 start, u32 size) {
+    RegistersOf(engine).Set(kFirstHalfStart, start);
+    RegistersOf(engine).Set(kFirstHalfEnd, start + size - 1);
+}
+
+void KDrv_NJPD_SetReadBuffer1(const Engine& engine, u32 start, u32 size) {
+    RegistersOf(engine).Set(kSecondHalfStart, start);
+    RegistersOf(engine).Set(kSecondHalfEnd, start + size - 1);
+}
+
 // The engine starts in the first half, so that is stretched to hold the first byte.
 bool KDrv_NJPD_SetReadBuffer_New(const Engine& engine, u32 start, u32 size, u32 readStart) {
     HAL_NJPD_SetMIU(engine, 0);
     const bool stretched = readStart - start >= size / 2;
     const u32 firstEnd = stretched ? readStart | kReadUnitMask : start + size / 2 - 1;
+    const u32 firstSize = firstEnd + 1 - start;
 
-    const auto registers = RegistersOf(engine);
-    registers.Set(kReadStart, readStart);
-    registers.Set(kFirstHalfStart, start);
-    registers.Set(kFirstHalfEnd, firstEnd);
-    registers.Set(kSecondHalfStart, firstEnd + 1);
-    registers.Set(kSecondHalfEnd, start + size - 1);
+    KDrv_NJPD_SetMRCStartAddr(engine, readStart);
+    KDrv_NJPD_SetReadBuffer0(engine, start, firstSize);
+    KDrv_NJPD_SetReadBuffer1(engine, start + firstSize, size - firstSize);
     if (Traces(kTraceBuffers)) {
         CamOsPrintf("MRC0 start:%x, MRC0 end:%x, Offset:%x\n", start, firstEnd, readStart);
         PrintReadOffsets(engine);
@@ -111,15 +125,6 @@ bool KDrv_NJPD_InitRegBase(Engine& engine, u32 id, u32 physical) {
 
 void KDrv_NJPD_SetDbgLevel(u8 traces) {
     gEngineTraces.Set(traces);
-}
-
-void KDrv_NJPD_PowerOn() {
-    gPoweredOn = true;
-}
-
-void KDrv_NJPD_PowerOff(const Engine& engine) {
-    ChipRegistersOf(engine).Set(kClockOff);
-    gPoweredOn = false;
 }
 
 void KDrv_NJPD_Rst(const Engine& engine) {
@@ -219,24 +224,6 @@ u32 KDrv_NJPD_GetEventFlag(const Engine& engine) {
 
 void KDrv_NJPD_SetEventFlag(const Engine& engine, u32 events) {
     RegistersOf(engine).Write(kEventClear, events);
-}
-
-EngineStatus KDrv_NJPD_GetStatus(const Engine& engine) {
-    const auto registers = RegistersOf(engine);
-    return {BusAddr{registers.Get(kReadPointer)}, registers.Read(kCurrentRow), registers.Read(kCurrentColumn),
-            gPoweredOn};
-}
-
-BusAddr KDrv_NJPD_GetMWCStartAddr(const Engine& engine) {
-    return BusAddr{RegistersOf(engine).Get(kWriteStart)};
-}
-
-BusAddr KDrv_NJPD_GetWritePtrAddr(const Engine& engine) {
-    return BusAddr{RegistersOf(engine).Get(kWritePointer)};
-}
-
-void KDrv_NJPD_PZ1SetFlag(const Engine& engine, u16 value) {
-    ChipRegistersOf(engine).Write(kDebugFlag, value);
 }
 
 }  // namespace vemo::jpd

@@ -72,6 +72,7 @@ constexpr Field<> kBurstLength{kReadControl, Bits{5, 9}};
 constexpr Field<> kMemoryUnit{kReadControl, Bits{10, 11}};
 
 constexpr Reg kEventClear = Reg::AtOffset(0x52);
+constexpr Reg kEventForce = Reg::AtOffset(0x54);
 constexpr Reg kEventMask = Reg::AtOffset(0x56);
 constexpr Field<> kEvents{Reg::AtOffset(0x58), Bits{0, 11}};
 constexpr Reg kCurrentRow = Reg::AtOffset(0x60);
@@ -94,9 +95,13 @@ constexpr WideField kProtectionEnd{Reg::AtOffset(0xB0)};
 constexpr WideField kProtectionStart{Reg::AtOffset(0xB4), 29};
 constexpr Flag kProtectionOn{Reg::AtOffset(0xB6), Bit(13)};
 
-constexpr Reg kCrcMode = Reg::AtOffset(0xDA);
+constexpr Reg kReadBurstThreshold = Reg::AtOffset(0xA8);
+
+enum class CrcMode : u16 { OverReads = 0x0200, OverWrites = 0x0300 };
+constexpr Field<CrcMode> kCrcMode{Reg::AtOffset(0xDA)};
 constexpr Reg kCrcResults = Reg::AtOffset(0xE0);  // four registers
 constexpr Reg MARB_RESET = Reg::AtOffset(0xE8);
+constexpr Field<u8> kHandshakeCount{MARB_RESET, kHighByte};
 
 // Outside the engine, from the start of the half of the bus that it lies in.
 constexpr u32 kBusHalfSize = 0x80000;

@@ -72,6 +72,10 @@ void Publish(const Engine& engine, u32 offset, u32 bytes, Flag reload, WideField
     RegistersOf(engine).Set(start, Raw(engine.tables.address + offset));
 }
 
+void KDrv_NJPD_SetDifferentQTable(const Engine& engine, bool on) {
+    RegistersOf(engine).Set(kThreeQuantisationTables, on);
+}
+
 }  // namespace
 
 void KDrv_NJPD_SetDifferentHTable(Engine& engine, bool on) {
@@ -119,7 +123,7 @@ void KDrv_NJPD_WriteIQTbl(const Engine& engine, const PictureTables& tables) {
         }
     }
     if (tables[kChroma].quantisation != tables[kSecondChroma].quantisation) {
-        RegistersOf(engine).Set(kThreeQuantisationTables, true);
+        KDrv_NJPD_SetDifferentQTable(engine, true);
     }
     Publish(engine, kQuantiserTableOffset, kBlockSize * kEntryBytes, kReloadQuantisers, kQuantiserTableStart);
 }
