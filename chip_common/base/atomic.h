@@ -3,6 +3,8 @@
 
 #include <platform/bus.h>
 
+#include <type_traits>
+
 #include "base/owner.h"
 
 namespace vemo {
@@ -35,7 +37,9 @@ private:
         return &_value;
     }
 
-    alignas(sizeof(T)) mutable T _value;
+    // Both machines align a scalar to its size, which is all that the atomic instructions need.
+    static_assert(std::is_scalar_v<T>);
+    mutable T _value;
 };
 
 }  // namespace vemo

@@ -65,7 +65,7 @@ VEMO_STEP void RgnSysfsDeInit();
 VEMO_STEP int DRV_DIVP_PROC_Init();
 VEMO_STEP void DRV_DIVP_PROC_DeInit();
 
-// These four set themselves up on the upper layer's first call.
+// These three set themselves up on the upper layer's first call.
 VEMO_STEP void AudioReleaseAtUnload();
 
 VEMO_STEP void IpuReleaseAtUnload();

@@ -199,6 +199,7 @@ void ALineIsSharedOnlyByConsent(void) {
     const u32 irq = CamIrqOfParseAndMap(ContractNode(), 0);
     CamOsTsem first = {};
     CamOsTsem second = {};
+    CHECK(CamOsIrqRequest(0, CountInterrupt, 0, "contract", &first) == -CAM_EINVAL);
     CHECK(CamOsIrqRequest(irq, CountInterrupt, CAM_IRQF_SHARED, "contract", NULL) == -CAM_EINVAL);
     REQUIRE(CamOsIrqRequest(irq, CountInterrupt, CAM_IRQF_SHARED, "contract", &first) == 0);
     CHECK(CamOsIrqRequest(irq, CountInterrupt, 0, "contract", &second) == -CAM_EBUSY);

@@ -101,7 +101,8 @@ bool RefuseGain(const Device& device) {
 }  // namespace
 
 bool Device::ConfigureI2s(const AudI2sConfig& config) const {
-    if (!desc.i2s || !CheckI2sConfig(*this, config)) {
+    const std::optional<Rate> rate = BaseRateOf(config.sampleRate);
+    if (!desc.i2s || !CheckI2sConfig(*this, config) || !rate) {
         return false;
     }
     const PortConfig port{
@@ -111,7 +112,7 @@ bool Device::ConfigureI2s(const AudI2sConfig& config) const {
         .width = SlotWidth{config.width},
         .masterClock = config.masterClock,
         .channels = config.channels,
-        .rate = *BaseRateOf(config.sampleRate),
+        .rate = *rate,
         .ownClockWires = config.wireMode == 0,
         .privateConfig = desc.i2sPrivate,
     };

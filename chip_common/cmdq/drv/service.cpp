@@ -6,6 +6,7 @@
 #include "cmdq/drv/pool.h"
 #include "cmdq/drv/proc.h"
 #include "cmdq/drv/statistics.h"
+#include "module/steps.h"
 
 namespace vemo::cmdq {
 namespace {

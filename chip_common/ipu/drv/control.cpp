@@ -1,5 +1,6 @@
 // The exports for the IPU's mapping, firmware, power and interrupts.
 #include "ipu/hal/ipu.h"
+#include "module/steps.h"
 
 namespace vemo::ipu {
 namespace {

@@ -41,7 +41,7 @@ u8* MemoryPool::JPEG_MEMORY_malloc(u32 size) {
     return nullptr;
 }
 
-void MemoryPool::JPEG_MEMORY_free(u8* payload) {
+void MemoryPool::JPEG_MEMORY_free(const u8* payload) {
     if (payload == nullptr || _area.empty()) {
         return;
     }

@@ -13,7 +13,7 @@ public:
     bool JPEG_MEMORY_init_mempool(std::span<u8> area);
     // Aligned as the size and the area's end are. Null when no free block is large enough.
     u8* JPEG_MEMORY_malloc(u32 size);
-    void JPEG_MEMORY_free(u8* payload);
+    void JPEG_MEMORY_free(const u8* payload);
 
 private:
     // In front of every block. The free ones are linked, by offset, in the order of their addresses.

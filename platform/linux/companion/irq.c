@@ -28,7 +28,7 @@ static irqreturn_t HandleIrq(int irq, void* context) {
 }
 
 int CamOsIrqRequest(u32 irq, CamOsIrqHandler handler, u32 flags, const char* name, void* cookie) {
-    if (!handler || ((flags & CAM_IRQF_SHARED) && !cookie)) {
+    if (irq == 0 || !handler || ((flags & CAM_IRQF_SHARED) && !cookie)) {
         return -EINVAL;
     }
     IrqRequest* request = kmalloc(sizeof(*request), GFP_KERNEL);

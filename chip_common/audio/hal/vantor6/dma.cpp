@@ -177,15 +177,21 @@ bool HalAudDmaWrConfigMch(u32 writer, u32 frameChannels, MchClock clock, const M
         CamOsPrintf("[AUDIO HAL] Set Mch Clock Ref - ERROR! [%s ## %d] eMchClkRef = %d\n", __func__, __LINE__, clock);
         return false;
     }
-    std::array<std::optional<u32>, std::tuple_size_v<MchSources>> values;
-    std::ranges::transform(sources, values.begin(), _HalAudDmaGetMchSelConfigValue);
-    if (std::ranges::count(values, std::optional<u32>()) != 0 || writer >= std::size(kMixerLayouts)) {
+    std::array<u32, std::tuple_size_v<MchSources>> values;
+    for (size_t slot = 0; slot < values.size(); ++slot) {
+        const std::optional<u32> value = _HalAudDmaGetMchSelConfigValue(sources[slot]);
+        if (!value) {
+            return false;
+        }
+        values[slot] = *value;
+    }
+    if (writer >= std::size(kMixerLayouts)) {
         return false;
     }
 
     const MixerLayout& mixer = kMixerLayouts[writer];
     for (size_t slot = values.size(); slot-- > 0;) {
-        kPortBank.Set(mixer.sources[slot], *values[slot]);
+        kPortBank.Set(mixer.sources[slot], values[slot]);
     }
     kPortBank.Set(Field<>{mixer.control, kMixerClock}, clock);
     kPortBank.Set(Field<>{mixer.control, kMixerChannelCount}, *countCode);
