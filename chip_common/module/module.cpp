@@ -16,6 +16,7 @@ void Run(Result (*step)()) {
 void ReleaseWhatIsLeft() {
     Run(VifReleaseAtUnload);
     Run(MipiTxReleaseAtUnload);
+    Run(RgnReleaseAtUnload);
     Run(AudioReleaseAtUnload);
     Run(IpuReleaseAtUnload);
     Run(CmdqReleaseAtUnload);

@@ -61,6 +61,7 @@ VEMO_STEP void MipiTxReleaseAtUnload();
 
 VEMO_STEP void RgnSysfsInit();
 VEMO_STEP void RgnSysfsDeInit();
+VEMO_STEP void RgnReleaseAtUnload();
 
 VEMO_STEP int DRV_DIVP_PROC_Init();
 VEMO_STEP void DRV_DIVP_PROC_DeInit();

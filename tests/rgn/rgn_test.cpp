@@ -1,0 +1,280 @@
+#include <gmock/gmock.h>
+#include <vemo/rgn.h>
+
+#include <random>
+
+#include "tests/cmdq/cmdq_rig.h"
+
+namespace vemo::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr u32 kUi = VEMO_RGN_AT_DISP0_UI;
+
+// The overlays, started, and on request a real command queue for each host engine.
+struct Overlays {
+    Overlays() {
+        board.Load();
+        VEMO_RGN_CoverInit();
+        VEMO_RGN_GopInitByType(VEMO_RGN_GOP_VIDEO);
+        VEMO_RGN_GopInitByType(VEMO_RGN_GOP_DISPLAY);
+    }
+
+    void UseQueues(CmdqRigOptions options = {}) {
+        for (u32 id = 0; id < queues.size(); ++id) {
+            VEMO_RGN_SetupCmdQ(queues[id].emplace(board, options), id);
+        }
+    }
+    u32 Queued(u32 id) { return (*queues[id])->GetCurrentCmdqNumber(*queues[id]); }
+    void RunQueues() {
+        for (u32 id = 0; id < queues.size(); ++id) {
+            ASSERT_TRUE(!queues[id] || Queued(id) == 0 || queues[id]->Flush());
+        }
+    }
+    u32 Peek(u32 address) const { return board.chip.registers.Peek(address); }
+    auto Registers() const {
+        auto all = board.chip.registers.Snapshot(0x11A100, 0x11B5FE);
+        for (const auto& [from, to] : {std::pair(0x121000, 0x1219FE), {0x128100, 0x1299FE}, {0x12F000, 0x12F0FE}}) {
+            std::ranges::copy(board.chip.registers.Snapshot(from, to), std::back_inserter(all));
+        }
+        return all;
+    }
+
+    Board board;
+    std::array<std::optional<CmdqRig>, 4> queues;
+};
+
+class Rgn : public testing::Test, public Overlays {};
+
+void MakeRandomCall(std::mt19937& random) {
+    const auto below = [&](u32 limit) { return static_cast<u32>(random() % limit); };
+    const auto byte = [&] { return static_cast<u8>(random()); };
+    const u32 point = below(13);
+    const u32 window = below(2) * below(9);
+    const VemoRgnWindow area{below(64), below(64), below(2000), below(2000)};
+    const VemoRgnWindow screen{0, 0, 1920, 1080};
+    const std::function<void()> calls[] = {
+        [&] { VEMO_RGN_CoverSetWindow(point, window, area.x, area.y, area.width, area.height); },
+        [&] { VEMO_RGN_CoverSetColor(point, window, below(1 << 24)); },
+        [&] { (below(2) ? VEMO_RGN_CoverEnable : VEMO_RGN_CoverDisable)(point, window); },
+        [&] { (below(2) ? VEMO_RGN_GopGwinEnable : VEMO_RGN_GopGwinDisable)(point, window); },
+        [&] { VEMO_RGN_GopSetBaseWindow(point, &area, &screen); },
+        [&] { VEMO_RGN_GopGwinSetPixelFormat(point, window, below(9)); },
+        [&] { VEMO_RGN_GopGwinSetWindow(point, window, area.width, area.height, below(8192), area.x, area.y); },
+        [&] { VEMO_RGN_GopGwinSetBuffer(point, window, BusAddr{below(~0u)}); },
+        [&] { VEMO_RGN_GopGwinSetBufferXoffset(point, window, below(64)); },
+        [&] { VEMO_RGN_GopSetColorkey(point, area.x & 1, byte(), 2, 3); },
+        [&] { VEMO_RGN_GopSetAlphaType(point, window, area.x & 1, byte()); },
+        [&] { VEMO_RGN_GopSetArgb1555AlphaVal(point, window, area.x & 1, byte()); },
+        [&] { VEMO_RGN_GopSetOutputFormat(point, below(2)); },
+        [&] {
+            VEMO_RGN_SetGopBindOsd(std::array{0xF5Fu, 0xF6Fu, 0xFCFu}[below(3)]);
+        },
+        [&] { below(20) == 0 && VEMO_RGN_GopInitByType(below(2)); },
+    };
+    calls[below(std::size(calls))]();
+}
+
+TEST(RgnQueues, RandomCallsLeaveTheSameRegistersDirectlyQueuedAndForced) {
+    const auto registersAfterCalls = [](std::optional<CmdqRigOptions> queued) {
+        Overlays overlays;
+        if (queued) {
+            overlays.UseQueues(*queued);
+        }
+        std::mt19937 random(16);
+        for (int call = 0; call < 1500; ++call) {
+            MakeRandomCall(random);
+            overlays.RunQueues();
+        }
+        EXPECT_EQ(overlays.board.Logged("Cnt overflow"), queued.has_value());
+        return overlays.Registers();
+    };
+    const auto direct = registersAfterCalls(std::nullopt);
+    EXPECT_EQ(registersAfterCalls(CmdqRigOptions{}), direct);
+    EXPECT_EQ(registersAfterCalls(CmdqRigOptions{.force = true}), direct);
+}
+
+TEST_F(Rgn, CoversAndWindowsReachTheirRegisters) {
+    VEMO_RGN_CoverSetWindow(VEMO_RGN_COVER_PORT4, 2, 100, 20, 50, 30);
+    VEMO_RGN_CoverSetColor(VEMO_RGN_COVER_PORT4, 2, 0x112233);
+    VEMO_RGN_CoverEnable(VEMO_RGN_COVER_PORT4, 2);
+    EXPECT_THAT(
+        board.chip.registers.Snapshot(0x121860, 0x12186C),
+        ElementsAre(std::pair(0x121860, 1), std::pair(0x121862, 100), std::pair(0x121864, 150), std::pair(0x121866, 20),
+                    std::pair(0x121868, 50), std::pair(0x12186A, 0x2211), std::pair(0x12186C, 0x33)));
+
+    const auto& triggers = board.chip.registers.Trace(0x1289FE, 0x1289FE);
+    VEMO_RGN_GopGwinSetBuffer(VEMO_RGN_AT_PORT2, 5, BusAddr{0x23456780});
+    EXPECT_EQ(triggers.size(), 3u);
+    VEMO_RGN_GopGwinSetPixelFormat(VEMO_RGN_AT_PORT2, 0, VEMO_RGN_FORMAT_ARGB4444);
+    VEMO_RGN_GopGwinSetWindow(VEMO_RGN_AT_PORT2, 5, 100, 50, 208, 10, 20);
+    VEMO_RGN_GopGwinSetBufferXoffset(VEMO_RGN_AT_PORT2, 5, 3);
+    VEMO_RGN_GopSetAlphaType(VEMO_RGN_AT_PORT2, 5, VEMO_RGN_ALPHA_CONSTANT, 0x80);
+    VEMO_RGN_GopGwinEnable(VEMO_RGN_AT_PORT2, 5);
+    EXPECT_THAT(
+        board.chip.registers.Snapshot(0x128920, 0x128932),
+        ElementsAre(std::pair(0x128920, 0x41), std::pair(0x128922, 0x5678), std::pair(0x128924, 0x234),
+                    std::pair(0x128926, 10), std::pair(0x128928, 109), std::pair(0x12892A, 20), std::pair(0x12892C, 69),
+                    std::pair(0x12892E, 13), std::pair(0x128930, 0x380), std::pair(0x128932, 0xFF)));
+
+    // The block blends until the last window goes.
+    VEMO_RGN_GopGwinEnable(VEMO_RGN_AT_PORT2, 1);
+    VEMO_RGN_GopGwinDisable(VEMO_RGN_AT_PORT2, 5);
+    EXPECT_EQ(Peek(0x1216A0), 1u);
+    VEMO_RGN_GopGwinDisable(VEMO_RGN_AT_PORT2, 1);
+    EXPECT_EQ(Peek(0x1216A0), 0u);
+}
+
+TEST_F(Rgn, AUiPlaneCountsInBusWordsAndStretches) {
+    const VemoRgnWindow source{0, 0, 320, 240};
+    const VemoRgnWindow screen{0, 0, 640, 700};
+    ASSERT_EQ(VEMO_RGN_GopSetBaseWindow(kUi, &source, &screen), 0);
+    VEMO_RGN_GopGwinSetPixelFormat(kUi, 0, VEMO_RGN_FORMAT_ARGB8888);
+    VEMO_RGN_GopGwinSetWindow(kUi, 0, 64, 10, 256, 16, 5);
+    VEMO_RGN_GopSetAlphaType(kUi, 0, VEMO_RGN_ALPHA_PER_PIXEL, 0);
+    VEMO_RGN_GopSetColorkey(kUi, true, 1, 2, 3);
+    VEMO_RGN_GopSetAlphaZeroOpaque(kUi, false, false, VEMO_RGN_FORMAT_ARGB8888);
+
+    EXPECT_THAT(board.chip.registers.Snapshot(0x11A400, 0x11A514),
+                ElementsAre(std::pair(0x11A400, 0x880A), std::pair(0x11A404, 0x80), std::pair(0x11A420, 0x501),
+                            std::pair(0x11A432, 64), std::pair(0x11A448, 0x0203), std::pair(0x11A44A, 1),
+                            std::pair(0x11A460, 160), std::pair(0x11A462, 240), std::pair(0x11A46A, 0x800),
+                            std::pair(0x11A46C, 1404), std::pair(0x11A472, 240), std::pair(0x11A500, 0x4050),
+                            std::pair(0x11A508, 4), std::pair(0x11A50A, 20), std::pair(0x11A50C, 5),
+                            std::pair(0x11A510, 15), std::pair(0x11A512, 16), std::pair(0x11A514, 0xFF)));
+
+    EXPECT_EQ(VEMO_RGN_GopSetBaseWindow(kUi, &screen, &source), -1);
+    EXPECT_EQ(VEMO_RGN_GopSetBaseWindow(kUi, &screen, &source), -1);
+    EXPECT_EQ(Peek(0x11A46A), 0x800u);
+}
+
+TEST_F(Rgn, EachBindingReachesItsOwnBankAndQueue) {
+    struct Case {
+        u32 binding, point, queue, osdRegister, routing, host;
+    };
+    UseQueues();
+    for (const Case& c : {Case{0xF6F, VEMO_RGN_AT_LDC, VEMO_RGN_QUEUE_LDC, 0x12F0E2, 0x4400, 0x4000},
+                          Case{0xFCF, VEMO_RGN_AT_PORT5, VEMO_RGN_QUEUE_VPE, 0x1219A0, 0x4402, 0x2000},
+                          Case{0xF5F, VEMO_RGN_AT_DIVP, VEMO_RGN_QUEUE_DIVP, 0x1219A0, 0x4402, 0x2000}}) {
+        SCOPED_TRACE(c.binding);
+        ASSERT_EQ(VEMO_RGN_SetGopBindOsd(c.binding), 0);
+        EXPECT_EQ(Peek(0x121010), c.point == VEMO_RGN_AT_LDC ? 0x1000u : 0u);
+        RunQueues();
+        EXPECT_EQ(Peek(0x129700), c.routing);
+        EXPECT_EQ(Peek(0x129720), c.host);
+        for (const u32 sharer : {VEMO_RGN_AT_DIVP, VEMO_RGN_AT_LDC, VEMO_RGN_AT_PORT5}) {
+            EXPECT_EQ(VEMO_RGN_GopGwinEnable(sharer, 0), sharer == c.point ? 0 : -1);
+        }
+        for (u32 id = 0; id < queues.size(); ++id) {
+            EXPECT_EQ(Queued(id) != 0, id == c.queue);
+        }
+        EXPECT_EQ(Peek(0x129800) & 1, 0u);
+        RunQueues();
+        EXPECT_EQ(Peek(0x129800) & 1, 1u);
+        EXPECT_EQ(Peek(c.osdRegister), 1u);
+        VEMO_RGN_GopGwinDisable(c.point, 0);
+    }
+    EXPECT_EQ(VEMO_RGN_SetGopBindOsd(0xF5E), 255);
+}
+
+TEST_F(Rgn, RepeatedAndRefusedCallsQueueNothing) {
+    const VemoRgnWindow area{0, 0, 64, 64};
+    const u16 coefficients[10] = {};
+    const VemoRgnCscConfig tooShort{1, 9, coefficients};
+    const VemoRgnCscConfig unknownType{7, 10, coefficients};
+    const VemoRgnColorInverseParam inverse{};
+    const auto setUp = [&] {
+        return VEMO_RGN_CoverSetWindow(0, 0, 1, 2, 3, 4) | VEMO_RGN_CoverSetColor(0, 0, 5) |
+               VEMO_RGN_CoverEnable(0, 0) | VEMO_RGN_GopSetBaseWindow(0, &area, &area) |
+               VEMO_RGN_GopGwinSetPixelFormat(0, 0, 1) | VEMO_RGN_GopGwinSetBuffer(0, 0, BusAddr{0x1000}) |
+               VEMO_RGN_GopSetColorkey(0, true, 1, 2, 3) | VEMO_RGN_GopSetAlphaType(0, 0, 0, 9) |
+               VEMO_RGN_GopSetArgb1555AlphaVal(0, 0, 1, 9) | VEMO_RGN_GopGwinEnable(0, 0);
+    };
+    ASSERT_EQ(setUp(), 0);
+    UseQueues();
+    EXPECT_EQ(setUp(), 0);
+    const s32 refusals[] = {
+        VEMO_RGN_CoverEnable(7, 0),
+        VEMO_RGN_CoverSetColor(0, 4, 1),
+        VEMO_RGN_GopGwinEnable(1, 8),
+        VEMO_RGN_GopGwinEnable(VEMO_RGN_AT_DISP1_CURSOR, 1),
+        VEMO_RGN_GopGwinSetBufferXoffset(0, 9, 1),
+        VEMO_RGN_GopGwinSetPixelFormat(3, 0, VEMO_RGN_FORMAT_ARGB8888),
+        VEMO_RGN_GopGwinSetPixelFormat(3, 0, VEMO_RGN_FORMAT_ARGB8888),
+        VEMO_RGN_GopSetBaseWindow(0, &area, nullptr),
+        VEMO_RGN_GopSetCscConfig(0, &tooShort),
+        VEMO_RGN_GopSetCscConfig(0, &unknownType),
+        VEMO_RGN_GopSetColorInverseParam(0, 8, &inverse),
+        VEMO_RGN_SetupCmdQ(*queues[0], 4),
+    };
+    EXPECT_THAT(refusals, testing::Each(-1));
+    EXPECT_EQ(Queued(VEMO_RGN_QUEUE_VPE) + Queued(VEMO_RGN_QUEUE_DISP), 0u);
+
+    // Another window's format has replaced this one's in the meantime.
+    VEMO_RGN_GopGwinSetPixelFormat(0, 1, VEMO_RGN_FORMAT_I4);
+    VEMO_RGN_GopGwinSetPixelFormat(0, 0, VEMO_RGN_FORMAT_ARGB4444);
+    RunQueues();
+    EXPECT_EQ(Peek(0x128200), 0x41u);
+}
+
+TEST_F(Rgn, ACallThatFindsTheQueueFullFailsAndCanBeRepeated) {
+    UseQueues({.ringBytes = 1024});
+    u32 address = 0;
+    while (VEMO_RGN_GopGwinSetBuffer(0, 0, BusAddr{address += 0x100}) == 0) {
+        ASSERT_LT(address, 0x10000u);
+    }
+    // These writes no longer fit beside the ones that were kept.
+    EXPECT_EQ(VEMO_RGN_GopGwinSetPixelFormat(0, 0, VEMO_RGN_FORMAT_I4), -1);
+    RunQueues();
+    EXPECT_EQ(VEMO_RGN_GopGwinSetBuffer(0, 0, BusAddr{address}), 0);
+    EXPECT_EQ(VEMO_RGN_GopGwinSetPixelFormat(0, 0, VEMO_RGN_FORMAT_I4), 0);
+    RunQueues();
+    EXPECT_EQ(Peek(0x128202), address / 16);
+    EXPECT_EQ(Peek(0x128360), 0x10u);
+}
+
+TEST_F(Rgn, APaletteHoldsTheClockOnceUntilItsLastEntryOrTheEnd) {
+    const sim::BoardClock& clock = board.chip.clocks.At("gop_scaler");
+    UseQueues();
+    VEMO_RGN_GopSetPalette(0, 0, 0, 0, 0, 0);
+    VEMO_RGN_GopSetPalette(0, 0x11, 0x22, 0x33, 0x44, 0);
+    EXPECT_TRUE(clock.IsOn());
+    EXPECT_EQ(board.chip.registers.PeekPair(0x128106), 0x11223344u);
+    VEMO_RGN_GopSetPalette(0, 0, 0, 0, 0, 255);
+    EXPECT_FALSE(clock.IsOn());
+
+    VEMO_RGN_GopSetPalette(0, 0, 0, 0, 0, 0);
+    VEMO_RGN_GopGwinEnable(0, 0);
+    RunQueues();
+    VEMO_RGN_GopDeinit();
+    EXPECT_FALSE(clock.IsOn());
+    EXPECT_EQ(Peek(0x128200) | Peek(0x1214A0), 0u);
+    // Left for the unload to release.
+    VEMO_RGN_GopSetPalette(kUi, 0, 0, 0, 0, 0);
+}
+
+TEST_F(Rgn, ProcShowsWhatIsEnabledAndTakesCommands) {
+    VEMO_RGN_CoverSetWindow(VEMO_RGN_COVER_DIVP, 1, 1, 2, 3, 4);
+    VEMO_RGN_CoverEnable(VEMO_RGN_COVER_DIVP, 1);
+    VEMO_RGN_GopGwinSetBuffer(VEMO_RGN_AT_DIVP, 7, BusAddr{0xABC0});
+    VEMO_RGN_GopGwinEnable(VEMO_RGN_AT_DIVP, 7);
+    EXPECT_THAT(ReadNode("/proc/krgn/cover"), testing::ContainsRegex("COVER_DIP.*\n1 +1 +2 +3 +4 "));
+    EXPECT_THAT(ReadNode("/proc/krgn/gop"), testing::ContainsRegex("GOP_5.*\nDIP .*\n7 +I8 +0 +0xabc0 .*GOP_6"));
+    EXPECT_THAT(ReadNode("/proc/krgn/osd"), HasSubstr("DIP    1   1      5       \nLDC    0   0      UNBIND"));
+
+    EXPECT_EQ(WriteNode("/proc/krgn/dbglv", "102\n"), 4);
+    EXPECT_THAT(ReadNode("/proc/krgn/dbglv"), HasSubstr("dbglv=2\n"));
+    WriteNode("/proc/krgn/gop", "csc 0 y2r 1 2 3 4 5 6 7 8 9 ab\n");
+    EXPECT_THAT(board.TakeLog(), HasSubstr("Csc:2, Num:10"));
+    // The same coefficients, if the last digit is not mistaken for a newline.
+    WriteNode("/proc/krgn/gop", "csc 0 y2r 1 2 3 4 5 6 7 8 9 ab");
+    EXPECT_THAT(board.TakeLog(), IsEmpty());
+    WriteNode("/proc/krgn/gop", "csc 0 y2r 1\n");
+    EXPECT_THAT(board.TakeLog(), HasSubstr("csc [GopId] [Type] [Coef]"));
+}
+
+}  // namespace
+}  // namespace vemo::test
