@@ -183,7 +183,8 @@ typedef struct AeFuncPtr {
     s32 (*SetExpMode)(AeContext* ae, u32 mode);
     s32 (*GetExpMode)(AeContext* ae, u32* mode);
 
-    /* A sensor gain or a shutter outside the sensor's range is refused. */
+    /* A sensor gain or a shutter outside the sensor's range is refused. The getters hold what they report to that
+     * range, so it can be set again. A sensor without a short exposure puts no limit on it. */
     s32 (*SetManualExpo)(AeContext* ae, u32 fNumber, u32 sensorGain, u32 ispGain, u32 shutterUs);
     s32 (*GetManualExpo)(AeContext* ae, u16* fNumber, u32* sensorGain, u32* ispGain, u32* shutterUs);
     s32 (*SetManualExpoShort)(AeContext* ae, u32 fNumber, u32 sensorGain, u32 ispGain, u32 shutterUs);
@@ -216,7 +217,7 @@ typedef struct AeFuncPtr {
     s32 (*SetMinGains)(AeContext* ae, u32 ispGain, u32 sensorGain);
     s32 (*GetMinGains)(AeContext* ae, u16* ispGain, u16* sensorGain);
 
-    /* A table with a zero in an entry, or beyond the sensor's range, is refused. */
+    /* A table with a zero in an entry is refused. The sensor's range applies as for a manual exposure. */
     s32 (*SetPlainExpTbl)(AeContext* ae, AePlainExpoTbl* table);
     s32 (*SetPlainShortExpTbl)(AeContext* ae, AePlainExpoTbl* table);
     s32 (*GetPlainExpTbl)(AeContext* ae, AePlainExpoTbl* table);

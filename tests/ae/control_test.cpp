@@ -152,6 +152,36 @@ TEST_F(Control, FirstExposureSuitsTheSensor) {
     EXPECT_EQ(AeCamera(store).ae, nullptr);
 }
 
+TEST_F(Control, WhatIsReadCanBeSetAgainOnASensorThatTheTuningExceeds) {
+    AeSensorLimits narrow = TypicalSensor();
+    narrow.minShutterUs = narrow.shortMinShutterUs = 30;
+    narrow.minSensorGain = narrow.shortMinSensorGain = 1100;
+    narrow.maxShutterUs = 20000;
+    narrow.shortMaxShutterUs = 2000;
+    narrow.maxSensorGain = narrow.shortMaxSensorGain = 16 * 1024;
+    AeSensorLimits withoutHdr = narrow;
+    withoutHdr.shortMaxShutterUs = withoutHdr.shortMaxSensorGain = 0;
+
+    for (const AeSensorLimits& limits : {narrow, withoutHdr}) {
+        AeCamera other(store, limits);
+        AePlainExpoTbl table;
+        other->GetPlainShortExpTbl(other.ae, &table);
+        EXPECT_EQ(other->SetPlainShortExpTbl(other.ae, &table), 0);
+        other->GetPlainExpTbl(other.ae, &table);
+        EXPECT_THAT(table.entries[0], FieldsAre(18, 30, 1100, 1100));
+        EXPECT_THAT(table.entries[3], FieldsAre(18, 20000, 256 * 1024, 16 * 1024));
+        EXPECT_EQ(table.maxShutterUs, 20000u);
+        EXPECT_EQ(other->SetPlainExpTbl(other.ae, &table), 0);
+
+        u16 fNumber = 0;
+        AeExposureValues manual{};
+        other->GetManualExpo(other.ae, &fNumber, &manual.sensorGain, &manual.ispGain, &manual.shutterUs);
+        EXPECT_EQ(other->SetManualExpo(other.ae, fNumber, manual.sensorGain, manual.ispGain, manual.shutterUs), 0);
+        other->GetManualExpoShort(other.ae, &fNumber, &manual.sensorGain, &manual.ispGain, &manual.shutterUs);
+        EXPECT_EQ(other->SetManualExpoShort(other.ae, fNumber, manual.sensorGain, manual.ispGain, manual.shutterUs), 0);
+    }
+}
+
 TEST_F(Control, StepsGiveTheWorkedFigures) {
     AeExposure exposure = ae->longTrack.exposure;
     AeApex apex{};

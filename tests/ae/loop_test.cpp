@@ -306,6 +306,16 @@ TEST_F(Flicker, TwoChannelsDetectSideBySide) {
     EXPECT_NEAR(other.output.longExposure.shutterUs, 10000, 30);
 }
 
+TEST_F(Flicker, RunTimeDetectorTakesOverFromAnUnfinishedOneShot) {
+    StartAt(13000);
+    camera->SetFlickerMode(camera.ae, AE_FLICKER_AUTO);
+    camera.Run(5);
+    const AeFlickerExParam param{1, 0, 70, 50, 3, 2, 0};
+    camera->SetFlickerModeEX(camera.ae, &param);
+    camera.LightFor(52000);
+    Settle();
+}
+
 TEST_F(Flicker, RunTimeDetectorSwitchesOnlyAwayFromTheWrongMains) {
     struct Case {
         double hz;

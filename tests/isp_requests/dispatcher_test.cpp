@@ -41,7 +41,7 @@ s32 AnswerOf(Directions direction, u32 id) {
     case 0x2E0B:  // only 32 x 32 blocks
         return direction == kSet ? -1 : 0;
     default:
-        return direction == kSet && DefaultExceedsSensor(id) ? -1 : 0;
+        return 0;
     }
 }
 

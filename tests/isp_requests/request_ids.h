@@ -65,9 +65,4 @@ inline constexpr u32 kStoredIds[] = {
     0x1C07, 0x1C08, 0x1C09, 0x1C29, 0x1C2A, 0x1C2B, 0x1C2C, 0x1C2D, 0x1C2E, 0x1C2F, 0x2C03,
 };
 
-// AE refuses its own defaults for these: they are longer than the board's sensor can expose, or for a short exposure.
-constexpr bool DefaultExceedsSensor(u32 id) {
-    return id == 0x1405 || id == 0x140A || id == 0x140B || id == 0x1412;
-}
-
 }  // namespace vemo::test

@@ -57,7 +57,7 @@ TEST_F(TuningApi, BulkServicesTakeTheirItemsAtTheirSizes) {
         EXPECT_EQ(KI_ISP_ALGO_GET_ALL(0, 0, id, &reported, structure.data()), gets ? served : -1);
         EXPECT_EQ(reported, gets ? size : 0);
 
-        const bool sets = isItem && directions != kGet && !noSet.contains(id) && !DefaultExceedsSensor(id);
+        const bool sets = isItem && directions != kGet && !noSet.contains(id);
         EXPECT_EQ(KI_ISP_ALGO_SET_ALL(0, 0, id, size - 1, structure.data()), -1);
         EXPECT_EQ(KI_ISP_ALGO_SET_ALL(0, 0, id, size, structure.data()), sets ? served : -1);
     }
@@ -65,17 +65,15 @@ TEST_F(TuningApi, BulkServicesTakeTheirItemsAtTheirSizes) {
 
 TEST_F(TuningApi, ABinOfEveryItemLoadsAndRunsTheStoredOnes) {
     ApiBin bin;
-    ApiBin refused;
     for (const auto& [id, size, directions] : kRequestIds) {
         Bytes structure(size);
         rig.Get(id, structure);
-        (DefaultExceedsSensor(id) ? refused : bin).Add(Packed(id, structure));
+        bin.Add(Packed(id, structure));
     }
     Bytes dayNight(12);
     rig.Get(0x1807, dayNight);
     bin.Add(Packed(0x103A, dayNight));
     EXPECT_EQ(Load(bin.Image(), ApiBin::kKey), 0);
-    EXPECT_EQ(Load(refused.Image()), -1);
 
     std::multiset<u32> expected(std::begin(kStoredIds), std::end(kStoredIds));
     expected.erase(0x103A);

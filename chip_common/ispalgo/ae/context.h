@@ -39,6 +39,10 @@ struct AeExposure {
         u32 maxIspGain = 262143;
     };
 
+    // What a table or a manual exposure must keep to. A sensor without HDR reports no range for the short exposure,
+    // whose settings then only wait for a mode that uses them.
+    constexpr SensorLimits SettableRange() const { return sensor.maxShutterUs != 0 ? sensor : SensorLimits{}; }
+
     AeExposureValues values{};
     AeExposureValues previous{};  // before the last conversion from stops
     u16 fNumber = 16;

@@ -23,6 +23,11 @@ ManualExposure MakeManual(u32 fNumber, const AeExposureValues& values) {
     return {Saturate<u16>(fNumber), values, ApexOf(fNumber, values.shutterUs, values.sensorGain, totalGain)};
 }
 
+ManualExposure Settable(ManualExposure manual, const ExposureTrack& track) {
+    manual.values = NearestSettable(track.exposure, manual.values);
+    return manual;
+}
+
 template <class Exposure>
 s32 Report(const Exposure& exposure, u16* fNumber, u32* sensorGain, u32* ispGain, u32* shutterUs) {
     *fNumber = exposure.fNumber;
@@ -33,7 +38,7 @@ s32 Report(const Exposure& exposure, u16* fNumber, u32* sensorGain, u32* ispGain
 }
 
 s32 pAE_SetManualExpo(AeContext* ae, u32 fNumber, u32 sensorGain, u32 ispGain, u32 shutterUs) {
-    const AeExposure::SensorLimits& sensor = ae->longTrack.exposure.sensor;
+    const AeExposure::SensorLimits sensor = ae->longTrack.exposure.SettableRange();
     if (!SensorCanDo(sensor, sensorGain, shutterUs)) {
         CamOsPrintf("[%s] Gain/Shutter Min-Max: %hu/%u, %hu/%u, FN:%hu, SG:%u, DG:%u, US:%u\n", __func__,
                     sensor.minSensorGain, sensor.maxSensorGain, sensor.minShutterUs, sensor.maxShutterUs,
@@ -46,11 +51,11 @@ s32 pAE_SetManualExpo(AeContext* ae, u32 fNumber, u32 sensorGain, u32 ispGain, u
 }
 
 s32 pAE_GetManualExpo(AeContext* ae, u16* fNumber, u32* sensorGain, u32* ispGain, u32* shutterUs) {
-    return Report(ae->pending.manualLong, fNumber, sensorGain, ispGain, shutterUs);
+    return Report(Settable(ae->pending.manualLong, ae->longTrack), fNumber, sensorGain, ispGain, shutterUs);
 }
 
 s32 pAE_SetManualExpoShort(AeContext* ae, u32 fNumber, u32 sensorGain, u32 ispGain, u32 shutterUs) {
-    const AeExposure::SensorLimits& sensor = ae->shortTrack.exposure.sensor;
+    const AeExposure::SensorLimits sensor = ae->shortTrack.exposure.SettableRange();
     if (!SensorCanDo(sensor, sensorGain, shutterUs)) {
         CamOsPrintf("[%s] Short exposure Gain/Shutter Min-Max: %hu/%u, %hu/%u, SG:%u, US:%u\n", __func__,
                     sensor.minSensorGain, sensor.maxSensorGain, sensor.minShutterUs, sensor.maxShutterUs, sensorGain,
@@ -63,7 +68,7 @@ s32 pAE_SetManualExpoShort(AeContext* ae, u32 fNumber, u32 sensorGain, u32 ispGa
 }
 
 s32 pAE_GetManualExpoShort(AeContext* ae, u16* fNumber, u32* sensorGain, u32* ispGain, u32* shutterUs) {
-    return Report(ae->pending.manualShort, fNumber, sensorGain, ispGain, shutterUs);
+    return Report(Settable(ae->pending.manualShort, ae->shortTrack), fNumber, sensorGain, ispGain, shutterUs);
 }
 
 s32 pAE_Pause(AeContext* ae) {
@@ -154,20 +159,6 @@ s32 pAE_GetMinGains(AeContext* ae, u16* ispGain, u16* sensorGain) {
     *ispGain = ae->longTrack.exposure.user.minIspGain;
     *sensorGain = ae->longTrack.exposure.user.minSensorGain;
     AE_TRACE_REQUEST(ae, "[%24s] Min ISP/Sensor : %hu / %hu\n", *ispGain, *sensorGain);
-    return 0;
-}
-
-s32 pAE_GetPlainExpTbl(AeContext* ae, AePlainExpoTbl* table) {
-    if (table) {
-        *table = ae->longTrack.plainTable;
-    }
-    return 0;
-}
-
-s32 pAE_GetPlainShortExpTbl(AeContext* ae, AePlainExpoTbl* table) {
-    if (table) {
-        *table = ae->shortTrack.plainTable;
-    }
     return 0;
 }
 

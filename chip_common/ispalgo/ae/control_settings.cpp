@@ -365,6 +365,8 @@ void AE_ApplyApiParam(AeContext* ae) {
         settings.flickerFrequency = settings.flickerEx.assumes50Hz ? AE_FLICKER_50HZ : AE_FLICKER_60HZ;
         ae->runTimeFlicker.referenceValid = false;
         ae->runTimeFlicker.framesPerSecond = 0;
+        // A one-shot detection under way would never end, and it holds the exposure still.
+        ae->oneShotFlicker = {};
     }
     ae->rgbIr.stepDue = settings.rgbIr.enable;
     if (settings.rgbIr.enable) {

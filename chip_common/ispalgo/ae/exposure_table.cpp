@@ -24,6 +24,10 @@ u32 IspGainOf(const AePlainExpoEntry& entry) {
     return Quotient(u64{entry.totalGain} * kUnity, entry.u4SensorGain);
 }
 
+u64 EntryEnergy(const AePlainExpoEntry& entry) {
+    return EnergyOf({entry.shutterUs, entry.totalGain, kUnity}, FNumberOf(entry));
+}
+
 void Widen(Range& range, u32 value) {
     range = {std::min(range.min, value), std::max(range.max, value)};
 }
@@ -33,6 +37,23 @@ struct TableExtent {
     Range shutterUs{kLongestMinShutterUs, 0};
     Range sensorGain{kHighestMinGain, 0};
     Range ispGain{kHighestMinGain, 0};
+
+    void Include(const AePlainExpoEntry& entry, u32 maxIspGain) {
+        Widen(fNumber, FNumberOf(entry));
+        Widen(shutterUs, entry.shutterUs);
+        Widen(sensorGain, entry.u4SensorGain);
+        Widen(ispGain, IspGainOf(entry));
+        ispGain.max = std::min(ispGain.max, maxIspGain);
+    }
+
+    void RecordIn(AePlainExpoTbl& table) const {
+        table.minIspGain = Saturate<u16>(ispGain.min);
+        table.minSensorGain = Saturate<u16>(sensorGain.min);
+        table.minShutterUs = Saturate<u16>(shutterUs.min);
+        table.maxIspGain = ispGain.max;
+        table.maxSensorGain = sensorGain.max;
+        table.maxShutterUs = shutterUs.max;
+    }
 };
 
 // The checks and the bookkeeping of a new table, for the long exposure or the short one.
@@ -52,7 +73,7 @@ public:
                 return -1;
             }
         }
-        RecordExtent(*table);
+        _extent.RecordIn(*table);
         if (!SensorCanFollow()) {
             return -1;
         }
@@ -68,33 +89,18 @@ private:
                         entry.u4SensorGain);
             return false;
         }
-        Widen(_extent.fNumber, fNumber);
-        Widen(_extent.shutterUs, entry.shutterUs);
-        Widen(_extent.sensorGain, entry.u4SensorGain);
-        Widen(_extent.ispGain, IspGainOf(entry));
-        const u32 maxIspGain = _track.exposure.sensor.maxIspGain;
-        if (_extent.ispGain.max > maxIspGain) {
-            CamOsPrintf("[%26s] Index = %2d, DG Max - TBL > HW = %6d > %6d \n", _caller, index, _extent.ispGain.max,
-                        maxIspGain);
-            _extent.ispGain.max = maxIspGain;
-        }
-        energy = EnergyOf({entry.shutterUs, entry.totalGain, kUnity}, fNumber);
+        const u32 maxIspGain = _track.exposure.SettableRange().maxIspGain;
+        VEMO_LOG_IF(IspGainOf(entry) > maxIspGain, "[%26s] Index = %2d, DG Max - TBL > HW = %6d > %6d \n", _caller, index,
+                    IspGainOf(entry), maxIspGain);
+        _extent.Include(entry, maxIspGain);
+        energy = EntryEnergy(entry);
         VEMO_LOG_IF(Has(_ae, AE_TRACE_OPERATIONS), "[%26s] %2u: FN:%3hu, US:%7u, TG:%7u, SG:%7u, Energy:%llu\n",
                     _caller, index, fNumber, entry.shutterUs, entry.totalGain, entry.u4SensorGain, energy);
         return true;
     }
 
-    void RecordExtent(AePlainExpoTbl& table) const {
-        table.minIspGain = Saturate<u16>(_extent.ispGain.min);
-        table.minSensorGain = Saturate<u16>(_extent.sensorGain.min);
-        table.minShutterUs = Saturate<u16>(_extent.shutterUs.min);
-        table.maxIspGain = _extent.ispGain.max;
-        table.maxSensorGain = _extent.sensorGain.max;
-        table.maxShutterUs = _extent.shutterUs.max;
-    }
-
     bool SensorCanFollow() const {
-        const AeExposure::SensorLimits& sensor = _track.exposure.sensor;
+        const AeExposure::SensorLimits sensor = _track.exposure.SettableRange();
         const Range& gain = _extent.sensorGain;
         const Range& shutter = _extent.shutterUs;
         if (gain.min >= sensor.minSensorGain && gain.max <= sensor.maxSensorGain &&
@@ -132,6 +138,27 @@ private:
     const char* _tableName;
     TableExtent _extent;
 };
+
+// A table that the sensor can follow comes back as it was set.
+void ReportTable(const ExposureTrack& track, AePlainExpoTbl* table) {
+    if (!table) {
+        return;
+    }
+    *table = track.plainTable;
+    TableExtent extent;
+    for (u32 i = 0; i < table->u2NumPoints; ++i) {
+        AePlainExpoEntry& entry = table->entries[i];
+        const AeExposureValues nearest = NearestSettable(track.exposure, {entry.shutterUs, entry.u4SensorGain});
+        if (nearest.sensorGain > entry.u4SensorGain) {
+            entry.totalGain = std::max(entry.totalGain, nearest.sensorGain);
+        }
+        entry.shutterUs = nearest.shutterUs;
+        entry.u4SensorGain = nearest.sensorGain;
+        table->energies[i] = EntryEnergy(entry);
+        extent.Include(entry, track.exposure.SettableRange().maxIspGain);
+    }
+    extent.RecordIn(*table);
+}
 
 void Locate(const AeContext* ae, const AeApexExpoTbl& table, AeTablePosition& position, const char* caller) {
     const AeApex* entries = table.entries;
@@ -218,6 +245,16 @@ s32 pAE_SetPlainExpTbl(AeContext* ae, AePlainExpoTbl* table) {
 
 s32 pAE_SetPlainShortExpTbl(AeContext* ae, AePlainExpoTbl* table) {
     return TableIntake(ae, ae->shortTrack, __func__, "PlainShortExpoTbl").Take(table);
+}
+
+s32 pAE_GetPlainExpTbl(AeContext* ae, AePlainExpoTbl* table) {
+    ReportTable(ae->longTrack, table);
+    return 0;
+}
+
+s32 pAE_GetPlainShortExpTbl(AeContext* ae, AePlainExpoTbl* table) {
+    ReportTable(ae->shortTrack, table);
+    return 0;
 }
 
 u32 pAE_GetExpTblMaxIdx(AeContext* ae) {

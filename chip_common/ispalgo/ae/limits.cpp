@@ -61,6 +61,12 @@ Range SensorGainRange(const AeExposure& exposure) {
                    {exposure.sensor.minSensorGain, exposure.sensor.maxSensorGain});
 }
 
+AeExposureValues NearestSettable(const AeExposure& exposure, const AeExposureValues& values) {
+    const AeExposure::SensorLimits sensor = exposure.SettableRange();
+    return {Bound(values.shutterUs, sensor.minShutterUs, sensor.maxShutterUs),
+            Bound(values.sensorGain, sensor.minSensorGain, sensor.maxSensorGain), values.ispGain};
+}
+
 s32 pAE_LimitMinMax(AeContext* ae, AeApex* apex, AeExposure* exposure) {
     if (ae->settings.mode == AE_MODE_MANUAL) {
         return 0;

@@ -62,6 +62,8 @@ s32 AE_CalRGBIRTargetwithSmooth(AeContext* ae);
 s32 AE_ConversionExpoTbl(AeApexExpoTbl* apex, const AePlainExpoTbl* plain);
 s32 pAE_SetPlainExpTbl(AeContext* ae, AePlainExpoTbl* table);
 s32 pAE_SetPlainShortExpTbl(AeContext* ae, AePlainExpoTbl* table);
+s32 pAE_GetPlainExpTbl(AeContext* ae, AePlainExpoTbl* table);
+s32 pAE_GetPlainShortExpTbl(AeContext* ae, AePlainExpoTbl* table);
 u32 pAE_GetExpTblMaxIdx(AeContext* ae);
 u32 pAE_GetExpTblMaxIdxShort(AeContext* ae);
 s32 pAE_CalApexTblIdx(AeContext* ae, AeTablePosition* position);
@@ -93,6 +95,9 @@ struct Range {
     u32 max;
 };
 Range SensorGainRange(const AeExposure& exposure);
+// The tuning is read before the sensor's limits are known, and a new sensor mode changes them. Settings are reported
+// through this, so that whatever is read can be set again.
+AeExposureValues NearestSettable(const AeExposure& exposure, const AeExposureValues& values);
 s32 pAE_LimitMinMax(AeContext* ae, AeApex* apex, AeExposure* exposure);
 s32 pAE_DoDeBanding(AeContext* ae, AeApex* apex, AeExposure* exposure);
 s32 pAE_SetExposure(AeContext* ae, AeApex* apex, AeExposure* exposure);
