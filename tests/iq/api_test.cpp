@@ -284,6 +284,12 @@ TEST_F(Api, MotionCurvesScaleTheNoiseProfile) {
     iq.Tune(IQ_NR3D_NOISE_DEV_R, {32768});
     iq.Start();
     const auto curves = [&] { return std::pair{iq.Field(IQ_NR3D_MOT_TH_B), iq.Field(IQ_NR3D_MOT_GAIN_B)}; };
+    const auto tuned = curves();
+    iq.Manual<IqNr3d>(ALGO_ID_IQ_NR3D, [](IqNr3dSet& set) { set.thresholdByLuma[0] = 128; });
+    EXPECT_NE(curves(), tuned);
+    iq.Enable<IqNr3d>(ALGO_ID_IQ_NR3D, [](IqNr3d& user) { user.bEnable = 0; });
+    EXPECT_EQ(curves(), tuned) << "the user's scales must go with the structure";
+
     iq.Manual<IqNr3d>(ALGO_ID_IQ_NR3D, [](IqNr3dSet& set) {
         set.motionThreshold = 64;
         set.motionGain = 2048;

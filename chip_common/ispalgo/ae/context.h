@@ -291,10 +291,11 @@ struct OneShotFlicker {
 
 struct RunTimeFlicker {
     static constexpr u32 kGroups = 8;
+    static constexpr u16 kIdleScore = 50;
     using Profile = std::array<u32, kMaxGridSide>;
 
-    bool active = false;  // `score` is a measured one
-    u16 score = 50;       // 100: no sign of the other frequency
+    bool active = false;     // `score` is a measured one
+    u16 score = kIdleScore;  // 100: no sign of the other frequency
     bool referenceValid = false;
     u32 framesPerSecond = 0;
     u32 period = 0;  // frames until the other frequency's bands are back in place

@@ -90,8 +90,8 @@ private:
             return false;
         }
         const u32 maxIspGain = _track.exposure.SettableRange().maxIspGain;
-        VEMO_LOG_IF(IspGainOf(entry) > maxIspGain, "[%26s] Index = %2d, DG Max - TBL > HW = %6d > %6d \n", _caller, index,
-                    IspGainOf(entry), maxIspGain);
+        VEMO_LOG_IF(IspGainOf(entry) > maxIspGain, "[%26s] Index = %2d, DG Max - TBL > HW = %6d > %6d \n", _caller,
+                    index, IspGainOf(entry), maxIspGain);
         _extent.Include(entry, maxIspGain);
         energy = EntryEnergy(entry);
         VEMO_LOG_IF(Has(_ae, AE_TRACE_OPERATIONS), "[%26s] %2u: FN:%3hu, US:%7u, TG:%7u, SG:%7u, Energy:%llu\n",

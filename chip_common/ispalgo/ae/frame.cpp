@@ -11,7 +11,7 @@ namespace {
 using tuning::Interp_LUT;
 
 constexpr u32 kLowestScaledFrameRate = 3000;
-constexpr u16 kIdleFlickerScore = 50;
+constexpr s32 kLvAtBvZero = 50;  // tenths
 
 // How much of a new scene target is taken over at once, by how badly the luminance followed the last change.
 constexpr InterpLut kTargetBlend{4, {1024, 1024, 1024, 1024}, {0, 1024, 2048, 4096}};
@@ -53,14 +53,14 @@ void DetectFlicker(AeContext* ae) {
         AE_FlickerFrequencyDetect(ae);
     }
     ae->runTimeFlicker.active = false;
-    ae->runTimeFlicker.score = kIdleFlickerScore;
+    ae->runTimeFlicker.score = RunTimeFlicker::kIdleScore;
 }
 
 void MeasureScene(AeContext* ae) {
     Scene& scene = ae->scene;
     ae->ops.CalLumY(ae);
     scene.bv = ae->ops.GetBV(ae);
-    scene.lv = (10 * scene.bv + kStop / 2) / kStop + 50;
+    scene.lv = (10 * scene.bv + kStop / 2) / kStop + kLvAtBvZero;
     ae->target.byBrightness = Interp_LUT(ae->target.curve, scene.bv);
     ae->convergence.stable = ae->ops.isStable(ae);
     AE_MotionDetection(ae);

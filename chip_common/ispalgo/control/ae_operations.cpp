@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/math.h"
+#include "ispalgo/ae/arithmetic.h"
 #include "ispalgo/ae/context.h"
 #include "ispalgo/control/route.h"
 
@@ -51,11 +52,9 @@ s32 DrvAlgo_IF_AE_GetConverge(AeContext& ae, AlgoConverge& converge) {
 
 // AE keeps its minima in 16 bits.
 void Confine(AlgoExposureLimit& limit, u32 sensorMaxShutterUs) {
-    constexpr u32 kWidestFNumber = 10;
-    constexpr u32 kNarrowestFNumber = 220;
-    const auto shutter = [&](u32 us) { return std::min(std::max(us, 1u), sensorMaxShutterUs); };
-    const auto aperture = [&](u32 fNumber) { return std::clamp(fNumber, kWidestFNumber, kNarrowestFNumber); };
-    const auto gain = [](u32 value) { return std::max(value, 1024u); };
+    const auto shutter = [&](u32 us) { return ae::Bound(us, 1, sensorMaxShutterUs); };
+    const auto aperture = [](u32 fNumber) { return std::clamp(fNumber, ae::kMinFNumber, ae::kMaxFNumber); };
+    const auto gain = [](u32 value) { return std::max(value, ae::kUnity); };
     limit = {
         .minShutterUs = Saturate<u16>(shutter(limit.minShutterUs)),
         .maxShutterUs = shutter(limit.maxShutterUs),

@@ -1,6 +1,7 @@
 // The 3DNR, which NR3D and NR3D_EX share.
 #include "ispalgo/iq/api/converters.h"
 #include "ispalgo/iq/api/mapping.h"
+#include "ispalgo/iq/patches.h"
 
 namespace vemo::iq {
 namespace {
@@ -82,6 +83,9 @@ void IQ_API20_SET_NR3D(IqContext& ctx, Caller caller) {
     } else if (IsEnabled(ctx.api.nr3d)) {
         FillSteps<Nr3d>(ctx.api.nr3d, ctx.blocks.nr3d.api);
         FillMotionScales(ctx.api.nr3d, ctx.nr3d);
+    } else {
+        // The scales lie outside the step tables, so the block's return to its tuning would not undo them.
+        ResetMotionScales(ctx.nr3d);
     }
 }
 
