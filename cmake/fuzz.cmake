@@ -19,7 +19,9 @@ foreach(source IN LISTS sources)
     if(NOT PROGRAM_MAX_LEN)
         set(PROGRAM_MAX_LEN 4096)
     endif()
-    set(options -max_len=${PROGRAM_MAX_LEN} -timeout=120 -artifact_prefix=${PROJECT_BINARY_DIR}/${PROGRAM}-)
+    # An input costs a whole module load, so without len_control=0 a run would never get beyond the shortest ones.
+    set(options -max_len=${PROGRAM_MAX_LEN} -len_control=0 -timeout=120
+        -artifact_prefix=${PROJECT_BINARY_DIR}/${PROGRAM}-)
     cmake_path(REPLACE_EXTENSION source dict OUTPUT_VARIABLE dictionary)
     if(EXISTS ${dictionary})
         list(APPEND options -dict=${dictionary})
@@ -35,6 +37,5 @@ foreach(source IN LISTS sources)
     if(NOT PROGRAM_RUNS)
         set(PROGRAM_RUNS 2000)
     endif()
-    # Without len_control=0, so short a run would never get beyond the shortest inputs.
-    add_test(NAME ${PROGRAM} COMMAND ${PROGRAM} ${options} -seed=1 -runs=${PROGRAM_RUNS} -len_control=0 -verbosity=0)
+    add_test(NAME ${PROGRAM} COMMAND ${PROGRAM} ${options} -seed=1 -runs=${PROGRAM_RUNS} -verbosity=0)
 endforeach()

@@ -49,8 +49,11 @@ TEST(Isrcb, IgnoresUnknownSourcesAndNullHandles) {
 TEST(Isrcb, ACallbackNeverGetsAnotherOwnersArgument) {
     ForEachSeed(200, [](Board&) {
         const auto comeAndGo = [](ISRCB_Callback callback, u32 argument) {
-            for (int round = 0; round < 20; ++round) {
-                ISRCB_UnRegisterCallback(ISRCB_RegisterCallback(isrcb::LineHit(0), callback, argument));
+            for (int round = 0; round < 50; ++round) {
+                const ISRCB_Handle handle = ISRCB_RegisterCallback(isrcb::LineHit(0), callback, argument);
+                // The slot has to stay taken for a while, or no call would be under way when it changes hands.
+                ISRCB_Proc(isrcb::LineHit(0));
+                ISRCB_UnRegisterCallback(handle);
             }
         };
         UpperThread first([&] { comeAndGo([](u32 argument) { EXPECT_EQ(argument, 1u); }, 1); });
