@@ -15,6 +15,8 @@ void Run(Result (*step)()) {
 // What has no shutdown step, or was left set up by the upper layer, would point into the unloaded module.
 void ReleaseWhatIsLeft() {
     Run(VifReleaseAtUnload);
+    Run(LdcReleaseAtUnload);
+    Run(DivpReleaseAtUnload);
     Run(MipiTxReleaseAtUnload);
     Run(RgnReleaseAtUnload);
     Run(AudioReleaseAtUnload);

@@ -25,6 +25,7 @@ VEMO_STEP void drv_venc_exit();
 
 VEMO_STEP int DRV_LDC_Init_KernelModule();
 VEMO_STEP void DRV_LDC_DeInit_KernelModule();
+VEMO_STEP void LdcReleaseAtUnload();
 
 VEMO_STEP void _DrvSclVpeModuleInit();
 VEMO_STEP void _DrvSclVpeModuleDeInit();
@@ -65,6 +66,7 @@ VEMO_STEP void RgnReleaseAtUnload();
 
 VEMO_STEP int DRV_DIVP_PROC_Init();
 VEMO_STEP void DRV_DIVP_PROC_DeInit();
+VEMO_STEP void DivpReleaseAtUnload();
 
 // These three set themselves up on the upper layer's first call.
 VEMO_STEP void AudioReleaseAtUnload();

@@ -1,0 +1,9 @@
+// LDC's messages: errors in red and notices in yellow.
+#pragma once
+
+#include "base/log.h"
+
+#define LDC_PRINT(colour, format, ...) \
+    CamOsPrintf(VEMO_WARNING colour("[%s @ %d] " format "\r\n"), __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)
+#define LDC_ERROR(...) LDC_PRINT(VEMO_RED, __VA_ARGS__)
+#define LDC_NOTICE(...) LDC_PRINT(VEMO_YELLOW, __VA_ARGS__)
