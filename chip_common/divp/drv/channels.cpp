@@ -17,9 +17,9 @@ struct KnownFormat {
 };
 
 constexpr KnownFormat kFormats[] = {
-    {kDivpFormatYuyv, Yuyv},         {kDivpFormatArgb8888, Argb8888}, {kDivpFormatAbgr8888, Abgr8888},
-    {kDivpFormatRgb565, Rgb565},     {kDivpFormatYuv420Sp, Yuv420Sp}, {kDivpFormatYvu420Sp, Yvu420Sp},
-    {kDivpFormatUyvy, Uyvy},         {kDivpFormatYvyu, Yvyu},         {kDivpFormatVyuy, Vyuy},
+    {kDivpFormatYuyv, Yuyv},     {kDivpFormatArgb8888, Argb8888}, {kDivpFormatAbgr8888, Abgr8888},
+    {kDivpFormatRgb565, Rgb565}, {kDivpFormatYuv420Sp, Yuv420Sp}, {kDivpFormatYvu420Sp, Yvu420Sp},
+    {kDivpFormatUyvy, Uyvy},     {kDivpFormatYvyu, Yvyu},         {kDivpFormatVyuy, Vyuy},
     {kDivpFormatTile, Tile},
 };
 

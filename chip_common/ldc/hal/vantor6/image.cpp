@@ -12,10 +12,8 @@ struct Range {
 
 // Where registers are changed field by field.
 constexpr Range kKeptRanges[] = {
-    {core::kEnable.reg, core::kStartUpTiming.reg},
-    {write_dma::kEnable.reg, Reg::AtOffset(0xA2)},
-    {Reg::AtOffset(0xC0), Reg::AtOffset(0xD6)},
-    {read_dma::kOutOfReset.reg, read_dma::kMaskTable.High().reg},
+    {core::kEnable.reg, core::kStartUpTiming.reg}, {write_dma::kEnable.reg, Reg::AtOffset(0xA2)},
+    {Reg::AtOffset(0xC0), Reg::AtOffset(0xD6)},    {read_dma::kOutOfReset.reg, read_dma::kMaskTable.High().reg},
     {sram::kRead.reg, sram::kIndex.reg},
 };
 

@@ -1,0 +1,174 @@
+// What a job writes, and which jobs are refused. None of them is run.
+#include "tests/divp/divp_rig.h"
+#include "tests/vpe/fixture.h"
+
+namespace vemo::test {
+namespace {
+
+// A queue that applies each write at once, but never a start, until it has taken `room` of them.
+struct Recorder : CmdqInterface {
+    Recorder() : CmdqInterface{} {
+        WriteRegCmdqMask = [](CmdqInterface* self, u32 address, u16 value, u16 mask) {
+            Recorder& recorder = *static_cast<Recorder*>(self);
+            if (recorder.addresses.size() == recorder.room) {
+                recorder.room = ~0u;
+                return -1;
+            }
+            recorder.addresses.push_back(address);
+            Board::The().chip.registers.Poke(address, value, mask);
+            return 0;
+        };
+    }
+
+    u32 room = ~0u;
+    std::vector<u32> addresses;
+};
+
+DivpJob Resize(u16 width, u16 height, u16 toWidth, u16 toHeight) {
+    DivpJob job(Nowhere(width, height), Nowhere((toWidth + 15) / 16 * 16, toHeight));
+    job.output.picture.width = toWidth;
+    return job;
+}
+
+class DivpJobs : public ::testing::Test, public DivpRig {
+protected:
+    Recorder queue;
+};
+
+TEST_F(DivpJobs, StartUpLoadsBt601AndTheFilters) {
+    constexpr double kLimitedRange[] = {112, -93.786, -18.214, 65.481, 128.553, 24.966, -37.797, -74.203, 112};
+    for (u32 term = 0; term < 9; ++term) {
+        EXPECT_NEAR(s16(Register(0x1213AA + 2 * term) << 3) / 8, kLimitedRange[term] / 255 * 1024, 1) << term;
+    }
+    constexpr u32 kToRgb[] = {0x1080, 0x8080, 0x0CC4, 0x0950, 0x3FFC, 0x397E, 0x0950, 0x3CDE, 0x3FFE, 0x0950, 0x1024};
+    for (u32 word = 0; word < std::size(kToRgb); ++word) {
+        EXPECT_EQ(Register(0x121104 + 2 * word), kToRgb[word]) << word;
+    }
+    EXPECT_EQ(model.FilterSram(5)[0], 0x02'83E1'003Du);
+    EXPECT_EQ(model.FilterSram(5)[127], 0x07'8700'E210u);
+    EXPECT_EQ(Register(0x121904), 1u);
+}
+
+TEST_F(DivpJobs, AFullHdJobByItsRegisters) {
+    VEMO_DIVP_EnableFrameDoneIsr(1);
+    SetMirrorFlip(true, true);
+    ASSERT_EQ(Start(Resize(1920, 1080, 1920, 1080), &queue), 0);
+    EXPECT_EQ(queue.addresses.size(), 83u);
+    const std::pair<u32, u32> expected[] = {
+        {0x121006, 0x6000}, {0x1210E0, 0xEFFF}, {0x121058, 0xF7FF}, {0x12263C, 0x0030}, {0x121304, 0x8204},
+        {0x121342, 0x3E02}, {0x121344, 0x3E02}, {0x121346, 0x3E3E}, {0x121348, 0x007C}, {0x121F18, 0xFFF0},
+        {0x121FA2, 0x0008}, {0x122504, 0x300C}, {0x122542, 0x3030}, {0x122544, 0x1818}, {0x122548, 0x0060},
+    };
+    for (const auto& [address, value] : expected) {
+        EXPECT_EQ(Register(address), value) << std::hex << address;
+    }
+    constexpr u32 kLuma = 0x0100'0000;
+    constexpr u32 kChroma = kLuma + 1920 * 1080;
+    EXPECT_EQ(Pair(0x121354), kChroma / 16 - 1);
+    EXPECT_EQ(Pair(0x12135C), (kChroma + 1920 * 540) / 16 - 1);
+    EXPECT_EQ(Pair(0x122510), (kLuma + 1919 + 2'071'680) / 16);
+    EXPECT_EQ(Pair(0x122520), (kChroma + 1919 + 1'034'880) / 16);
+}
+
+TEST_F(DivpJobs, ScalingPlans) {
+    struct Case {
+        DivpJob job;
+        u32 ddaWidth, ddaHeight, filters;
+    };
+    const Case cases[] = {
+        {Resize(1920, 1080, 320, 180), 1024, 720, 0x4343},    {Resize(1920, 1080, 100, 100), 397, 400, 0x4343},
+        {Resize(4224, 1080, 1920, 1080), 2048, 1080, 0x0003}, {Resize(1920, 1080, 1280, 1080), 1920, 1080, 0x0043},
+        {Resize(640, 360, 1920, 1080), 640, 360, 0x0303},     {Resize(3840, 2160, 1920, 1080), 3840, 2160, 0x0B43},
+        {Resize(3840, 16, 3840, 16), 3840, 16, 0x0800},
+    };
+    for (const Case& plan : cases) {
+        ASSERT_EQ(Start(plan.job, &queue), 0);
+        EXPECT_EQ(Pair(0x121FC8), plan.ddaHeight << 16 | plan.ddaWidth);
+        EXPECT_EQ(Register(0x121F16), plan.filters) << plan.ddaWidth;
+    }
+    WriteNode("/proc/divp/ddaOutSize", "1280 720\n");
+    ASSERT_EQ(Start(cases[0].job, &queue), 0);
+    EXPECT_EQ(Pair(0x121FC8), 720u << 16 | 1280);
+}
+
+TEST_F(DivpJobs, FactorsFollowTheirFormulaOverASweep) {
+    const auto checkAxis = [&](u32 axis, u64 from, u64 to) {
+        const u64 between = Register(0x121FC8 + 2 * axis);
+        ASSERT_GT(between, 0u);
+        EXPECT_LE(between, std::min(from, 4 * to));
+        EXPECT_EQ(Register(0x121FC0 + 2 * axis), between == from ? 0 : 0x8000 | (4096 * between + from - 1) / from);
+        EXPECT_EQ(Pair(0x121F0E + 4 * axis), between == to ? 0 : 1 << 24 | (between << 20) / to);
+    };
+    for (const u16 width : {16, 320, 1920, 4224}) {
+        for (const u16 height : {2, 34, 1080, 8000}) {
+            for (const u16 toWidth : {16, 250, 2050, 4096}) {
+                for (const u16 toHeight : {2, 9, 270, 2160}) {
+                    SCOPED_TRACE(sim::Format("%ux%u to %ux%u", width, height, toWidth, toHeight));
+                    ASSERT_EQ(Start(Resize(width, height, toWidth, toHeight), &queue), 0);
+                    checkAxis(0, width, toWidth);
+                    checkAxis(1, height, toHeight);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(DivpJobs, JobsBeyondTheLimitsWriteNothing) {
+    struct Case {
+        const char* message;
+        bool turned;
+        std::function<void(DivpInputInfo&, DivpOutputInfo&)> spoil;
+    };
+    const Case cases[] = {
+        {"Input C Addr(0x8) need 16", false, [](auto& in, auto&) { in.picture.planes[1].bus = BusAddr{8}; }},
+        {"Output Addr(0x4) need 16", false, [](auto&, auto& out) { out.picture.planes[0].bus = BusAddr{4}; }},
+        {"Size is too large. MaxIn=(4224x65535)", false, [](auto& in, auto&) { in.picture.width = 4226; }},
+        {"Size is too small. Min=(16x2)", false, [](auto&, auto& out) { out.picture.height = 0; }},
+        {"InPitch/OutPitch is out of range", false, [](auto& in, auto&) { in.picture.stride = 0; }},
+        {"Crop need 2 aligned", false,
+         [](auto& in, auto&) {
+             in.crop = {1, 0, 16, 16};
+         }},
+        {"Crop is empty or outside", false,
+         [](auto& in, auto&) {
+             in.crop = {0, 0, 0, 10};
+         }},
+        {"Crop is empty or outside", false,
+         [](auto& in, auto&) {
+             in.crop = {50, 0, 16, 16};
+         }},
+        {"Input format not support.", false, [](auto& in, auto&) { in.format = kDivpFormatTile; }},
+        {"Output format not support.", false, [](auto&, auto& out) { out.format = 25; }},
+        {"InWidth/OutWidth need (16/2)", false, [](auto& in, auto&) { in.picture.width = 24; }},
+        {"OutPitch need 128 aligned. (64)", false, [](auto&, auto& out) { out.format = kDivpFormatTile; }},
+        {"V ratio", false, [](auto& in, auto& out) { in.picture.height = 8194, out.picture.height = 2; }},
+        {"Size is too small with Rotate", true, [](auto& in, auto&) { in.picture.height = 14; }},
+        {"Format not support with Rotate.", true, [](auto& in, auto&) { in.format = kDivpFormatUyvy; }},
+        {"need 2/2/16/16 aligned with Rotate", true, [](auto& in, auto&) { in.picture.stride = 72; }},
+        {"Cannot support with Crop", true,
+         [](auto& in, auto&) {
+             in.crop = {0, 0, 32, 32};
+         }},
+        {"Cannot support with Scaling", true, [](auto&, auto& out) { out.picture.width = 32; }},
+        {"Cannot support with Format convert", true, [](auto&, auto& out) { out.format = kDivpFormatYvu420Sp; }},
+    };
+    for (const Case& refusal : cases) {
+        DivpJob job = Resize(64, 64, 64, 64);
+        refusal.spoil(job.input, job.output);
+        Set(kDivpAttrRotation, refusal.turned ? kDivpRotate90 : kDivpRotateNone);
+        EXPECT_EQ(Start(job, &queue), 255);
+        EXPECT_THAT(board.TakeLog(), ::testing::HasSubstr(refusal.message));
+    }
+    EXPECT_TRUE(queue.addresses.empty());
+}
+
+TEST_F(DivpJobs, NothingFollowsARefusedCommand) {
+    queue.room = 40;
+    EXPECT_EQ(Start(Resize(64, 64, 64, 64), &queue), 255);
+    queue.CmdqAddWaitEventCmd = [](CmdqInterface*, u32) { return -1; };
+    EXPECT_EQ(VEMO_DIVP_WaitCmdQFrameDone(&queue, 17, 0), -1);
+    EXPECT_EQ(queue.addresses.size(), 40u);
+}
+
+}  // namespace
+}  // namespace vemo::test

@@ -1,0 +1,160 @@
+// Blocks on their way through the engine: their registers, their counts, and a queue that does not take them.
+#include "tests/ldc/fixture.h"
+
+extern "C" s32 m_u32LdcMaskTblEn;
+
+namespace vemo::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+TEST_F(LdcTest, RecordsReachTheirRegisters) {
+    m_u32LdcMaskTblEn = 1;
+    Submit(instance, nullptr);
+    const std::map<u32, u32> expected{
+        {0x000, 0x0FF5}, {0x002, 0x0020}, {0x014, 0x0003}, {0x016, 13},     {0x018, 14},     {0x01A, 21},
+        {0x01C, 22},     {0x01E, 23},     {0x020, 24},     {0x022, 6},      {0x024, 64},     {0x026, 0x7401},
+        {0x02A, 0x00FF}, {0x02E, 0x00FF}, {0x032, 0x00FF}, {0x034, 0x8080}, {0x036, 12},     {0x040, 0x8000},
+        {0x044, 0x8C01}, {0x048, 0x468B}, {0x04A, 0x00A2}, {0x04C, 0x0002}, {0x04E, 0x00C1}, {0x050, 0x0003},
+        {0x052, 0x00E2}, {0x07A, 0x3800}, {0x07C, 64},     {0x07E, 32},     {0x080, 0x2020}, {0x082, 0x0040},
+        {0x086, 0x0080}, {0x098, 1280},   {0x09A, 640},    {0x0A0, 0x0004}, {0x0A2, 0x3838}, {0x100, 0x0001},
+        {0x104, 0x2413}, {0x106, 0x0002}, {0x108, 0x0023}, {0x10A, 0x1A2B}, {0x10C, 0x0409}, {0x10E, 0xA2B4},
+        {0x110, 0x0011}, {0x112, 0x2B3D}, {0x114, 0x001A}, {0x116, 1920},   {0x118, 11},     {0x11A, 12},
+        {0x11C, 13},     {0x11E, 14},     {0x120, 0x0001}, {0x122, 0x0022}, {0x124, 0x0003}, {0x126, 0x0024},
+    };
+    for (u32 offset = 0; offset <= 0x126; offset += 2) {
+        EXPECT_EQ(Register(offset), expected.contains(offset) ? expected.at(offset) : 0) << std::hex << offset;
+    }
+}
+
+TEST_F(LdcTest, OutputFormats) {
+    constexpr u32 kOffsets[] = {0x40, 0x42, 0x44, 0x98, 0x9A, 0xA0};
+    const std::pair<u32, std::array<u32, 6>> cases[] = {
+        {0, {0x8000, 0, 0x8C00, 1280, 640, 0x08}}, {2, {0xC000, 0, 0x8C00, 640, 0, 0x08}},
+        {3, {0x8000, 0, 0x8402, 1280, 640, 0x08}}, {4, {0x8000, 0, 0x8404, 1280, 640, 0x08}},
+        {5, {0x9000, 0x21, 0x8400, 320, 0, 0x18}}, {6, {0x9000, 0x1E, 0x8400, 320, 0, 0x18}},
+        {9, {0x8000, 0, 0x8C00, 1280, 640, 0x08}},
+    };
+    output.mirror = 0;
+    output.flip = 1;
+    for (const auto& [format, values] : cases) {
+        output.format = format;
+        Describe(instance, nullptr);
+        for (u32 index = 0; index < values.size(); ++index) {
+            EXPECT_EQ(Register(kOffsets[index]), values[index]) << "format " << format << ", register " << index;
+        }
+    }
+}
+
+TEST(Ldc, CpuAndQueueLeaveTheSameRegisters) {
+    const auto run = [](std::optional<CmdqRigOptions> options) {
+        LdcRig rig;
+        rig.board.chip.registers.Poke(0x101266, 0x0203);
+        std::optional<CmdqRig> queue;
+        rig.Submit(rig.instance, options ? queue.emplace(rig.board, *options).Get() : nullptr);
+        EXPECT_TRUE(!queue || queue->Flush());
+        EXPECT_EQ(rig.model.BlocksStarted(), 1u);
+        EXPECT_EQ(rig.board.chip.registers.Peek(0x101266), 0x0003u);
+        // Only a queue keeps the fences.
+        rig.board.chip.registers.Poke(0x12F070, 0);
+        return rig.board.chip.registers.Snapshot(0x12F000, 0x12F1FE);
+    };
+    const auto byCpu = run(std::nullopt);
+    EXPECT_EQ(run(CmdqRigOptions{}), byCpu);
+    EXPECT_EQ(run(CmdqRigOptions{.force = true}), byCpu);
+}
+
+TEST_F(LdcTest, TwoInstancesCountAFrameOfTwoViewsWithAnErrorAndARerun) {
+    LdcInstance* second = nullptr;
+    ASSERT_EQ(VEMO_LDC_CreateInstance(device, &second), kLdcOk);
+    const CmdqRig queue(board);
+    ServeInterrupts();
+
+    frame.frameId = 7;
+    for (const u32 blocks : {2, 3}) {
+        frame.viewBlocks = blocks;
+        for (u32 fence = 0; fence < blocks; ++fence) {
+            frame.counted = fence == 0;
+            Submit(second, queue, fence);
+        }
+    }
+    model.FailAfter(3, 0x0800);
+    queue.Kick();
+    board.Run(5ms);
+    EXPECT_THAT(results, ElementsAre(0, 0, 0, 2));
+    EXPECT_EQ(Config(kLdcConfigBlocksDone), 3u);
+    EXPECT_EQ(Config(kLdcConfigBlockErrors), 1u);
+    EXPECT_EQ(Config(kLdcConfigFramesDone), 0u);
+
+    EXPECT_EQ(VEMO_LDC_ReTrigger(second), kLdcOk);
+    ASSERT_TRUE(queue.RunUntilIdle());
+    EXPECT_TRUE(board.Logged("Frm [7] Blk Fence [3][3]"));
+    EXPECT_THAT(ReadNode(kFiles + "retrig_statistic"), ::testing::EndsWith("=\nBlk [3] Cnt [1]\n"));
+    EXPECT_EQ(Config(kLdcConfigFramesIn), 1u);
+    EXPECT_EQ(Config(kLdcConfigFramesDone), 1u);
+    EXPECT_EQ(Config(kLdcConfigInterruptsDone), 5u);
+    EXPECT_EQ(Config(kLdcConfigInterruptErrors), 1u);
+
+    // A block that has finished is not run again.
+    VEMO_LDC_ReTrigger(second);
+    EXPECT_EQ(model.BlocksStarted(), 6u);
+
+    frame.viewBlocks = 1;
+    frame.counted = true;
+    Submit(instance, nullptr);
+    board.Run(1ms);
+    EXPECT_EQ(Config(kLdcConfigInterruptsDone), 1u);
+    EXPECT_THAT(ReadNode(kFiles + "inst_statistic"), HasSubstr("FrmDoneCnt    [1]\n"));
+    WriteNode(kFiles + "inst_statistic", "1");
+    EXPECT_THAT(ReadNode(kFiles + "inst_statistic"), HasSubstr("CurViewBlkCnt [3]\nTotalBlkCnt   [5]\n"));
+}
+
+TEST_F(LdcTest, MissingAddressesAreRefused) {
+    frame.planes[2] = At(31);
+    EXPECT_EQ(VEMO_LDC_SetFrmAttr(instance, &frame, nullptr), kLdcBadArgument);
+    frame.format = kLdcInputNv12;
+    EXPECT_EQ(VEMO_LDC_SetFrmAttr(instance, &frame, nullptr), kLdcOk);
+    frame.planes[0] = At(0);
+    EXPECT_EQ(VEMO_LDC_SetFrmAttr(instance, &frame, nullptr), kLdcBadArgument);
+
+    block.maskTable = At(0);
+    EXPECT_EQ(VEMO_LDC_SetBlkAttr(instance, &block, nullptr), kLdcOk);
+    block.deltaTable = At(0);
+    EXPECT_EQ(VEMO_LDC_SetBlkAttr(instance, &block, nullptr), kLdcBadArgument);
+
+    output.planes[0] = At(7);
+    EXPECT_EQ(VEMO_LDC_SetWDmaAttr(instance, &output, nullptr), kLdcBadArgument);
+    EXPECT_EQ(Register(0x40), 0u);
+}
+
+TEST_F(LdcTest, AnIncompleteBatchIsNotSent) {
+    const CmdqRig queue(board);
+    Describe(instance, queue);
+    for (u32 more = 0; more < 3; ++more) {
+        VEMO_LDC_SetBlkAttr(instance, &block, queue);
+    }
+    EXPECT_EQ(VEMO_LDC_Trigger(instance, queue), kLdcFailed);
+    EXPECT_TRUE(board.Logged("CmdQ CurLen [179] Overflow Max [160]"));
+
+    CmdqInterface full = *queue.Get();
+    full.CheckBufAvailable = [](CmdqInterface*, u32) { return 0u; };
+    Describe(instance, &full);
+    EXPECT_EQ(VEMO_LDC_Trigger(instance, &full), kLdcFailed);
+    EXPECT_TRUE(board.Logged("CmdQ Busy! [2000]ms Time Out!"));
+    ASSERT_TRUE(queue.Flush());
+    EXPECT_EQ(model.BlocksStarted(), 0u);
+
+    CmdqInterface noWait = *queue.Get();
+    noWait.CmdqAddWaitEventCmd = [](CmdqInterface*, u32) { return -1; };
+    Describe(instance, &noWait);
+    EXPECT_EQ(VEMO_LDC_Trigger(instance, &noWait), kLdcFailed);
+    queue->CmdqAbortBuffer(queue);
+
+    Submit(instance, queue);
+    ASSERT_TRUE(queue.Flush());
+    EXPECT_EQ(model.BlocksStarted(), 1u);
+}
+
+}  // namespace
+}  // namespace vemo::test
