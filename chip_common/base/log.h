@@ -43,7 +43,8 @@ public:
     bool Has(u32 bits) const { return (_bits & bits) != 0; }
     u32 Get() const { return _bits; }
     void Set(u32 bits) { _bits = bits; }
-    void Switch(u32 bits, bool on) { _bits = on ? _bits | bits : _bits & ~bits; }
+    // Answers the new mask.
+    u32 Switch(u32 bits, bool on) { return _bits = on ? _bits | bits : _bits & ~bits; }
 
 private:
     u32 _bits;

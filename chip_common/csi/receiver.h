@@ -1,10 +1,12 @@
 // The MIPI CSI-2 receivers, one per sensor pad. Process context; the caller serialises its calls per pad.
-// A pad above 3 is ignored with result 0. A pad whose registers are not mapped gives -1.
+// A pad above 3 is ignored with result 0. A pad whose registers are not mapped gives kNoReceiver.
 #pragma once
 
 #include <vemo/types.h>
 
 namespace vemo::csi {
+
+constexpr int kNoReceiver = -1;
 
 /// 216000 switches the receiver's clocks on and 0 off; any other rate gives -2.
 int Drv_CSISetClk(u32 pad, u32 rateKhz);

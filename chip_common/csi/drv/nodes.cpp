@@ -1,5 +1,8 @@
 #include "csi/drv/nodes.h"
 
+#include <array>
+#include <utility>
+
 #include "base/tokeniser.h"
 #include "base/user.h"
 #include "csi/drv/driver.h"
@@ -10,96 +13,65 @@
 namespace vemo::csi {
 namespace {
 
-// An ioctl's argument is four 32-bit words, of which some commands use only the low bytes.
-constexpr size_t kArgumentBytes = 16;
+// An ioctl's argument is four 32-bit words: a command's parameters in order, a narrow one in the low bytes of its word.
+using Argument = std::array<u32, 4>;
 
-struct SetClock {
-    static constexpr u32 kCommand = 0x40104301;
-    int Run() const {
-        CSI_TRACE("IOCTL_CSI_SET_CLK: %d\n", rateKhz);
-        return Drv_CSISetClk(pad, rateKhz);
-    }
+int SetClock(u32 pad, u32 rateKhz) {
+    CSI_TRACE("IOCTL_CSI_SET_CLK: %d\n", rateKhz);
+    return Drv_CSISetClk(pad, rateKhz);
+}
 
-    u32 pad;
-    u32 rateKhz;
-    u32 unused[2];
-};
+int SetLanes(u32 pad, u16 lanes, u8 enable) {
+    CSI_TRACE("IOCTL_CSI_SET_LANE: %d, %d, %d\n", pad, lanes, enable);
+    return Drv_CSISetLane(pad, lanes, enable);
+}
 
-struct SetLanes {
-    static constexpr u32 kCommand = 0x40104302;
-    int Run() const {
-        CSI_TRACE("IOCTL_CSI_SET_LANE: %d, %d, %d\n", pad, lanes, enable);
-        return Drv_CSISetLane(pad, lanes, enable);
-    }
+int SetHsyncMode(u16 pad, u16 mode, u32 virtualChannel) {
+    CSI_TRACE("IOCTL_CSI_SET_VC0HSMODE: %d, %d, %d\n", pad, virtualChannel, mode);
+    return Drv_CSISetVC0HSMode(pad, virtualChannel, mode);
+}
 
-    u32 pad;
-    u16 lanes;
-    alignas(u32) u8 enable;
-    u32 unused;
-};
+int SetLongPackets(u32 pad, u16 mask0, u16 mask1, u16 mask2) {
+    CSI_TRACE("IOCTL_CSI_SET_LONG_PKT: %d, %d, %d, %d\n", pad, mask0, mask1, mask2);
+    return Drv_CSISetLongPacket(pad, mask0, mask1, mask2);
+}
 
-struct SetHsyncMode {
-    static constexpr u32 kCommand = 0x40104303;
-    int Run() const {
-        CSI_TRACE("IOCTL_CSI_SET_VC0HSMODE: %d, %d, %d\n", pad, virtualChannel, mode);
-        return Drv_CSISetVC0HSMode(pad, virtualChannel, mode);
-    }
+int SetSkip(u32 pad, u8 skip0, u8 skip1) {
+    CSI_TRACE("IOCTL_CSI_SET_CLK_DATA_SKIP: %d, %d, %d\n", pad, skip0, skip1);
+    return Drv_CSISetClkDataSkip(pad, skip0, skip1);
+}
 
-    u16 pad;
-    alignas(u32) u16 mode;
-    u32 virtualChannel;
-    u32 unused;
-};
+int SetHdrMode(u16 pad, u8 enable, u32 type) {
+    CSI_TRACE("IOCTL_CSI_SET_HDR_MODE: %d, %d, %d\n", pad, type, enable);
+    return Drv_CSISetHDRMode(pad, type, enable);
+}
 
-struct SetLongPackets {
-    static constexpr u32 kCommand = 0x40104304;
-    int Run() const {
-        CSI_TRACE("IOCTL_CSI_SET_LONG_PKT: %d, %d, %d, %d\n", pad, mask0, mask1, mask2);
-        return Drv_CSISetLongPacket(pad, mask0, mask1, mask2);
-    }
+template <typename... Parameters, size_t... kIndex>
+int Call(int (*command)(Parameters...), const Argument& words, std::index_sequence<kIndex...>) {
+    return command(static_cast<Parameters>(words[kIndex])...);
+}
 
-    u32 pad;
-    u16 mask0;
-    alignas(u32) u16 mask1;
-    alignas(u32) u16 mask2;
-};
-
-struct SetSkip {
-    static constexpr u32 kCommand = 0x40104305;
-    int Run() const {
-        CSI_TRACE("IOCTL_CSI_SET_CLK_DATA_SKIP: %d, %d, %d\n", pad, skip0, skip1);
-        return Drv_CSISetClkDataSkip(pad, skip0, skip1);
-    }
-
-    u32 pad;
-    u8 skip0;
-    alignas(u32) u8 skip1;
-    u32 unused;
-};
-
-struct SetHdrMode {
-    static constexpr u32 kCommand = 0x40104306;
-    int Run() const {
-        CSI_TRACE("IOCTL_CSI_SET_HDR_MODE: %d, %d, %d\n", pad, type, enable);
-        return Drv_CSISetHDRMode(pad, type, enable);
-    }
-
-    u16 pad;
-    alignas(u32) u8 enable;
-    u32 type;
-    u32 unused;
-};
-
-template <typename Request>
-long Serve(const CamUserMemory* argument) {
-    static_assert(sizeof(Request) == kArgumentBytes);
-    Request request{};
-    if (!CopyFromUser(request, argument)) {
+template <typename... Parameters>
+long Serve(int (*command)(Parameters...), const CamUserMemory* argument) {
+    Argument words{};
+    if (!CopyFromUser(words, argument)) {
         return -CAM_EFAULT;
     }
-    const int result = request.Run();
-    return result == 0 ? 0 : result == -1 ? -CAM_ENODEV : -CAM_EINVAL;
+    const int result = Call(command, words, std::index_sequence_for<Parameters...>{});
+    if (result == 0) {
+        return 0;
+    }
+    return result == kNoReceiver ? -CAM_ENODEV : -CAM_EINVAL;
 }
+
+enum Command : u32 {
+    kSetClock = 0x40104301,
+    kSetLanes,
+    kSetHsyncMode,
+    kSetLongPackets,
+    kSetSkip,
+    kSetHdrMode,
+};
 
 long csi_ioctl(CamFile*, u32 command, CamUserMemory* argument) {
     CSI_TRACE("csi_ioctl\n");
@@ -107,18 +79,18 @@ long csi_ioctl(CamFile*, u32 command, CamUserMemory* argument) {
         return -CAM_ENOTTY;
     }
     switch (command) {
-    case SetClock::kCommand:
-        return Serve<SetClock>(argument);
-    case SetLanes::kCommand:
-        return Serve<SetLanes>(argument);
-    case SetHsyncMode::kCommand:
-        return Serve<SetHsyncMode>(argument);
-    case SetLongPackets::kCommand:
-        return Serve<SetLongPackets>(argument);
-    case SetSkip::kCommand:
-        return Serve<SetSkip>(argument);
-    case SetHdrMode::kCommand:
-        return Serve<SetHdrMode>(argument);
+    case kSetClock:
+        return Serve(SetClock, argument);
+    case kSetLanes:
+        return Serve(SetLanes, argument);
+    case kSetHsyncMode:
+        return Serve(SetHsyncMode, argument);
+    case kSetLongPackets:
+        return Serve(SetLongPackets, argument);
+    case kSetSkip:
+        return Serve(SetSkip, argument);
+    case kSetHdrMode:
+        return Serve(SetHdrMode, argument);
     default:
         CSI_ERROR("Invalid ioctl command\n");
         return 0;

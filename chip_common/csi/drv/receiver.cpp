@@ -25,7 +25,7 @@ int OnReceiver(u32 pad, Action action) {
     }
     const std::optional<Receiver> receiver = ReceiverOf(pad);
     if (!receiver) {
-        return -1;
+        return kNoReceiver;
     }
     action(*receiver);
     return 0;

@@ -16,8 +16,7 @@ inline u32 CSILogGetEn() {
 }
 
 inline u32 CSILogSetEn(u32 bits, bool on) {
-    gLogMask.Switch(bits, on);
-    return gLogMask.Get();
+    return gLogMask.Switch(bits, on);
 }
 
 }  // namespace vemo::csi

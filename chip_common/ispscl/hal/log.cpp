@@ -15,8 +15,7 @@ u32 IspSclLogGetEn() {
 }
 
 u32 IspSclLogSetEn(u32 bits, bool on) {
-    gLogMask.Switch(bits, on);
-    return gLogMask.Get();
+    return gLogMask.Switch(bits, on);
 }
 
 void IspSclLogPrintTimeStamp(const char* tag) {

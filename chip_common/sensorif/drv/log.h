@@ -16,8 +16,7 @@ inline u32 SNRIFLogGetEn() {
 }
 
 inline u32 SNRIFLogSetEn(u32 bits, bool on) {
-    gLogMask.Switch(bits, on);
-    return gLogMask.Get();
+    return gLogMask.Switch(bits, on);
 }
 
 }  // namespace vemo::sensorif

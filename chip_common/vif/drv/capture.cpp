@@ -23,6 +23,10 @@ BusAddr InsideUnit(BusAddr address) {
     return BusAddr{kAddressInUnit.Get(Raw(address))};
 }
 
+bool IsFed(u32 ring) {
+    return DrvVif_GetPipe2PortStatus(PipeOf(ring), PortIndexOf(ring));
+}
+
 u64 TimeStamp() {
     u64 stamp = 0;
     if (const VifGetPtsCallback getPts = pFuncGetPts.Load()) {
@@ -69,7 +73,7 @@ public:
 
     void Withdraw() {
         const bool dmaPointsAtIt = _current.state == SlotState::Filling && _next.state != SlotState::Filling;
-        if (dmaPointsAtIt && DrvVif_GetPipe2PortStatus(PipeOf(_index), _index / kVifPipeCount)) {
+        if (dmaPointsAtIt && IsFed(_index)) {
             Park();
             DrvVifIsp_RawStorePipeUpdateFieldAddr(_index, kNoBuffer);
         }
@@ -224,7 +228,15 @@ void DrvVifFrameStartHandler(u32 ring) {
 
 void DrvVifFrameLineCountHandler(u32 ring) {
     const Guard guard(gstRingBuf[ring].lock);
-    Capture(ring).OnLineCount();
+    // The port may have been switched off on another CPU since the interrupt looked.
+    if (IsFed(ring)) {
+        Capture(ring).OnLineCount();
+    }
+}
+
+void StopFeeding(u32 ring) {
+    const Guard guard(gstRingBuf[ring].lock);
+    DrvVif_SetPipe2PortStatus(PipeOf(ring), PortIndexOf(ring), false);
 }
 
 void WithdrawFillSlot(u32 ring) {

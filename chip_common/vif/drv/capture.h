@@ -18,6 +18,9 @@ constexpr bool HasMemory(BusAddr address) {
 void DrvVifFrameStartHandler(u32 ring);
 void DrvVifFrameLineCountHandler(u32 ring);
 
+/// Marks the ring's port as disabled. Once it has returned, no interrupt gives the write DMA another buffer.
+void StopFeeding(u32 ring);
+
 /// Takes the slot at the fill index away from the write DMA before it is complete. The ring's lock is held.
 void WithdrawFillSlot(u32 ring);
 

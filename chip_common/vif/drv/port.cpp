@@ -1,5 +1,6 @@
 #include "vif/drv/port.h"
 
+#include "vif/drv/capture.h"
 #include "vif/drv/events.h"
 #include "vif/drv/ring.h"
 #include "vif/hal/bridge.h"
@@ -158,7 +159,7 @@ void StopInterrupts(u32 channel) {
 
 void SwitchOff(const Port& port) {
     PortState& state = port.State();
-    state.enabled = false;
+    StopFeeding(port.Ring());
     DrvVifIsp_WDMAAutoDisable(port.Ring());
     if (port.InFrameMode()) {
         StopDma(port);

@@ -68,25 +68,21 @@ PortSetUp SetUpFor(VifIntfMode mode) {
     return mode == kVifIntfMipi ? DrvVif_PortSetConfig_MIPI : nullptr;
 }
 
-// The interrupt handler serves every enabled port, so one that could not be set up must not stay so.
+// The interrupt handler serves every enabled port, and until the set-up has emptied it, the ring may still name
+// buffers of an earlier run. So the port counts as enabled only afterwards.
 int Enable(const Port& port, const VifPortAttr& attr, PortSetUp setUp) {
     PortState& state = port.State();
-    const bool wasEnabled = state.enabled;
-    const VifWorkMode portMode = state.workMode;
-    const VifWorkMode deviceMode = DrvVif_GetWorkMode(port.channel);
-
+    const VifWorkMode earlierMode = state.workMode;
+    if (setUp(port.pipe, port.index, attr) != 0) {
+        state.workMode = earlierMode;
+        if (!state.enabled) {
+            state.dmaDone.Release();
+        }
+        return -1;
+    }
     DrvVif_SetWorkMode(port.channel, attr.workMode);
     DrvVif_SetPipe2PortStatus(port.pipe, port.index, true);
-    if (setUp(port.pipe, port.index, attr) == 0) {
-        return 0;
-    }
-    DrvVif_SetPipe2PortStatus(port.pipe, port.index, wasEnabled);
-    DrvVif_SetWorkMode(port.channel, deviceMode);
-    state.workMode = portMode;
-    if (!wasEnabled) {
-        state.dmaDone.Release();
-    }
-    return -1;
+    return 0;
 }
 
 }  // namespace

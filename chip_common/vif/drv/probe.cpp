@@ -90,7 +90,7 @@ int DrvVif_Init_Common(CamPlatformDevice* device) {
 // A DMA that is still armed would write into a buffer that its owner is about to free.
 void StopEveryPort() {
     for (u32 ring = 0; ring < kRingCount; ++ring) {
-        const Port port(PipeOf(ring), ring / kVifPipeCount);
+        const Port port(PipeOf(ring), PortIndexOf(ring));
         if (port.State().enabled) {
             SwitchOff(port);
         }

@@ -31,6 +31,10 @@ constexpr u32 PipeOf(u32 ring) {
     return ring % kVifPipeCount;
 }
 
+constexpr u32 PortIndexOf(u32 ring) {
+    return ring / kVifPipeCount;
+}
+
 int HalVif_ChnID2PhyChn(u32 channel, u32* physical);
 int HalVif_PhyChn2ChnID(u32 physical, u32* channel);
 int HalVif_ChnID2DevID(u32 channel, u32* device);
