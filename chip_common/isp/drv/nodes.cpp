@@ -12,8 +12,6 @@
 namespace vemo::isp {
 namespace {
 
-constexpr Bits kIoctlType{8, 15};
-
 // All other commands of type 'I' are accepted and do nothing.
 enum Ioctl : u32 {
     kIoctlInOutConfig = 0x4901,
@@ -48,7 +46,7 @@ long TraceOutputDma(const CamUserMemory* argument) {
 }
 
 long isp_ioctl(CamFile*, u32 command, CamUserMemory* argument) {
-    if (kIoctlType.Get(command) != 'I') {
+    if (IoctlType(command) != 'I') {
         return -CAM_ENOTTY;
     }
     switch (command) {
@@ -138,7 +136,7 @@ constexpr Attribute kSysfsFiles[] = {
 }  // namespace
 
 constexpr CamFileOps kFileOperations{
-    .read = [](CamFile*, CamUserMemory*, size_t) { return 0L; },
+    .read = ReadNothing,
     .write = isp_fwrite,
     .ioctl = isp_ioctl,
     .poll = [](CamFile*, CamPollTable*) { return 0u; },

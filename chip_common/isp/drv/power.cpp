@@ -20,8 +20,8 @@ constexpr u32 kAllSources = kIspResetSource0 | kIspResetSource1 | kIspResetSourc
 constexpr u32 kIdleWaitMs = 200;  // six frames at 30 a second
 
 // Until a register image switches them on.
-constexpr IqBlock kBlocksOffAtStart[] = {kIqBlackLevel,    kIqLensShading, kIqDefectPixels,
-                                         kIqAntiCrosstalk, kIqColorMatrix, kIqAdaptiveShading};
+constexpr IqBlock kBlocksOffAtStart[] = {kIqBlackLevel, kIqLensShading, kIqDefectPixels,
+                                         kIqSpikeNoise, kIqColorMatrix, kIqAdaptiveShading};
 constexpr u32 kStartFormatConversion = 7;
 constexpr u32 kStartWriteSource = 1;
 

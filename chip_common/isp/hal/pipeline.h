@@ -54,7 +54,7 @@ enum IqBlock : u32 {
     kIqLensShading = 4,
     kIqStatistics = 6,
     kIqDefectPixels = 7,
-    kIqAntiCrosstalk = 8,
+    kIqSpikeNoise = 8,
     kIqColorMatrix = 17,
     kIqRgbToYuv = 18,
     kIqAdaptiveShading = 22,

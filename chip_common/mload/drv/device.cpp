@@ -148,7 +148,7 @@ int Release(CamFile*) {
 constexpr CamFileOps kFileOperations{
     .open = Open,
     .release = Release,
-    .read = [](CamFile*, CamUserMemory*, size_t) { return 0L; },
+    .read = ReadNothing,
     .write = mload_fwrite,
     .ioctl = [](CamFile*, u32, CamUserMemory*) { return 0L; },
 };

@@ -8,7 +8,7 @@ namespace vemo::vif {
 constexpr u32 kDmaCount = 16;
 constexpr u32 kDmasPerGroup = 4;
 
-/// How samples lie in memory, and how many the DMA takes at a time.
+/// How samples lie in memory, and how many the DMA takes at a time. The ISP's precisions have the same numbers.
 enum class DmaPrecision : u32 {
     Bits8 = 0,
     Bits10 = 1,

@@ -17,9 +17,8 @@ constexpr Field<> kLastLine{Offset(0x0A), kCoordinate};
 constexpr Field<> kRequestThreshold{Offset(0x18), kLowByte};
 constexpr Flag kTrigger{Offset(0x20), Bit(0)};
 
-// To a DMA, compressed data is 16-bit data in four-pixel units, each of which stands for eight pixels.
+// To a DMA, compressed data is 16-bit data in four-pixel units.
 constexpr u32 kCompressedCode = kIspPrecision16x4;
-constexpr u32 kCompressedUnitPixels = 8;
 
 constexpr IspBank kMissingEngine = IspBank::AtAddress(0);
 

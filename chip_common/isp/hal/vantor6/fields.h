@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/registers.h"
+#include "isp/line_layout.h"
 
 namespace vemo::isp {
 
@@ -64,10 +65,7 @@ void GetRow(BasicBank<Access> bank, Row row, T (&values)[kCount]) {
     }
 }
 
-// The DMAs count memory in units of 16 bytes.
-constexpr u32 kDmaUnitBytes = 16;
-
-// A pair of registers that holds a bus address in those units.
+// A pair of registers that holds a bus address in units of kDmaUnitBytes.
 struct AddressField {
     Reg reg;
     u8 addressBits = 32;

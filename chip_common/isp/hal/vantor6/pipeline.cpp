@@ -155,8 +155,8 @@ s32 ISP_IQEnable(IspHalHandle& hal, u32 block, bool enable) {
     case kIqDefectPixels:
         hal.dpc.Set(kBlockEnable, enable);
         return 0;
-    case kIqAntiCrosstalk:
-        hal.spike_nr.Set(kAntiCrosstalkEnable, enable);
+    case kIqSpikeNoise:
+        hal.spike_nr.Set(kSpikeNoiseEnable, enable);
         return 0;
     case kIqColorMatrix:
         hal.ccm.Set(kBlockEnable, enable);

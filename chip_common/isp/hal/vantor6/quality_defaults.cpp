@@ -27,9 +27,9 @@ constexpr Switch kBypassed[] = {
     {&Hal::lsc, kBlockEnable},
     {&Hal::alsc, kAlscEnable},
     {&Hal::dpc, kBlockEnable},
-    {&Hal::spike_nr, kBlockEnable},
+    {&Hal::spike_nr, kBlockEnable},  // anti-crosstalk
     {&Hal::wdr, kBlockEnable},
-    {&Hal::spike_nr, kAntiCrosstalkEnable},
+    {&Hal::spike_nr, kSpikeNoiseEnable},
     {&Hal::dpc, Offset(0xD4), Bit(0)},       // static defects
     {&Hal::demosaic, Offset(0x00), Bit(4)},  // false-colour removal
     {&Hal::ccm, kBlockEnable},

@@ -112,9 +112,9 @@ constexpr AddressField kAfAddress{Offset(0xC2), 31};
 
 // The switches of the processing blocks. Most banks have theirs in the same place.
 constexpr Flag kBlockEnable{Offset(0x00), Bit(0)};
-constexpr Flag kAntiCrosstalkEnable{Offset(0x40), Bit(0)};  // spike_nr
-constexpr Flag kAlscEnable{Offset(0x80), Bit(0)};           // alsc
-constexpr Flag kRgbToYuvEnable{Offset(0x20), Bit(0)};       // r2y
+constexpr Flag kSpikeNoiseEnable{Offset(0x40), Bit(0)};  // spike_nr
+constexpr Flag kAlscEnable{Offset(0x80), Bit(0)};        // alsc
+constexpr Flag kRgbToYuvEnable{Offset(0x20), Bit(0)};    // r2y
 
 constexpr Flag kExtWdmaEnable{Offset(0x40), Bit(15)};          // ext_wdma
 constexpr Field<> kSensorPrecision{Offset(0x02), LowBits(2)};  // dma_cfg: the first of four, a nibble each

@@ -3,6 +3,7 @@
 #include "base/math.h"
 #include "isp/hal/dma.h"
 #include "isp/hal/vantor6/dma_registers.h"
+#include "isp/line_layout.h"
 #include "isp/log.h"
 
 namespace vemo::isp {
@@ -53,38 +54,6 @@ constexpr u32 kMostPitch = 4095;
 constexpr u32 kMostRequestThreshold = 127;
 constexpr u32 kMostHighPriorityThreshold = 31;
 constexpr u32 kLastCompressVsync = 3;
-
-struct LineLayout {
-    u32 pitch;  // in units of kDmaUnitBytes
-    u32 units;  // what the engine counts along a line
-};
-
-constexpr std::optional<LineLayout> LayOutLine(u32 width, u32 precision) {
-    constexpr u32 kUnitBits = kDmaUnitBytes * 8;
-    const u32 quads = DivRoundUp(width, 4);
-    switch (precision) {
-    case kIspPrecision8:
-        return LineLayout{DivRoundUp(width, 16), width};
-    case kIspPrecision10:
-        return LineLayout{10 * width / kUnitBits, width};
-    case kIspPrecision16:
-        return LineLayout{DivRoundUp(width, 8), width};
-    case kIspPrecision12:
-        return LineLayout{12 * width / kUnitBits, width};
-    case kIspPrecision8x4:
-        return LineLayout{DivRoundUp(width, 16), quads};
-    case kIspPrecision10x4:  // 64 pixels fill five units
-        return LineLayout{DivRoundUp(width, 64) * 5, quads};
-    case kIspPrecision16x4:
-        return LineLayout{DivRoundUp(width, 8), quads};
-    case kIspPrecision12x4:  // 32 pixels fill three
-        return LineLayout{DivRoundUp(width, 32) * 3, quads};
-    case kIspPrecisionCompressed:
-        return LineLayout{DivRoundUp(width, 16), DivRoundUp(width, kCompressedUnitPixels)};
-    default:
-        return std::nullopt;
-    }
-}
 
 bool WdmaExists(u32 id) {
     if (id >= kWriteDmaCount) {

@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "base/math.h"
+#include "isp/line_layout.h"
 #include "vif/hal/log.h"
 #include "vif/hal/vantor6/banks.h"
 
@@ -84,42 +84,9 @@ constexpr Flag RawStoreOn(u32 dma) {
     return {At(dma < kDmasPerGroup ? 0x10 : 0x12), Bit(4 * PositionOf(dma))};
 }
 
-constexpr u32 kBytesPerWord = 16;
-constexpr u32 kBitsPerWord = 8 * kBytesPerWord;
-
 // What the two base addresses hold when there is no buffer: the top bit makes the engine drop the data.
 constexpr u32 kDiscardBase0 = 0x80000000;
 constexpr u32 kDiscardBase1 = 0x800000FF;
-
-struct LineLayout {
-    u32 pitchWords;
-    u32 units;
-};
-
-// Lines written pixel by pixel lose a last, partly filled word at 10 and 12 bits.
-std::optional<LineLayout> LayoutOf(u32 width, DmaPrecision precision) {
-    switch (precision) {
-    case DmaPrecision::Bits8:
-        return LineLayout{DivRoundUp(width, 16), width};
-    case DmaPrecision::Bits10:
-        return LineLayout{10 * width / kBitsPerWord, width};
-    case DmaPrecision::Bits16:
-        return LineLayout{DivRoundUp(width, 8), width};
-    case DmaPrecision::Bits12:
-        return LineLayout{12 * width / kBitsPerWord, width};
-    case DmaPrecision::Bits8By4:
-        return LineLayout{DivRoundUp(width, 16), DivRoundUp(width, 4)};
-    case DmaPrecision::Bits10By4:
-        return LineLayout{DivRoundUp(width, 64) * 5, DivRoundUp(width, 4)};
-    case DmaPrecision::Bits16By4:
-        return LineLayout{DivRoundUp(width, 8), DivRoundUp(width, 4)};
-    case DmaPrecision::Bits12By4:
-        return LineLayout{DivRoundUp(width, 32) * 3, DivRoundUp(width, 4)};
-    case DmaPrecision::Compressed:
-        return LineLayout{DivRoundUp(width, 16), DivRoundUp(width, 8)};
-    }
-    return std::nullopt;
-}
 
 struct BusRequest {
     u8 threshold;
@@ -139,7 +106,7 @@ BusRequest BusRequestFor(u32 width, DmaPrecision precision) {
 }
 
 u32 BaseValue(BusAddr address, u32 withoutBuffer) {
-    return Raw(address) < kBytesPerWord ? withoutBuffer : Raw(address) / kBytesPerWord;
+    return Raw(address) < isp::kDmaUnitBytes ? withoutBuffer : Raw(address) / isp::kDmaUnitBytes;
 }
 
 // For values that saturate instead of being cut.
@@ -150,12 +117,12 @@ void SetAtMost(u32 dma, Field<> field, u32 value, u32 most) {
 }  // namespace
 
 int VifIsp_WDMASetPitch(u32 dma, u32 width, u32 height, DmaPrecision precision) {
-    constexpr u32 kMostPitchWords = 4095;
-    const std::optional<LineLayout> layout = LayoutOf(width, precision);
+    constexpr u32 kMostPitch = 4095;
+    const std::optional<isp::LineLayout> layout = isp::LayOutLine(width, Raw(precision));
     if (!layout) {
         return -1;
     }
-    SetAtMost(dma, kPitch, layout->pitchWords, kMostPitchWords);
+    SetAtMost(dma, kPitch, layout->pitch, kMostPitch);
     VifIsp_WDMADataPrecision(dma, precision);
     Engine(dma).Set(kLastUnit, layout->units - 1);
     Engine(dma).Set(kLastLine, height - 1);
@@ -226,10 +193,10 @@ void VifIsp_RawStorePipeUpdatePitch(u32 dma, u32 pitchIn16Bytes) {
 }
 
 void VifIsp_RawStorePipeUpdateLimit(u32 dma, u32 limit) {
-    constexpr u32 kWordsInFlight = 2;
+    constexpr u32 kUnitsInFlight = 2;
     Engine(dma).Set(kAddressLimitOn, false);
     if (limit != 0) {
-        Engine(dma).Set(kAddressLimit, limit / kBytesPerWord - kWordsInFlight);
+        Engine(dma).Set(kAddressLimit, limit / isp::kDmaUnitBytes - kUnitsInFlight);
         Engine(dma).Set(kAddressLimitOn, true);
     }
 }
