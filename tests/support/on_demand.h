@@ -8,7 +8,9 @@
 #include <platform/memory.h>
 #include <vemo/audio.h>
 #include <vemo/cmdq.h>
+#include <vemo/divp.h>
 #include <vemo/jpd.h>
+#include <vemo/ldc.h>
 
 enum { kOnDemandEngine = 0, kOnDemandRingBytes = 4096, kOnDemandRingAlignment = 16 };
 
@@ -16,6 +18,9 @@ typedef struct OnDemand {
     CmdqMmapInfo commandMemory;
     JpdDevice* jpegDecoder;
     JpdContext* jpegPicture;
+    LdcDevice* corrector;
+    LdcInstance* correction;
+    DivpInstance* conversion;
 } OnDemand;
 
 static inline bool StartCommandQueue(CmdqMmapInfo* memory) {
@@ -37,12 +42,28 @@ static inline bool StartJpegDecoder(OnDemand* state) {
            VEMO_JPD_CreateInstance(state->jpegDecoder, &state->jpegPicture) == 0;
 }
 
+/* These two have their nodes from the start, but nothing to show in them. */
+static inline bool StartPictureEngines(OnDemand* state) {
+    return VEMO_LDC_CreateDevice(0, &state->corrector) == 0 &&
+           VEMO_LDC_CreateInstance(state->corrector, &state->correction) == 0 && VEMO_DIVP_Init(0) == 0 &&
+           VEMO_DIVP_CreateInstance(0, 0, 0, 0, 0, 0, &state->conversion) == 0;
+}
+
+static inline void StopPictureEngines(OnDemand* state) {
+    VEMO_DIVP_DestroyInstance(state->conversion);
+    VEMO_DIVP_DeInit(0);
+    VEMO_LDC_DestroyInstance(state->correction);
+    VEMO_LDC_DestroyDevice(state->corrector);
+}
+
 /* Answers whether all of them came up. `state` starts zeroed. */
 static inline bool StartOnDemandComponents(OnDemand* state) {
-    return StartCommandQueue(&state->commandMemory) && VEMO_AUDIO_Init() == 0 && StartJpegDecoder(state);
+    return StartCommandQueue(&state->commandMemory) && VEMO_AUDIO_Init() == 0 && StartJpegDecoder(state) &&
+           StartPictureEngines(state);
 }
 
 static inline void StopOnDemandComponents(OnDemand* state) {
+    StopPictureEngines(state);
     VEMO_JPD_DestroyInstance(state->jpegPicture);
     VEMO_JPD_DestroyDevice(state->jpegDecoder);
     VEMO_AUDIO_DeInit();
