@@ -46,33 +46,33 @@ bool DestroyOsTask(s32& state, void* thread, Caller caller) {
     return true;
 }
 
-bool OsMutex::Create(Caller caller) {
-    _state = CamOsMutexInit(&_mutex) == CAM_OS_OK ? kOsObjectLive : kOsObjectNone;
-    if (!IsLive()) {
+bool CreateOsMutex(s32& state, CamOsMutex& mutex, Caller caller) {
+    state = CamOsMutexInit(&mutex) == CAM_OS_OK ? kOsObjectLive : kOsObjectNone;
+    if (state != kOsObjectLive) {
         VEMO_ERROR_AS(caller, "%s %d, MutexCreate Fail\n");
     }
-    return IsLive();
+    return state == kOsObjectLive;
 }
 
-bool OsMutex::Destroy(Caller caller) {
-    if (CamOsMutexDestroy(&_mutex) != CAM_OS_OK) {
+bool DestroyOsMutex(s32& state, CamOsMutex& mutex, Caller caller) {
+    if (CamOsMutexDestroy(&mutex) != CAM_OS_OK) {
         VEMO_ERROR_AS(caller, "%s %d, Mutex Destroy Fail\n");
         return false;
     }
-    _state = kOsObjectNone;
+    state = kOsObjectNone;
     return true;
 }
 
-bool OsMutex::Lock(Caller caller) {
-    if (CamOsMutexLock(&_mutex) != CAM_OS_OK) {
+bool LockOsMutex(CamOsMutex& mutex, Caller caller) {
+    if (CamOsMutexLock(&mutex) != CAM_OS_OK) {
         VEMO_ERROR_AS(caller, "%s %d, Mutex Lock Fail\n");
         return false;
     }
     return true;
 }
 
-bool OsMutex::Unlock(Caller caller) {
-    if (CamOsMutexUnlock(&_mutex) != CAM_OS_OK) {
+bool UnlockOsMutex(CamOsMutex& mutex, Caller caller) {
+    if (CamOsMutexUnlock(&mutex) != CAM_OS_OK) {
         VEMO_ERROR_AS(caller, "%s %d, Mutex UnLock Fail\n");
         return false;
     }

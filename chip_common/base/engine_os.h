@@ -20,13 +20,20 @@ bool CreateOsTask(s32& state, void*& thread, void* (*entry)(void*), void* argume
                   Caller caller = {});
 bool DestroyOsTask(s32& state, void* thread, Caller caller = {});
 
-// A mutex that is created and destroyed by hand, and reports what the platform refuses.
+// A mutex that is created and destroyed by hand, in a record that its client owns. These report what the platform
+// refuses.
+bool CreateOsMutex(s32& state, CamOsMutex& mutex, Caller caller = {});
+bool DestroyOsMutex(s32& state, CamOsMutex& mutex, Caller caller = {});
+bool LockOsMutex(CamOsMutex& mutex, Caller caller = {});
+bool UnlockOsMutex(CamOsMutex& mutex, Caller caller = {});
+
+// The same, with a record of its own.
 class OsMutex : Pinned {
 public:
-    bool Create(Caller caller = {});
-    bool Destroy(Caller caller = {});
-    bool Lock(Caller caller = {});
-    bool Unlock(Caller caller = {});
+    bool Create(Caller caller = {}) { return CreateOsMutex(_state, _mutex, caller); }
+    bool Destroy(Caller caller = {}) { return DestroyOsMutex(_state, _mutex, caller); }
+    bool Lock(Caller caller = {}) { return LockOsMutex(_mutex, caller); }
+    bool Unlock(Caller caller = {}) { return UnlockOsMutex(_mutex, caller); }
     bool IsLive() const { return _state == kOsObjectLive; }
 
 private:

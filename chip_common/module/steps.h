@@ -48,7 +48,7 @@ VEMO_STEP void DrvGeModuleExit();
 VEMO_STEP int DrvJPDModuleInit();
 VEMO_STEP void DrvJPDModuleExit();
 
-VEMO_STEP void _DrvHdmitxModuleInit();
+VEMO_STEP u32 _DrvHdmitxModuleInit();
 VEMO_STEP void _DrvHdmitxModuleDeInit();
 
 VEMO_STEP void _DrvPnlModuleInit();

@@ -1,0 +1,221 @@
+// What the sink receives: colour, infoframes and audio.
+#include <cstring>
+
+#include "tests/hdmitx/hdmitx_fixture.h"
+
+namespace vemo::test {
+namespace {
+
+TEST_F(HdmiTest, ModeAndColourFollowTheSinkUnlessForced) {
+    constexpr u32 kRgb = VEMO_HDMITX_COLOR_RGB444, kYuv = VEMO_HDMITX_COLOR_YUV444, kAuto = VEMO_HDMITX_COLOR_AUTO;
+    const struct {
+        Bytes sinkEdid;
+        u32 mode, in, out;
+        bool hdmi;
+        u32 converter, aviColor;
+    } cases[] = {
+        {WithExtension(Hdmi(), kYuv444), VEMO_HDMITX_MODE_AUTO, kRgb, kAuto, true, 4, 2},
+        {WithExtension(Hdmi(), kYuv444), VEMO_HDMITX_MODE_AUTO, kYuv, kAuto, true, 0, 2},
+        {WithExtension(Hdmi(), kYuv422), VEMO_HDMITX_MODE_AUTO, kRgb, kAuto, true, 0, 0},
+        {WithExtension(Hdmi(), kRgbOnly), VEMO_HDMITX_MODE_AUTO, kYuv, kAuto, true, 2, 0},
+        {WithExtension(Hdmi(), kYuv444), VEMO_HDMITX_MODE_AUTO, kRgb, kRgb, true, 0, 0},
+        {WithExtension(Hdmi(), kYuv444), 1, kYuv, kAuto, false, 2, 0},
+        {WithExtension(Hdmi(), kYuv444, 4), VEMO_HDMITX_MODE_AUTO, kRgb, kAuto, false, 0, 0},
+        {BaseBlock(0), 3, kRgb, kYuv, true, 4, 2},
+    };
+    Start();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(&test - cases);
+        VemoHdmitxAttrConfig attributes = HdmiAttributes();
+        attributes.enOutputMode = test.mode;
+        attributes.enInColor = test.in;
+        attributes.enOutColor = test.out;
+        KApi_HDMITx_ForceHDMIOutputMode(0, 0);
+        sink.Plug(test.sinkEdid);
+        SetHdmiAttributes(hdmi, attributes);
+        EXPECT_EQ(sink.IsHdmi(), test.hdmi);
+        EXPECT_EQ(board.chip.registers.Peek(kTxBank, 6), test.converter);
+        EXPECT_EQ(Payload(HdmiSink::kAvi)[0] >> 5, test.aviColor);
+    }
+    EXPECT_EQ(KApi_HDMITx_SetColorFormat(HDMITX_COLOR_RGB, HDMITX_COLOR_YUV422), 0u);
+    KApi_HDMITx_ForceHDMIOutputMode(1, HDMITX_MODE_DVI);
+    EXPECT_EQ(KApi_HDMITx_ForceHDMIOutputColorFormat(1, HDMITX_COLOR_YUV444), 0u);
+}
+
+TEST_F(HdmiTest, TheDriversAviInfoFrame) {
+    Start();
+    EXPECT_EQ(Head(HdmiSink::kAvi, 5), (Bytes{0x50, 0xA8, 0x00, 16, 0x00}));
+    KApi_HDMITx_SetAVIInfoExtColorimetry(HDMITX_EXT_BT2020RGB, HDMITX_RANGE_FULL);
+    KApi_HDMITx_SetVideoOutputOverscan_AFD(1, HDMITX_SCAN_UNDERSCAN, HDMITX_AFD_16_9_CENTER);
+    EXPECT_EQ(Head(HdmiSink::kAvi, 5), (Bytes{0x42, 0xEA, 0x60, 16, 0x40}));
+
+    const struct {
+        HdmitxDrvTiming timing;
+        HdmitxAspect aspect;
+        u8 vic, repetition;
+    } cases[] = {
+        {HDMITX_720X480P60, HDMITX_ASPECT_4_3, 2, 0},       {HDMITX_720X480P60, HDMITX_ASPECT_16_9, 3, 0},
+        {HDMITX_720X576I50, HDMITX_ASPECT_16_9, 22, 1},     {HDMITX_1280X720P50, HDMITX_ASPECT_21_9, 68, 0},
+        {HDMITX_3840X2160P30, HDMITX_ASPECT_16_9, 0, 0},    {HDMITX_3840X2160P30, HDMITX_ASPECT_21_9, 105, 0},
+        {HDMITX_3840X2160P60, HDMITX_ASPECT_21_9, 107, 0},  {HDMITX_1920X1080I60, HDMITX_ASPECT_21_9, 5, 0},
+    };
+    for (const auto& test : cases) {
+        KApi_HDMITx_SetVideoOutputTiming(test.timing);
+        KApi_HDMITx_SetVideoOutputAsepctRatio(test.aspect);
+        EXPECT_EQ(AviVic(), test.vic);
+        EXPECT_EQ(Payload(HdmiSink::kAvi)[4] & 0xF, test.repetition);
+    }
+    EXPECT_TRUE(board.Logged("Invalid VIC Code for 21:9"));
+}
+
+TEST_F(HdmiTest, TheCallersInfoFramesLastUntilTheyAreHandedBack) {
+    Start();
+    const Bytes ownAvi = Payload(HdmiSink::kAvi), ownSpd = Payload(HdmiSink::kSpd);
+    EXPECT_EQ(std::string(ownSpd.begin(), ownSpd.end()), "BRENO   HDMITX TX DEMO  \1");
+
+    VemoHdmitxInfoFrameConfig avi{.bEn = 1, .enType = VEMO_HDMITX_INFOFRAME_AVI};
+    avi.stAvi = {HDMITX_SCAN_OVERSCAN, 1, VEMO_HDMITX_COLOR_RGB444, 1, HDMITX_AFD_14_9_CENTER, HDMITX_ASPECT_16_9,
+                 HDMITX_COLORIMETRY_OF_TIMING, HDMITX_EXT_XVYCC709, VEMO_HDMITX_720X576P50, HDMITX_RANGE_FULL};
+    VemoHdmitxInfoFrameConfig spd{.bEn = 1, .enType = VEMO_HDMITX_INFOFRAME_SPD};
+    std::memcpy(&spd.stSpd, "12345678abcdefghijklmnop", sizeof spd.stSpd);
+    VemoHdmitxInfoFrameConfig audio{.bEn = 1, .enType = VEMO_HDMITX_INFOFRAME_AUDIO};
+    audio.stAudio = {6, HDMITX_AUDIO_NON_PCM, HDMITX_AUDIO_96K};
+
+    VemoHdmitxSetDebugLevel(hdmi, ~0u);
+    for (const auto* frame : {&avi, &spd, &audio}) {
+        EXPECT_EQ(VemoHdmitxSetInfoFrame(hdmi, frame), VEMO_HDMITX_OK);
+    }
+    EXPECT_TRUE(board.Logged("Vendor:12345678, Product:abcdefghijklmnop\n"));
+    EXPECT_EQ(sink.ChannelStatus(), (std::array<u8, 6>{2, 0, 0x60, 10}));
+    Replug(Television());
+    EXPECT_EQ(Head(HdmiSink::kAvi, 5), (Bytes{0x11, 0x6B, 0x18, 18, 0x00}));
+    const Bytes callersSpd = Payload(HdmiSink::kSpd);
+    EXPECT_EQ(std::string(callersSpd.begin(), callersSpd.end()), "12345678abcdefghijklmnop\1");
+
+    for (auto* frame : {&avi, &spd}) {
+        frame->bEn = 0;
+        VemoHdmitxSetInfoFrame(hdmi, frame);
+    }
+    EXPECT_EQ(Payload(HdmiSink::kAvi), ownAvi);
+    EXPECT_EQ(Payload(HdmiSink::kSpd), ownSpd);
+}
+
+TEST_F(HdmiTest, TheVendorInfoFrame) {
+    Start();
+    EXPECT_FALSE(sink.Received(HdmiSink::kVendor));
+    auto& lanes = board.chip.registers.Trace(sim::RegisterAt(kPhyBank, 0x16), sim::RegisterAt(kPhyBank, 0x16));
+    KApi_HDMITx_Set_VS_InfoFrame(HDMITX_VS_EXTENDED_RESOLUTION, 0, 3);
+    EXPECT_EQ(Head(HdmiSink::kVendor, 5), (Bytes{0x03, 0x0C, 0x00, 0x20, 3}));
+    EXPECT_TRUE(lanes.size() == 2 && lanes[0].value == 0 && sink.ShowsPicture());
+    KApi_HDMITx_Set_VS_InfoFrame(HDMITX_VS_3D, 8, 0);
+    EXPECT_EQ(Head(HdmiSink::kVendor, 5), (Bytes{0x03, 0x0C, 0x00, 0x40, 0x80}));
+    Replug(Television());
+    EXPECT_FALSE(sink.Received(HdmiSink::kVendor));
+
+    Bytes content(30);
+    std::iota(content.begin(), content.end(), 1);
+    KApi_HDMITx_PKT_Content_Define(HDMITX_PACKET_VENDOR, content.data(), content.size());
+    KApi_HDMITx_PKT_User_Define(HDMITX_PACKET_VENDOR, 1, HDMITX_SEND_EVERY_FRAME, 0);
+    Replug(Television());
+    content.resize(27);
+    EXPECT_EQ(Payload(HdmiSink::kVendor), content);
+}
+
+TEST_F(HdmiTest, TheSinkRegeneratesEverySampleRate) {
+    // With the sampling-frequency codes of IEC 60958.
+    const std::pair<u64, u8> rates[] = {{32000, 3},  {44100, 0},   {48000, 2},  {88200, 8},
+                                        {96000, 10}, {176400, 12}, {192000, 14}};
+    Start();
+    VemoHdmitxAttrConfig attributes = HdmiAttributes();
+    attributes.enAudioFreq = HDMITX_AUDIO_NO_SIGNAL;
+    for (const auto& [rate, code] : rates) {
+        const bool eight = ++attributes.enAudioFreq % 2 == 0;
+        attributes.enAudioCh = eight;
+        attributes.enAudioCode = eight;
+        SetHdmiAttributes(hdmi, attributes);
+
+        const auto [n, cts] = sink.ReceivedAudioClock().value();
+        EXPECT_EQ(128 * rate * cts, u64{27'000'000} * n);
+        EXPECT_EQ(sink.ChannelStatus(), (std::array<u8, 6>{u8(eight ? 2 : 0), 0, u8(eight ? 0x80 : 0x20), code}));
+        EXPECT_EQ(Head(HdmiSink::kAudio, 4), (eight ? Bytes{7, 0, 0, 0x1F} : Bytes{1, 0, 0, 0}));
+        EXPECT_EQ(board.chip.registers.Peek(kTxBank, 1) & 0x0F02, eight ? 0x0F02u : 0u);
+    }
+}
+
+TEST_F(HdmiTest, TimingsThatTheChipCannotSendLeaveTheGeneratorAlone) {
+    const std::pair<HdmitxDrvTiming, HdmitxDepth> refused[] = {
+        {HDMITX_3840X2160P60, HDMITX_DEPTH_8},
+        {HDMITX_3840X2160P30, HDMITX_DEPTH_10},
+        {HDMITX_3840X2160P24, HDMITX_DEPTH_8},
+        {HDMITX_720X480I60, HDMITX_DEPTH_8},
+    };
+    Start();
+    for (const auto& [timing, depth] : refused) {
+        KApi_HDMITx_SetHDMITxMode_CD(HDMITX_MODE_HDMI, depth);
+        KApi_HDMITx_SetVideoOutputTiming(timing);
+        EXPECT_EQ(sink.ReceivedTiming().horizontal.active, 1920u) << timing;
+    }
+    EXPECT_EQ(board.CountInLog("Atop id fail"), 2u);
+}
+
+TEST_F(HdmiTest, PhySettings) {
+    const auto phy = [&](u32 index) { return board.chip.registers.Peek(kPhyBank, index); };
+    board.chip.registers.Poke(sim::RegisterAt(kPhyBank, 0x1A), 0x1234);
+    Start();
+    EXPECT_EQ((std::array{phy(0x19), phy(0x1A), phy(0x38)}), (std::array<u32, 3>{0x1B1A, 0x1234, 0x1A}));
+
+    const HdmitxDriveCurrent drive{{1, 2, 3, 0xFF}, {5, 6, 7, 8}, {9, 10, 11}}, none{};
+    VemoHdmitxSetAnalogDrvCur(hdmi, &drive);
+    VemoHdmitxSetAnalogDrvCur(hdmi, &none);
+    EXPECT_EQ((std::array{phy(0x22), phy(0x23), phy(0x24), phy(0x25), phy(0x32)}),
+              (std::array<u32, 5>{0x0201, 0x3F03, 0x0605, 0x0807, 0x0BA9}));
+}
+
+TEST_F(HdmiTest, BadArgumentsAndDisabledWritesChangeNothing) {
+    Start();
+    const auto before = Registers();
+    u8 bytes[32] = {1};
+    const u32 results[] = {
+        KApi_HDMITx_SetHDMITxMode(5),
+        KApi_HDMITx_SetHDMITxMode_CD(HDMITX_MODE_DVI, 3),
+        KApi_HDMITx_SetColorFormat(4, 0),
+        KApi_HDMITx_SetVideoOutputTiming(48),
+        KApi_HDMITx_SetVideoOutputAsepctRatio(4),
+        KApi_HDMITx_SetVideoOutputOverscan_AFD(0, 4, 8),
+        KApi_HDMITx_SetAudioFrequency(8),
+        KApi_HDMITx_SetAudioConfiguration(HDMITX_AUDIO_32K, 6, 0),
+        KApi_HDMITx_SetAVIInfoExtColorimetry(0, 2),
+        KApi_HDMITx_PKT_User_Define(11, 1, HDMITX_SEND_STOP, 0),
+        KApi_HDMITx_PKT_User_Define(0x88, 1, HDMITX_SEND_STOP, 0),
+        KApi_HDMITx_PKT_User_Define(0x182, 1, HDMITX_SEND_STOP, 0),
+        KApi_HDMITx_PKT_Content_Define(HDMITX_PACKET_AVI, bytes, 14),
+        KApi_HDMITx_PKT_Content_Define(HDMITX_PACKET_SPD, nullptr, 1),
+        KApi_HDMITx_GetEDIDData(nullptr, 0),
+        KApi_HDMITx_GetRxDCInfoFromEDID(nullptr),
+        KApi_HDMITx_GetTMDSStatus(nullptr),
+        KApi_HDMITx_GeneralCtrl(HDMITX_CTRL_SSC, bytes, 5),
+        KApi_HDMITx_GeneralCtrl(HDMITX_CTRL_CHECK_LEGAL, bytes, 27),
+        KApi_HDMITx_GeneralCtrl(HDMITX_CTRL_RX_STATUS, nullptr, 8),
+        KApi_HDMITx_GeneralCtrl(1, bytes, 8),
+    };
+    for (const u32& result : results) {
+        EXPECT_EQ(result, 0u) << &result - results;
+    }
+    EXPECT_TRUE(board.Logged("[HDMITx]: Error audio channel: 6\n"));
+
+    VemoHdmitxInfoFrameConfig frames[] = {{1, VEMO_HDMITX_INFOFRAME_AVI}, {1, VEMO_HDMITX_INFOFRAME_AUDIO}, {1, 3}};
+    frames[0].stAvi.enTiming = 32;
+    frames[1].stAudio.enFreq = 8;
+    for (const auto& frame : frames) {
+        EXPECT_EQ(VemoHdmitxSetInfoFrame(hdmi, &frame), VEMO_HDMITX_BAD_ARGUMENT);
+    }
+    SetHdmiAttributes(hdmi, HdmiAttributes(40));
+    EXPECT_EQ(Registers(), before);
+
+    KApi_HDMITx_DisableRegWrite(1);
+    SetHdmiAttributes(hdmi, HdmiAttributes(VEMO_HDMITX_720X480P60));
+    EXPECT_EQ(Registers(), before);
+}
+
+}  // namespace
+}  // namespace vemo::test

@@ -1,0 +1,110 @@
+// The DDC master, the OS services and the sysfs files.
+#include <vemo/hdmitx_os.h>
+
+#include "hdmitx/drv/module.h"
+#include "hdmitx/hal/ddc.h"
+#include "hdmitx/hal/software_i2c.h"
+#include "tests/hdmitx/hdmitx_fixture.h"
+
+namespace vemo::test {
+namespace {
+
+using namespace hdmitx;
+
+const std::string kNodes = "/sys/class/velq/khdmitx/";
+
+class Ddc : public HdmiTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(Ddc, WritesReadsAndReportsWhatIsNotAcknowledged) {
+    const bool inSoftware = GetParam();
+    Wire(board, "i2c_sw", inSoftware);
+    board.Load();
+    CreateHdmi();
+    u8 byte = 0;
+    EXPECT_FALSE(i2cReadByte(0xA0, 0, byte));
+    EXPECT_EQ(sink.addressings, inSoftware ? 9u : 1u);
+
+    sink.Plug(Television());
+    std::array<u8, 3> written{0x81, 0x7E, 0xFF}, read{};
+    EXPECT_TRUE(Vemo_HDMITx_SCDCAccessField(0x21, false, written) && Vemo_HDMITx_SCDCSetTmdsConfig(true, false));
+    EXPECT_TRUE(Vemo_HDMITx_SCDCAccessField(0x21, true, read));
+    EXPECT_EQ(read, written);
+    EXPECT_EQ(sink.scdc[0x20], 2);
+    EXPECT_FALSE(i2cWriteByte(0xA0, 0, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, Ddc, testing::Bool());
+
+TEST_F(HdmiTest, DdcSpeedsThatCannotBeHadKeepTheDelay) {
+    Start();
+    for (const u32 speedKhz : {0, 273, 441, 4000}) {
+        EXPECT_FALSE(Vemo_HDMITx_AdjustDDCFreq(speedKhz));
+        EXPECT_EQ(Vemo_HDMITx_GetDDCDelayCount(), 856u);
+    }
+    EXPECT_TRUE(Vemo_HDMITx_AdjustDDCFreq(272));
+    EXPECT_EQ(Vemo_HDMITx_GetDDCDelayCount(), 0u);
+}
+
+TEST_F(HdmiTest, EventGroups) {
+    board.Load();
+    s32 groups[4];
+    std::ranges::generate(groups, [] { return DrvHdmitxOsCreateEventGroup("test"); });
+    EXPECT_EQ(DrvHdmitxOsCreateEventGroup("fifth"), -1);
+    const s32 group = groups[3];
+    EXPECT_EQ(DrvHdmitxOsSetEvent(group + 1, 1) + DrvHdmitxOsSetEvent(3, 1), 0u);
+
+    u32 bits = 0;
+    DrvHdmitxOsSetEvent(group, 0x185);
+    EXPECT_TRUE(DrvHdmitxOsWaitEvent(group, 0xFE, &bits, HDMITX_WAIT_ANY | HDMITX_WAIT_AND_CLEAR, 0));
+    EXPECT_EQ(bits, 0x84u);
+    EXPECT_FALSE(DrvHdmitxOsWaitEvent(group, 0x05, &bits, HDMITX_WAIT_AND_CLEAR, 10));
+    EXPECT_EQ(DrvHdmitxOsGetEvent(group), 0x101u);
+
+    UpperThread waiter([&] { DrvHdmitxOsWaitEvent(group, 0x05, &bits, HDMITX_WAIT_ALL, HDMITX_WAIT_FOREVER); });
+    board.Run(1s);
+    EXPECT_FALSE(DrvHdmitxOsDeleteEventGroup(group));
+    DrvHdmitxOsSetEvent(group, 0x04);
+    waiter.Join();
+    EXPECT_EQ(bits, 0x05u);
+    EXPECT_TRUE(DrvHdmitxOsDeleteEventGroup(group));
+    EXPECT_EQ(DrvHdmitxOsGetEvent(DrvHdmitxOsCreateEventGroup("again")), 0u);
+}
+
+TEST_F(HdmiTest, SysfsFiles) {
+    board.Load();
+    WriteNode(kNodes + "ptgen", "1 18");
+    WriteNode(kNodes + "ptgen", std::string(3000, ' '));
+    EXPECT_EQ(ReadNode(kNodes + "ptgen"), "ptgen=1 18 \n");
+    WriteNode(kNodes + "forcecfg", "1 hdmi\n");
+    EXPECT_EQ(ReadNode(kNodes + "forcecfg"), "ForceOutputMode(0, DVI) \n");
+    EXPECT_TRUE(board.Logged("Size 8 != 0"));
+    EXPECT_TRUE(Registers().empty());
+
+    WriteNode(kNodes + "clk", "disp432 0 432000000\n");
+    WriteNode(kNodes + "clk", "disp216 1 1\n");
+    EXPECT_EQ(ReadNode(kNodes + "clk"), "CLK_HDMI       : En:0, ClkRate:432000000 \n");
+    WriteNode(kNodes + "clk", "clktree 1 432000000\n");
+    EXPECT_TRUE(board.chip.clocks.At("disp432").IsOn());
+
+    WriteNode(kNodes + "dbgmg", "20009\n");
+    EXPECT_EQ(ReadNode(kNodes + "dbgmg"), "dbglevle: 00020009 \n");
+    BringUpHdmi(board);
+    EXPECT_TRUE(board.Logged("Video(1, AUTO 24Bits RGB444 AUTO 1920x1080p60), Audio(1, 48K CH_2 PCM PCM)"));
+    EXPECT_TRUE(board.Logged("0x00, 0xFF, 0xFF, ") && board.Logged("HpdTIme="));
+}
+
+TEST_F(HdmiTest, ThePlatformDriverStartsAndStopsIt) {
+    Start();
+    EXPECT_EQ(DrvHdmitxModuleInit(), 0);
+    DrvHdmitxModuleExit();
+    EXPECT_FALSE(NodeExists(kNodes + "clk"));
+
+    board.system.hasSharedClass = false;
+    DrvHdmitxModuleInit();
+    EXPECT_TRUE(NodeExists("/sys/class/k_hdmitx_class/khdmitx/clk"));
+    BringUpHdmi(board);
+    DrvHdmitxModuleExit();
+}
+
+}  // namespace
+}  // namespace vemo::test

@@ -1,0 +1,182 @@
+// What the driver learns from an EDID, sound or not, and what it then allows.
+#include <cstring>
+
+#include "tests/hdmitx/hdmitx_fixture.h"
+
+namespace vemo::test {
+namespace {
+
+Bytes DataBlockOf(u8 tag, u8 extendedTag = 0, u32 room = 4) {
+    Bytes bytes(room);
+    u32 length = 0;
+    KApi_HDMITx_GetEdidDataBlocks(tag, extendedTag, bytes.data(), room, &length);
+    bytes.resize(length);
+    return bytes;
+}
+
+u32 Structures3D(HdmitxDrvTiming timing) {
+    u32 structures = ~0u;
+    KApi_HDMITx_GetRx3DStructureFromEDID(timing, &structures);
+    return structures;
+}
+
+TEST_F(HdmiTest, SinkQuestions) {
+    Start();
+    const auto ask = [&](u32 type, HdmitxTiming timing = 0) {
+        VemoHdmitxSinkInfoConfig info{type};
+        info.stColor.enTiming = timing;
+        EXPECT_EQ(VemoHdmitxGetSinkInfo(hdmi, &info), VEMO_HDMITX_OK);
+        return info;
+    };
+    EXPECT_EQ(ask(VEMO_HDMITX_SINK_EDID_DATA).stEdid.au8EdidData[126], 4);
+    EXPECT_TRUE(ask(VEMO_HDMITX_SINK_HDMI_SUPPORT).bHdmiSupport && ask(VEMO_HDMITX_SINK_HPD_STATUS).bHpdStatus);
+    EXPECT_EQ(ask(VEMO_HDMITX_SINK_COLOR_FORMAT, VEMO_HDMITX_3840X2160P50).stColor.u32ColorFmtMask, 8u);
+    EXPECT_EQ(ask(VEMO_HDMITX_SINK_COLOR_FORMAT, VEMO_HDMITX_3840X2160P60).stColor.u32ColorFmtMask, 15u);
+    EXPECT_EQ(DataBlockOf(HDMITX_TAG_AUDIO), (Bytes{0x09, 0x7F, 0x07, 0}));
+    EXPECT_EQ(DataBlockOf(HDMITX_TAG_FORUM, 0, 32), (Bytes{0xD8, 0x5D, 0xC4, 1, 120, 0x88, 0x03}));
+    EXPECT_EQ(DataBlockOf(HDMITX_TAG_EXTENDED, HDMITX_EXT_TAG_COLORIMETRY), Bytes{0xC0});
+    EXPECT_EQ(DataBlockOf(HDMITX_TAG_EXTENDED, HDMITX_EXT_TAG_HDR_STATIC), (Bytes{5, 1, 0, 0}));
+    EXPECT_EQ(DataBlockOf(4), Bytes{});
+
+    Replug(WithExtension(Hdmi(), kYuv444));
+    EXPECT_EQ(ask(VEMO_HDMITX_SINK_COLOR_FORMAT).stColor.u32ColorFmtMask, 3u);
+    Replug(WithExtension(Hdmi(), kYuv444, 4));
+    EXPECT_EQ(ask(VEMO_HDMITX_SINK_COLOR_FORMAT).stColor.u32ColorFmtMask, 1u);
+
+    VemoHdmitxSinkInfoConfig info{7};
+    EXPECT_EQ(VemoHdmitxGetSinkInfo(hdmi, &info), VEMO_HDMITX_FAILED);
+    sink.Unplug();
+    board.Run(200ms);
+    info.enType = VEMO_HDMITX_SINK_EDID_DATA;
+    const Time start = board.Now();
+    EXPECT_EQ(VemoHdmitxGetSinkInfo(hdmi, &info), VEMO_HDMITX_FAILED);
+    EXPECT_NEAR((board.Now() - start) / 1ms, 210, 10);
+}
+
+TEST_F(HdmiTest, CommandsByNumberOnUnalignedRecords) {
+    Start();
+    // The record's words, after the command has run.
+    const auto run = [](u32 command, std::vector<u32> words, u32 size) {
+        Bytes record(size + 1);
+        words.resize((size + 3) / 4);
+        std::memcpy(&record[1], words.data(), size);
+        KApi_HDMITx_GeneralCtrl(command, &record[1], size);
+        std::memcpy(words.data(), &record[1], size);
+        return words;
+    };
+    using Words = std::vector<u32>;
+    EXPECT_EQ(run(14, {}, 12), (Words{0, HDMITX_COLOR_YUV444, 1}));
+    EXPECT_EQ(run(2, {2, 0, 0, 1}, 17), (Words{2, 0, 0, 1, 1}));
+    EXPECT_EQ(run(14, {}, 12), (Words{0, HDMITX_COLOR_RGB, 1}));
+    EXPECT_EQ(run(3, {0, 1}, 8), (Words{0, 0x0101}));
+    EXPECT_EQ(run(8, {0, 1}, 9), (Words{0, 1, 1}));
+    EXPECT_EQ(run(9, {}, 8), (Words{0, 3}));
+    EXPECT_EQ(run(10, {0, 2, HDMITX_1920X1080P60, 0, 0, HDMITX_DEPTH_16}, 28).back(), 0x88u);
+    EXPECT_EQ(run(12, {}, 16), (Words{0, 160, 90, 1}));
+    EXPECT_EQ(run(13, {}, 12), (Words{0, 1, 1}));
+    EXPECT_EQ(run(15, {}, 12), (Words{0, HDMITX_DEPTH_8, 1}));
+    EXPECT_EQ(run(16, {0, HDMITX_1920X1080P60, HDMITX_COLOR_RGB}, 16).back(), HDMITX_RANGE_SELECTABLE);
+    EXPECT_EQ(run(16, {0, HDMITX_1920X1080P60, HDMITX_COLOR_YUV444}, 16).back(), HDMITX_RANGE_LIMITED);
+    EXPECT_EQ(run(16, {0, HDMITX_640X480P60, HDMITX_COLOR_YUV444}, 16).back(), HDMITX_RANGE_FULL);
+}
+
+TEST_F(HdmiTest, ThreeDimensionalFormats) {
+    const struct {
+        const char* what;
+        Bytes videoFields;
+        std::array<u32, 3> structures;  // of 1080p60, 720p60 and 1080p50
+    } cases[] = {
+        {"none", {0x20, 0x00, 0x00}, {0, 0, 0}},
+        {"mandatory, after both latencies", {0xE0, 1, 2, 3, 4, 0x80, 0x00}, {0, 0x41, 0}},
+        {"the same for all, after an HDMI VIC", {0x20, 0xA0, 0x22, 1, 0x01, 0x02}, {0x102, 0x143, 0x102}},
+        {"masked, then single entries", {0x20, 0xC0, 7, 0x00, 0x04, 0x00, 0x04, 0x08, 0x10, 0x26}, {0x100, 0x41, 0x44}},
+        {"a length shorter than the mask", {0x20, 0xC0, 1, 0x00, 0x04, 0x00, 0x04, 0x01, 0x01}, {0, 0x41, 0x04}},
+        {"a length beyond the block", {0x20, 0x80, 31, 0x01, 0x02}, {0x06, 0x41, 0}},
+    };
+    Start();
+    for (const auto& test : cases) {
+        // The block that follows would pass for more entries.
+        Replug(WithExtension(Video({16, 4, 31}) + Hdmi(Bytes{0x10, 0, 0, 0} + test.videoFields) + Audio({3, 4, 5})));
+        EXPECT_EQ((std::array{Structures3D(HDMITX_1920X1080P60), Structures3D(HDMITX_1280X720P60),
+                              Structures3D(HDMITX_1920X1080P50)}),
+                  test.structures)
+            << test.what;
+    }
+}
+
+TEST_F(HdmiTest, ADamagedExtensionKeepsWhatCameBeforeTheDamage) {
+    const auto withOffset = [](u8 offset) {
+        Bytes bytes = WithExtension(Video({4}) + Video({16, 31}));
+        bytes[kBlockBytes + 2] = offset;
+        return bytes;
+    };
+    const Bytes one = Extension(Video({4}));
+    const struct {
+        const char* what;
+        Bytes sinkEdid, descriptors;
+    } cases[] = {
+        {"sound", withOffset(9), {4, 16, 31, 0, 0}},
+        {"a block across the offset", withOffset(8), {4, 0, 0, 0, 0}},
+        {"an offset beyond the block", withOffset(128), {0, 0, 0, 0, 0}},
+        {"a bad colorimetry length", WithExtension(Video({4}) + Extended(5, {1}) + Video({16})), {4, 0, 0, 0, 0}},
+        {"an identifier cut short", WithExtension(DataBlock(3, {0x03, 0x0C}) + Bytes{0} + Video({4})), {4, 0, 0, 0, 0}},
+        {"a missing extension", BaseBlock(2) + one, {4, 0, 0, 0, 0}},
+        {"too many extensions", BaseBlock(6) + one + one + one + one + one + one, {4, 4, 4, 4, 0}},
+    };
+    Start();
+    for (const auto& test : cases) {
+        Replug(test.sinkEdid);
+        EXPECT_EQ(DataBlockOf(HDMITX_TAG_VIDEO, 0, 5), test.descriptors) << test.what;
+        EXPECT_FALSE(sink.IsHdmi()) << test.what;
+    }
+
+    Replug(WithExtension(Video(Bytes(31, 4)) + Video(Bytes(31, 16))));
+    EXPECT_EQ(DataBlockOf(HDMITX_TAG_VIDEO, 0, 64), Bytes(31, 4) + Bytes{16});
+    Replug(WithExtension(Hdmi({}) + Audio({0x12, 0x34})));
+    u16 address = 1;
+    KApi_HDMITx_GetEDIDPhyAdr(&address);
+    EXPECT_EQ(address, 0);
+}
+
+TEST_F(HdmiTest, Legality) {
+    constexpr u32 kRgb = HDMITX_COLOR_RGB, k422 = HDMITX_COLOR_YUV422, k444 = HDMITX_COLOR_YUV444;
+    constexpr u32 k420 = HDMITX_COLOR_YUV420;
+    const Bytes tv = Television();
+    const Bytes limited = WithExtension(Video({16}) + Hdmi({0x10, 0, 0x10, 30}), kRgbOnly);
+    const Bytes uhd = WithExtension(Video({97}) + Hdmi({0x10, 0, 0x70}), kYuv422);
+    const struct {
+        Bytes sinkEdid;
+        u32 timing, out, depth, expected;
+    } cases[] = {
+        {tv, HDMITX_1920X1080P60, kRgb, 4, 0},
+        {tv, HDMITX_1920X1080P60, k444, 6, 0},
+        {tv, HDMITX_1920X1080P60, kRgb, 7, 0x88},
+        {tv, HDMITX_1920X1080P60, k422, 5, 0x08},
+        {tv, HDMITX_1920X1080P60, k420, 4, 0xC4},
+        {tv, HDMITX_720X480P60, kRgb, 4, 0},
+        {tv, HDMITX_3840X2160P30, kRgb, 4, 0},
+        {tv, HDMITX_3840X2160P25, kRgb, 4, 0x90},
+        {tv, HDMITX_3840X2160P50, k420, 6, 0},
+        {tv, HDMITX_3840X2160P50, kRgb, 4, 0x94},
+        {tv, HDMITX_3840X2160P60, k420, 7, 0x88},
+        {tv, HDMITX_1600X1200P60, kRgb, 4, 0x90},
+        {tv, 48, kRgb, 4, 0x10},
+        {limited, HDMITX_1920X1080P60, kRgb, 4, 0},
+        {limited, HDMITX_1920X1080P60, kRgb, 5, 0x90},
+        {limited, HDMITX_1920X1080P60, k422, 0, 0x84},
+        {uhd, HDMITX_3840X2160P60, kRgb, 5, 0x30},
+        {uhd, HDMITX_3840X2160P60, k444, 4, 0x84},
+        {WithExtension(Video({16})), HDMITX_1920X1080P60, kRgb, 4, 0x80},
+    };
+    board.Load();
+    EXPECT_EQ(KApi_HDMITx_CheckLegalTiming(HDMITX_MODE_DVI, HDMITX_1920X1080P60, kRgb, kRgb, 4), 0x93u);
+    BringUpHdmi(board);
+    for (const auto& test : cases) {
+        Replug(test.sinkEdid);
+        EXPECT_EQ(KApi_HDMITx_CheckLegalTiming(HDMITX_MODE_HDMI, test.timing, kRgb, test.out, test.depth), test.expected)
+            << &test - cases;
+    }
+}
+
+}  // namespace
+}  // namespace vemo::test
