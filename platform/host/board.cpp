@@ -139,6 +139,10 @@ int CamI2cTransfer(CamI2cAdapter* adapter, CamI2cMessage* messages, u32 count) {
     for (const CamI2cMessage& message : std::span(messages, count)) {
         sim::I2cDevice* device = Chip().i2c.At(adapter->bus, message.address);
         if (!Exchange(device, message)) {
+            // An adapter lets go of the bus after a missing acknowledge.
+            if (device != nullptr) {
+                device->Stop();
+            }
             return -CAM_ENXIO;
         }
         if (&message == messages + count - 1 && (message.flags & CAM_I2C_NO_STOP) == 0) {
