@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/node_command.h"
 #include "disp/debug.h"
 #include "disp/drv/interface.h"
 #include "disp/drv/text_file.h"
@@ -10,32 +11,24 @@
 namespace vemo::disp {
 namespace {
 
-// No command has more than six words; any further ones are only counted.
-using Command = Words<6>;
-
 constexpr u32 kPqReadBackFlag = 0x112233;
 constexpr size_t kPqTextBytes = 10240;
 constexpr size_t kHelpTextBytes = 512;
 
 constinit u32 u32DispDbgmgLevel = 0;
 
-Command _DispSysFsParsingCommand(std::string_view text) {
-    return Command(Tokeniser(WithoutNewline(text), " ", Tokeniser::EmptyWords::Kept));
+NodeCommand _DispSysFsParsingCommand(std::string_view text) {
+    return ParseNodeCommand(text);
 }
 
 // A command never fails the write.
-template <void (*run)(const Command&)>
+template <void (*run)(const NodeCommand&)>
 int Store(std::string_view text) {
     run(_DispSysFsParsingCommand(text));
     return 0;
 }
 
-// 0 unless the whole word is a number.
-u32 NumberOf(std::string_view word, Radix radix = Radix::Decimal) {
-    return static_cast<u32>(ParseNumber(word, radix).value_or(0));
-}
-
-void DispDbgmgStore(const Command& command) {
+void DispDbgmgStore(const NodeCommand& command) {
     static constexpr const char* kHelp[] = {
         "dbgg [level] \n",          "DRV:       0x00000001 \n", "HAL:       0x00000002 \n", "IO:        0x00000004 \n",
         "CTX:       0x00000008 \n", "COLOR:     0x00000010 \n", "IRQ:       0x00000020 \n", "IRQ:       0x00000040 \n",
@@ -47,7 +40,7 @@ void DispDbgmgStore(const Command& command) {
         }
         return;
     }
-    u32DispDbgmgLevel = NumberOf(command[0], Radix::Hex);
+    u32DispDbgmgLevel = WholeNumber(command[0], Radix::Hex);
     VEMO_DISP_DbgLevel(&u32DispDbgmgLevel);
     CamOsPrintf("DbgLevel:%08x\n", u32DispDbgmgLevel);
 }
@@ -107,21 +100,21 @@ void SetOneClock(std::string_view name, bool on, u32 rate) {
 }
 
 // NAME ENABLE, then one value or a rate for each clock.
-void DispClkStore(const Command& command) {
+void DispClkStore(const NodeCommand& command) {
     constexpr size_t kFirstValue = 2;
     const bool hasAllRates = command.size() == kFirstValue + kClockCount;
     if (!hasAllRates && command.size() != kFirstValue + 1) {
         PrintClockHelp();
         return;
     }
-    const bool on = NumberOf(command[1]) != 0;
+    const bool on = WholeNumber(command[1]) != 0;
     if (command[0] != "clktree") {
-        SetOneClock(command[0], on, NumberOf(command[command.size() - 1]));
+        SetOneClock(command[0], on, WholeNumber(command[command.size() - 1]));
         return;
     }
     ClockRates rates{};
     for (size_t index = 0; hasAllRates && index < kClockCount; ++index) {
-        rates[index] = NumberOf(command[kFirstValue + index]);
+        rates[index] = WholeNumber(command[kFirstValue + index]);
     }
     SwitchClockTree(on, rates);
 }
@@ -158,8 +151,8 @@ void OfferPqFile(std::string_view path, u32 flag) {
     _DrvDispIfExecuteQueryWithoutCtx(Query(QueryId::PqSet, config));
 }
 
-void DispPqStore(const Command& command) {
-    const u32 flag = NumberOf(command[1], Radix::Hex);
+void DispPqStore(const NodeCommand& command) {
+    const u32 flag = WholeNumber(command[1], Radix::Hex);
     if (command.size() == 2 && flag != kPqReadBackFlag) {
         OfferPqFile(command[0], flag);
     } else if (const Buffer<char> text = ReadPqText(kPqReadBackFlag)) {
@@ -173,7 +166,7 @@ void DispPqShow(PageWriter& page) {
     }
 }
 
-void DispTurnDrvStore(const Command& command) {
+void DispTurnDrvStore(const NodeCommand& command) {
     if (command.size() != 2 || command[0] != "vga_drv") {
         CamOsPrintf(VEMO_GREEN("vga_drv [value] \n"));
         return;
