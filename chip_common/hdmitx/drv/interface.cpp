@@ -1,7 +1,6 @@
 #include "hdmitx/drv/interface.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "base/math.h"
 #include "hdmitx/debug.h"
@@ -70,8 +69,15 @@ constexpr u32 UpTo(u32 last, u32 value, u32 otherwise) {
 }
 
 constexpr VemoHdmitxColor KnownColor(VemoHdmitxColor color) {
-    const bool known = std::has_single_bit(color) && color <= VEMO_HDMITX_COLOR_AUTO;
-    return known ? color : VemoHdmitxColor{VEMO_HDMITX_COLOR_RGB444};
+    switch (color) {
+    case VEMO_HDMITX_COLOR_YUV444:
+    case VEMO_HDMITX_COLOR_YUV422:
+    case VEMO_HDMITX_COLOR_YUV420:
+    case VEMO_HDMITX_COLOR_AUTO:
+        return color;
+    default:
+        return VEMO_HDMITX_COLOR_RGB444;
+    }
 }
 
 constexpr HdmitxTiming _DrvHdmitxIfTransTimingResypeToHal(HdmitxTiming timing) {
