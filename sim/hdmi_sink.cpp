@@ -37,8 +37,8 @@ struct InfoFrameSlot {
     u8 type;
     u32 enableBit;
     u32 bodyByte;
-    u32 bodyRegisters;                 // the rest of the payload is sent as zeros
-    std::optional<u32> headerByte;     // such a frame also needs its repeat bit
+    u32 bodyRegisters;              // the rest of the payload is sent as zeros
+    std::optional<u32> headerByte;  // such a frame also needs its repeat bit
     HdmiSink::InfoFrame builtInHeader;
 };
 

@@ -22,6 +22,13 @@ struct Wiring {
 
 const Wiring& BoardWiring();
 
+// The platform's object inside an exported record, which has only room for it.
+template <typename Object, size_t kWords>
+Object& ObjectIn(uintptr_t (&room)[kWords]) {
+    static_assert(sizeof(Object) <= sizeof room && alignof(Object) <= alignof(uintptr_t));
+    return *reinterpret_cast<Object*>(room);
+}
+
 // Starts a timer that was stopped.
 bool DrvHdmitxOsStartTimer(DrvHdmitxOsTimer& timer);
 

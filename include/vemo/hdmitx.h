@@ -241,12 +241,7 @@ typedef struct VemoHdmitxAudioInfo {
     HdmitxAudioFreq enFreq;
 } VemoHdmitxAudioInfo;
 
-enum {
-    VEMO_HDMITX_INFOFRAME_AVI,
-    VEMO_HDMITX_INFOFRAME_SPD,
-    VEMO_HDMITX_INFOFRAME_AUDIO,
-    VEMO_HDMITX_INFOFRAME_COUNT
-};
+enum { VEMO_HDMITX_INFOFRAME_AVI, VEMO_HDMITX_INFOFRAME_SPD, VEMO_HDMITX_INFOFRAME_AUDIO, VEMO_HDMITX_INFOFRAME_COUNT };
 
 typedef struct VemoHdmitxInfoFrameConfig {
     u8 bEn;     /* 0: go back to the driver's own content */

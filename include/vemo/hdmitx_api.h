@@ -94,7 +94,8 @@ u32 KApi_HDMITx_TurnOnOff(u8 on);
 u32 KApi_HDMITx_Exhibit(void);
 
 enum { HDMITX_POWER_SUSPEND = 1, HDMITX_POWER_RESUME = 2 };
-/** Answers 0 when done, and 1 before the first KApi_HDMITx_Exhibit, for a resume without a suspend, or another state. */
+/** Answers 0 when done, and 1 before the first KApi_HDMITx_Exhibit, for a resume without a suspend, or another state.
+ */
 u32 KApi_HDMITx_SetPowerState(u32 state);
 
 /** While `bypass` is set the driver ignores the hot-plug line. `frequency` is not used. Answers 0. */
@@ -233,7 +234,13 @@ u32 KApi_HDMITx_GetColorFormatFromEDID(HdmitxDrvTiming timing, u32* colors);
 /** The physical address A.B.C.D as 0xCDAB. Answers 1 and the last address read, or 0, with or without an EDID. */
 u32 KApi_HDMITx_GetEDIDPhyAdr(u16* address);
 
-enum { HDMITX_TAG_AUDIO = 1, HDMITX_TAG_VIDEO = 2, HDMITX_TAG_VENDOR = 3, HDMITX_TAG_EXTENDED = 7, HDMITX_TAG_FORUM = 8 };
+enum {
+    HDMITX_TAG_AUDIO = 1,
+    HDMITX_TAG_VIDEO = 2,
+    HDMITX_TAG_VENDOR = 3,
+    HDMITX_TAG_EXTENDED = 7,
+    HDMITX_TAG_FORUM = 8
+};
 enum {
     HDMITX_EXT_TAG_VIDEO_CAPABILITY = 0,
     HDMITX_EXT_TAG_VENDOR_VIDEO = 1,

@@ -2,19 +2,22 @@
  * The operating-system services of the HDMI transmitter, which the upper layer may use too.
  *
  * Call order: DrvHdmitxOsInit before the first event group; a record is created before it is used, and is deleted or
- * destroyed by its owner. The GPIOs, interrupt, I2C adapter and clock taken here are given back when the module goes.
+ * destroyed by its owner. Its arrays are room for the platform's own objects.
+ * The GPIOs, interrupt, I2C adapter and clock taken here are given back when the module goes.
  *
  * Unless it says otherwise, a function needs thread context and answers 1 on success and 0 on failure.
  */
 #ifndef VEMO_HDMITX_OS_H
 #define VEMO_HDMITX_OS_H
 
-#include <platform/device.h>
-#include <platform/sync.h>
-#include <platform/thread.h>
 #include <vemo/types.h>
 
 VEMO_BEGIN_DECLS
+
+struct CamPlatformDevice;
+
+/* Answers 1 when it has handled the interrupt. */
+typedef int (*DrvHdmitxOsIrqHandler)(u32 irq, void* cookie);
 
 /** Prepares the event groups, once. */
 u32 DrvHdmitxOsInit(void);
@@ -44,8 +47,8 @@ void DrvHdmitxOsUsDelay(u32 microseconds);
 /* The owner zeroes it and sets the last two fields. */
 typedef struct DrvHdmitxOsTimer {
     s32 id; /* positive while it exists, -1 after it was deleted */
-    CamOsSpinlock lock;
-    CamOsTimer timer;
+    uintptr_t lock[16];
+    uintptr_t timer[32];
     u8 active;
     u8 stopped;
     u32 periodMs;
@@ -62,7 +65,7 @@ u32 DrvHdmitxOsDeleteTimer(DrvHdmitxOsTimer* timer);
 
 typedef struct DrvHdmitxOsSemaphore {
     s32 id;
-    CamOsTsem semaphore;
+    uintptr_t semaphore[24];
 } DrvHdmitxOsSemaphore;
 
 /** A counting semaphore. Obtaining it blocks; it may be released in any context. */
@@ -73,7 +76,7 @@ u32 DrvHdmitxOsReleaseSemaphore(DrvHdmitxOsSemaphore* semaphore);
 
 typedef struct DrvHdmitxOsMutex {
     s32 id;
-    CamOsMutex mutex;
+    uintptr_t mutex[24];
 } DrvHdmitxOsMutex;
 
 /** A mutex that is not recursive. */
@@ -123,7 +126,7 @@ u32 DrvHdmitxOsSetGpioValue(u8 gpio, u8 level);
 /** Stops driving the line and answers its level. Any context. */
 u32 DrvHdmitxOsGetGpioValue(u8 gpio);
 /** Installs the handler for the GPIO's rising edge, or removes it. There is one such interrupt at a time. */
-u32 DrvHdmitxOsGpioIrq(u8 gpio, CamOsIrqHandler handler, u8 enable);
+u32 DrvHdmitxOsGpioIrq(u8 gpio, DrvHdmitxOsIrqHandler handler, u8 enable);
 
 /** The wiring, first set from the device tree: the hot-plug line, and whether it interrupts or is only polled. */
 void DrvHdmitxOsSetHpdGpinPin(u8 gpio);
@@ -142,7 +145,7 @@ u32 DrvHdmitxOsSetI2cReadBytes(u8 address, u8 reg, u8* data, u16 length);
 u32 DrvHdmitxOsSetI2cWriteBytes(u8 address, u8 reg, const u8* data, u16 length, u8 stop);
 
 /** Takes the clock from this device's node from now on. Answers whether it has a node. */
-u32 DrvHdmitxOsSetDeviceNode(const CamPlatformDevice* device);
+u32 DrvHdmitxOsSetDeviceNode(const struct CamPlatformDevice* device);
 /**
  * Set the rate (Hz) and switch the clock on, or switch it off. `*running` says whether it is on now, and the switch is
  * skipped when that leaves nothing to do. `count` must be 1.
@@ -150,8 +153,9 @@ u32 DrvHdmitxOsSetDeviceNode(const CamPlatformDevice* device);
 u32 DrvHdmitxOsSetClkOn(const u8* running, const u32* rate, u32 count);
 u32 DrvHdmitxOsSetClkOff(const u8* running, const u32* rate, u32 count);
 
-/** The transmitter has no interrupt line of its own: these do nothing. The last answers 0, a mask for the one before. */
-u32 DrvHdmitxOsAttachInterrupt(u32 irq, CamOsIrqHandler handler);
+/** The transmitter has no interrupt line of its own: these do nothing. The last answers 0, a mask for the one before.
+ */
+u32 DrvHdmitxOsAttachInterrupt(u32 irq, DrvHdmitxOsIrqHandler handler);
 u32 DrvHdmitxOsDetachInterrupt(u32 irq);
 u32 DrvHdmitxOsEnableInterrupt(u32 irq);
 u32 DrvHdmitxOsDisableInterrupt(u32 irq);

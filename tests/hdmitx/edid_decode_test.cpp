@@ -155,9 +155,10 @@ TEST_F(HdmiTest, TheParserReadsWhatEdidDecodeReads) {
 
         // The TMDS limit shows in which clocks are legal.
         const u32 limitMhz = std::ranges::max(Numbers(text, R"(Maximum TMDS [\w ]+: (\d+) MHz)"));
-        const std::tuple<HdmitxDrvTiming, HdmitxDepth, double> clocks[] = {{HDMITX_1920X1080P60, HDMITX_DEPTH_12, 222.75},
-                                                                           {HDMITX_1920X1080P60, HDMITX_DEPTH_16, 297},
-                                                                           {HDMITX_3840X2160P60, HDMITX_DEPTH_8, 594}};
+        const std::tuple<HdmitxDrvTiming, HdmitxDepth, double> clocks[] = {
+            {HDMITX_1920X1080P60, HDMITX_DEPTH_12, 222.75},
+            {HDMITX_1920X1080P60, HDMITX_DEPTH_16, 297},
+            {HDMITX_3840X2160P60, HDMITX_DEPTH_8, 594}};
         for (const auto& [timing, clockDepth, mhz] : clocks) {
             const u32 faults = KApi_HDMITx_CheckLegalTiming(HDMITX_MODE_HDMI, timing, 0, 0, clockDepth);
             EXPECT_EQ((faults & HDMITX_ILLEGAL_TIMING) != 0, mhz > limitMhz) << mhz;

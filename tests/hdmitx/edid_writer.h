@@ -26,7 +26,8 @@ inline Bytes Sealed(Bytes block) {
 
 // Of the maker "VMO", 160 cm by 90 cm.
 inline Bytes BaseBlock(u8 extensions) {
-    Bytes block{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x59, 0xAF, 1, 0, 0, 0, 0, 0, 1, 30, 1, 3, 0x80, 160, 90};
+    Bytes block{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x59, 0xAF, 1, 0,
+                0,    0,    0,    0,    1,    30,   1,    3,    0x80, 160,  90};
     block.resize(kBlockBytes - 2);
     return Sealed(block + Bytes{extensions});
 }

@@ -54,10 +54,10 @@ TEST_F(HdmiTest, TheDriversAviInfoFrame) {
         HdmitxAspect aspect;
         u8 vic, repetition;
     } cases[] = {
-        {HDMITX_720X480P60, HDMITX_ASPECT_4_3, 2, 0},       {HDMITX_720X480P60, HDMITX_ASPECT_16_9, 3, 0},
-        {HDMITX_720X576I50, HDMITX_ASPECT_16_9, 22, 1},     {HDMITX_1280X720P50, HDMITX_ASPECT_21_9, 68, 0},
-        {HDMITX_3840X2160P30, HDMITX_ASPECT_16_9, 0, 0},    {HDMITX_3840X2160P30, HDMITX_ASPECT_21_9, 105, 0},
-        {HDMITX_3840X2160P60, HDMITX_ASPECT_21_9, 107, 0},  {HDMITX_1920X1080I60, HDMITX_ASPECT_21_9, 5, 0},
+        {HDMITX_720X480P60, HDMITX_ASPECT_4_3, 2, 0},      {HDMITX_720X480P60, HDMITX_ASPECT_16_9, 3, 0},
+        {HDMITX_720X576I50, HDMITX_ASPECT_16_9, 22, 1},    {HDMITX_1280X720P50, HDMITX_ASPECT_21_9, 68, 0},
+        {HDMITX_3840X2160P30, HDMITX_ASPECT_16_9, 0, 0},   {HDMITX_3840X2160P30, HDMITX_ASPECT_21_9, 105, 0},
+        {HDMITX_3840X2160P60, HDMITX_ASPECT_21_9, 107, 0}, {HDMITX_1920X1080I60, HDMITX_ASPECT_21_9, 5, 0},
     };
     for (const auto& test : cases) {
         KApi_HDMITx_SetVideoOutputTiming(test.timing);
@@ -74,8 +74,11 @@ TEST_F(HdmiTest, TheCallersInfoFramesLastUntilTheyAreHandedBack) {
     EXPECT_EQ(std::string(ownSpd.begin(), ownSpd.end()), "BRENO   HDMITX TX DEMO  \1");
 
     VemoHdmitxInfoFrameConfig avi{.bEn = 1, .enType = VEMO_HDMITX_INFOFRAME_AVI};
-    avi.stAvi = {HDMITX_SCAN_OVERSCAN, 1, VEMO_HDMITX_COLOR_RGB444, 1, HDMITX_AFD_14_9_CENTER, HDMITX_ASPECT_16_9,
-                 HDMITX_COLORIMETRY_OF_TIMING, HDMITX_EXT_XVYCC709, VEMO_HDMITX_720X576P50, HDMITX_RANGE_FULL};
+    avi.stAvi = {HDMITX_SCAN_OVERSCAN,         1,
+                 VEMO_HDMITX_COLOR_RGB444,     1,
+                 HDMITX_AFD_14_9_CENTER,       HDMITX_ASPECT_16_9,
+                 HDMITX_COLORIMETRY_OF_TIMING, HDMITX_EXT_XVYCC709,
+                 VEMO_HDMITX_720X576P50,       HDMITX_RANGE_FULL};
     VemoHdmitxInfoFrameConfig spd{.bEn = 1, .enType = VEMO_HDMITX_INFOFRAME_SPD};
     std::memcpy(&spd.stSpd, "12345678abcdefghijklmnop", sizeof spd.stSpd);
     VemoHdmitxInfoFrameConfig audio{.bEn = 1, .enType = VEMO_HDMITX_INFOFRAME_AUDIO};

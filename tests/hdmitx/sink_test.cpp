@@ -173,7 +173,8 @@ TEST_F(HdmiTest, Legality) {
     BringUpHdmi(board);
     for (const auto& test : cases) {
         Replug(test.sinkEdid);
-        EXPECT_EQ(KApi_HDMITx_CheckLegalTiming(HDMITX_MODE_HDMI, test.timing, kRgb, test.out, test.depth), test.expected)
+        EXPECT_EQ(KApi_HDMITx_CheckLegalTiming(HDMITX_MODE_HDMI, test.timing, kRgb, test.out, test.depth),
+                  test.expected)
             << &test - cases;
     }
 }

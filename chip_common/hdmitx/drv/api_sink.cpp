@@ -110,7 +110,8 @@ u32 KApi_HDMITx_EdidChecking() {
 }
 
 u32 KApi_HDMITx_GetEDIDData(u8* data, u8 block) {
-    return GetBytes(data, HDMITX_EDID_BLOCK_BYTES, block == 0 ? &SinkRecord::au8EdidBlock0 : &SinkRecord::au8EdidBlock1);
+    return GetBytes(data, HDMITX_EDID_BLOCK_BYTES,
+                    block == 0 ? &SinkRecord::au8EdidBlock0 : &SinkRecord::au8EdidBlock1);
 }
 
 u32 KApi_HDMITx_GetRxIDManufacturerName(u8* letters) {

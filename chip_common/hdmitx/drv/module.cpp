@@ -81,7 +81,12 @@ int DrvHdmitxModuleResume(CamPlatformDevice*) {
 }
 
 constexpr CamPlatformDriver stDrvHdmitxPlatformDriver{
-    kName, _HdmitxMatchTable, DrvHdmitxModuleProbe, DrvHdmitxModuleRemove, DrvHdmitxModuleSuspend, DrvHdmitxModuleResume,
+    kName,
+    _HdmitxMatchTable,
+    DrvHdmitxModuleProbe,
+    DrvHdmitxModuleRemove,
+    DrvHdmitxModuleSuspend,
+    DrvHdmitxModuleResume,
 };
 
 }  // namespace

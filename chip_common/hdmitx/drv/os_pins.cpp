@@ -99,7 +99,7 @@ u32 DrvHdmitxOsGetGpioValue(u8 gpio) {
     return camdriver_gpio_get(gpio) > 0;
 }
 
-u32 DrvHdmitxOsGpioIrq(u8 gpio, CamOsIrqHandler handler, u8 enable) {
+u32 DrvHdmitxOsGpioIrq(u8 gpio, DrvHdmitxOsIrqHandler handler, u8 enable) {
     if (!enable) {
         gHotPlugIrq.Reset();
         return true;

@@ -7,6 +7,7 @@
 #include "hdmitx/os.h"
 
 using namespace vemo;
+using namespace vemo::hdmitx;
 
 void* DrvHdmitxOsMemAlloc(u32 bytes) {
     return CamOsMemAlloc(bytes);
@@ -45,7 +46,7 @@ void DrvHdmitxOsUsDelay(u32 microseconds) {
 }
 
 u32 DrvHdmitxOsCreateSemaphore(DrvHdmitxOsSemaphore* semaphore, u32 count) {
-    if (CamOsTsemInit(&semaphore->semaphore, count) != CAM_OS_OK) {
+    if (CamOsTsemInit(&ObjectIn<CamOsTsem>(semaphore->semaphore), count) != CAM_OS_OK) {
         semaphore->id = kOsObjectNone;
         VEMO_ERROR("Semaphore Create Fail\n");
         return false;
@@ -55,7 +56,7 @@ u32 DrvHdmitxOsCreateSemaphore(DrvHdmitxOsSemaphore* semaphore, u32 count) {
 }
 
 u32 DrvHdmitxOsDestroySemaphore(DrvHdmitxOsSemaphore* semaphore) {
-    if (CamOsTsemDeinit(&semaphore->semaphore) != CAM_OS_OK) {
+    if (CamOsTsemDeinit(&ObjectIn<CamOsTsem>(semaphore->semaphore)) != CAM_OS_OK) {
         VEMO_ERROR("Semaphore Destroy Fail\n");
         return false;
     }
@@ -64,29 +65,29 @@ u32 DrvHdmitxOsDestroySemaphore(DrvHdmitxOsSemaphore* semaphore) {
 }
 
 u32 DrvHdmitxOsObtainSemaphore(DrvHdmitxOsSemaphore* semaphore) {
-    CamOsTsemDown(&semaphore->semaphore);
+    CamOsTsemDown(&ObjectIn<CamOsTsem>(semaphore->semaphore));
     return true;
 }
 
 u32 DrvHdmitxOsReleaseSemaphore(DrvHdmitxOsSemaphore* semaphore) {
-    CamOsTsemUp(&semaphore->semaphore);
+    CamOsTsemUp(&ObjectIn<CamOsTsem>(semaphore->semaphore));
     return true;
 }
 
 u32 DrvHdmitxOsCreateMutex(DrvHdmitxOsMutex* mutex) {
-    return CreateOsMutex(mutex->id, mutex->mutex);
+    return CreateOsMutex(mutex->id, ObjectIn<CamOsMutex>(mutex->mutex));
 }
 
 u32 DrvHdmitxOsDestroyMutex(DrvHdmitxOsMutex* mutex) {
-    return DestroyOsMutex(mutex->id, mutex->mutex);
+    return DestroyOsMutex(mutex->id, ObjectIn<CamOsMutex>(mutex->mutex));
 }
 
 u32 DrvHdmitxOsObtainMutex(DrvHdmitxOsMutex* mutex) {
-    return LockOsMutex(mutex->mutex);
+    return LockOsMutex(ObjectIn<CamOsMutex>(mutex->mutex));
 }
 
 u32 DrvHdmitxOsReleaseMutex(DrvHdmitxOsMutex* mutex) {
-    return UnlockOsMutex(mutex->mutex);
+    return UnlockOsMutex(ObjectIn<CamOsMutex>(mutex->mutex));
 }
 
 u32 DrvHdmitxOsCreateTask(DrvHdmitxOsTask* task, void* (*entry)(void*), void* argument, const char* name, u8 start) {
@@ -116,7 +117,7 @@ u32 DrvHdmitxOsGetCpuSpeedMhz() {
     return kNominalMhz;
 }
 
-u32 DrvHdmitxOsAttachInterrupt(u32, CamOsIrqHandler) {
+u32 DrvHdmitxOsAttachInterrupt(u32, DrvHdmitxOsIrqHandler) {
     return true;
 }
 

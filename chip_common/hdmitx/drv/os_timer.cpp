@@ -1,4 +1,6 @@
 // Periodic timers, made of the platform's one-shot ones.
+#include <platform/thread.h>
+
 #include "base/atomic.h"
 #include "base/engine_os.h"
 #include "hdmitx/debug.h"
@@ -11,17 +13,23 @@ constinit Atomic<s32> gLastTimerId;
 
 class [[nodiscard]] TimerGuard : Pinned {
 public:
-    explicit TimerGuard(DrvHdmitxOsTimer& timer) : _lock(timer.lock) { CamOsSpinLockIrqSave(&_lock); }
+    explicit TimerGuard(DrvHdmitxOsTimer& timer) : _lock(ObjectIn<CamOsSpinlock>(timer.lock)) {
+        CamOsSpinLockIrqSave(&_lock);
+    }
     ~TimerGuard() { CamOsSpinUnlockIrqRestore(&_lock); }
 
 private:
     CamOsSpinlock& _lock;
 };
 
+CamOsTimer* OneShot(DrvHdmitxOsTimer& timer) {
+    return &ObjectIn<CamOsTimer>(timer.timer);
+}
+
 void Notify(void* record);
 
 bool Arm(DrvHdmitxOsTimer& timer) {
-    return CamOsTimerAdd(&timer.timer, timer.periodMs, Notify, &timer) == CAM_OS_OK;
+    return CamOsTimerAdd(OneShot(timer), timer.periodMs, Notify, &timer) == CAM_OS_OK;
 }
 
 void Notify(void* record) {
@@ -70,7 +78,7 @@ using namespace vemo::hdmitx;
 
 u32 DrvHdmitxOsCreateTimer(DrvHdmitxOsTimer* timer) {
     const TimerGuard guard(*timer);
-    if (CamOsTimerInit(&timer->timer) != CAM_OS_OK) {
+    if (CamOsTimerInit(OneShot(*timer)) != CAM_OS_OK) {
         timer->id = kOsObjectNone;
         VEMO_ERROR("TimerInit Fail\n");
         return false;
@@ -90,14 +98,14 @@ u32 DrvHdmitxOsStopTimer(DrvHdmitxOsTimer* timer) {
     if (MarkStopped(*timer)) {
         HDMITX_OS_LOG(VEMO_RED("%s %d, TimerStop Already Stop\n"), __func__, __LINE__);
     } else {
-        CamOsTimerDelete(&timer->timer);
+        CamOsTimerDelete(OneShot(*timer));
     }
     return true;
 }
 
 u32 DrvHdmitxOsDeleteTimer(DrvHdmitxOsTimer* timer) {
     MarkStopped(*timer);
-    if (CamOsTimerDelete(&timer->timer) != CAM_OS_OK) {
+    if (CamOsTimerDelete(OneShot(*timer)) != CAM_OS_OK) {
         VEMO_ERROR("TimerDelete Fail\n");
         return false;
     }

@@ -1,5 +1,7 @@
 #include "hdmitx/drv/worker.h"
 
+#include <platform/thread.h>
+
 #include "base/atomic.h"
 #include "base/engine_os.h"
 #include "hdmitx/debug.h"

@@ -75,8 +75,9 @@ constexpr auto HDMITX_AviCmrTbl = [] {
     return table;
 }();
 
-constexpr std::string_view HDMITX_SPDData = "BRENO   "
-                                            "HDMITX TX DEMO  ";
+constexpr std::string_view HDMITX_SPDData =
+    "BRENO   "
+    "HDMITX TX DEMO  ";
 static_assert(HDMITX_SPDData.size() + 1 == kSpdPayloadBytes);
 
 struct PacketEntry {

@@ -49,11 +49,8 @@ constexpr Setting ClearHighByte(Field<> field) {
 
 // What all timings have in common.
 constexpr Setting ST_INIT_HDMITX_DTOP_TIMING_COMMON_TBL[] = {
-    kHorizontalSyncStart(0),
-    ClearHighByte(kHorizontal.syncEnd),
-    kVerticalSyncStart(0),
-    ClearHighByte(kVertical.syncEnd),
-    ClearHighByte(kVertical.activeStart),
+    kHorizontalSyncStart(0),          ClearHighByte(kHorizontal.syncEnd),   kVerticalSyncStart(0),
+    ClearHighByte(kVertical.syncEnd), ClearHighByte(kVertical.activeStart),
 };
 
 struct Raster {
