@@ -1,0 +1,181 @@
+/*
+ * The JPEG encoder: one engine that codes baseline pictures for up to 16 contexts. The driver writes the header, and
+ * the engine the scan behind it.
+ *
+ *   CreateDevice -> GetDevConfig (E_VEMO_VENC_IRQ_NUMBER; the caller requests that line) -> CreateInstance
+ *   -> QueryBufSize -> SetParam (E_VEMO_VENC_STREAM_ON) -> SetParam (resolution, quality, ...)
+ *   -> for each picture: EncodeOneFrame; with a command queue also BarrierOneFrame and the kick-off
+ *                        -> interrupt: GetEngStatus [-> EncodeAddOutBuff] -> EncodeFrameDone
+ *   -> SetParam (E_VEMO_VENC_STREAM_OFF) -> DestroyInstance -> DestroyDevice
+ *
+ * A picture without a command queue has the engine to itself from EncodeOneFrame to its EncodeFrameDone, and any other
+ * EncodeOneFrame waits meanwhile. Pictures in a command queue line up there instead, two for each context, unless the
+ * module parameter vemo_jpe.g_parallel_chn_inq is 0. All that are in flight together have to be in the same queue.
+ *
+ * Functions return 0 or one of the VEMO_CODEC_ERR_* numbers listed with them, and may sleep unless noted. The hardware
+ * takes the low 32 bits of an address as a bus address; bit 31, the memory interface, is the same in all of a
+ * picture's.
+ */
+#ifndef VEMO_JPE_H
+#define VEMO_JPE_H
+
+#include <vemo/venc.h>
+
+VEMO_BEGIN_DECLS
+
+typedef struct JpeDevice JpeDevice;
+typedef struct JpeContext JpeContext;
+
+/*
+ * Context parameters. Blocks have version 1 unless noted. Of the ids that all encoders share, these have an effect:
+ *
+ *   E_VEMO_VENC_STREAM_ON    VencInternalBuffers: the work buffer that QueryBufSize asked for, aligned to 256 bytes
+ *   E_VEMO_VENC_STREAM_OFF   no block: puts the standard's quantisation tables back
+ *   E_VEMO_VENC_REENCODE     VencReencodeParam: `qpStep` is taken off the quality of the next picture
+ *   E_VEMO_VENC_FLUSH_HOOK   VencFlushHookParam, set only: flushes the header and the work buffer
+ */
+#define E_VEMO_JPE_RESOLUTION 0x80020001u      /* VencResolutionParam */
+#define E_VEMO_JPE_CROP 0x80020002u            /* VencCropParam: x is a multiple of 256, y of 16 */
+#define E_VEMO_JPE_RC 0x80020003u              /* JpeRcParam */
+#define E_VEMO_JPE_RESTART 0x80020004u         /* JpeRestartParam */
+#define E_VEMO_JPE_HEADER_MODE 0x80020005u     /* CodecFlagParam: a header only after a change of configuration */
+#define E_VEMO_JPE_USER_DATA 0x80020006u       /* VencUserDataParam, set only: a comment in the next picture */
+#define E_VEMO_VENC_PARTIAL_NOTIFY 0x80030006u /* only prints a warning */
+
+/* A device query, beside E_VEMO_VENC_IRQ_NUMBER, _ALIGNMENT, _SIZE_LIMITS, _SCHEDULING and _DYNAMIC_SRAM. */
+#define E_VEMO_JPE_COMMAND_BYTES 0x80030002u /* CodecValueParam */
+
+enum {
+    VEMO_JPE_RC_FIXED_QUALITY = 11,
+    VEMO_JPE_RC_CONSTANT_BIT_RATE = 12,
+};
+
+/* Version 2. */
+typedef struct JpeRcParam {
+    VencParamHeader header;
+    u32 mode; /* VEMO_JPE_RC_*; another one changes nothing */
+    union {
+        u32 qFactor; /* 1 to 90 scales the tables, 50 leaving them as they are; 0 takes them unscaled */
+        u32 bitRate; /* bits a second */
+    };
+    u8 lumaTable[64]; /* row by row */
+    u8 chromaTable[64];
+    u32 frameRateNumerator; /* 1 to 65,535 for a constant bit rate */
+    u32 frameRateDenominator;
+    u32 maxQFactor; /* 1 to 90, for a constant bit rate */
+    u32 minQFactor;
+    u32 reserved[4];
+} JpeRcParam;
+VEMO_ASSERT_SIZE(JpeRcParam, 176);
+VEMO_ASSERT_OFFSET(JpeRcParam, frameRateNumerator, 144);
+
+/* Version 2. Set it after the resolution and the crop. An interval that spans the picture means none. */
+typedef struct JpeRestartParam {
+    VencParamHeader header;
+    u16 rows; /* of macroblocks, between restart markers */
+    u8 flag;  /* handed to the engine as it is */
+} JpeRestartParam;
+VEMO_ASSERT_SIZE(JpeRestartParam, 12);
+
+/* VencInputFrame.inputMode. All but the first need a command queue and an uncropped picture. */
+enum {
+    VEMO_JPE_INPUT_FRAME = 0,      /* planes that start, after the crop, on multiples of 256 bytes */
+    VEMO_JPE_INPUT_FRAME_RING = 1, /* always refused */
+    VEMO_JPE_INPUT_RING = 2,
+    VEMO_JPE_INPUT_IMI = 3, /* on-chip memory that the scaler feeds */
+    VEMO_JPE_INPUT_EMI = 4, /* always refused */
+};
+
+enum {
+    VEMO_JPE_ENGINE_DONE = 0,
+    VEMO_JPE_ENGINE_BUFFER_FULL = 1, /* answer with VEMO_JPE_EncodeAddOutBuff */
+    VEMO_JPE_ENGINE_BUSY = 2,
+    VEMO_JPE_ENGINE_RESET = 3,
+    VEMO_JPE_ENGINE_DROPPED = 4, /* the on-chip memory overflowed */
+    VEMO_JPE_ENGINE_OTHER = 5,
+};
+
+/* The addresses and the size are given for a full buffer and for a reset, the context also for a picture that is done.
+ */
+typedef struct JpeEngineStatus {
+    u32 state; /* VEMO_JPE_ENGINE_* */
+    u64 lumaAddress;
+    u64 outputAddress; /* of the buffer that has just been filled */
+    u32 outputSize;    /* bytes in it */
+    JpeContext* context;
+} JpeEngineStatus;
+VEMO_ASSERT_SIZE32(JpeEngineStatus, 32);
+
+enum {
+    VEMO_JPE_STATUS_IDLE = 0,
+    VEMO_JPE_STATUS_BUSY = 1,
+    VEMO_JPE_STATUS_DONE = 2,
+    VEMO_JPE_STATUS_STALLED = 3, /* the engine has not moved since the last check */
+    VEMO_JPE_STATUS_DROPPED = 4, /* done, but without a picture */
+};
+
+/* Counts a user of the one device (`deviceId` is ignored). 3 without memory, 6. */
+u32 VEMO_JPE_CreateDevice(u32 deviceId, JpeDevice** device);
+
+/* Drops a user. 3, with nothing changed, for the last user while there are contexts; 6. */
+u32 VEMO_JPE_DestroyDevice(JpeDevice* device);
+
+/* Answers a device query. Only the interrupt number needs `device`. 3 for a bad block or an unknown id, 6. */
+u32 VEMO_JPE_GetDevConfig(JpeDevice* device, VencParamType query, void* block);
+
+/* Creates a context, with a fixed quality of 70. 6; 18 when there are 16, or without memory. */
+u32 VEMO_JPE_CreateInstance(JpeDevice* device, JpeContext** context);
+
+/* Frees a context. 3, with nothing changed, while it has a picture in flight; 6. */
+u32 VEMO_JPE_DestroyInstance(JpeContext* context);
+
+/* Sets a parameter. 3 for a bad block or value, 6, 8 for an unknown id, 17 for an unusable work buffer. */
+u32 VEMO_JPE_SetParam(JpeContext* context, VencParamType id, void* block);
+
+/* Reads a parameter into a block whose header the caller has filled. 3, 6, 8. */
+u32 VEMO_JPE_GetParam(JpeContext* context, VencParamType id, void* block);
+
+/*
+ * Writes the header to the output buffer and starts the picture, or queues the commands that will. The buffers belong
+ * to the hardware until it is done. A call that fails leaves nothing in flight; after 13 the queue may hold a part of
+ * the commands, which start nothing.
+ *
+ * 3 for an unusable mode or configuration, a buffer too small for the header, or a third picture in flight; 6; 8 or 12
+ * for unusable on-chip memory; 13 when the queue has no room; 17 for a missing or misplaced buffer.
+ */
+u32 VEMO_JPE_EncodeOneFrame(JpeContext* context, VencInputFrame* frame);
+
+/*
+ * Queues, behind the context's last picture, the commands that wait for it and mark it as done. Does nothing for a
+ * picture without a queue. Such a picture raises the same event, so a queue has to clear its events before it follows
+ * one. 6, 13.
+ */
+u32 VEMO_JPE_BarrierOneFrame(JpeContext* context);
+
+/*
+ * Collects the context's oldest finished picture: its size, header included, and the size of the header. A dropped one
+ * has size 0 and VEMO_VENC_FLAG_RING_OVERFLOW. 3 when none is finished, 6.
+ */
+u32 VEMO_JPE_EncodeFrameDone(JpeContext* context, VencOutputFrame* output);
+
+/* Gives the size of the work buffer, and makes the context ready to take one at stream on. 6. */
+u32 VEMO_JPE_QueryBufSize(JpeContext* context, VencInternalBuffers* buffers);
+
+/* Only prints that it is not supported; 0. */
+u32 VEMO_JPE_IsrProc(void);
+
+/* Serves the engine's interrupt and describes it. Interrupt context only, else 9; 6. */
+u32 VEMO_JPE_GetEngStatus(JpeDevice* device, JpeEngineStatus* status);
+
+/* Lets a picture go on in another buffer, whose address and size are multiples of 16. 6 also when none waits; 17. */
+u32 VEMO_JPE_EncodeAddOutBuff(JpeContext* context, const VencOutBuffer* buffer);
+
+/* Gives up the picture that the engine is on, which still has to be collected. 5, 6. */
+u32 VEMO_JPE_EncodeCancel(JpeContext* context);
+
+/* Gives the VEMO_JPE_STATUS_* of the context's pictures. 6. */
+u32 VEMO_JPE_CheckInstanceStatus(JpeContext* context, u32* status);
+
+VEMO_END_DECLS
+
+#endif

@@ -1,0 +1,197 @@
+// Parameters, refusals, and what goes into a header.
+#include "tests/jpe/scene.h"
+
+namespace vemo::test {
+namespace {
+
+using JpeInterface = JpeTest;
+
+TEST_F(JpeInterface, RefusesNullPointers) {
+    JpeContext* context = nullptr;
+    u32 status = 0;
+    VencInternalBuffers buffers{};
+    const u32 results[] = {
+        VEMO_JPE_CreateDevice(0, nullptr),
+        VEMO_JPE_DestroyDevice(nullptr),
+        VEMO_JPE_GetDevConfig(rig.device, E_VEMO_VENC_SIZE_LIMITS, nullptr),
+        VEMO_JPE_CreateInstance(nullptr, &context),
+        VEMO_JPE_CreateInstance(rig.device, nullptr),
+        VEMO_JPE_DestroyInstance(nullptr),
+        VEMO_JPE_SetParam(nullptr, E_VEMO_VENC_STREAM_OFF, nullptr),
+        VEMO_JPE_SetParam(channel.context, E_VEMO_JPE_RC, nullptr),
+        VEMO_JPE_GetParam(channel.context, E_VEMO_JPE_RC, nullptr),
+        VEMO_JPE_EncodeOneFrame(channel.context, nullptr),
+        VEMO_JPE_BarrierOneFrame(nullptr),
+        VEMO_JPE_EncodeFrameDone(channel.context, nullptr),
+        VEMO_JPE_QueryBufSize(nullptr, &buffers),
+        VEMO_JPE_EncodeAddOutBuff(channel.context, nullptr),
+        VEMO_JPE_EncodeCancel(nullptr),
+        VEMO_JPE_CheckInstanceStatus(nullptr, &status),
+    };
+    EXPECT_THAT(results, testing::Each(6u));
+    JpeEngineStatus engine{};
+    EXPECT_EQ(VEMO_JPE_GetEngStatus(rig.device, &engine), 9u);
+}
+
+TEST_F(JpeInterface, ChecksIdsAndHeaders) {
+    VencSchedulingInfo scheduling = Sized(VencSchedulingInfo{}, 2);
+    EXPECT_EQ(VEMO_JPE_GetDevConfig(nullptr, E_VEMO_VENC_SCHEDULING, &scheduling), 0u);
+    EXPECT_EQ(scheduling.picturesPerChannel, 2);
+    EXPECT_EQ(VEMO_JPE_GetDevConfig(nullptr, E_VEMO_VENC_SCHEDULING, &scheduling), 3u) << "it clears its own header";
+    EXPECT_EQ(channel.Set(E_VEMO_JPE_RC, channel.RateControl(), 1), 3u);
+    EXPECT_EQ(channel.Set(E_VEMO_VENC_INPLACE, CodecFlagParam{}), 0u);
+    EXPECT_EQ(channel.Set(E_VEMO_KFE_CROP, VencCropParam{}), 8u);
+}
+
+TEST_F(JpeInterface, KeepsSizesWithinTheEngine) {
+    const auto resize = [&](u32 width, u32 height, u32 format = VEMO_VENC_FORMAT_NV12) {
+        return channel.Set(E_VEMO_JPE_RESOLUTION, VencResolutionParam{{}, width, height, format});
+    };
+    const auto crop = [&](CodecRect rect) { return channel.Set(E_VEMO_JPE_CROP, VencCropParam{.rect = rect}); };
+    const auto cropWidth = [&] { return channel.Get<VencCropParam>(E_VEMO_JPE_CROP).rect.width; };
+
+    EXPECT_THAT((std::array{resize(8192, 8192), resize(16, 16368), resize(16, 16376, VEMO_VENC_FORMAT_YUYV),
+                            resize(640, 480), crop({256, 16, 16, 16})}),
+                testing::Each(0u));
+    EXPECT_THAT((std::array{resize(644, 480), resize(8, 16), resize(8200, 16), resize(8192, 8194), resize(16, 16370),
+                            resize(8192, 0x80000), resize(16, 0xFFFFFFFE), crop({128, 0, 16, 16}),
+                            crop({0xFFFFFF00, 0, 512, 16}), crop({0, 0xFFFFFFF0, 16, 32}), crop({0, 0, 16, 8})}),
+                testing::Each(3u));
+
+    resize(640, 480, VEMO_VENC_FORMAT_YVYU);
+    EXPECT_EQ(cropWidth(), 16u);
+    EXPECT_EQ(resize(320, 240, 7), 3u);
+    EXPECT_EQ(cropWidth(), 320u);
+    EXPECT_EQ(channel.Get<VencResolutionParam>(E_VEMO_JPE_RESOLUTION).format, u32{VEMO_VENC_FORMAT_YVYU});
+
+    resize(4096, 16000);
+    for (const auto& [rows, kept] : {std::pair<u16, u16>{255, 255}, {256, 0}, {1000, 0}}) {
+        channel.Set(E_VEMO_JPE_RESTART, JpeRestartParam{.rows = rows}, 2);
+        EXPECT_EQ(channel.Get<JpeRestartParam>(E_VEMO_JPE_RESTART, 2).rows, kept);
+    }
+}
+
+TEST_F(JpeInterface, RefusedFramesLeaveNothingBehind) {
+    const Bytes good = channel.Encode(source, queue);
+    const u32 header = channel.done.info.headerSize;
+    const auto inMode = [](u32 mode, u32 imiMode = 0) {
+        return [=](VencInputFrame& frame) { frame.inputMode = mode, frame.sram.eImiMode = imiMode; };
+    };
+    const std::pair<std::function<void(VencInputFrame&)>, u32> cases[] = {
+        {[](auto& frame) { frame.luma.address = 0; }, 17},
+        {[](auto& frame) { frame.luma.address += 16; }, 17},
+        {[](auto& frame) { frame.chroma.address += 128; }, 17},
+        {[](auto& frame) { frame.crAddress = 0x80000000; }, 17},
+        {[](auto& frame) { frame.outputAddress += 8; }, 17},
+        {[](auto& frame) { frame.outputKernelAddress = nullptr; }, 17},
+        {[&](auto& frame) { frame.outputSize = header; }, 3},
+        {[](auto& frame) { frame.inputMode = VEMO_JPE_INPUT_RING, frame.cmdq = nullptr; }, 3},
+        {inMode(VEMO_JPE_INPUT_FRAME_RING), 3},
+        {inMode(VEMO_JPE_INPUT_IMI), 8},
+        {inMode(VEMO_JPE_INPUT_IMI, 1), 12},
+        {inMode(VEMO_JPE_INPUT_EMI), 3},
+        {inMode(VEMO_JPE_INPUT_EMI), 3},
+        {inMode(5), 3},
+    };
+    for (u32 index = 0; const auto& [spoil, result] : cases) {
+        VencInputFrame frame = channel.Frame(source, queue);
+        spoil(frame);
+        EXPECT_EQ(channel.Fire(frame), result) << "case " << index++;
+        EXPECT_EQ(channel.Encode(source, queue), good);
+    }
+    for (const u32 pictures : {0u, 65536u}) {
+        channel.SetBitRate(1'000'000, pictures);
+        EXPECT_EQ(channel.Fire(channel.Frame(source)), 3u);
+    }
+}
+
+TEST_F(JpeInterface, NeedsAResolutionAndAUsableWorkBuffer) {
+    JpeContext* fresh = nullptr;
+    VEMO_JPE_CreateInstance(rig.device, &fresh);
+    VencInputFrame frame = channel.Frame(source);
+    EXPECT_EQ(VEMO_JPE_EncodeOneFrame(fresh, &frame), 3u);
+    VEMO_JPE_DestroyInstance(fresh);
+
+    const sim::Memory::Buffer work = board.chip.memory.AllocateAt(BusAddr{0x80001000}, 4096);
+    const auto streamOn = [&](u32 offset, u32 size) {
+        return channel.Set(E_VEMO_VENC_STREAM_ON, VencInternalBuffers{{}, work.data(), Raw(work.bus) + offset, size});
+    };
+    EXPECT_EQ(streamOn(0, 600), 17u);
+    EXPECT_EQ(streamOn(16, 2048), 17u);
+    EXPECT_EQ(channel.Fire(frame), 3u);
+    EXPECT_EQ(streamOn(0, 4096), 0u);
+    EXPECT_EQ(channel.Fire(frame), 17u) << "the work buffer is on the other memory interface";
+
+    const sim::Memory::Buffer far = board.chip.memory.AllocateAt(BusAddr{0x80100000}, 0x10000);
+    frame = channel.Frame(far.bus, queue);
+    frame.outputAddress = Raw(far.bus) + 0x8000;
+    frame.outputKernelAddress = far.data() + 0x8000;
+    const size_t size = channel.Encode(frame).size();
+    EXPECT_EQ(far.bytes[0x8000 + size - 1], 0xD9);
+    EXPECT_EQ(channel.Fire(channel.Frame(source)), 17u);
+}
+
+TEST_F(JpeInterface, HeaderModeSendsAHeaderOnlyWhenTheReaderLacksIt) {
+    channel.Set(E_VEMO_JPE_HEADER_MODE, CodecFlagParam{.enable = 1});
+    rig.engine.tablePortDead = true;
+    EXPECT_EQ(channel.Fire(channel.Frame(source)), 3u);
+    rig.engine.tablePortDead = false;
+
+    const Bytes first = channel.Encode(source);
+    const u32 header = channel.done.info.headerSize;
+    EXPECT_GT(header, 600u);
+    EXPECT_EQ(channel.Encode(source), Bytes(first.data() + header, first.data() + first.size()));
+    channel.SetQuality(70);
+    EXPECT_EQ(channel.Encode(source), first);
+}
+
+TEST_F(JpeInterface, ACommentOfAnyLengthGoesIntoTheNextPictureOnly) {
+    const Bytes text(1024, 0xFF);
+    for (const u32 length : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 1024u}) {
+        ASSERT_EQ(channel.Fire(channel.Frame(source)), 0u);
+        channel.Set(E_VEMO_JPE_USER_DATA, VencUserDataParam{.data = text.data(), .length = length});
+        EXPECT_EQ(Payloads(channel.Collect(), kCom).size(), 0u);
+        EXPECT_EQ(Payloads(channel.Encode(source), kCom).size(), 2 * length);
+        EXPECT_EQ(channel.done.info.headerSize % 16, 0u);
+    }
+}
+
+TEST_F(JpeInterface, FlushesHeaderAndDumpThroughTheCallback) {
+    static std::vector<u32> sizes;
+    sizes.clear();
+    VencInputFrame frame = channel.Frame(source);
+    frame.flush = [](void*, u32 size) { return sizes.push_back(size), 0; };
+    channel.Encode(frame);
+    EXPECT_THAT(sizes, testing::ElementsAre(channel.done.info.headerSize, 256, 256));
+}
+
+TEST(JpeLifetime, NothingIsFreedUnderItsUsers) {
+    LoadedBoard board;
+    JpeRig rig(board);
+    JpeChannel channel(rig);
+    ASSERT_EQ(channel.Fire(channel.Frame(Scene{}.Place(board, channel.picture))), 0u);
+    EXPECT_EQ(VEMO_JPE_DestroyInstance(channel.context), 3u);
+    EXPECT_EQ(VEMO_JPE_DestroyDevice(rig.device), 0u);
+    EXPECT_EQ(VEMO_JPE_DestroyDevice(rig.device), 3u);
+    VEMO_JPE_CreateDevice(0, &rig.device);
+    EXPECT_FALSE(channel.Collect().empty());
+}
+
+TEST(JpeLifetime, SurvivesEveryFailedAllocation) {
+    ForEachFailedAllocation([](Board& board) {
+        board.Load();
+        JpeDevice* device = nullptr;
+        JpeContext* context = nullptr;
+        VEMO_JPE_CreateDevice(0, &device);
+        VEMO_JPE_CreateInstance(device, &context);
+        const u8 text = 'a';
+        VencUserDataParam comment = Sized(VencUserDataParam{.data = &text, .length = 1});
+        const u32 result = VEMO_JPE_SetParam(context, E_VEMO_JPE_USER_DATA, &comment);
+        EXPECT_EQ(result == 3, board.Logged("user data memory alloc fail"));
+        VEMO_JPE_DestroyInstance(context);
+        VEMO_JPE_DestroyDevice(device);
+    });
+}
+
+}  // namespace
+}  // namespace vemo::test
