@@ -1,6 +1,8 @@
 // Device files, sysfs and /proc, as one table of paths.
 #include <platform/nodes.h>
 
+#include <platform/link.h>
+
 #include <cstdio>
 
 #include "platform/host/system.h"
@@ -21,6 +23,7 @@ struct Entry {
 struct CamClass : Entry {};
 struct CamDevice : Entry {};
 struct CamKobject : Entry {};
+struct CamLink : Entry {};
 struct CamProcNode : Entry {
     CamProcNode* parent = nullptr;
     std::vector<CamProcNode*> children;
@@ -184,6 +187,15 @@ int CamDeviceCreateFile(CamDevice* device, const CamAttribute* attribute) {
 
 int CamSysfsCreateLink(CamDevice* device, CamDevice* target, const char* name) {
     return AddPath(device->path + "/" + name, host::Link{target->path}) ? 0 : -CAM_ENOMEM;
+}
+
+CamLink* CamPlatformDeviceLink(CamPlatformDevice* device, CamDevice* target, const char* name) {
+    const std::string directory = std::string("/sys/devices/platform/") + CamPlatformDeviceName(device);
+    return target != nullptr ? Create<CamLink>(directory + "/" + name, host::Link{target->path}) : nullptr;
+}
+
+void CamLinkRemove(CamLink* link) {
+    Destroy(link);
 }
 
 CamKobject* CamKobjectCreateAndAdd(const char* name, CamDevice* parent) {

@@ -116,6 +116,7 @@ TEST_F(IspSclTest, FinishedDmasReachTheirRegistrySourcesInOrderAndAreCounted) {
 }
 
 TEST_F(IspSclTest, TheDeviceFileOnlyEchoes) {
+    EXPECT_TRUE(NodeExists("/sys/devices/platform/ispscl/ispscl0"));
     OpenDevice device("/dev/ispscl");
     EXPECT_EQ(device.Write("abc 1 2 3 4"), 11);
     EXPECT_TRUE(board.Logged("CMD:abc PARAM:1,2,3 4\n"));

@@ -1,4 +1,5 @@
 // The platform driver, its nodes and its interrupt.
+#include <platform/link.h>
 #include <vemo/ispscl.h>
 
 #include "base/device_tree.h"
@@ -15,7 +16,8 @@ namespace {
 
 struct Nodes {
     ClassDevice classDevice{"ispscl0"};
-    MiscDevice misc;  // holds a link to the class device, so it goes first
+    Handle<CamLink, CamLinkRemove> link;
+    MiscDevice misc;
 };
 
 constinit PlatformDriver gDriver;
@@ -72,7 +74,7 @@ int ispscl_probe(CamPlatformDevice* device) {
         ISPSCL_WARN("ispscl major number allocation is failed\n");
     }
     if (nodes.classDevice.Create(kAttributes)) {
-        CamSysfsCreateLink(nodes.misc.Device(), nodes.classDevice.Device(), "ispscl0");
+        nodes.link.Reset(CamPlatformDeviceLink(device, nodes.classDevice.Device(), "ispscl0"));
     } else {
         ISPSCL_WARN("ispscl sysfs_dev create is failed\n");
     }

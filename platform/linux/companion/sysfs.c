@@ -1,8 +1,11 @@
 /* Classes, class devices, plain directories, and the files in them. A CamClass is the kernel's own. */
 #include <linux/kobject.h>
 #include <linux/mutex.h>
+#include <linux/platform_device.h>
+#include <linux/slab.h>
 #include <linux/sysfs.h>
 
+#include <platform/link.h>
 #include <platform/nodes.h>
 
 #include "companion.h"
@@ -138,6 +141,33 @@ int CamSysfsCreateLink(CamDevice* device, CamDevice* target, const char* name) {
     return device && target ? sysfs_create_link(&device->device->kobj, &target->device->kobj, name) : -EINVAL;
 }
 EXPORT_SYMBOL_GPL(CamSysfsCreateLink);
+
+struct CamLink {
+    struct kobject* directory;
+    const char* name;
+};
+
+CamLink* CamPlatformDeviceLink(CamPlatformDevice* device, CamDevice* target, const char* name) {
+    CamLink* link = device && target ? kmalloc(sizeof *link, GFP_KERNEL) : NULL;
+    if (!link) {
+        return NULL;
+    }
+    *link = (CamLink){.directory = &((struct platform_device*)device)->dev.kobj, .name = name};
+    if (sysfs_create_link(link->directory, &target->device->kobj, name)) {
+        kfree(link);
+        return NULL;
+    }
+    return link;
+}
+EXPORT_SYMBOL_GPL(CamPlatformDeviceLink);
+
+void CamLinkRemove(CamLink* link) {
+    if (link) {
+        sysfs_remove_link(link->directory, link->name);
+        kfree(link);
+    }
+}
+EXPORT_SYMBOL_GPL(CamLinkRemove);
 
 struct CamKobject {
     struct kobject* kobject;

@@ -1,4 +1,6 @@
 // The middleware's start-up and shutdown, and the platform driver that makes its device files.
+#include <platform/link.h>
+
 #include "base/device_tree.h"
 #include "base/nodes.h"
 #include "base/tokeniser.h"
@@ -28,8 +30,8 @@ constexpr std::string_view kDefaultIspRoot = "/config/iqfile";
 constexpr const char* kClassDeviceName = "ispmid0";
 
 struct Nodes {
-    // It goes after `tool`, which links to it.
     ClassDevice classDevice{kClassDeviceName};
+    Handle<CamLink, CamLinkRemove> link;
     MiscDevice tool;
     MiscDevice events;
     MiscDevice mailbox;
@@ -86,7 +88,7 @@ constexpr CamFileOps kToolOperations{
 };
 
 // Cameras work without these files, so one that cannot be made does not fail the probe.
-int korva_ispmid_probe(CamPlatformDevice*) {
+int korva_ispmid_probe(CamPlatformDevice* device) {
     Nodes& nodes = gNodes.Emplace();
     nodes.tool.Register("ispmid", kToolOperations);
     AddFeNode(nodes.events);
@@ -95,8 +97,8 @@ int korva_ispmid_probe(CamPlatformDevice*) {
     if (!nodes.classDevice.ReserveNumber()) {
         ISP_ERROR("ispmid major number allocation is failed\n");
     }
-    if (nodes.classDevice.Create(kAttributes) && nodes.tool) {
-        CamSysfsCreateLink(nodes.tool.Device(), nodes.classDevice.Device(), kClassDeviceName);
+    if (nodes.classDevice.Create(kAttributes)) {
+        nodes.link.Reset(CamPlatformDeviceLink(device, nodes.classDevice.Device(), kClassDeviceName));
     }
 
     ISP_INFO("ispsclttl:%d\n", ispsclttl);
