@@ -149,7 +149,7 @@ VEMO_ASSERT_OFFSET32(VdecPictureParam, sram.eImiMode, 200);
 
 typedef struct VdecFrameDoneInfo {
     VencParamHeader header; /* not checked */
-    u32 result;             /* warning bits of a good picture, or VEMO_VDEC_ERROR_*; else left as it was */
+    u32 result;             /* the warning bits of a good picture, or VEMO_VDEC_ERROR_* */
     u32 sequenceChanged;
     CodecRect decodedRect;
     CodecRect displayRect;
@@ -220,7 +220,7 @@ s32 VEMO_VDEC_UpdateBSBuffer(VdecInstance* channel, s32 size);
 /* Moves the read pointer, and with `bUpdateWrPtr` 1 the write pointer too, to a bus address in the buffer. 3. */
 s32 VEMO_VDEC_SetBSRdPtr(VdecInstance* channel, u32 u32BSRdPtr, u32 bUpdateWrPtr);
 
-/* Drops what the firmware holds. 3, 9 when it has not stopped after about ten seconds. */
+/* Drops what the firmware holds. 3, 9 when it has not stopped after ten to twenty seconds. */
 s32 VEMO_VDEC_FlushBSBuffer(VdecInstance* channel, VdecBsBufferInfo* info);
 
 /* Answers VEMO_CODEC_IRQ_DECODER_VLC_FULL with a larger buffer, after which the picture goes on. 3, 18. */
@@ -238,7 +238,7 @@ s32 VEMO_VDEC_CompletSeqInit(VdecInstance* channel, VdecSeqInfo* info);
 /* Describes the new sequence that DecodeFrameDone announced, without its crop. 8 as above, 9 when there is none. */
 s32 VEMO_VDEC_SeqChange(VdecInstance* channel, VdecSeqInfo* info);
 
-/* Replaces the frame buffers and resumes the held picture. 3, 8, 9 while a picture is out for display, 12, 13. */
+/* Replaces the frame buffers and resumes the held picture. 3, 8, 9 while a picture is out for display, 12. */
 s32 VEMO_VDEC_UpdateSeqChange(VdecInstance* channel, const VdecPictureParam* decParam);
 
 /* Frees the frame buffers after StreamOff. 3. */

@@ -152,8 +152,8 @@ VEMO_ASSERT_SIZE(VencReferenceParam, 24);
 typedef struct VencDeblockingParam {
     VencParamHeader header;
     u32 disable_deblocking_filter_idc;
-    s32 tcOffsetDiv2; /* H.264: the alpha offset */
     s32 betaOffsetDiv2;
+    s32 tcOffsetDiv2; /* H.264: the alpha offset */
 } VencDeblockingParam;
 
 /* 0 is CAVLC, 1 CABAC; both kinds of picture take the same. */

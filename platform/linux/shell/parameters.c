@@ -10,4 +10,10 @@
 
 #define VEMO_PARAM(file, variable, type, mode) DEFINE_PARAMETER(#file ".", variable, type, mode)
 #define VEMO_PLAIN_PARAM(variable, type, mode) DEFINE_PARAMETER("", variable, type, mode)
+/* A text that is copied into a character array of `size` bytes. */
+#define VEMO_STRING_PARAM(file, variable, size, mode)                                                    \
+    extern char variable[];                                                                              \
+    static const struct kparam_string variable##_string = {size, variable};                              \
+    __module_param_call(#file ".", variable, &param_ops_string, .str = &variable##_string, mode, -1, 0); \
+    MODULE_INFO(parmtype, #file "." #variable ":string");
 #include "params.def"

@@ -1,0 +1,394 @@
+#include "sim/vpu.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace vemo::sim {
+namespace {
+
+constexpr u32 kWindow = 0x1F345200;
+constexpr u32 kBridgeResets = RegisterAtPhysical(0x1F2C5284);
+
+enum Register : u32 {
+    kFioControl = 0x020,
+    kFioData = 0x024,
+    kDoorbell = 0x038,
+    kInterruptClear = 0x03C,
+    kInterruptStatus = 0x044,
+    kInterruptEnable = 0x048,
+    kInterruptReason = 0x04C,
+    kResetRequest = 0x050,
+    kCodeAddress = 0x068,
+    kCoreStart = 0x06C,
+    kBusy = 0x070,
+    kBusState = 0x078,
+    kConfig = 0x098,
+    kCommand = 0x100,
+    kOption = 0x104,
+    kSuccess = 0x108,
+    kFailReason = 0x10C,
+    kInstance = 0x110,
+    kQueueStatus = 0x1E0,
+    kEmptyInstances = 0x1E4,
+    kDoneInstances = 0x1E8,
+    kVlcInstances = 0x1F0,
+    kOtherInstance = 0x1FC,
+};
+
+constexpr u32 kQueueDepth = 3;
+constexpr u32 kImageSignature = 0xB007C0DE;
+constexpr u32 kLogHeaderBytes = 64;
+constexpr u32 kEndOfChain = 0xFFFFFFFF;
+
+constexpr u32 AddressOf(u32 offset) {
+    return RegisterAtPhysical(kWindow + offset);
+}
+
+// The register that lists a reason's instances, or 0.
+u32 ListOf(u32 reason) {
+    if (reason == 0x8000) {
+        return kEmptyInstances;
+    }
+    if (reason == 0x800) {
+        return kVlcInstances;
+    }
+    return (reason & 0x1340) != 0 ? u32{kDoneInstances} : 0;
+}
+
+void PutWord(std::span<u8> bytes, u32 offset, u32 value) {
+    std::memcpy(&bytes[offset], &value, sizeof value);
+}
+
+}  // namespace
+
+Vpu::Vpu(Chip& chip) : _chip(chip) {
+    Set(kConfig, 1 << 16);
+    Set(kBusState, 0x40);
+    Hook(kDoorbell, [this](u32) { Answer([this] { return Running() ? Command() : kUnknown; }); });
+    Hook(kCoreStart, [this](u32) { Answer([this] { return Boot(); }); });
+    Hook(kResetRequest, [this](u32 blocks) {
+        if (blocks != 0) {
+            Set(kProgramCounter, 0);
+        }
+    });
+    Hook(kInterruptClear, [this](u32) {
+        const u32 list = ListOf(Get(kInterruptReason));
+        if (list == 0 || Get(list) == 0) {
+            Set(kInterruptReason, 0);
+        }
+        UpdateInterrupt();
+    });
+    // Every bus is idle, and every indirect access complete.
+    Hook(kFioControl, [this](u32 request) {
+        Set(kFioData, (request & 0xFFF) == 0x308 ? 1 : 0x3F);
+        Set(kFioControl, request | 1u << 31);
+    });
+    chip.registers.OnWrite(kBridgeResets, [this](const RegisterWrite& write) {
+        if ((write.value & 0xFE) != 0) {
+            Halt();
+        }
+    });
+}
+
+std::vector<u8> Vpu::FirmwareImage(const std::string& version, const std::string& interface, size_t size) {
+    std::vector<u8> image(size, 0x5A);
+    PutWord(image, 0, kImageSignature);
+    std::ranges::copy(version, &image[0x1008]);
+    std::ranges::copy(interface, &image[0x1008 + 18]);
+    return image;
+}
+
+u32 Vpu::Get(u32 offset) const {
+    return _chip.registers.Peek(AddressOf(offset));
+}
+
+void Vpu::Set(u32 offset, u32 value) {
+    _chip.registers.Poke(AddressOf(offset), value);
+}
+
+void Vpu::Hook(u32 offset, std::function<void(u32)> action) {
+    _chip.registers.OnWrite(AddressOf(offset), [action](const RegisterWrite& write) { action(write.value); });
+}
+
+Vpu::Registers Vpu::Arguments() const {
+    Registers arguments;
+    for (u32 offset = kOption; offset < kQueueStatus; offset += 4) {
+        arguments[offset] = Get(offset);
+    }
+    return arguments;
+}
+
+void Vpu::Answer(const std::function<u32()>& command) {
+    const bool faulty = ++commands == _fault.at;
+    if (faulty && !_fault.reason) {
+        return;
+    }
+    const u32 refusal = faulty ? *_fault.reason : command();
+    if (const auto instance = _instances.find(Get(kInstance) & 0xFFFF); instance != _instances.end()) {
+        const u32 results = instance->second.results.size();
+        Set(kQueueStatus, (instance->second.jobs.size() + results) << 16 | results);
+    }
+    Set(kSuccess, refusal == kTaken);
+    Set(kFailReason, refusal);
+    Set(kBusy, 0);
+}
+
+u32 Vpu::Boot() {
+    u32 signature = 0;
+    std::memcpy(&signature, _chip.memory.Dma(Get(kCodeAddress), 0x80000, "VPU code").data(), sizeof signature);
+    if (signature != kImageSignature || Get(0x110) != Get(kCodeAddress) || Get(0x128) == 0) {
+        return kUnknown;
+    }
+    _chip.memory.Dma(Get(0x11C), Get(0x120), "VPU temporary area");
+    if (Get(kCommand) == 0x1) {
+        Halt();
+        ++boots;
+        _chip.memory.Dma(Get(0x144), Get(0x140) * Get(0x154), "VPU tasks");
+        PutWord(_chip.memory.Dma(Get(0x150), 136, "VPU information"), 0, Get(0x160));
+        _logAddress = Get(0x148);
+        _logRecords = _logEnd = 0;
+    }
+    Set(kProgramCounter, 0x1234);
+    return kTaken;
+}
+
+void Vpu::Halt() {
+    for (const auto& [index, instance] : _instances) {
+        _chip.time.Cancel(instance.working.value_or(VirtualClock::Event{}));
+    }
+    _instances.clear();
+    _interrupts.clear();
+    for (const u32 offset :
+         {kProgramCounter, u32{kInterruptReason}, u32{kEmptyInstances}, u32{kDoneInstances}, u32{kVlcInstances}}) {
+        Set(offset, 0);
+    }
+    UpdateInterrupt();
+}
+
+u32 Vpu::Command() {
+    const u32 command = Get(kCommand);
+    const u32 option = Get(kOption);
+    if (command == 0x4 || (command == 0x4000 && option == 0x63)) {
+        return kTaken;
+    }
+    if (command == 0x4000 && option == 0x60) {
+        AppendToLog("status: " + std::to_string(_instances.size()) + " instances");
+        return kTaken;
+    }
+    if (command == 0x4000 && option == 0) {
+        for (u32 offset = 0x118; offset <= 0x140; offset += 4) {
+            Set(offset, offset == 0x11C ? 0x56505530 : 0);
+        }
+        return kTaken;
+    }
+    const u32 index = BitsOf(Get(kInstance), 0, 15);
+    if (command == 0x8) {
+        return CreateInstance(index, BitsOf(Get(kInstance), 16, 31));
+    }
+    const auto found = _instances.find(index);
+    if (found == _instances.end()) {
+        return kUnknown;
+    }
+    Instance& instance = found->second;
+    switch (command) {
+    case 0x20:
+        if (const u32 refusal = Stop(instance)) {
+            return refusal;
+        }
+        _instances.erase(found);
+        return kTaken;
+    case 0x80:
+        RegisterFrameBuffers(instance);
+        return kTaken;
+    case 0x4000:
+        return Query(instance);
+    default:
+        return instance.encoder ? EncoderCommand(instance, command) : DecoderCommand(instance, command);
+    }
+}
+
+u32 Vpu::CreateInstance(u32 index, u32 mode) {
+    Instance& instance = _instances[index];
+    _chip.time.Cancel(instance.working.value_or(VirtualClock::Event{}));
+    instance = {.index = index, .encoder = mode % 2 == 1, .h265 = mode < 2, .work = Get(0x114)};
+    _chip.memory.Dma(instance.work, Get(0x118), "VPU work buffer");
+    instance.ring = instance.read = instance.write = Get(0x11C);
+    instance.ringSize = Get(0x120);
+    return kTaken;
+}
+
+u32 Vpu::Query(Instance& instance) {
+    switch (const u32 option = Get(kOption)) {
+    case 2: {
+        if (instance.results.empty()) {
+            return kNotReady;
+        }
+        const Registers result = instance.results.front();
+        instance.results.pop_front();
+        return Report(result);
+    }
+    case 0x61:
+        return Report({{0x114, 7}});
+    default:
+        return instance.encoder ? EncoderQuery(instance, option) : DecoderQuery(instance, option);
+    }
+}
+
+u32 Vpu::Stop(Instance& instance) {
+    if (instance.working || !instance.results.empty()) {
+        return kStillRunning;
+    }
+    instance.jobs.clear();
+    instance.waits = Waits::Nothing;
+    return kTaken;
+}
+
+u32 Vpu::Report(Registers result) {
+    if (tamper) {
+        tamper(result);
+    }
+    for (const auto& [offset, value] : result) {
+        Set(offset, value);
+    }
+    return kTaken;
+}
+
+void Vpu::RegisterFrameBuffers(Instance& instance) {
+    const bool first = BitOf(Get(kOption), 3);
+    const bool last = BitOf(Get(kOption), 4);
+    const u32 count = BitsOf(Get(0x120), 0, 10) % 8 + 1;
+    if (BitOf(Get(0x118), 28)) {
+        instance.poolStride = BitsOf(Get(0x118), 0, 15);
+        instance.poolSize = Get(0x11C);
+        if (first) {
+            instance.pool.clear();
+        }
+        const bool announcement = first && Get(0x120) == 0;
+        for (u32 slot = 0; !announcement && slot < count; ++slot) {
+            instance.pool.push_back({Get(0x134 + 16 * slot), Get(0x138 + 16 * slot)});
+        }
+        return;
+    }
+    if (first) {
+        instance.buffersInUse.clear();
+    }
+    for (u32 slot = 0; slot < count; ++slot) {
+        // In place, the last frame buffers are empty.
+        if (const u32 luma = Get(0x134 + 16 * slot); luma != 0 || BitsOf(Get(0x1DC), 0, 15) == 0) {
+            instance.buffersInUse.insert(instance.buffersInUse.end(), {luma, Get(0x138 + 16 * slot)});
+        }
+        instance.buffersInUse.insert(instance.buffersInUse.end(),
+                                     {Get(0x13C + 16 * slot), Get(0x140 + 16 * slot), Get(0x1B4 + 4 * slot)});
+    }
+    if (instance.encoder) {
+        _chip.memory.Dma(Get(0x1D4), Get(0x1D8), "VPU task buffer");
+        _chip.memory.Dma(Get(0x12C), Get(0x130) * count, "VPU sub-sampled pictures");
+    }
+    if (last) {
+        Resume(instance, Waits::FrameBuffers);
+    }
+}
+
+u32 Vpu::Enqueue(Instance& instance, Job job) {
+    if (instance.jobs.size() + instance.results.size() >= kQueueDepth) {
+        return kQueueFull;
+    }
+    instance.jobs.push_back(std::move(job));
+    Resume(instance);
+    return kTaken;
+}
+
+void Vpu::Resume(Instance& instance, Waits awaited) {
+    if (instance.working || instance.jobs.empty() || instance.waits != awaited) {
+        return;
+    }
+    instance.waits = Waits::Nothing;
+    instance.working = _chip.time.After(instance.jobs.front().command == 0x100 ? 2ms : 1ms, [this, &instance] {
+        if (!stalled) {
+            instance.working.reset();
+            Work(instance);
+        }
+    });
+}
+
+void Vpu::Work(Instance& instance) {
+    Job& job = instance.jobs.front();
+    _chip.memory.Dma(instance.work, 1, "VPU work buffer");
+    if (job.command == 0x100) {
+        for (const u32 address : instance.buffersInUse) {
+            _chip.memory.Dma(address, 1, "VPU reference buffer");
+        }
+    }
+    if (instance.encoder) {
+        Encode(instance, job);
+    } else {
+        Decode(instance, job);
+    }
+}
+
+void Vpu::Suspend(Instance& instance, Waits waits, u32 reason) {
+    instance.waits = waits;
+    RaiseInterrupt(reason, instance.index);
+}
+
+void Vpu::Finish(Instance& instance, Registers result, u32 reason) {
+    // Seven time stamps, three counts apart.
+    for (u32 stamp = 0; stamp < 7; ++stamp) {
+        result[0x1B8 + 4 * stamp] = 3 * stamp;
+    }
+    result.insert({{0x1D4, 0}, {0x1D8, 0}, {0x1DC, 1}});
+    instance.results.push_back(std::move(result));
+    instance.jobs.pop_front();
+    RaiseInterrupt(reason == kPicture && std::exchange(abandonNextPicture, false) ? kError : reason, instance.index);
+    Resume(instance);
+}
+
+void Vpu::RaiseInterrupt(u32 reason, u32 instance) {
+    if ((Get(kInterruptEnable) & reason) != 0) {
+        _interrupts.emplace_back(reason, instance);
+        UpdateInterrupt();
+    }
+}
+
+void Vpu::UpdateInterrupt() {
+    if (Get(kInterruptReason) == 0 && !_interrupts.empty()) {
+        const auto [reason, first] = _interrupts.front();
+        const u32 list = ListOf(reason);
+        u32 instances = 0;
+        do {
+            instances |= 1u << _interrupts.front().second;
+            _interrupts.pop_front();
+        } while (list != 0 && !_interrupts.empty() && _interrupts.front().first == reason &&
+                 !BitOf(instances, _interrupts.front().second));
+        Set(list != 0 ? list : kOtherInstance, list != 0 ? instances : first);
+        Set(kInterruptReason, reason);
+    }
+    Set(kInterruptStatus, Get(kInterruptReason) != 0);
+    _chip.interrupts.Drive(kInterruptLine, Get(kInterruptReason) != 0);
+}
+
+void Vpu::AppendToLog(const std::string& text) {
+    const std::span<u8> area = LogArea();
+    const u32 length = 16 + text.size() + 1;
+    if (kLogHeaderBytes + _logEnd + length > area.size()) {
+        return;
+    }
+    const std::span<u8> records = area.subspan(kLogHeaderBytes);
+    PutWord(records, _logEnd, ++_logRecords);
+    PutWord(records, _logEnd + 4, length);
+    PutWord(records, _logEnd + 8, kEndOfChain);
+    std::memcpy(&records[_logEnd + 16], text.c_str(), text.size() + 1);
+    if (_logRecords > 1) {
+        PutWord(records, _lastRecord + 8, _logEnd);
+    }
+    _lastRecord = std::exchange(_logEnd, _logEnd + length);
+
+    PutWord(area, 0, _logAddress);
+    PutWord(area, 8, _logAddress + kLogHeaderBytes);
+    PutWord(area, 20, kLogBytes);
+    PutWord(area, 36, 0xAA55);
+    PutWord(area, 48, _logRecords);
+}
+
+}  // namespace vemo::sim

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include "tests/vcodec/vcodec_rig.h"
+
+namespace vemo::test {
+namespace {
+
+class Decoder : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(rig.CreateDecoder(), 0); }
+
+    Board board;
+    CodecRig rig{board};
+    Coded coded = Coded::Of(Picture::Pattern(256, 128, 1));
+};
+
+TEST_F(Decoder, TheEncodersStreamComesBackAcrossAWrapASizeChangeAndAVlcRequest) {
+    ASSERT_EQ(rig.CreateEncoder(), 0);
+    for (u32 variant = 0; variant < 8; ++variant) {
+        SCOPED_TRACE(variant);
+        const DecoderChannel::Options options{
+            .h265 = (variant & 1) != 0, .ring = (variant & 2) != 0, .pool = variant >= 4};
+        std::vector<Picture> sources;
+        std::vector<Coded> stream;
+        for (const u32 width : {256, 328}) {
+            EncoderChannel encoder(rig, options.h265);
+            ASSERT_EQ(encoder.Prepare(width, 136), 0);
+            ASSERT_EQ(encoder.StreamOn(), 0);
+            for (u32 index = 0; index < 3; ++index) {
+                sources.push_back(Picture::Pattern(width, 136, index));
+                stream.push_back(encoder.Encode(sources.back()).value());
+            }
+        }
+        stream[1].header.vlcBytes = 10'000;
+
+        DecoderChannel decoder(rig, options);
+        ASSERT_EQ(decoder.Open(stream[0]), 0);
+        EXPECT_EQ(decoder.sequence.linearBufferCount, options.pool ? 4u : 0u);
+        for (u32 index = 0; index < stream.size(); ++index) {
+            ASSERT_EQ(index == 0 ? 0 : decoder.Feed(stream[index].Stream()), 0);
+            EXPECT_EQ(decoder.Decode(), sources[index]) << index;
+        }
+        EXPECT_EQ(rig.allocatedSizes["vde_tmp_0"], 12'288u);
+    }
+}
+
+TEST_F(Decoder, ARingThatRunsDryGoesOnWithMoreData) {
+    DecoderChannel decoder(rig, {.ring = true});
+    ASSERT_EQ(decoder.Open(coded), 0);
+    ASSERT_TRUE(decoder.Decode());
+
+    const Bytes stream = coded.Stream();
+    ASSERT_EQ(decoder.Feed(std::span(stream).first(1000)) | decoder.Start(decoder.Request()), 0);
+    EXPECT_EQ(rig.AwaitInterrupt(decoder.handle).value().event, VEMO_CODEC_IRQ_BITSTREAM);
+    EXPECT_EQ(decoder.Start(decoder.Request()), VEMO_CODEC_ERR_BUSY);
+    ASSERT_EQ(decoder.Feed(std::span(stream).subspan(1000)), 0);
+    EXPECT_EQ(decoder.Collect(), coded.picture);
+}
+
+TEST_F(Decoder, PointersStayInsideTheBufferAndBehindUnreadData) {
+    for (const bool ring : {false, true}) {
+        DecoderChannel decoder(rig, {.ring = ring});
+        ASSERT_EQ(decoder.Open(coded), 0);
+        VdecBsBufferInfo info{.address = Raw(decoder.buffer.bus)};
+        ASSERT_EQ(VEMO_VDEC_GetBSBuffer(decoder.handle, &info), 0);
+        EXPECT_EQ(info.room, DecoderChannel::kBufferBytes - coded.Stream().size() - ring);
+
+        EXPECT_EQ(VEMO_VDEC_UpdateBSBuffer(decoder.handle, info.room + 1), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+        EXPECT_EQ(VEMO_VDEC_SetBSRdPtr(decoder.handle, info.address - 8, 1), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+        EXPECT_EQ(VEMO_VDEC_SetBSRdPtr(decoder.handle, info.address + DecoderChannel::kBufferBytes + 8, 1),
+                  VEMO_CODEC_ERR_ILLEGAL_PARAM);
+        EXPECT_EQ(VEMO_VDEC_UpdateBSBuffer(decoder.handle, info.room), 0);
+        EXPECT_EQ(decoder.Decode(), coded.picture);
+    }
+}
+
+TEST_F(Decoder, CropAndScaleShapeTheCallersOutput) {
+    DecoderChannel decoder(rig, {});
+    ASSERT_EQ(decoder.Open(coded), 0);
+    VdecPictureParam request = decoder.Request();
+    for (const CodecRect crop :
+         {CodecRect{16, 0, 0, 2}, {0, 0, 16, 0}, {16, 0, 256, 128}, {0, 0xFFFFFFFE, 16, 4}, {8, 0, 16, 2}}) {
+        request.crop = crop;
+        EXPECT_EQ(decoder.Start(request), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+    }
+    request.crop = {32, 6, 64, 50};
+    EXPECT_EQ(decoder.Decode(request), coded.picture.Crop(request.crop));
+
+    request.crop = {};
+    request.scaledHeight = 16;
+    request.scaledWidth = 30;
+    ASSERT_EQ(decoder.Feed(coded.Stream()), 0);
+    EXPECT_EQ(decoder.Start(request), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+    request.scaledWidth = 32;
+    const Picture small = decoder.Decode(request).value();
+    EXPECT_EQ(std::tie(small.width, small.height), std::make_tuple(32u, 16u));
+    EXPECT_EQ(small.pixels[32 + 1], coded.picture.pixels[8 * 256 + 8]);
+}
+
+TEST_F(Decoder, AScaledDisplayPoolHoldsScaledPictures) {
+    DecoderChannel decoder(rig, {.pool = true});
+    auto scale = Headed(VdecScaleParam{{}, 1, 128, 64});
+    ASSERT_EQ(decoder.Create(), 0);
+    ASSERT_EQ(VEMO_VDEC_SetParam(decoder.handle, E_VEMO_VDEC_OUTPUT_SCALE, &scale) | decoder.StreamOn(), 0);
+    ASSERT_EQ(decoder.Feed(coded.Stream()), 0);
+    ASSERT_EQ(decoder.ParseHeader(), 0);
+    EXPECT_EQ(rig.allocatedSizes["vde_disp_2"], 128u * 64 * 3 / 2);
+    const Picture half = decoder.Decode().value();
+    EXPECT_EQ(std::tie(half.width, half.height), std::make_tuple(128u, 64u));
+}
+
+TEST_F(Decoder, AHeaderThatCannotBeServedIsRefusedAndHoldsNothing) {
+    const auto spoiled = [&](u32 sim::VpuPictureHeader::*field, u32 value) {
+        Coded copy = coded;
+        copy.header.*field = value;
+        return copy;
+    };
+    using Header = sim::VpuPictureHeader;
+    const std::tuple<Coded, s32, u32> cases[] = {
+        {spoiled(&Header::magic, 0), VEMO_CODEC_ERR_ILLEGAL_PARAM, VEMO_VDEC_ERROR_NO_SEQUENCE_HEADER},
+        {spoiled(&Header::bitDepth, 10), VEMO_CODEC_ERR_NOT_SUPPORT, VEMO_VDEC_ERROR_OTHER},
+        {spoiled(&Header::width, 4104), VEMO_CODEC_ERR_NOT_SUPPORT, VEMO_VDEC_ERROR_OTHER},
+        {spoiled(&Header::height, 0), VEMO_CODEC_ERR_ILLEGAL_PARAM, VEMO_VDEC_ERROR_OTHER},
+        {spoiled(&Header::minFrameBuffers, 63), VEMO_CODEC_ERR_ILLEGAL_PARAM, VEMO_VDEC_ERROR_OTHER},
+        {spoiled(&Header::frameBufferDelay, 0xFFFFFFFD), VEMO_CODEC_ERR_ILLEGAL_PARAM, VEMO_VDEC_ERROR_OTHER},
+    };
+    DecoderChannel decoder(rig, {.pool = true});
+    ASSERT_EQ(decoder.Create(), 0);
+    ASSERT_EQ(decoder.StreamOn(), 0);
+    const size_t buffers = board.heap.BuffersOut();
+    for (const auto& [stream, result, error] : cases) {
+        ASSERT_EQ(decoder.Feed(stream.Stream()), 0);
+        EXPECT_EQ(decoder.ParseHeader(), result);
+        EXPECT_EQ(decoder.sequence.error, error);
+        EXPECT_EQ(board.heap.BuffersOut(), buffers);
+    }
+    EXPECT_EQ(VEMO_VDEC_CompletSeqInit(decoder.handle, &decoder.sequence), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+
+    // Seventeen buffers take three commands.
+    ASSERT_EQ(decoder.Feed(spoiled(&Header::minFrameBuffers, 17).Stream()), 0);
+    ASSERT_EQ(decoder.ParseHeader(), 0);
+    EXPECT_EQ(decoder.Decode(), coded.picture);
+}
+
+TEST_F(Decoder, InPlaceOneTallBufferServesAllReferences) {
+    DecoderChannel decoder(rig, {.pool = true});
+    auto inplace = Headed(VdecInplaceParam{{}, 1, 52});
+    ASSERT_EQ(decoder.Create(), 0);
+    ASSERT_EQ(VEMO_VDEC_SetParam(decoder.handle, E_VEMO_VDEC_INPLACE_MODE, &inplace) | decoder.StreamOn(), 0);
+    ASSERT_EQ(decoder.Feed(coded.Stream()), 0);
+    ASSERT_EQ(decoder.ParseHeader(), 0);
+    EXPECT_EQ(rig.allocatedSizes["vde_rec_0_0"], 256u * 192 * 3 / 2);
+    EXPECT_FALSE(rig.allocatedSizes.contains("vde_rec_1_0"));
+    EXPECT_EQ(decoder.Decode(), coded.picture);
+}
+
+TEST_F(Decoder, ThreePicturesShareThePoolAndAFlushGivesOneBack) {
+    std::deque<DecoderChannel> decoders;
+    for (u32 index = 0; index < 4; ++index) {
+        ASSERT_EQ(decoders.emplace_back(rig, DecoderChannel::Options{}).Open(coded), 0);
+    }
+    for (u32 index = 0; index < 4; ++index) {
+        EXPECT_EQ(decoders[index].Start(decoders[index].Request()), index < 3 ? 0 : VEMO_CODEC_ERR_BUSY);
+    }
+    VdecBsBufferInfo info{.address = Raw(decoders[0].buffer.bus)};
+    ASSERT_EQ(VEMO_VDEC_FlushBSBuffer(decoders[0].handle, &info), 0);
+    EXPECT_EQ(decoders[3].Decode(), coded.picture);
+
+    rig.interrupts.erase(decoders[0].handle);
+    ASSERT_EQ(decoders[0].Feed(coded.Stream()), 0);
+    EXPECT_EQ(decoders[0].Decode(), coded.picture);
+}
+
+TEST_F(Decoder, AVlcRequestThatFailsCanBeAnsweredAgain) {
+    coded.header.vlcBytes = 20'000;
+    DecoderChannel decoder(rig, {});
+    ASSERT_EQ(decoder.Open(coded), 0);
+    EXPECT_EQ(VEMO_VDEC_AddVlcBuffer(decoder.handle), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+    ASSERT_EQ(decoder.Start(decoder.Request()), 0);
+    ASSERT_EQ(rig.AwaitInterrupt(decoder.handle).value().event, VEMO_CODEC_IRQ_DECODER_VLC_FULL);
+
+    board.system.allocations.FailNth(1);
+    EXPECT_EQ(VEMO_VDEC_AddVlcBuffer(decoder.handle), VEMO_CODEC_ERR_BUSY);
+    rig.vpu.FailNthCommand(2, 0x4);
+    EXPECT_EQ(VEMO_VDEC_AddVlcBuffer(decoder.handle), VEMO_CODEC_ERR_BUSY);
+    ASSERT_EQ(VEMO_VDEC_AddVlcBuffer(decoder.handle), 0);
+    EXPECT_EQ(decoder.Collect(), coded.picture);
+}
+
+TEST_F(Decoder, WarningsAndErrorsComeInTheRecord) {
+    DecoderChannel decoder(rig, {.h265 = true});
+    ASSERT_EQ(decoder.Open(coded), 0);
+    const std::pair<sim::Vpu::Registers, u32> cases[] = {
+        {{{0x1D4, 0x470000}}, 3 + 4 + 128},
+        {{{0x1DC, 0}, {0x1D8, 0x500F}}, VEMO_VDEC_ERROR_PICTURE},
+        {{{0x1DC, 0}, {0x1D8, 0x1234}}, VEMO_VDEC_ERROR_OTHER},
+    };
+    for (const auto& testCase : cases) {
+        rig.vpu.tamper = [&](sim::Vpu::Registers& result) {
+            for (const auto& [offset, value] : testCase.first) {
+                result[offset] = value;
+            }
+        };
+        ASSERT_EQ(decoder.Feed(coded.Stream()), 0);
+        ASSERT_TRUE(decoder.Decode());
+        EXPECT_EQ(decoder.done.result, testCase.second);
+    }
+    rig.vpu.tamper = nullptr;
+}
+
+}  // namespace
+}  // namespace vemo::test

@@ -1,0 +1,296 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <platform/neon.h>
+
+#include <numeric>
+
+#include "tests/vcodec/vcodec_rig.h"
+
+namespace vemo::test {
+namespace {
+
+using testing::ElementsAre;
+
+// The parameter says whether the channel is H.265.
+class Encoder : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { ASSERT_EQ(rig.CreateEncoder(), 0); }
+
+    void StartStream() {
+        ASSERT_EQ(channel.Prepare(), 0);
+        ASSERT_EQ(channel.StreamOn(), 0);
+    }
+    Coded Encode() { return channel.Encode(picture).value_or(Coded{}); }
+    s32 SetCrop(CodecRect rect) {
+        return channel.Set(channel.Id(E_VEMO_KFE_CROP, E_VEMO_KHE_CROP), VencCropParam{.rect = rect});
+    }
+    s32 SetRoi(VencRoiParam roi) { return channel.Set(channel.Id(E_VEMO_KFE_ROI, E_VEMO_KHE_ROI), roi, 2); }
+    s32 SetUserData(const Bytes& data) {
+        return channel.Set(channel.Id(E_VEMO_KFE_USER_DATA, E_VEMO_KHE_USER_DATA),
+                           VencUserDataParam{{}, data.data(), static_cast<u32>(data.size())});
+    }
+    u32 Status() {
+        u32 status = 99;
+        VEMO_KFE_CheckInstanceStatus(channel.handle, &status);
+        return status;
+    }
+
+    Board board;
+    CodecRig rig{board};
+    EncoderChannel channel{rig, GetParam()};
+    Picture picture = Picture::Pattern(256, 128, 1);
+};
+
+INSTANTIATE_TEST_SUITE_P(Standards, Encoder, testing::Bool());
+
+TEST_P(Encoder, EveryFormatArrivesByteExactWithStrideAndCrop) {
+    const Picture source = Picture::Pattern(320, 180, 7);
+    constexpr CodecRect kCrop{32, 16, 264, 130};
+    for (const u32 format :
+         {VEMO_VENC_FORMAT_NV12, VEMO_VENC_FORMAT_NV21, VEMO_VENC_FORMAT_YUYV, VEMO_VENC_FORMAT_YVYU}) {
+        SCOPED_TRACE(format);
+        ASSERT_EQ(channel.Prepare(source.width, source.height, format), 0);
+        ASSERT_EQ(channel.StreamOn(), 0);
+        EXPECT_EQ(channel.Encode(source).value().picture, source);
+
+        ASSERT_EQ(channel.StreamOff() | SetCrop(kCrop), 0);
+        ASSERT_EQ(channel.StreamOn(), 0);
+        const Coded coded = channel.Encode(source).value();
+        EXPECT_EQ(coded.picture, source.Crop(kCrop));
+        EXPECT_EQ(coded.header.h265, GetParam());
+        ASSERT_EQ(channel.Destroy(), 0);
+    }
+}
+
+TEST_P(Encoder, IdrPicturesFollowTheGopAndTheCallersRequest) {
+    StartStream();
+    std::vector<u32> idrs;
+    std::vector<u32> types;
+    for (u32 index = 0; index < 11; ++index) {
+        VencInputFrame frame = channel.Frame(picture);
+        frame.forceIdr = index == 6;
+        ASSERT_EQ(channel.Start(frame), 0);
+        EXPECT_EQ(frame.forceIdr, 0);
+        idrs.push_back(channel.Collect().value().header.idr);
+        types.push_back(channel.output.info.referenceType);
+    }
+    EXPECT_THAT(idrs, ElementsAre(1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1));
+    EXPECT_THAT(types, ElementsAre(0, 1, 2, 2, 0, 1, 0, 1, 2, 2, 0));
+}
+
+TEST_P(Encoder, ReferenceStructuresGiveTheirTypes) {
+    const std::pair<VencReferenceParam, std::vector<u32>> cases[] = {
+        {{.period = 3, .kind = 0}, {0, 4, 4, 5, 1, 4, 4, 5, 1}},
+        {{.period = 3, .kind = 2}, {0, 4, 4, 5, 1, 4, 4, 5, 2}},
+        {{.period = 1, .kind = 1}, {0, 5, 2, 5, 2}},
+        {{.selector = 1, .period = 3, .kind = 1}, {0, 5, 4, 5, 2}},
+    };
+    for (const auto& [reference, expected] : cases) {
+        ASSERT_EQ(channel.Prepare(), 0);
+        ASSERT_EQ(channel.SetRate(VEMO_VENC_RC_H264_CBR, {30, 0, 30, 1, 1'000'000}), 0);
+        ASSERT_EQ(channel.Set(channel.Id(E_VEMO_KFE_REFERENCE, E_VEMO_KHE_REFERENCE), reference), 0);
+        ASSERT_EQ(channel.StreamOn(), 0);
+        for (const u32 type : expected) {
+            EXPECT_EQ(channel.Get<VencNextReferenceParam>(E_VEMO_VENC_NEXT_REFERENCE).referenceType, type);
+            Encode();
+            EXPECT_EQ(channel.output.info.referenceType, type);
+        }
+        channel.Destroy();
+    }
+}
+
+TEST_P(Encoder, RateControlAndProfileReachTheFirmwareBeforeAndDuringTheStream) {
+    ASSERT_EQ(channel.Prepare(), 0);
+    if (!GetParam()) {
+        ASSERT_EQ(channel.Set(E_VEMO_KFE_PROFILE, CodecValueParam{.value = 66}), 0);
+    }
+    ASSERT_EQ(channel.StreamOn(), 0);
+    sim::VpuPictureHeader header = Encode().header;
+    EXPECT_EQ(std::tie(header.profile, header.rateControl, header.bitRate, header.frameRate),
+              std::make_tuple(GetParam() ? 1u : 0u, 1u, 2'000'000u, 30u));
+
+    ASSERT_EQ(channel.SetRate(VEMO_VENC_RC_H264_AVBR, {60, 0, 120'000, 1001, 5'000'000, 50, 10}), 0);
+    header = Encode().header;
+    EXPECT_EQ(std::tie(header.rateControl, header.bitRate, header.frameRate, header.idr),
+              std::make_tuple(3u, 5'000'000u, 60'000u | 499u << 16, 1u));
+    const auto stored = channel.Get<VencRcParam>(channel.Id(E_VEMO_KFE_RC, E_VEMO_KHE_RC), {}, 2);
+    EXPECT_EQ(std::tie(stored.mode, stored.rate.u32MinQp, stored.rate.u32MaxQp),
+              std::make_tuple(GetParam() ? 8u : 3u, 12u, 48u));
+
+    ASSERT_EQ(channel.SetRate(VEMO_VENC_RC_H264_UBR, {60, 0, 30, 1, 1'000'000, 40, 20}), 0);
+    VencInputFrame frame = channel.Frame(picture);
+    frame.qp = 45;
+    EXPECT_EQ(channel.Encode(frame).value().header.qp, 40u);
+
+    ASSERT_EQ(
+        channel.Set(channel.Id(E_VEMO_KFE_RC, E_VEMO_KHE_RC), VencRcParam{.mode = 5, .fixedQp = {9, 25, 1, 20, 27}}, 2),
+        0);
+    EXPECT_EQ(Encode().header.qp, 20u);
+    header = Encode().header;
+    EXPECT_EQ(std::tie(header.rateControl, header.qp), std::make_tuple(0u, 27u));
+}
+
+TEST_P(Encoder, ValuesThatWouldWrapOrDivideByZeroAreRefused) {
+    ASSERT_EQ(channel.Prepare(), 0);
+    const s32 results[] = {
+        channel.SetRate(VEMO_VENC_RC_H264_CBR, {30, 0, 0, 1, 1'000'000}),
+        channel.SetRate(VEMO_VENC_RC_H264_CBR, {30, 0, 30, 0, 1'000'000}),
+        channel.SetRate(VEMO_VENC_RC_H264_VBR, {30, 0, 90'000, 1, 1'000'000, 48, 12}),
+        channel.SetSize(4096, 0x100000),
+        SetCrop({0xFFFFFFF0, 0, 32, 32}),
+        SetCrop({8, 0, 32, 32}),
+        channel.Set(channel.Id(E_VEMO_KFE_REFERENCE, E_VEMO_KHE_REFERENCE), VencReferenceParam{.period = 0xFFFFFFFF}),
+        channel.Set(channel.Id(E_VEMO_KFE_MULTI_SLICE, E_VEMO_KHE_MULTI_SLICE), VencMultiSliceParam{{}, 1, 2}, 1),
+        SetRoi({.rectangle = {0, 1, 0, 0, {0xFFFFFFE0, 0, 64, 32}}}),
+    };
+    EXPECT_THAT(results, testing::Each(VEMO_CODEC_ERR_ILLEGAL_PARAM));
+    EXPECT_EQ(VEMO_KFE_SetParam(channel.handle, E_VEMO_KFE_RC, nullptr), VEMO_CODEC_ERR_NULL_PTR);
+
+    // Nothing has changed.
+    ASSERT_EQ(channel.StreamOn(), 0);
+    EXPECT_EQ(channel.StreamOn(), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+    const Coded coded = Encode();
+    EXPECT_EQ(coded.picture, picture);
+    EXPECT_EQ(coded.header.bitRate, 2'000'000u);
+}
+
+TEST_P(Encoder, UserDataGoesOutOnceAsAnSeiUnit) {
+    StartStream();
+    const Bytes data(239, 0x42);
+    Bytes unit = GetParam() ? Bytes{0, 0, 0, 1, 0x4E, 0x01, 5, 0xFF, 0} : Bytes{0, 0, 0, 1, 0x06, 5, 0xFF, 0};
+    unit.insert(unit.end(), 16, 0xAA);
+    unit.insert(unit.end(), data.begin(), data.end());
+    unit.push_back(0x80);
+
+    // Given while a picture runs, it belongs to the next one.
+    VencInputFrame frame = channel.Frame(picture);
+    ASSERT_EQ(channel.Start(frame), 0);
+    ASSERT_EQ(SetUserData(data), 0);
+    EXPECT_EQ(SetUserData(data), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+    EXPECT_EQ(channel.Collect().value().userData, Bytes());
+    EXPECT_EQ(Encode().userData, unit);
+    EXPECT_EQ(Encode().userData, Bytes());
+}
+
+TEST_P(Encoder, VuiTimingFollowsTheFrameRate) {
+    ASSERT_EQ(channel.Create() | channel.SetSize(256, 128), 0);
+    constexpr VencVuiTiming kAutomatic{.timing_info_present_flag = 1};
+    ASSERT_EQ(GetParam() ? channel.Set(E_VEMO_KHE_VUI, VencH265VuiParam{.vui = {.timing = kAutomatic}})
+                         : channel.Set(E_VEMO_KFE_VUI, VencH264VuiParam{.vui = {.timing = kAutomatic}}),
+              0);
+    ASSERT_EQ(channel.SetRate(VEMO_VENC_RC_H264_CBR, {30, 0, 30'000, 1001, 1'000'000}), 0);
+    ASSERT_EQ(channel.StreamOn(), 0);
+    const u32 ticksPerPicture = GetParam() ? 1 : 2;
+    EXPECT_EQ(Encode().header.vuiTimeScale, 30'000 * ticksPerPicture);
+    ASSERT_EQ(channel.SetRate(VEMO_VENC_RC_H264_CBR, {30, 0, 25, 1, 1'000'000}), 0);
+    EXPECT_EQ(Encode().header.vuiTimeScale, 25'025 * ticksPerPicture);
+}
+
+TEST_P(Encoder, RectanglesAndTheBackgroundRateFillTheMap) {
+    StartStream();
+    const u32 mapBytes = GetParam() ? 4 * 2 * 4 : 16 * 8;
+    const auto map = board.Allocate(mapBytes);
+    ASSERT_EQ(
+        channel.Set(E_VEMO_VENC_CUSTOMER_MAP, VencCustomerMapParam{.buffer = {Raw(map.bus), map.data(), mapBytes}}), 0);
+    ASSERT_EQ(SetRoi({.rectangle = {3, 1, 0, 31, {96, 64, 32, 64}}}), 0);
+    ASSERT_EQ(SetRoi({.eRoiMode = VEMO_VENC_ROI_BACKGROUND_RATE, .background = {{}, 30, 15}}), 0);
+
+    Bytes expected(mapBytes, 32);
+    const std::vector<u32> inside =
+        GetParam() ? std::vector<u32>{21, 23} : std::vector<u32>{70, 71, 86, 87, 102, 103, 118, 119};
+    for (const u32 index : inside) {
+        expected[index] = 63;
+    }
+    EXPECT_EQ(Encode().header.mapAverage, 34u);
+    EXPECT_EQ(Bytes(map.bytes.begin(), map.bytes.end()), expected);
+
+    std::vector<u32> background;
+    for (u32 index = 0; index < 3; ++index) {
+        Encode();
+        background.push_back(map.bytes[0]);
+        EXPECT_EQ(map.bytes[inside[0]] & 0x3F, 63);
+    }
+    EXPECT_THAT(background, ElementsAre(0x60, 0x20, 0x60));
+
+    // The rectangle now lies outside the picture, and so outside a map that is just large enough.
+    const auto small = board.Allocate(mapBytes / 2);
+    ASSERT_EQ(SetCrop({0, 0, 256, 64}), 0);
+    ASSERT_EQ(channel.Set(E_VEMO_VENC_CUSTOMER_MAP,
+                          VencCustomerMapParam{.buffer = {Raw(small.bus), small.data(), mapBytes / 2}}),
+              0);
+    EXPECT_EQ(Encode().header.mapAverage, 32u);
+    ASSERT_EQ(channel.Set(E_VEMO_VENC_CUSTOMER_MAP, VencCustomerMapParam{.buffer = {Raw(map.bus), nullptr, mapBytes}}),
+              0);
+    EXPECT_EQ(Encode().header.mapAverage, 0u);
+}
+
+TEST_P(Encoder, PiecesFromAFullBufferJoinAndHighAddressesStayUnsigned) {
+    StartStream();
+    EXPECT_EQ(channel.Encode(channel.Frame(picture, 16'000)).value().picture, picture);
+    const VencOutBuffer spare{0x1000, 0, 16};
+    EXPECT_EQ(VEMO_KFE_EncodeAddOutBuff(rig.encoder, &spare), VEMO_CODEC_ERR_NOT_PERMITTED);
+
+    VencInputFrame frame = channel.Frame(picture);
+    frame.outputAddress = Raw(board.chip.memory.AllocateAt(BusAddr{0x90000000}, frame.outputSize).bus);
+    EXPECT_EQ(channel.Encode(frame).value().picture, picture);
+    EXPECT_EQ(channel.output.address, 0x90000000u);
+}
+
+TEST_P(Encoder, ARefusedStartUsesNothingUp) {
+    StartStream();
+    Encode();
+    const std::pair<u32, s32> refusals[] = {{0x1, VEMO_CODEC_ERR_BUSY},
+                                            {0x40, VEMO_CODEC_ERR_ENGINE},
+                                            {0x20000, VEMO_CODEC_ERR_ENGINE},
+                                            {0x200000, VEMO_CODEC_ERR_ENGINE}};
+    VencInputFrame frame = channel.Frame(picture);
+    frame.forceIdr = 1;
+    for (const auto& [reason, result] : refusals) {
+        rig.vpu.FailNthCommand(1, reason);
+        EXPECT_EQ(channel.Start(frame), result);
+        EXPECT_EQ(Status(), VEMO_VENC_STATUS_IDLE);
+    }
+    ASSERT_EQ(channel.Start(frame), 0);
+    EXPECT_EQ(Status(), VEMO_VENC_STATUS_BUSY);
+
+    // A reason that says nothing about the picture leaves its status alone.
+    rig.vpu.RaiseInterrupt(0x400, 0);
+    EXPECT_EQ(rig.AwaitInterrupt(channel.handle).value().event, VEMO_CODEC_IRQ_NONE);
+    EXPECT_EQ(Status(), VEMO_VENC_STATUS_BUSY);
+    EXPECT_EQ(channel.Collect().value().header.idr, 1u);
+}
+
+TEST_P(Encoder, BuffersAreSizedForThePicture) {
+    ASSERT_EQ(channel.Prepare(1920, 1080) | channel.Set(E_VEMO_VENC_INPLACE, CodecFlagParam{}), 0);
+    for (const u32 demanded : {6, 0}) {
+        rig.vpu.minReconBuffers = demanded;
+        EXPECT_EQ(channel.StreamOn(), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+        EXPECT_EQ(rig.vpu.Instances(), 0u);
+    }
+    rig.vpu.minReconBuffers = 2;
+    ASSERT_EQ(channel.StreamOn(), 0);
+    EXPECT_EQ(rig.allocatedSizes["ven_rec_0_1"], 3'133'440u);
+    EXPECT_EQ(rig.allocatedSizes["ven_mv_0"], 135'168u);
+    EXPECT_EQ(rig.allocatedSizes["ven_work_ven_task_0"], 0x31000u);
+    EXPECT_EQ(rig.heapBytes, 0x3FA000);
+}
+
+// On ARM this is the NEON code.
+TEST(MapSum, EqualsThePlainSumAtEveryLengthAndAlignment) {
+    Board board;
+    const Bytes map = Picture::Pattern(256, 128, 3).pixels;
+    for (const u32 length : {0, 1, 63, 64, 65, 127, 128, 1000, 34'816}) {
+        for (const u32 offset : {0, 1, 7}) {
+            const u8* first = map.data() + offset;
+            u32 sum = 1;
+            kernel_neon_begin();
+            VEMO_NEON_VENC_ACCMAP(first, length, &sum);
+            kernel_neon_end();
+            EXPECT_EQ(sum,
+                      std::accumulate(first, first + length, 0u, [](u32 total, u8 qp) { return total + qp % 64; }));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vemo::test

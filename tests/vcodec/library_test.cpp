@@ -1,0 +1,122 @@
+// The parts of the VPU host library that the exported functions reach with a few values only, or not at all.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+#include "tests/vcodec/vcodec_rig.h"
+#include "vcodec/drv/debug/diagnostics.h"
+#include "vcodec/drv/enc/channel.h"
+#include "vcodec/fixed_math.h"
+#include "vcodec/hal/geometry.h"
+
+namespace vemo::vcodec {
+namespace {
+
+using test::Board;
+using testing::ElementsAre;
+
+TEST(FixedMath, AgreesWithTheMathLibrary) {
+    Board board;
+    const auto fixed = [](double value) { return static_cast<s32>(std::lround(value * kFixedOne)); };
+    for (const double x : {0.25, 0.5, 1.0, 1.5, 2.0, 9.75, 1000.0, 30000.0}) {
+        EXPECT_NEAR(fSqrt(fixed(x)), fixed(std::sqrt(x)), 2) << x;
+        EXPECT_NEAR(fLog(fixed(x)), fixed(std::log(x)), 4) << x;
+        EXPECT_NEAR(fPow64(fixed(x), fixed(0.75)) / std::pow(x, 0.75), kFixedOne, 16) << x;
+    }
+    for (const double x : {-5.0, -0.5, 0.0, 0.99, 2.5, 10.0}) {
+        EXPECT_NEAR(fExp(fixed(x)), fixed(std::exp(x)), 2 + 8 * std::exp(x)) << x;
+    }
+    EXPECT_EQ(fExp(fixed(12)), 0xFFFFFFFF);
+    EXPECT_EQ(fPow64_int(0, -2), u64{1} << 32);
+    EXPECT_EQ(fPow64_int(2 * kFixedOne, -3), kFixedOne / 8);
+}
+
+TEST(Geometry, EndianCodesSwapTheirUnits) {
+    const auto swapped = [](u32 code) {
+        std::array<u8, 16> bytes;
+        std::iota(bytes.begin(), bytes.end(), 0);
+        SwapEndian(bytes, code);
+        return std::vector<u8>(bytes.begin(), bytes.begin() + 5);
+    };
+    EXPECT_THAT(swapped(1), ElementsAre(15, 14, 13, 12, 11));
+    EXPECT_THAT(swapped(2), ElementsAre(4, 5, 6, 7, 0));
+    EXPECT_THAT(swapped(3), ElementsAre(3, 2, 1, 0, 7));
+    EXPECT_THAT(swapped(16), ElementsAre(0, 1, 2, 3, 4));
+}
+
+TEST(Geometry, RotationCarriesThePaddingToAnotherEdge) {
+    const auto turned = [](u32 angle, u32 mirror) {
+        ConformanceWindow window{.top = 2, .left = 4};
+        CalcEncCropInfo(CodecMode::H264Encoder, window, RotationCode({true, true, angle, mirror}), {1914, 1080});
+        return std::vector<s32>{window.top, window.bottom, window.left, window.right};
+    };
+    EXPECT_THAT(turned(90, 0), ElementsAre(6, 4, 2, 8));
+    EXPECT_THAT(turned(180, kMirrorVertical), ElementsAre(2, 8, 6, 4));
+    EXPECT_THAT(turned(270, kMirrorHorizontal), ElementsAre(4, 6, 2, 8));
+}
+
+class Library : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(rig.CreateEncoder(), 0);
+        ASSERT_EQ(channel.Prepare(1920, 1080), 0);
+    }
+
+    Board board;
+    test::CodecRig rig{board};
+    test::EncoderChannel channel{rig, true};
+};
+
+TEST_F(Library, LineBuffersFillTheOnChipMemoryInOrder) {
+    VpuSecAxiInfo info{};
+    ASSERT_TRUE(ConfigSecAXI(kCore, CodecMode::H265Decoder, info, 1920, 1, Placement::AsManyAsFit));
+    EXPECT_EQ(info.bufSize, 36'480u);
+    EXPECT_EQ(info.loopFilterAddress - info.bufBase, 9'600u + 3'840);
+    ASSERT_TRUE(ConfigSecAXI(kCore, CodecMode::H265Decoder, info, 7680, 1, Placement::AsManyAsFit));
+    EXPECT_EQ(std::tie(info.useLfRowEnable, info.useBitEnable), std::make_tuple(1u, 0u));
+    info.useBitEnable = 1;
+    EXPECT_FALSE(ConfigSecAXI(kCore, CodecMode::H265Decoder, info, 7680, 1, Placement::Requested));
+}
+
+TEST_F(Library, TheOpenCheckNamesWhatIsWrong) {
+    using Config = VpuEncOpenParam;
+    const std::tuple<void (*)(Config&), RetCode, const char*> cases[] = {
+        {[](Config& c) { c.picHeight = 127; }, RETCODE_INVALID_PARAM, "RETURN ERR"},
+        {[](Config& c) { c.gopPresetIdx = 5, c.decodingRefreshType = 1, c.intraPeriod = 30; }, RETCODE_INVALID_PARAM,
+         "Intra period = 28"},
+        {[](Config& c) { c.gopPresetIdx = 9; }, RETCODE_INVALID_PARAM, "gop preset"},
+        {[](Config& c) { c.cuSizeMode = kCu16x16, c.picHeight = 1082; }, RETCODE_INVALID_PARAM, "|= 0x1 (CU8x8)"},
+        {[](Config& c) { c.minQpB = 49; }, RETCODE_INVALID_PARAM, "MinQP > MaxQP"},
+        {[](Config& c) { c.customGop[0].pocOffset = 99; }, RETCODE_INVALID_COMMAND, "less then GopSize + 1"},
+        {[](Config& c) { c.customGop[0].refPocL0 = -99; }, RETCODE_INVALID_COMMAND, "1st reference picture cannot"},
+        {[](Config& c) { c.intraRefreshMode = 1, c.intraRefreshArg = 18; }, RETCODE_SUCCESS, "force off gdr"},
+        {[](Config& c) { c.multiSliceRows = 35; }, RETCODE_SUCCESS, "force off muti slice"},
+    };
+    for (const auto& [spoil, result, message] : cases) {
+        Config config = *channel.handle->config;
+        spoil(config);
+        board.TakeLog();
+        EXPECT_EQ(ProductCheckEncOpenParam(&config), result) << message;
+        EXPECT_TRUE(board.Logged(message)) << message;
+    }
+}
+
+TEST_F(Library, ALoggedInstanceDumpsItsCommandsAndTheVpu) {
+    ASSERT_EQ(channel.StreamOn(), 0);
+    VpuCodecInstance* instance = channel.handle->pHandle;
+    ven_log_filters[static_cast<size_t>(LogRow::Dbg)].level = kLogInfo;
+    ASSERT_EQ(VPU_EncGiveCommand(instance, ENABLE_LOGGING), RETCODE_SUCCESS);
+    u32 word = 0;
+    rig.vpu.HangNthCommand(1);
+    EXPECT_EQ(VPU_EncGiveCommand(instance, GET_DEBUG_WORD, &word), RETCODE_QUERY_FAILURE);
+    PrintEncVpuStatus(*instance);
+    for (const char* line : {"**QUERY start(0)", "**QUERY timeout(0)", "0x0100h: 0x00004000 0x00000061",
+                             "MIB 0x00000117 Core0=0x0000003f", "cur_ime_fsm[3:0]      :  0x3"}) {
+        EXPECT_TRUE(board.Logged(line)) << line;
+    }
+}
+
+}  // namespace
+}  // namespace vemo::vcodec
