@@ -42,7 +42,7 @@ VEMO_STEP void IspMid_Driver_Exit();
 VEMO_STEP int mload_init();
 VEMO_STEP void mload_cleanup();
 
-VEMO_STEP void _DrvGeModuleInit();
+VEMO_STEP bool _DrvGeModuleInit();
 VEMO_STEP void DrvGeModuleExit();
 
 VEMO_STEP int DrvJPDModuleInit();

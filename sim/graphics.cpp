@@ -1,0 +1,161 @@
+#include "sim/graphics.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vemo::sim {
+namespace {
+
+enum : u32 {
+    kEnables = 0,
+    kSwitches = 1,
+    kStatus = 7,
+    kSourceAddress = 32,
+    kDestinationAddress = 38,
+    kPaletteAlphaRed = 45,
+    kPaletteGreenBlue = 46,
+    kPaletteStrobe = 47,
+    kSourcePitch = 48,
+    kDestinationPitch = 51,
+    kFormats = 52,
+    kClipLeft = 85,
+    kClipRight = 86,
+    kClipTop = 87,
+    kClipBottom = 88,
+    kRotation = 89,
+    kCommand = 96,
+    kLineSlope = 97,
+    kLineLength = 99,
+    kStartX = 104,
+    kStartY = 105,
+    kEndX = 106,
+    kEndY = 107,
+    kSourceX = 108,
+    kSourceY = 109,
+    kColour = 112,
+};
+
+constexpr u32 kClockGate = RegisterAtPhysical(kBusPhysical + 0x1720);
+constexpr u32 kFreeAndIdle = 16 << 11 | 16 << 3;
+constexpr u32 kFullAndBusy = 1;
+constexpr u32 kPlainLine = 0x10;
+constexpr u32 kSolidFill = 0x30;
+constexpr u32 kBlit = 0x40;
+constexpr u32 kDirectionBits = 0x780;
+
+constexpr u32 At(u32 index) {
+    return RegisterAt(Graphics::kBank, index);
+}
+
+// 0 for the formats of less than a byte.
+u32 PixelBytes(u32 format) {
+    if (format <= 4) {
+        return format / 4;
+    }
+    return format == 15 || format >= 29 ? 4 : 2;
+}
+
+}  // namespace
+
+Graphics::Graphics(Chip& chip) : _chip(chip) {
+    RegisterFile& registers = chip.registers;
+    registers.Poke(kClockGate, 1);
+    registers.OnRead(At(kStatus), [this](u32, u32) { return hung ? kFullAndBusy : kFreeAndIdle; });
+    registers.OnWrite(At(kSwitches), [this](const RegisterWrite& write) {
+        resets += hung && write.value == 0 && Register(kEnables) == 0;
+    });
+    registers.OnWrite(At(kCommand), [this](const RegisterWrite& write) { Start(write.value); });
+    registers.OnWrite(At(kPaletteStrobe), [this](const RegisterWrite& write) { WritePalette(write.value); });
+}
+
+bool Graphics::IsClockGated() const {
+    return BitOf(_chip.registers.Peek(kClockGate), 0);
+}
+
+Graphics::Surface Graphics::SurfaceAt(u32 addressRegister, u32 pitchRegister, u32 format) const {
+    return {_chip.registers.PeekPair(At(addressRegister)), Register(pitchRegister), PixelBytes(format)};
+}
+
+std::span<u8> Graphics::Pixel(const Surface& surface, s32 x, s32 y) {
+    return _chip.memory.Dma(surface.address + y * surface.pitch + x * surface.pixelBytes, surface.pixelBytes,
+                            "the graphics engine");
+}
+
+bool Graphics::IsInClip(s32 x, s32 y) const {
+    const auto within = [this](u32 value, u32 first, u32 last) {
+        return Register(first) <= value && value <= Register(last);
+    };
+    return within(x, kClipLeft, kClipRight) && within(y, kClipTop, kClipBottom);
+}
+
+void Graphics::Start(u32 command) {
+    if (hung || IsClockGated() || !BitOf(Register(kEnables), 0)) {
+        Fault("a command is written to a graphics engine that cannot take it");
+        return;
+    }
+    Registers& seen = commands.emplace_back();
+    for (u32 index = 0; index < seen.size(); ++index) {
+        seen[index] = Register(index);
+    }
+    if (BitsOf(Register(kRotation), 0, 1) != 0) {
+        return;
+    }
+    if (command == kSolidFill) {
+        Fill(Register(kEndX), Register(kEndY));
+    } else if (command == kPlainLine && Register(kLineSlope) == 0) {
+        Fill(std::min(Register(kEndX), Register(kStartX) + Register(kLineLength) - 1), Register(kStartY));
+    } else if ((command & ~kDirectionBits) == kBlit) {
+        Blit(command);
+    }
+}
+
+void Graphics::Fill(s32 right, s32 bottom) {
+    const Surface to = SurfaceAt(kDestinationAddress, kDestinationPitch, BitsOf(Register(kFormats), 8, 12));
+    const u32 colour = _chip.registers.PeekPair(At(kColour));
+    const s32 left = std::max(Register(kStartX), Register(kClipLeft));
+    const s32 width = std::min<s32>(right, Register(kClipRight)) - left + 1;
+    bottom = std::min<s32>(bottom, Register(kClipBottom));
+    for (s32 y = std::max(Register(kStartY), Register(kClipTop)); y <= bottom && width > 0; ++y) {
+        const std::span<u8> row =
+            _chip.memory.Dma(to.address + y * to.pitch + left * to.pixelBytes, width * to.pixelBytes, "a fill");
+        for (size_t byte = 0; byte < row.size(); ++byte) {
+            row[byte] = static_cast<u8>(colour >> 8 * (byte % to.pixelBytes));
+        }
+    }
+}
+
+void Graphics::Blit(u32 command) {
+    const Surface from = SurfaceAt(kSourceAddress, kSourcePitch, BitsOf(Register(kFormats), 0, 4));
+    const Surface to = SurfaceAt(kDestinationAddress, kDestinationPitch, BitsOf(Register(kFormats), 8, 12));
+    if (from.pixelBytes != to.pixelBytes) {
+        return;
+    }
+    const auto step = [command](u32 bit) { return BitOf(command, bit) ? -1 : 1; };
+    const auto value = [this](u32 index) { return static_cast<s32>(Register(index)); };
+    const s32 lastColumn = (value(kEndX) - value(kStartX)) * step(9);
+    const s32 lastRow = (value(kEndY) - value(kStartY)) * step(10);
+    for (s32 row = 0; row <= lastRow; ++row) {
+        for (s32 column = 0; column <= lastColumn; ++column) {
+            const s32 x = value(kStartX) + column * step(9);
+            const s32 y = value(kStartY) + row * step(10);
+            if (IsInClip(x, y)) {
+                const std::span<u8> source =
+                    Pixel(from, value(kSourceX) + column * step(7), value(kSourceY) + row * step(8));
+                std::memmove(Pixel(to, x, y).data(), source.data(), source.size());
+            }
+        }
+    }
+}
+
+void Graphics::WritePalette(u32 strobe) {
+    if (!BitOf(strobe, 8)) {
+        return;
+    }
+    const u32 alphaRed = Register(kPaletteAlphaRed);
+    const u32 greenBlue = Register(kPaletteGreenBlue);
+    palette[BitsOf(strobe, 0, 7)] = BitsOf(alphaRed, 0, 7) << 24 | BitsOf(alphaRed, 8, 15) << 16 |
+                                    BitsOf(greenBlue, 0, 7) << 8 | BitsOf(greenBlue, 8, 15);
+    ++paletteWrites;
+}
+
+}  // namespace vemo::sim
