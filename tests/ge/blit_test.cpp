@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "tests/ge/ge_rig.h"
+
+namespace vemo::test {
+namespace {
+
+struct GeBlit : testing::Test, GeRig {
+    void SetUp() override { ASSERT_EQ(Start(), GFX_SUCCESS); }
+
+    Canvas ReadFrom(u32 width, u32 height) {
+        const Canvas canvas = NewCanvas(width, height);
+        canvas.Number();
+        KApi_GFX_SetSrcBufferInfo(&canvas.info, 0);
+        return canvas;
+    }
+};
+
+TEST_F(GeBlit, OverlappingCopiesInEveryDirectionEqualMemmove) {
+    const Canvas canvas = DrawOn(16, 16);
+    KApi_GFX_SetSrcBufferInfo(&canvas.info, 0);
+    // The window cuts the copies that go right.
+    Clip(12, 15);
+    for (const u16 x : {2, 4, 7}) {
+        for (const u16 y : {1, 4, 5}) {
+            canvas.Number();
+            const std::vector<u8> before = canvas.Bytes();
+            std::vector<u8> expected = before;
+            for (u32 row = 0; row < 7; ++row) {
+                std::memmove(&expected[(y + row) * 64 + x * 4], &before[(4 + row) * 64 + 4 * 4],
+                             4 * std::min(8, 13 - x));
+            }
+            ASSERT_EQ(Blit({4, 4, 8, 7}, {x, y, 8, 7}), GFX_SUCCESS);
+            EXPECT_EQ(canvas.Bytes(), expected) << "to " << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(GeBlit, TwoMirrorsAreTheIdentity) {
+    for (const auto& [x, y] : {std::pair{true, false}, {false, true}, {true, true}}) {
+        const Canvas original = ReadFrom(6, 5);
+        const Canvas mirrored = DrawOn(6, 5);
+        KApi_GFX_SetMirror(x, y);
+        KApi_GFX_SetDstMirror(false, false);
+        ASSERT_EQ(Blit({u16(x ? 5 : 0), u16(y ? 4 : 0), 6, 5}, {0, 0, 6, 5}), GFX_SUCCESS);
+        EXPECT_EQ(mirrored.At(0, 0), original.At(x ? 5 : 0, y ? 4 : 0));
+
+        const Canvas back = DrawOn(6, 5);
+        KApi_GFX_SetSrcBufferInfo(&mirrored.info, 0);
+        KApi_GFX_SetMirror(false, false);
+        KApi_GFX_SetDstMirror(x, y);
+        ASSERT_EQ(Blit({0, 0, 6, 5}, {0, 0, 6, 5}), GFX_SUCCESS);
+        EXPECT_EQ(back.Bytes(), original.Bytes());
+    }
+}
+
+TEST_F(GeBlit, AFillBetweenTwoBlitsDoesNotDisturbTheSecond) {
+    Canvas source = NewCanvas(4, 4);
+    source.info.format = GFX_FORMAT_ALTERNATE4444;
+    KApi_GFX_SetSrcBufferInfo(&source.info, 0);
+    DrawOn(4, 4);
+    Blit({0, 0, 4, 4}, {0, 0, 4, 4});
+    Fill({0, 0, 4, 4});
+    Blit({0, 0, 4, 4}, {0, 0, 4, 4});
+    ASSERT_EQ(engine.commands.size(), 3u);
+    EXPECT_EQ(Seen({52}, 0), Values{0x0F13});
+    EXPECT_EQ(Seen({52}, 1), Values{0x0F0F});
+    EXPECT_EQ(engine.commands[2][52], engine.commands[0][52]);
+    EXPECT_EQ(engine.commands[2][1], engine.commands[0][1]);
+}
+
+TEST_F(GeBlit, ARefusedBufferFailsEveryCommandThatNeedsIt) {
+    const Canvas source = ReadFrom(4, 4);
+    const Canvas canvas = DrawOn(4, 4);
+    const auto blit = [] { return Blit({0, 0, 4, 4}, {0, 0, 4, 4}); };
+    const u32 address = canvas.info.addressLow;
+    const std::pair<GfxBuffer, u32> refused[] = {
+        {{address + 2, 0, 4, 4, 16, GFX_FORMAT_ARGB8888}, 0},
+        {{address, 0, 4, 4, 15, GFX_FORMAT_RGB565}, 0},
+        {{address, 0, 4, 4, 16, GFX_FORMAT_INDEX4}, 0},
+        {{address, 0, 4, 4, 16, 32}, 0},
+        {canvas.info, GFX_BUFFER_TILED},
+    };
+    for (const auto& [buffer, flags] : refused) {
+        KApi_GFX_SetDstBufferInfo(&buffer, flags);
+        EXPECT_EQ(Fill({0, 0, 4, 4}), GFX_FAIL);
+        // Clearing borrows the destination, and must not make it good.
+        EXPECT_EQ(KApi_GFX_ClearFrameBuffer(address, 0, 0, 0), GFX_SUCCESS);
+        EXPECT_EQ(blit(), GFX_FAIL);
+    }
+    EXPECT_TRUE(engine.commands.empty());
+
+    KApi_GFX_SetDstBufferInfo(&canvas.info, 0);
+    KApi_GFX_SetSrcBufferInfo(&refused[0].first, 0);
+    EXPECT_EQ(blit(), GFX_FAIL);
+    EXPECT_EQ(Fill({0, 0, 4, 4}), GFX_SUCCESS);
+    EXPECT_EQ(blit(), GFX_FAIL);
+    KApi_GFX_SetSrcBufferInfo(&source.info, 0);
+    EXPECT_EQ(blit(), GFX_SUCCESS);
+    EXPECT_EQ(canvas.Bytes(), source.Bytes());
+}
+
+TEST_F(GeBlit, StretchesGetTheirRatioPhaseAndPixelMode) {
+    Clip(4095, 4095);
+    struct Case {
+        u16 from;
+        u16 to;
+        u32 ratioLow;
+        u32 phaseAndRatioHigh;
+        u32 modeBits;
+    };
+    for (const Case& each : {Case{3840, 1280, 0x3000, 0x0000, 0x4000}, {3000, 2000, 0x1800, 0x0400, 0x4000},
+                             {100, 200, 0x0800, 0x1C00, 0xC000}, {2000, 100, 0x4000, 0x8800, 0x4000},
+                             {64, 64, 0x1000, 0x0000, 0x6000}}) {
+        SCOPED_TRACE(each.from);
+        ASSERT_EQ(Blit({0, 0, each.from, 8}, {0, 0, each.to, 8}, GFX_BLIT_STRETCH), GFX_SUCCESS);
+        EXPECT_EQ(Seen({96, 100, 94, 101, 95, 110, 106, 0, 1}),
+                  (Values{0x8040, each.ratioLow, each.phaseAndRatioHigh, 0x1000, 0, each.from, each.to - 1u,
+                          each.modeBits | 1, 0x4011}));
+        EXPECT_EQ(engine.Register(0) & 0x8000, 0u);
+    }
+
+    const GfxDrawRect draw{{0, 0, 8, 8}, {.width0 = 4, .width1 = 4}};
+    const GfxScale scale{1, 2, 0x12345, 0x2000};
+    KApi_GFX_SetNearestMode(true);
+    ASSERT_EQ(KApi_GFX_BitBltEx(&draw, 0, &scale), GFX_SUCCESS);
+    EXPECT_EQ(Seen({96, 94, 95, 100, 101}), (Values{0xC040, 0x8001, 2, 0x2345, 0x2000}));
+}
+
+TEST_F(GeBlit, RefusesWhatTheEngineCannotDo) {
+    Clip(999, 999);
+    EXPECT_EQ(Blit({0, 0, 100, 100}, {0, 0, 50, 50}), GFX_FAIL);
+    EXPECT_EQ(Blit({0, 0, 0, 8}, {0, 0, 0, 8}), GFX_FAIL);
+    EXPECT_EQ(Blit({0, 0, 8, 8}, {1000, 0, 8, 8}), GFX_FAIL);
+    EXPECT_EQ(Blit({0, 0, 4096, 8}, {0, 0, 100, 8}, GFX_BLIT_STRETCH), GFX_FAIL);
+    EXPECT_EQ(board.CountInLog("KApi_GFX_BitBlt fail"), 4u);
+    EXPECT_TRUE(engine.commands.empty());
+
+    KApi_GE_Exit();
+    Start({.adjustDownScale = 1});
+    Clip(999, 999);
+    EXPECT_EQ(Blit({0, 0, 4096, 8}, {0, 0, 100, 8}, GFX_BLIT_STRETCH), GFX_SUCCESS);
+    EXPECT_EQ(Seen({106}), Values{127});
+}
+
+TEST_F(GeBlit, TurnedCornersAreInTheEnginesFormAndLeaveNothingBehind) {
+    DrawOn(64, 64);
+    const Values corners[] = {{13, 20, 20, 23}, {17, 23, 24, 26}, {10, 27, 17, 30}};
+    for (u32 turns = 1; turns <= 3; ++turns) {
+        KApi_GFX_SetRotate(turns);
+        ASSERT_EQ(Blit({0, 0, 8, 4}, {10, 20, 8, 4}), GFX_SUCCESS);
+        EXPECT_EQ(Seen({104, 105, 106, 107}), corners[turns - 1]);
+        EXPECT_EQ(Seen({89}), Values{0x40 | turns});
+    }
+    const GfxOval oval{.bounds{0, 0, 10, 6}};
+    KApi_GFX_DrawOval(&oval);
+    EXPECT_EQ(Seen({96, 89}), (Values{0x10, 0x40}));
+}
+
+TEST_F(GeBlit, TrapezoidStripsStayInsideTheirSource) {
+    Clip(99, 99);
+    KApi_GFX_SetMirror(false, true);
+    const GfxDrawRect rows{{0, 0, 8, 2}, {.x0 = 20, .y0 = 10, .x1 = 14, .y1 = 13, .width0 = 8, .width1 = 20}};
+    ASSERT_EQ(KApi_GFX_BitBlt(&rows, GFX_BLIT_TRAPEZOID_HORIZONTAL | GFX_BLIT_STRETCH), GFX_SUCCESS);
+    ASSERT_EQ(engine.commands.size(), 4u);
+    for (u32 row = 0; row < 4; ++row) {
+        EXPECT_EQ(Seen({104, 106, 105, 109}, row), (Values{20 - 2 * row, 28 + 2 * row, 10 + row, row == 0 ? 1u : 0u}));
+    }
+
+    engine.commands.clear();
+    KApi_GFX_SetMirror(false, false);
+    GfxDrawRect columns{{0, 0, 3, 5}, {.x0 = 32, .y0 = 10, .x1 = 30, .y1 = 10, .width0 = 4, .width1 = 4}};
+    const Canvas source = ReadFrom(3, 5);
+    const Canvas canvas = DrawOn(40, 20);
+    ASSERT_EQ(KApi_GFX_BitBlt(&columns, GFX_BLIT_TRAPEZOID_VERTICAL), GFX_SUCCESS);
+    EXPECT_EQ(canvas.At(32, 14), source.At(2, 4));
+    EXPECT_EQ(canvas.At(30, 11), source.At(0, 1));
+    columns.source = {31, 12, 3, 5};
+    EXPECT_EQ(KApi_GFX_BitBlt(&columns, GFX_BLIT_TRAPEZOID_VERTICAL), GFX_FAIL);
+}
+
+TEST_F(GeBlit, ThePaletteIsLoadedOnlyWhenABlitNeedsAChangedOne) {
+    Canvas source = NewCanvas(4, 4);
+    source.info.format = GFX_FORMAT_INDEX8;
+    KApi_GFX_SetSrcBufferInfo(&source.info, 0);
+    DrawOn(4, 4);
+    const GfxColour entries[] = {0x11223344, 0x55667788};
+    EXPECT_EQ(KApi_GFX_SetPaletteOpt(entries, 255, 256), GFX_FAIL);
+    EXPECT_EQ(KApi_GFX_SetPaletteOpt(entries, 0, 0xFFFF), GFX_FAIL);
+    ASSERT_EQ(KApi_GFX_SetPaletteOpt(entries, 254, 255), GFX_SUCCESS);
+    Fill({0, 0, 4, 4});
+    EXPECT_EQ(engine.paletteWrites, 0u);
+    Blit({0, 0, 4, 4}, {0, 0, 4, 4});
+    Blit({0, 0, 4, 4}, {0, 0, 4, 4});
+    EXPECT_EQ(engine.paletteWrites, 256u);
+    EXPECT_EQ(engine.palette[254], entries[0]);
+    EXPECT_EQ(engine.palette[255], entries[1]);
+    KApi_GFX_SetHK(false);
+    Blit({0, 0, 4, 4}, {0, 0, 4, 4});
+    EXPECT_EQ(engine.paletteWrites, 512u);
+}
+
+TEST_F(GeBlit, ClearingEqualsMemset) {
+    constexpr u32 kGuard = 8;
+    for (const u32 bytes : {4u, 4100u, 1081u * 1024 + 12}) {
+        const sim::Memory::Buffer memory = board.Allocate(bytes + 2 * kGuard);
+        std::vector<u8> expected(memory.size());
+        std::memset(&expected[kGuard], 0x5A, bytes);
+        ASSERT_EQ(KApi_GFX_ClearFrameBufferByWord(Raw(memory.bus) + kGuard, 0, bytes, 0x5A5A5A5A), GFX_SUCCESS);
+        EXPECT_EQ(std::memcmp(memory.data(), expected.data(), expected.size()), 0) << bytes;
+
+        std::memset(&expected[kGuard + 1], 0xC3, bytes - 2);
+        ASSERT_EQ(KApi_GFX_ClearFrameBuffer(Raw(memory.bus) + kGuard + 1, 0, bytes - 2, 0xC3), GFX_SUCCESS);
+        EXPECT_EQ(std::memcmp(memory.data(), expected.data(), expected.size()), 0) << bytes;
+    }
+}
+
+TEST_F(GeBlit, ClearingPutsTheDestinationAndTheBlendingBack) {
+    const sim::Memory::Buffer memory = board.Allocate(16);
+    const GfxBuffer thirdUnit{0xC0001000, 0, 4, 4, 8, GFX_FORMAT_RGB565};
+    KApi_GFX_SetDstBufferInfo(&thirdUnit, 0);
+    KApi_GFX_EnableAlphaBlending(true);
+    Fill({});
+    EXPECT_EQ(KApi_GFX_ClearFrameBufferByWord(Raw(memory.bus), 0, 6, 1), GFX_FAIL);
+    EXPECT_EQ(KApi_GFX_ClearFrameBufferByWord(Raw(memory.bus) + 2, 0, 8, 1), GFX_FAIL);
+    EXPECT_TRUE(engine.commands.empty());
+    ASSERT_EQ(KApi_GFX_ClearFrameBufferByWord(Raw(memory.bus), 0, 16, 1), GFX_SUCCESS);
+    EXPECT_EQ(Seen({0, 31}), (Values{0x4001, 0}));
+
+    Fill({0, 0, 2, 2}, {.flags = GFX_FILL_GRADIENT_X});
+    EXPECT_EQ(Seen({0, 31, 38, 39, 51, 52}), (Values{0x4005, 0x4000, 0x1000, 0, 8, 0x0808}));
+}
+
+}  // namespace
+}  // namespace vemo::test

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include "ge/drv/module.h"
+#include "tests/ge/ge_rig.h"
+
+namespace vemo::test {
+namespace {
+
+constexpr const char* kClockFile = "/sys/class/velq/kge/geclk";
+
+struct GeEngine : testing::Test, GeRig {
+    Values Held(std::initializer_list<u32> indexes) const {
+        Values values;
+        for (const u32 index : indexes) {
+            values.push_back(engine.Register(index));
+        }
+        return values;
+    }
+};
+
+TEST_F(GeEngine, CommandsWorkOnlyBetweenInitAndExit) {
+    GfxConfig config{.reserved = 7};
+    EXPECT_EQ(KApi_GFX_SetRotate(1), GFX_NOT_READY);
+    EXPECT_EQ(KApi_GFX_GetConfig(0, &config, sizeof config), GFX_FAIL);
+    EXPECT_EQ(KApi_GFX_Init(nullptr), GFX_FAIL);
+    for (u32 life = 0; life < 2; ++life) {
+        EXPECT_EQ(Fill({0, 0, 1, 1}), GFX_NOT_READY);
+        EXPECT_EQ(KApi_GE_ClearInterrupt(), GFX_NOT_READY);
+        EXPECT_EQ(KApi_GE_Exit(), GFX_NOT_READY);
+        ASSERT_EQ(Start({.queueBytes = 4096, .clientFlag = 3}), GFX_SUCCESS);
+        EXPECT_EQ(KApi_GFX_GetConfig(0, &config, sizeof config), GFX_SUCCESS);
+        EXPECT_EQ((Values{config.reserved, config.queueBytes, config.clientFlag}), (Values{7, 4096, 3}));
+        EXPECT_EQ(Held({0, 1, 3, 17, 30, 52, 89, 98}),
+                  (Values{0x4001, 0x8001, 0x44D, 0xFF00, life == 0 ? 0xE0u : 0xC0u, 0x0909, 0x40, 0x100}));
+        EXPECT_EQ(board.chip.registers.Peek(0x6FA), 0x8000u);
+
+        board.TakeLog();
+        const Canvas canvas = DrawOn(2, 2);
+        EXPECT_EQ(KApi_GFX_BeginDraw(), GFX_SUCCESS);
+        EXPECT_EQ(KApi_GFX_BeginDraw(), GFX_SUCCESS);
+        EXPECT_EQ(Fill({1, 1, 1, 1}), GFX_SUCCESS);
+        EXPECT_EQ(canvas.At(1, 1), 0xFFFFFFFF);
+        EXPECT_EQ(KApi_GFX_EndDraw(), GFX_SUCCESS);
+        EXPECT_EQ(KApi_GE_Exit(), GFX_SUCCESS);
+        EXPECT_EQ(board.Log(), "##### HAL_GE_exit :1\n");
+    }
+    Start();
+    EXPECT_EQ(KApi_GFX_EndDraw(), GFX_FAIL);
+}
+
+TEST_F(GeEngine, AHungEngineFailsTheCommandAndCatchesUpAfterwards) {
+    Start();
+    const Canvas canvas = DrawOn(2, 2);
+    engine.hung = true;
+    EXPECT_EQ(Fill({0, 0, 1, 1}), GFX_FAIL);
+    EXPECT_EQ(board.CountInLog("[GE] Wait command queue"), 15u);
+    EXPECT_EQ(board.CountInLog("Dump GE register"), 3u);
+    EXPECT_EQ(engine.resets, 3u);
+
+    engine.hung = false;
+    EXPECT_EQ(Fill({1, 1, 1, 1}), GFX_SUCCESS);
+    EXPECT_EQ((Values{canvas.At(0, 0), canvas.At(1, 1)}), (Values{0, 0xFFFFFFFF}));
+}
+
+TEST_F(GeEngine, TheQueueIsNeverOnWithoutABuffer) {
+    board.chip.registers.OnWrite(sim::RegisterAt(sim::Graphics::kBank, 1), [this](const sim::RegisterWrite& write) {
+        EXPECT_TRUE(!sim::BitOf(write.value, 1) || engine.Register(41) != 0);
+    });
+    ASSERT_EQ(Start({.queueBytes = 1 << 20, .queueAddressLow = 0x100000}), GFX_SUCCESS);
+    EXPECT_EQ(KApi_GFX_EnableVCmdQueue(true), GFX_FAIL);
+    EXPECT_EQ(KApi_GFX_SetVCmdBuffer(0x100000, 0, 8), GFX_FAIL);
+    EXPECT_EQ(KApi_GFX_EnableVCmdQueue(true), GFX_FAIL);
+    EXPECT_EQ(Held({1, 41}), (Values{0x8001, 0}));
+    KApi_GE_Exit();
+
+    ASSERT_EQ(Start({.queueBytes = 65536, .queueAddressLow = 0xC0123400}), GFX_SUCCESS);
+    EXPECT_EQ(KApi_GE_SetVCmd_R_Thread(9), GFX_SUCCESS);
+    EXPECT_EQ(Held({1, 3, 40, 41, 42}), (Values{0x8003, 0x94D, 0x3400, 0x12, 3}));
+    EXPECT_EQ(KApi_GFX_SetVCmdBuffer(0x80200000, 0, 7), GFX_SUCCESS);
+    EXPECT_EQ(KApi_GFX_EnableVCmdQueue(false), GFX_SUCCESS);
+    EXPECT_EQ(Held({1, 3, 40, 41, 42}), (Values{0x8001, 0x94D, 0, 0x8020, 6}));
+}
+
+TEST_F(GeEngine, ResumeBringsBackTheQueueThatThePowerCutLost) {
+    Start({.queueBytes = 16384, .queueAddressLow = 0x345000});
+    const Values before = Held({0, 1, 3, 40, 41, 42});
+    EXPECT_EQ(KApi_GFX_SetPowerState(GFX_POWER_SUSPEND), GFX_SUCCESS);
+    EXPECT_EQ(KApi_GFX_PowerOff(), GFX_SUCCESS);
+    EXPECT_TRUE(engine.IsClockGated());
+    for (u32 index = 0; index < 128; ++index) {
+        board.chip.registers.Poke(sim::RegisterAt(sim::Graphics::kBank, index), 0);
+    }
+    EXPECT_EQ(KApi_GFX_SetPowerState(GFX_POWER_RESUME), GFX_SUCCESS);
+    EXPECT_FALSE(engine.IsClockGated());
+    EXPECT_EQ(Held({0, 1, 3, 40, 41, 42}), before);
+    EXPECT_FALSE(board.Logged("fail"));
+    EXPECT_EQ(KApi_GFX_SetPowerState(3), GFX_FAIL);
+}
+
+TEST_F(GeEngine, TagsFollowTheEngineAcrossTheirWrap) {
+    Start();
+    u16 tag = 0;
+    EXPECT_EQ(KApi_GFX_SetNextTAGID(), 2u);
+    EXPECT_EQ(KApi_GFX_GetTAGID(&tag), GFX_SUCCESS);
+    EXPECT_EQ(tag, 2);
+    const auto& writes = board.chip.registers.Trace();
+    KApi_GFX_WaitForTAGID(2);
+    EXPECT_TRUE(writes.empty());
+    KApi_GFX_WaitForTAGID(3);
+    EXPECT_EQ(Held({37, 30}), (Values{3, 0xE0}));
+    while (KApi_GFX_GetNextTAGID(true) != 0xFFFF) {
+    }
+    EXPECT_EQ(KApi_GFX_GetNextTAGID(true), 1u);
+
+    KApi_GFX_SetTAGID(5);
+    EXPECT_EQ(KApi_GE_TagIsFinish(6), GFX_SUCCESS);
+    engine.hung = true;
+    EXPECT_EQ((Values{KApi_GE_TagIsFinish(5), KApi_GE_TagIsFinish(0xFFF0), KApi_GE_TagIsFinish(6)}), (Values{1, 1, 0}));
+}
+
+TEST_F(GeEngine, SettingsReachTheirRegisters) {
+    static constexpr GfxColour kStart = 0x11223344;
+    static constexpr GfxColour kEnd = 0x55667788;
+    struct Case {
+        void (*set)();
+        std::vector<std::pair<u32, u32>> registers;
+    };
+    const Case cases[] = {
+        {[] { KApi_GFX_SetSrcColorKey(true, 3, 15, &kStart, &kEnd); }, {{0, 0x4009}, {28, 4}, {22, 0x3344}, {21, 0x5566}}},
+        {[] { KApi_GFX_SetDstColorKey(true, 4, 15, &kStart, &kEnd); }, {{0, 0x4099}, {28, 14}, {27, 0x1122}, {24, 0x7788}}},
+        {[] { KApi_GFX_SetSrcColorKey(false, 9, 15, &kStart, &kEnd); }, {{0, 0x4091}}},
+        {[] { KApi_GFX_SetAlpha(true, 12, 3, 0x40); }, {{0, 0x4095}, {17, 0xFF0F}, {18, 0x0300}, {19, 0x40}}},
+        {[] { KApi_GFX_SetDFBBldConstColor(0x80112233); }, {{19, 0x80}, {44, 0x1122}, {43, 0x3300}}},
+        {[] { KApi_GFX_SetDFBBldOP(2, 5); }, {{42, 0x5200}}},
+        {[] { KApi_GFX_SetDFBBldFlags(0x1A5); }, {{43, 0x33A5}}},
+        {[] { KApi_GFX_SetAlphaCmp(true, 1); }, {{0, 0x4895}, {28, 0x1E}}},
+        {[] { KApi_GFX_SetROP2(true, 6); }, {{0, 0x48B5}, {16, 6}}},
+        {[] { KApi_GFX_SetDC_CSC_FMT(1, 7, 0, 9, 2); }, {{31, 0xA5}}},
+        {[] { KApi_GFX_SetStrBltSckType(2, &kStart); }, {{89, 0x80}, {92, 0x3344}, {93, 0x1122}}},
+        {[] { KApi_GFX_SetAlpha_ARGB1555(0x77); }, {{17, 0x770F}}},
+        {[] { KApi_GFX_SetAlphaThr_ARGB1555(0x66); }, {{18, 0x0366}}},
+        {[] { KApi_GFX_SetIntensity(15, 15, &kEnd); }, {{83, 0x7788}, {84, 0x5566}}},
+        {[] { KApi_GFX_Set_Line_Pattern(true, 0x55, 2); }, {{0, 0x49B5}, {98, 0x195}}},
+        {[] { KApi_GFX_SetItalic(9, 1, 2, 0x23); }, {{102, 0x0102}, {103, 3}}},
+        {[] { KApi_GFX_SetConfig(true, 0x20); }, {{1, 0x8081}, {2, 0x1200}}},
+        {[] { KApi_GFX_WriteProtect(1, 0, 0x07FF1000, 0, 0x08002000, 0, 1); },
+         {{1, 0x8881}, {12, 0x1000}, {13, 0x87FF}, {14, 0x2000}, {15, 0x0800}}},
+        {[] { KApi_GFX_WriteProtect(0, 0, 0x08000000, 0, 0x07000000, 0, 0); }, {{1, 0x8881}}},
+        {[] { KApi_GFX_WriteProtect(1, 0, 0, 0, 0, 0, GFX_PROTECT_OFF); }, {{1, 0x8081}, {13, 0x87FF}}},
+        {[] { KApi_GE_EnableInterrupt(); }, {{30, 0}}},
+        {[] { KApi_GE_DisableInterrupt(); }, {{30, 0xE0}}},
+    };
+    Start();
+    for (const Case& each : cases) {
+        each.set();
+        // Even a command that fails applies what was recorded.
+        Fill({});
+        for (const auto& [index, value] : each.registers) {
+            EXPECT_EQ(engine.Register(index), value) << "case " << &each - cases << ", register " << index;
+        }
+    }
+    EXPECT_EQ(board.CountInLog("ERROR: 00000004"), 3u);
+    GfxDebugInfo info;
+    ASSERT_EQ(KApi_GFX_GetInfo(&info), GFX_SUCCESS);
+    EXPECT_EQ((Values{info.registers[1], info.registers[44]}), Held({1, 44}));
+}
+
+TEST_F(GeEngine, QueriesAnswerOrRefuse) {
+    Start();
+    std::array<u8, 4> limits{};
+    EXPECT_EQ(KApi_GFX_GetGECaps(GFX_CAP_DOWN_SCALE, limits.data(), 3), GFX_FAIL);
+    EXPECT_EQ(KApi_GFX_GetGECaps(GFX_CAP_FORMAT, limits.data(), 4), GFX_FAIL);
+    EXPECT_EQ(KApi_GFX_GetGECaps(GFX_CAP_DOWN_SCALE, limits.data(), 4), GFX_SUCCESS);
+    EXPECT_EQ(limits, (std::array<u8, 4>{1, 32, 1, 1}));
+    GfxAlignCaps caps{.format = GFX_FORMAT_ARGB1555_OUTPUT};
+    EXPECT_EQ(KApi_GFX_GetAlignCaps(&caps), GFX_SUCCESS);
+    EXPECT_EQ(caps.addressAlignment, 2);
+    caps.kind = GFX_ALIGN_MULTI_PIXEL;
+    EXPECT_EQ(KApi_GFX_GetAlignCaps(&caps), GFX_FAIL);
+
+    u16 coefficient = 0;
+    GfxColour colour = 0;
+    EXPECT_EQ(KApi_GFX_SetScallingCoeff(1000), GFX_SUCCESS);
+    EXPECT_EQ(KApi_GFX_GetScallingCoeff(&coefficient), GFX_SUCCESS);
+    EXPECT_EQ(coefficient, 500);
+    EXPECT_EQ((Values{KApi_GFX_GetIntensity(16, &colour), KApi_GFX_GetHK(nullptr), KApi_GFX_GetClip(nullptr, nullptr),
+                      KApi_GFX_SetTLBMode(1), KApi_GFX_SetTLBTag(1)}),
+              (Values{0, 0, 0, 1, 0}));
+}
+
+TEST_F(GeEngine, TheClockFileSetsTheRate) {
+    const sim::BoardClock& clock = board.chip.clocks.At("clk_ge");
+    Start();
+    EXPECT_TRUE(clock.IsOn());
+    board.TakeLog();
+    WriteNode(kClockFile, "0 clk=0\n");
+    EXPECT_EQ(board.Log(), "");
+    EXPECT_TRUE(ReadNode(kClockFile).starts_with("GE Now_clk equal miu clk\n"));
+    WriteNode(kClockFile, "0 freq=1\n");
+    EXPECT_TRUE(board.Logged("echo [id] [clk=xxx] >geclk\n"));
+    WriteNode(kClockFile, "0 clk=216000000\n");
+    EXPECT_EQ(clock.Rate(), 216'000'000u);
+    EXPECT_TRUE(ReadNode(kClockFile).starts_with("GE Now_clk 216000000\n"));
+
+    u32 irq = 0;
+    KAPI_GE_GetIrqNum(&irq);
+    EXPECT_EQ(irq, 188u);
+    EXPECT_EQ(ge::DrvGeModuleInit(), 0);
+    board.Unload();
+    EXPECT_TRUE(board.Logged("DrvGeModuleRemove"));
+}
+
+TEST(GeModule, LoadsWithoutItsNode) {
+    Board board;
+    board.chip.tree.Remove("velq,ge0");
+    board.Load();
+    u32 irq = 1;
+    KAPI_GE_GetIrqNum(&irq);
+    EXPECT_EQ(irq, 0u);
+    EXPECT_TRUE(board.Logged("[GEMODULE] Get Device mode Fail!!\n"));
+    EXPECT_GT(WriteNode(kClockFile, "0 clk=216000000\n"), 0);
+}
+
+}  // namespace
+}  // namespace vemo::test

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "tests/ge/ge_rig.h"
+
+namespace vemo::test {
+namespace {
+
+struct GeText : testing::Test, GeRig {
+    static inline GfxFont font;
+    static inline GfxBitmap bitmap;
+    static inline std::array<GfxGlyphBox, 128> boxes;
+
+    void SetUp() override {
+        font = {0x10000, 0, 1, 8, 2, 10, 0x20, boxes.data(), GFX_FORMAT_INDEX2};
+        ASSERT_EQ(Start(), GFX_SUCCESS);
+        DrawOn(3000, 32);
+        EXPECT_EQ(KApi_GFX_TextOut(0, "A", GFX_ENCODING_8BIT, &text), GFX_NO_FONT);
+        KApi_GFX_RegisterGetFontCB([](s8, GfxFont* answer) { *answer = font; });
+    }
+
+    GfxResult Draw(const char* string) {
+        engine.commands.clear();
+        return KApi_GFX_TextOut(0, string, GFX_ENCODING_8BIT, &text);
+    }
+    u32 Measure(const void* string, u32 encoding = GFX_ENCODING_8BIT) {
+        u32 length = 0;
+        EXPECT_EQ(KApi_GFX_QueryTextDispLength(0, string, encoding, &text, &length), GFX_SUCCESS);
+        return length;
+    }
+
+    GfxText text{.box{20, 5, 16, 20}, .gap = 2, .spacing = 3, .colour = 0x80123456};
+};
+
+TEST_F(GeText, GlyphsStandWhereMeasuringSays) {
+    for (const auto& [flags, advance, width] : {std::array<u32, 3>{0, 8, 8},
+                                                {GFX_TEXT_NARROW, 6, 8},
+                                                {GFX_TEXT_WIDE, 10, 8},
+                                                {GFX_TEXT_SCALED | GFX_TEXT_NARROW, 14, 16}}) {
+        text.flags = flags;
+        ASSERT_EQ(Draw("AB"), GFX_SUCCESS);
+        EXPECT_EQ(Seen({32, 33, 104, 106}, 1), (Values{'B' * 0x20, 1, 20 + advance, 20 + advance + width - 1}));
+        EXPECT_EQ(Measure("AB"), advance + width);
+        EXPECT_EQ(Measure(u"AB", GFX_ENCODING_16BIT), advance + width);
+    }
+    EXPECT_EQ(Seen({53, 54, 55, 56, 58, 60, 19}), (Values{0x0101, 0xFF01, 0x3456, 0x5512, 0xAA12, 0xFF12, 0x80}));
+    EXPECT_EQ(engine.commands.back()[0] & 0x44, 0x44);
+    EXPECT_EQ(engine.Register(0) & 0x44, 0x04u);
+}
+
+TEST_F(GeText, ALayoutPlacesSkipsAndEmboldens) {
+    // On the heap and no longer than the text, so that a look past its end is caught.
+    const std::vector<GfxLayoutEntry> layout = {{1, 5, 7, 0, 0}, {0, 0, 9, 2, -3}, {0, 4, 3, 0, 0}, {0, 4, GFX_NO_GLYPH},
+                                                {0, 6, 4, 0, 0}};
+    text.layout = layout.data();
+    text.flags = GFX_TEXT_LAYOUT | GFX_TEXT_NARROW;
+    ASSERT_EQ(Draw("abcde"), GFX_SUCCESS);
+    const Values expected[] = {
+        {7 * 0x20, 1, 5, 20, 5}, {9 * 0x20, 0, 8, 22, 2}, {3 * 0x20, 0, 4, 30, 5}, {4 * 0x20, 0, 6, 32, 5}};
+    ASSERT_EQ(engine.commands.size(), 4u);
+    for (size_t glyph = 0; glyph < 4; ++glyph) {
+        EXPECT_EQ(Seen({32, 108, 110, 104, 105}, glyph), expected[glyph]);
+    }
+
+    text.flags = GFX_TEXT_LAYOUT | GFX_TEXT_BOLD | GFX_TEXT_SCALED;
+    ASSERT_EQ(Draw("a"), GFX_SUCCESS);
+    EXPECT_EQ(engine.commands.size(), 5u);
+    EXPECT_EQ(Seen({104, 105, 106, 107}), (Values{20, 6, 29, 25}));
+}
+
+TEST_F(GeText, BadInputDrawsNothingAndLongInputIsCut) {
+    EXPECT_EQ(Draw(std::string(300, 'x').c_str()), GFX_SUCCESS);
+    EXPECT_EQ(engine.commands.size(), 256u);
+
+    text.flags = GFX_TEXT_LAYOUT | GFX_TEXT_SCALED;
+    EXPECT_EQ(Draw("a"), GFX_FAIL);
+    font.width = 0;
+    EXPECT_EQ(Draw("a"), GFX_NO_FONT);
+    text.flags = 0;
+    font.format = 3;
+    EXPECT_EQ(Draw("a"), GFX_FAIL);
+    const GfxCharacter misaligned{.address = 0x1001, .width = 16, .height = 20, .format = GFX_FORMAT_RGB565};
+    EXPECT_EQ(KApi_GFX_CharacterOut(&misaligned, &text), GFX_FAIL);
+    EXPECT_TRUE(engine.commands.empty());
+    EXPECT_EQ(engine.Register(0) & 0x40, 0u);
+    EXPECT_EQ(KApi_GFX_QueryTextDispLength(0, "a", GFX_ENCODING_8BIT, &text, nullptr), GFX_BAD_PARAMETER);
+}
+
+TEST_F(GeText, AMirroredBitmapStartsAtItsLastPixel) {
+    const Canvas picture = NewCanvas(4, 3);
+    picture.Number();
+    const Canvas canvas = DrawOn(4, 3);
+    const GfxBitmapDraw draw{.width = 4, .height = 3};
+    EXPECT_EQ(KApi_GFX_DrawBitmap(0, &draw, nullptr), GFX_NO_BITMAP);
+    bitmap = {picture.info.addressLow, 0, 1, 4, 16, 3, GFX_FORMAT_ARGB8888};
+    KApi_GFX_RegisterGetBMPCB([](s16, GfxBitmap* answer, void*) { *answer = bitmap; });
+    KApi_GFX_SetMirror(true, true);
+    ASSERT_EQ(KApi_GFX_DrawBitmap(0, &draw, nullptr), GFX_SUCCESS);
+    EXPECT_EQ((Values{canvas.At(0, 0), canvas.At(3, 0), canvas.At(2, 2)}), (Values{11, 8, 1}));
+}
+
+}  // namespace
+}  // namespace vemo::test
