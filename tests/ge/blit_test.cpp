@@ -109,8 +109,10 @@ TEST_F(GeBlit, StretchesGetTheirRatioPhaseAndPixelMode) {
         u32 phaseAndRatioHigh;
         u32 modeBits;
     };
-    for (const Case& each : {Case{3840, 1280, 0x3000, 0x0000, 0x4000}, {3000, 2000, 0x1800, 0x0400, 0x4000},
-                             {100, 200, 0x0800, 0x1C00, 0xC000}, {2000, 100, 0x4000, 0x8800, 0x4000},
+    for (const Case& each : {Case{3840, 1280, 0x3000, 0x0000, 0x4000},
+                             {3000, 2000, 0x1800, 0x0400, 0x4000},
+                             {100, 200, 0x0800, 0x1C00, 0xC000},
+                             {2000, 100, 0x4000, 0x8800, 0x4000},
                              {64, 64, 0x1000, 0x0000, 0x6000}}) {
         SCOPED_TRACE(each.from);
         ASSERT_EQ(Blit({0, 0, each.from, 8}, {0, 0, each.to, 8}, GFX_BLIT_STRETCH), GFX_SUCCESS);

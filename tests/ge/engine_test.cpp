@@ -126,8 +126,10 @@ TEST_F(GeEngine, SettingsReachTheirRegisters) {
         std::vector<std::pair<u32, u32>> registers;
     };
     const Case cases[] = {
-        {[] { KApi_GFX_SetSrcColorKey(true, 3, 15, &kStart, &kEnd); }, {{0, 0x4009}, {28, 4}, {22, 0x3344}, {21, 0x5566}}},
-        {[] { KApi_GFX_SetDstColorKey(true, 4, 15, &kStart, &kEnd); }, {{0, 0x4099}, {28, 14}, {27, 0x1122}, {24, 0x7788}}},
+        {[] { KApi_GFX_SetSrcColorKey(true, 3, 15, &kStart, &kEnd); },
+         {{0, 0x4009}, {28, 4}, {22, 0x3344}, {21, 0x5566}}},
+        {[] { KApi_GFX_SetDstColorKey(true, 4, 15, &kStart, &kEnd); },
+         {{0, 0x4099}, {28, 14}, {27, 0x1122}, {24, 0x7788}}},
         {[] { KApi_GFX_SetSrcColorKey(false, 9, 15, &kStart, &kEnd); }, {{0, 0x4091}}},
         {[] { KApi_GFX_SetAlpha(true, 12, 3, 0x40); }, {{0, 0x4095}, {17, 0xFF0F}, {18, 0x0300}, {19, 0x40}}},
         {[] { KApi_GFX_SetDFBBldConstColor(0x80112233); }, {{19, 0x80}, {44, 0x1122}, {43, 0x3300}}},

@@ -26,8 +26,10 @@ struct GeShapes : testing::Test, GeRig {
 
 TEST_F(GeShapes, TrianglesLieWithinAPixelOfTheirEdges) {
     const std::array<GfxVertex, 3> triangles[] = {
-        {{{20, 2}, {3, 17}, {37, 38}}},      {{{2, 5}, {35, 5}, {11, 30}}},
-        {{{30, 1}, {4, 25}, {38, 25}}},      {{{-30, -20}, {70, 10}, {5, 90}}},
+        {{{20, 2}, {3, 17}, {37, 38}}},
+        {{{2, 5}, {35, 5}, {11, 30}}},
+        {{{30, 1}, {4, 25}, {38, 25}}},
+        {{{-30, -20}, {70, 10}, {5, 90}}},
         {{{0, INT32_MIN}, {35, 20}, {9, INT32_MAX}}},
     };
     for (const auto& [top, middle, bottom] : triangles) {
@@ -159,9 +161,12 @@ TEST_F(GeShapes, ColoursAreConvertedForTheirFormatAndUse) {
     };
     constexpr GfxColour kColour = 0x12B6E597;
     Clip(99, 99);
-    for (const Case& each : {Case{4, 0x97979797, 0x97979797, kColour}, {6, 0x99579957, 0x8040945C, 0x8040945C},
-                             {7, 0xD8B7D8B7, 0x80B028B8, 0xFFB028B8}, {8, 0x12B5E794, 0x12B5E794, kColour},
-                             {16, 0xFFB5E794, 0xFFB5E794, kColour}, {17, 0x11BBEE99, 0x11BBEE99, kColour},
+    for (const Case& each : {Case{4, 0x97979797, 0x97979797, kColour},
+                             {6, 0x99579957, 0x8040945C, 0x8040945C},
+                             {7, 0xD8B7D8B7, 0x80B028B8, 0xFFB028B8},
+                             {8, 0x12B5E794, 0x12B5E794, kColour},
+                             {16, 0xFFB5E794, 0xFFB5E794, kColour},
+                             {17, 0x11BBEE99, 0x11BBEE99, kColour},
                              {15, kColour, kColour, kColour}}) {
         SCOPED_TRACE(each.format);
         const GfxLine line{.to{1, 5}, .format = each.format, .startColour = kColour};

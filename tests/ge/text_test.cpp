@@ -49,8 +49,8 @@ TEST_F(GeText, GlyphsStandWhereMeasuringSays) {
 
 TEST_F(GeText, ALayoutPlacesSkipsAndEmboldens) {
     // On the heap and no longer than the text, so that a look past its end is caught.
-    const std::vector<GfxLayoutEntry> layout = {{1, 5, 7, 0, 0}, {0, 0, 9, 2, -3}, {0, 4, 3, 0, 0}, {0, 4, GFX_NO_GLYPH},
-                                                {0, 6, 4, 0, 0}};
+    const std::vector<GfxLayoutEntry> layout = {
+        {1, 5, 7, 0, 0}, {0, 0, 9, 2, -3}, {0, 4, 3, 0, 0}, {0, 4, GFX_NO_GLYPH}, {0, 6, 4, 0, 0}};
     text.layout = layout.data();
     text.flags = GFX_TEXT_LAYOUT | GFX_TEXT_NARROW;
     ASSERT_EQ(Draw("abcde"), GFX_SUCCESS);

@@ -16,7 +16,7 @@ struct Surface {
 
 // The source or the destination.
 struct SurfaceSlot {
-    Surface surface;  // what the engine has
+    Surface surface;   // what the engine has
     Status lastSetUp;  // unless it is Ok, the caller meant another surface than this one
 };
 

@@ -39,10 +39,9 @@ constexpr GfxColour ColourAfter(GfxColour start, const ColourDelta& delta, u32 s
     const auto channel = [steps](u8 from, u32 step, FixedFormat format) {
         return from + ((static_cast<u32>(format.SignExtend(step)) * steps) >> format.fractionBits);
     };
-    return Argb(channel(AlphaOf(start), delta.alpha, kAlphaStepFormat),
-                channel(RedOf(start), delta.red, kColourStepFormat),
-                channel(GreenOf(start), delta.green, kColourStepFormat),
-                channel(BlueOf(start), delta.blue, kColourStepFormat));
+    return Argb(
+        channel(AlphaOf(start), delta.alpha, kAlphaStepFormat), channel(RedOf(start), delta.red, kColourStepFormat),
+        channel(GreenOf(start), delta.green, kColourStepFormat), channel(BlueOf(start), delta.blue, kColourStepFormat));
 }
 
 }  // namespace vemo::ge

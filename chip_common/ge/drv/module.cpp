@@ -79,8 +79,8 @@ int DrvGeModuleResume(CamPlatformDevice*) {
     return 0;
 }
 
-constexpr CamPlatformDriver kDriver{kName,          kCompatibles,       DrvGeModuleProbe,
-                                    DrvGeModuleRemove, DrvGeModuleSuspend, DrvGeModuleResume};
+constexpr CamPlatformDriver kDriver{
+    kName, kCompatibles, DrvGeModuleProbe, DrvGeModuleRemove, DrvGeModuleSuspend, DrvGeModuleResume};
 
 }  // namespace
 

@@ -60,6 +60,10 @@ Surface WithinItsUnit(Surface surface) {
 
 }  // namespace
 
+Status KDrv_GE_GetFmtCaps(u32 format, u32 use, FormatCaps& caps) {
+    return GE_GetFmtCaps(format, use, caps);
+}
+
 Status KDrv_GE_SetSrcBuffer(GeDrvContext& drv, const Surface& surface, u32 flags) {
     return SetUp(drv, drv.source, kAsSource, surface, flags);
 }

@@ -5,6 +5,8 @@
 
 namespace vemo::ge {
 
+Status KDrv_GE_GetFmtCaps(u32 format, u32 use, FormatCaps& caps);
+
 // The slot's lastSetUp keeps the result. `flags` may hold GFX_BUFFER_TILED.
 Status KDrv_GE_SetSrcBuffer(GeDrvContext& drv, const Surface& surface, u32 flags = 0);
 Status KDrv_GE_SetDstBuffer(GeDrvContext& drv, const Surface& surface, u32 flags = 0);

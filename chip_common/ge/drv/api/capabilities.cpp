@@ -3,6 +3,7 @@
 #include "base/caller.h"
 #include "ge/drv/api/settings.h"
 #include "ge/drv/messages.h"
+#include "ge/drv/surfaces.h"
 
 namespace vemo::ge {
 namespace {
@@ -20,7 +21,7 @@ Status Hand(const Answer& answer, const char* name, void* record, u32 size, Call
 // A format that the engine lacks gets the widest alignment, and is no failure.
 Status AnswerAlignment(const ChipProperties& chip, GfxAlignCaps& query, Caller caller = {}) {
     FormatCaps caps;
-    GE_GetFmtCaps(query.format, query.use, caps);
+    KDrv_GE_GetFmtCaps(query.format, query.use, caps);
     switch (query.kind) {
     case GFX_ALIGN_BUFFER:
         query.addressAlignment = caps.addressAlignment;

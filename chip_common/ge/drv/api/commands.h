@@ -116,22 +116,22 @@ enum class ConfigCommand : u32 {
 Outcome Ioctl_GFX_SetConfig(InstancePrivate& self, const Command& command);
 
 enum class MiscCommand : u32 {
-    Exit = 1,           // nothing
-    ClearByWord,        // Clearing
-    ClearByByte,        // Clearing
-    ResetLinePattern,   // nothing
-    SetLinePattern,     // LinePattern
-    BeginDraw,          // nothing
-    EndDraw,            // nothing
-    DebugLevel,         // u32
-    SetHk,              // bool
-    GetHk,              // bool, answered
-    PatchMode,          // u8
-    StretchKey,         // StretchKey
-    SetAlphaOfSetBit,   // u8
-    GetAlphaOfSetBit,   // u8, answered
-    SetAlphaThreshold,  // u8
-    GetAlphaThreshold,  // u8, answered
+    Exit = 1,             // nothing
+    ClearByWord,          // Clearing
+    ClearByByte,          // Clearing
+    ResetLinePattern,     // nothing
+    SetLinePattern,       // LinePattern
+    BeginDraw,            // nothing
+    EndDraw,              // nothing
+    DebugLevel,           // u32
+    SetHk,                // bool
+    GetHk,                // bool, answered
+    PatchMode,            // u8
+    StretchKey,           // StretchKey
+    SetAlphaOfSetBit,     // u8
+    GetAlphaOfSetBit,     // u8, answered
+    SetAlphaThreshold,    // u8
+    GetAlphaThreshold,    // u8, answered
     SetScaleCoefficient,  // u16
     GetScaleCoefficient,  // u16, answered
 };

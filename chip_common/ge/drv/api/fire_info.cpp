@@ -26,9 +26,11 @@ constexpr Setter kSetters[] = {
     {kSourceMirrorDirty, [](Self& self, const FireInfo& state) { self.sourceMirror = state.sourceMirror; }},
     {kDestinationMirrorDirty,
      [](Self& self, const FireInfo& state) { self.destinationMirror = state.destinationMirror; }},
-    {kRotationDirty, [](Self& self, const FireInfo& state) { self.quarterTurns = static_cast<u8>(state.quarterTurns); }},
+    {kRotationDirty,
+     [](Self& self, const FireInfo& state) { self.quarterTurns = static_cast<u8>(state.quarterTurns); }},
     {kConversionDirty, [](Self& self, const FireInfo& state) { KApi_GFX_SetDC_CSC_FMT_U02(self, state.conversion); }},
-    {kStretchKeyDirty, [](Self& self, const FireInfo& state) { KApi_GFX_SetStrBltSckType_U02(self, state.stretchKey); }},
+    {kStretchKeyDirty,
+     [](Self& self, const FireInfo& state) { KApi_GFX_SetStrBltSckType_U02(self, state.stretchKey); }},
     {kNearestDirty, [](Self& self, const FireInfo& state) { self.nearest = state.nearest; }},
     {kDitherDirty, [](Self& self, const FireInfo& state) { SetDither(self, state.dither); }},
 };

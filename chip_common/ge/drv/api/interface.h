@@ -20,15 +20,13 @@ GfxResult NullRecord();
 GfxResult Run(Handler handler, const Command& command, Caller caller = {});
 
 template <typename Sub>
-requires std::is_enum_v<Sub>
-GfxResult Run(Handler handler, Sub sub, Caller caller = {}) {
+requires std::is_enum_v<Sub> GfxResult Run(Handler handler, Sub sub, Caller caller = {}) {
     return Run(handler, Command{.sub = Raw(sub)}, caller);
 }
 
 // The record must have the very type that the sub-command names.
 template <typename Sub, typename Record>
-requires std::is_scalar_v<Sub>
-GfxResult Run(Handler handler, Sub sub, Record&& record, Caller caller = {}) {
+requires std::is_scalar_v<Sub> GfxResult Run(Handler handler, Sub sub, Record&& record, Caller caller = {}) {
     return Run(handler, Command::Of(sub, record), caller);
 }
 

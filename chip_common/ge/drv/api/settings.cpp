@@ -67,7 +67,8 @@ void KApi_GFX_GetBufferInfo_U02(InstancePrivate& self, GfxBuffer& source, GfxBuf
 void KApi_GFX_SetClip_U02(InstancePrivate& self, Clip clip) {
     const auto [left, top] = clip.topLeft;
     const auto [right, bottom] = clip.bottomRight;
-    KDrv_GE_SetClipWindow(self.drv, {left, top, static_cast<u16>(right - left + 1), static_cast<u16>(bottom - top + 1)});
+    KDrv_GE_SetClipWindow(self.drv,
+                          {left, top, static_cast<u16>(right - left + 1), static_cast<u16>(bottom - top + 1)});
 }
 
 Clip KApi_GFX_GetClip_U02(InstancePrivate& self) {

@@ -17,7 +17,8 @@ GfxResult Record(Dirty bit, Value& field, const std::type_identity_t<Value>& val
 // There is one constant alpha for both blending units.
 GfxResult RecordBlending(AlphaBlending alpha, GfxColour dfbColour) {
     const GfxResult result = Record(kAlphaDirty, GFXFireInfo.alpha, alpha);
-    return result != GFX_SUCCESS ? result : Record(kDfbDirty, GFXFireInfo.dfb.colour, WithAlpha(dfbColour, alpha.constant));
+    return result != GFX_SUCCESS ? result
+                                 : Record(kDfbDirty, GFXFireInfo.dfb.colour, WithAlpha(dfbColour, alpha.constant));
 }
 
 template <typename Value>
@@ -89,7 +90,8 @@ GfxResult KApi_GFX_EnableAlphaBlending(bool enable) {
 }
 
 GfxResult KApi_GFX_SetAlphaBlending(u32 coefficient, u8 constantAlpha) {
-    return RecordBlending({GFXFireInfo.alpha.enable, coefficient, GFXFireInfo.alpha.source, constantAlpha}, GFXFireInfo.dfb.colour);
+    return RecordBlending({GFXFireInfo.alpha.enable, coefficient, GFXFireInfo.alpha.source, constantAlpha},
+                          GFXFireInfo.dfb.colour);
 }
 
 GfxResult KApi_GFX_SetAlphaSrcFrom(u32 alphaSource) {
