@@ -22,22 +22,6 @@ namespace vemo::test {
 
 #define VEMO_REQUIRE(call) ((call) ? void() : ::vemo::sim::Fault(#call " failed"))
 
-// The board's heap, as the camera core takes it.
-inline constexpr MemAllocatorCallbacks kHeapAllocator{
-    .alloc = [](u32, const char*, u32 size, u64* address) -> s32 {
-        const std::optional<BusAddr> bus = Board::The().heap.Allocate(size);
-        *address = Raw(bus.value_or(BusAddr{}));
-        return bus ? 0 : -1;
-    },
-    .free = [](u32, u64 address) -> s32 {
-        Board::The().heap.Free(BusAddr{static_cast<u32>(address)});
-        return 0;
-    },
-    .map = [](u64 address, u32 size, u8) { return Board::The().heap.Map(BusAddr{static_cast<u32>(address)}, size); },
-    .unmap = [](void* memory) { Board::The().heap.Unmap(memory); },
-    .flush = [](void*, u32) -> s32 { return 0; },
-};
-
 // What all channels share: the module, a command queue, and the ISP with its interrupt.
 class Middleware {
 public:

@@ -1,5 +1,7 @@
 #include "tests/support/heap.h"
 
+#include "tests/support/board.h"
+
 namespace vemo::test {
 namespace {
 
@@ -40,5 +42,20 @@ void Heap::Unmap(const void* virt) {
         sim::Fault("memory is unmapped that the heap did not map");
     }
 }
+
+const MemAllocatorCallbacks kHeapAllocator{
+    .alloc = [](u32, const char*, u32 size, u64* address) -> s32 {
+        const std::optional<BusAddr> bus = Board::The().heap.Allocate(size);
+        *address = Raw(bus.value_or(BusAddr{}));
+        return bus ? 0 : -1;
+    },
+    .free = [](u32, u64 address) -> s32 {
+        Board::The().heap.Free(BusAddr{static_cast<u32>(address)});
+        return 0;
+    },
+    .map = [](u64 address, u32 size, u8) { return Board::The().heap.Map(BusAddr{static_cast<u32>(address)}, size); },
+    .unmap = [](void* memory) { Board::The().heap.Unmap(memory); },
+    .flush = [](void*, u32) -> s32 { return 0; },
+};
 
 }  // namespace vemo::test

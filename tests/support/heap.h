@@ -1,7 +1,9 @@
 // The upper layer's memory manager: what stands behind the allocator callbacks that it hands to an engine.
 //
-// Each engine has a table of its own shape, so its tests write the lambdas: Board::The().heap.Allocate(size) and so on.
+// An engine whose table has a shape of its own gets lambdas from its tests: Board::The().heap.Allocate(size) and so on.
 #pragma once
+
+#include <vemo/allocator.h>
 
 #include <set>
 
@@ -28,5 +30,8 @@ private:
     std::set<BusAddr> _buffers;
     std::multiset<const void*> _mappings;
 };
+
+// The board's heap, as most engines take it.
+extern const MemAllocatorCallbacks kHeapAllocator;
 
 }  // namespace vemo::test
