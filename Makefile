@@ -26,8 +26,10 @@ module: need-module ## Build build/module/vemo.ko and vemo_platform.ko (KDIR=...
 run test-kernel: override KDIR =
 export KDIR
 
-run: need-qemu module ## Boot an ARM kernel in QEMU, load the driver, show its log and nodes, unload it
+run: need-qemu need-test module ## Load the driver in an emulated kernel, then take two pictures on the chip model
 	tests/kernel/run show
+	$(call build,host,camera)
+	build/host/camera build
 
 test: test-headers test-host test-arm test-kernel test-fuzz ## All of the five below
 

@@ -10,6 +10,7 @@
 #include "examples/camera/stages.h"
 #include "sim/cmdq.h"
 #include "sim/isp.h"
+#include "sim/jpeg_encoder.h"
 #include "sim/scaler.h"
 
 using namespace camera;
@@ -25,6 +26,7 @@ void PowerOn(Board& board) {
     board.chip.Get<sim::CommandQueues>();
     board.chip.Get<sim::Isp>();
     board.chip.Get<sim::Scaler>();
+    board.chip.Get<sim::JpegEncoder>();
     board.Load();
 }
 
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
     const Capture capture(board, kMiddleOfSensor);
     const Isp isp(board, capture);
     const Scaler scaler(full, small);
+    const JpegEncoder encoder(board, small);
 
     capture.Start();
     for (u32 frame = 1; frame <= kFrames; ++frame) {
@@ -67,8 +70,9 @@ int main(int argc, char** argv) {
 
         if (frame == 1 || frame == kFrames) {
             scaler.Scale(queue);
-            Save(folder / (frame == 1 ? "first.jpg" : "last.jpg"), {small.memory.data(), small.memory.size()});
+            Save(folder / (frame == 1 ? "first.jpg" : "last.jpg"), encoder.Encode(queue));
         }
     }
     capture.Stop();
+    board.FreeInterrupts();
 }

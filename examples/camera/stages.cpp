@@ -12,8 +12,6 @@
 namespace camera {
 namespace {
 
-using namespace std::chrono_literals;
-
 // The first of everything: the sensor's pad and the video input's group, device, pipe and port behind it.
 constexpr u32 kPad = 0;
 constexpr u32 kGroup = 0;
@@ -46,6 +44,13 @@ void SetScalerPort(SclInstCtx* instance, u32 port, const Nv12Picture& picture) {
     const SclPortSizeConfig size{.port = port, .width = picture.width, .height = picture.height};
     MUST(VemoVpeSclDmaPortConfig(instance, &format));
     MUST(VemoVpeSclPortSizeConfig(instance, &size));
+}
+
+// A codec's parameter block opens with its size and version.
+template <typename Block>
+Block WithHeader(Block block = {}) {
+    block.header = {.size = sizeof block, .version = 1};
+    return block;
 }
 
 }  // namespace
@@ -143,7 +148,7 @@ void Capture::GiveBack(BusAddr buffer) const {
     MUST(Vemo_VIF_QueueFrameBuffer(kDevice, kPort, &empty) == 0);
 }
 
-Isp::Isp(Board& board, const Capture& capture) : _board(board) {
+Isp::Isp(Board& board, const Capture& capture) {
     const VemoVpeIspInstanceIds ids{kIspDevice, kIspChannel};
     MUST(VemoVpeIspInit());
     MUST(VemoVpeCreateIspInstance(&vemo::test::kHeapAllocator, &ids, &_instance));
@@ -165,7 +170,6 @@ Isp::Isp(Board& board, const Capture& capture) : _board(board) {
 
 Isp::~Isp() {
     VemoVpeDestroyIspInstance(_instance);
-    _board.FreeInterrupts();
     VemoVpeIspDeInit();
 }
 
@@ -209,6 +213,49 @@ void Scaler::Scale(const Queue& queue) const {
     MUST(VemoVpeSclProcess(_instance, commands, &_frame));
     MUST(VemoVpeSclSetWaitDone(_instance, commands, 0));
     queue.Run();
+}
+
+JpegEncoder::JpegEncoder(Board& board, const Nv12Picture& from) : _from(from), _file(board.Allocate(from.memory.size())) {
+    auto irq = WithHeader<CodecValueParam>();
+    MUST(VEMO_JPE_CreateDevice(0, &_device) == 0);
+    MUST(VEMO_JPE_GetDevConfig(_device, E_VEMO_VENC_IRQ_NUMBER, &irq) == 0);
+    board.OnInterrupt(irq.value, [this] {
+        JpeEngineStatus status{};
+        VEMO_JPE_GetEngStatus(_device, &status);
+    });
+
+    auto buffers = WithHeader<VencInternalBuffers>();
+    MUST(VEMO_JPE_CreateInstance(_device, &_context) == 0);
+    MUST(VEMO_JPE_QueryBufSize(_context, &buffers) == 0);
+    const auto work = board.Allocate(buffers.workSize);
+    buffers.workKernelAddress = work.data();
+    buffers.workAddress = Raw(work.bus);
+    MUST(VEMO_JPE_SetParam(_context, E_VEMO_VENC_STREAM_ON, &buffers) == 0);
+
+    auto size = WithHeader(VencResolutionParam{.width = from.width, .height = from.height, .format = VEMO_VENC_FORMAT_NV12});
+    MUST(VEMO_JPE_SetParam(_context, E_VEMO_JPE_RESOLUTION, &size) == 0);
+}
+
+JpegEncoder::~JpegEncoder() {
+    VEMO_JPE_SetParam(_context, E_VEMO_VENC_STREAM_OFF, nullptr);
+    VEMO_JPE_DestroyInstance(_context);
+    VEMO_JPE_DestroyDevice(_device);
+}
+
+std::span<const u8> JpegEncoder::Encode(const Queue& queue) const {
+    VencInputFrame frame{.cmdq = queue.Begin(),
+                         .luma = {.address = _from.Luma(), .stride = _from.width},
+                         .chroma = {.address = _from.Chroma(), .stride = _from.width},
+                         .outputAddress = Raw(_file.bus),
+                         .outputKernelAddress = _file.data(),
+                         .outputSize = _file.size()};
+    MUST(VEMO_JPE_EncodeOneFrame(_context, &frame) == 0);
+    MUST(VEMO_JPE_BarrierOneFrame(_context) == 0);
+    queue.Run();
+
+    VencOutputFrame done{};
+    MUST(VEMO_JPE_EncodeFrameDone(_context, &done) == 0);
+    return {_file.data(), done.size};
 }
 
 }  // namespace camera

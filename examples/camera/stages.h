@@ -4,11 +4,12 @@
 #pragma once
 
 #include <vemo/camera_3a.h>
+#include <vemo/jpe.h>
 #include <vemo/scaler.h>
 #include <vemo/vif.h>
 #include <vemo/vpe_isp.h>
 
-#include <vector>
+#include <span>
 
 #include "base/owner.h"
 #include "tests/support/board.h"
@@ -79,7 +80,6 @@ public:
     CameraAwbStatus WhiteBalance() const;
 
 private:
-    Board& _board;
     VemoVpeIspInstance* _instance = nullptr;
 };
 
@@ -93,6 +93,21 @@ public:
 private:
     SclInstCtx* _instance = nullptr;
     SclProcessConfig _frame{};
+};
+
+class JpegEncoder : vemo::Pinned {
+public:
+    JpegEncoder(Board& board, const Nv12Picture& from);
+    ~JpegEncoder();
+
+    // Answers a whole file, which the next picture overwrites.
+    std::span<const u8> Encode(const Queue& queue) const;
+
+private:
+    const Nv12Picture& _from;
+    vemo::sim::Memory::Buffer _file;
+    JpeDevice* _device = nullptr;
+    JpeContext* _context = nullptr;
 };
 
 }  // namespace camera
