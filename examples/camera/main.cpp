@@ -34,8 +34,8 @@ void Report(u32 frame, const CameraAeStatus& ae, const CameraAwbStatus& awb) {
     constexpr double kUnitGain = 1024;
     const auto [shutterUs, sensorGain, ispGain] = ae.longExposure;
     std::printf("frame %2u   luma %5.1f   shutter %5.2f ms   gain %5.2f   red %4.2f   blue %4.2f\n", frame,
-                ae.luma / 10.0, shutterUs / 1000.0, sensorGain / kUnitGain * ispGain / kUnitGain,
-                awb.gainR / kUnitGain, awb.gainB / kUnitGain);
+                ae.luma / 10.0, shutterUs / 1000.0, sensorGain / kUnitGain * ispGain / kUnitGain, awb.gainR / kUnitGain,
+                awb.gainB / kUnitGain);
 }
 
 void Save(const std::filesystem::path& path, std::span<const u8> bytes) {

@@ -215,7 +215,8 @@ void Scaler::Scale(const Queue& queue) const {
     queue.Run();
 }
 
-JpegEncoder::JpegEncoder(Board& board, const Nv12Picture& from) : _from(from), _file(board.Allocate(from.memory.size())) {
+JpegEncoder::JpegEncoder(Board& board, const Nv12Picture& from)
+    : _from(from), _file(board.Allocate(from.memory.size())) {
     auto irq = WithHeader<CodecValueParam>();
     MUST(VEMO_JPE_CreateDevice(0, &_device) == 0);
     MUST(VEMO_JPE_GetDevConfig(_device, E_VEMO_VENC_IRQ_NUMBER, &irq) == 0);
@@ -232,7 +233,8 @@ JpegEncoder::JpegEncoder(Board& board, const Nv12Picture& from) : _from(from), _
     buffers.workAddress = Raw(work.bus);
     MUST(VEMO_JPE_SetParam(_context, E_VEMO_VENC_STREAM_ON, &buffers) == 0);
 
-    auto size = WithHeader(VencResolutionParam{.width = from.width, .height = from.height, .format = VEMO_VENC_FORMAT_NV12});
+    auto size =
+        WithHeader(VencResolutionParam{.width = from.width, .height = from.height, .format = VEMO_VENC_FORMAT_NV12});
     MUST(VEMO_JPE_SetParam(_context, E_VEMO_JPE_RESOLUTION, &size) == 0);
 }
 

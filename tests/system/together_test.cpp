@@ -46,8 +46,8 @@ void Record(Middleware& middleware, CodecRig& codec) {
 
 void DecodeJpegs(Board& board) {
     // One grey block whose DC coefficient is 1, in the default tables.
-    const Bytes picture{0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0, 8, 0, 8,  1, 1,    0x11, 0,
-                        0xFF, 0xDA, 0,    8,    1, 1,  0, 0, 63, 0, 0x5A, 0xFF, 0xD9};
+    const Bytes picture{0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0, 8, 0,  8, 1,    1,    0x11,
+                        0,    0xFF, 0xDA, 0,    8, 1,  1, 0, 0, 63, 0, 0x5A, 0xFF, 0xD9};
     JpdRig decoder(board);
     for (u32 frame = 0; frame < kFrames; ++frame) {
         ASSERT_EQ(decoder.Parse(picture), 0);
