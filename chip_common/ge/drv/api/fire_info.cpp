@@ -42,6 +42,9 @@ Surface SurfaceOf(const GfxBuffer& buffer) {
 }  // namespace
 
 Status GFX_ApplyFireInfo(InstancePrivate& self, const FireInfo& state) {
+    if (state.dirty == 0) {
+        return Status::Ok;
+    }
     Status source = Status::Ok;
     Status destination = Status::Ok;
     if (HasAny(state.dirty, kSourceDirty)) {

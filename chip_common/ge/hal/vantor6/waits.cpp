@@ -25,7 +25,7 @@ void ResetHungEngine(const GeHalContext& hal) {
 }
 
 template <typename Condition, typename Report>
-[[gnu::noinline]] void KeepPolling(GeHalContext& hal, Condition condition, Report reportTimeout) {
+void Poll(GeHalContext& hal, Condition condition, Report reportTimeout) {
     for (u32 timeout = 0; !hal.hung && !Retry(kPollsPerTimeout, condition, [] {}); ++timeout) {
         reportTimeout(timeout);
         if (timeout == kTimeoutsBeforeReset + kMostResets) {
@@ -34,14 +34,6 @@ template <typename Condition, typename Report>
             GE_DumpRegs(hal);
             ResetHungEngine(hal);
         }
-    }
-}
-
-// Every register write comes through here, and nearly always finds the condition met.
-template <typename Condition, typename Report>
-void Poll(GeHalContext& hal, Condition condition, Report reportTimeout) {
-    if (!condition()) [[unlikely]] {
-        KeepPolling(hal, condition, reportTimeout);
     }
 }
 
@@ -61,20 +53,25 @@ void Poll(GeHalContext& hal, Condition condition, Report reportTimeout) {
         });
 }
 
-}  // namespace
-
-void GE_WaitCmdQAvail(GeHalContext& hal, u32 count) {
+[[gnu::noinline]] void WaitForFifo(GeHalContext& hal, u32 wanted) {
     const Bank engine = Hardware(hal);
-    if (engine.Get(reg::kVirtualQueueOn)) {
-        WaitForVirtualQueue(hal, count);
-        return;
-    }
-    const u32 wanted = std::min(count, kFifoEntries);
     Poll(
         hal, [=] { return engine.Get(reg::kFifoFree) >= wanted; },
         [=](u32 timeout) {
             CamOsPrintf("[GE] Wait command queue: %d : %x, %x \n", timeout, engine.Get(reg::kFifoFree), wanted);
         });
+}
+
+}  // namespace
+
+// Every register write comes through here, and nearly always finds room: so the waiting itself is kept out of line.
+void GE_WaitCmdQAvail(GeHalContext& hal, u32 count) {
+    const u32 wanted = std::min(count, kFifoEntries);
+    if (Hardware(hal).Get(reg::kVirtualQueueOn)) {
+        WaitForVirtualQueue(hal, count);
+    } else if (Hardware(hal).Get(reg::kFifoFree) < wanted) {
+        WaitForFifo(hal, wanted);
+    }
 }
 
 void GE_WaitIdle(GeHalContext& hal) {
