@@ -152,6 +152,30 @@ TEST_F(LifecycleTest, OneChannelComesAndGoesWithoutDisturbingAnother) {
     EXPECT_EQ(BuffersInFlight(1), 0);
 }
 
+TEST_F(LifecycleTest, ARealTimeChannelLeavesNoStoreRunningForTheFramesOfAnother) {
+    constexpr u32 kRawStoreEnables[] = {0x130800, 0x130840};
+    const MemoryFrame frame(board);
+    VemoVpeIspInputCfg format = frame.format;
+    format.hdrType = kCameraHdrVirtualChannel;
+    IspChannel staying(middleware, 1);
+    ASSERT_TRUE(staying.Open(format));
+
+    format.inputMode = kVpeIspInputRealTime;
+    {
+        const sim::Memory::Buffer raw = board.Allocate(2 * format.width * format.height);
+        IspChannel live(middleware, 0);
+        ASSERT_TRUE(live.Open(format));
+        live.Get(kRequestRawImage, CameraRawImage{0, raw.bus});
+        for (const u32 enable : kRawStoreEnables) {
+            ASSERT_TRUE(sim::BitOf(board.chip.registers.Peek(enable), 0));
+        }
+    }
+    for (const u32 enable : kRawStoreEnables) {
+        EXPECT_FALSE(sim::BitOf(board.chip.registers.Peek(enable), 0)) << "its buffer is gone";
+    }
+    staying.Process(frame);
+}
+
 TEST_F(LifecycleTest, FramesThatNeverRunUseUpThePoolUntilAReopen) {
     const MemoryFrame frame(board);
     IspChannel channel(middleware);

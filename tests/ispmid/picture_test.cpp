@@ -97,6 +97,20 @@ TEST_F(PictureTest, PortsAndFormatsThatCannotWorkAreRefused) {
     EXPECT_FALSE(channel.Submit(frame));
 }
 
+TEST_F(PictureTest, TheIrPortStartsItsDmaOnlyWhileItIsEnabled) {
+    constexpr u32 kIrStoreEnable = 0x130BC0;
+    const MemoryFrame frame(board);
+    IspChannel channel(middleware);
+    ASSERT_TRUE(channel.Open(frame.format));
+    const sim::Memory::Buffer infrared = board.Allocate(64 * 48);
+
+    for (const u8 enable : {1, 0}) {
+        const VemoVpeIspIrDmaPort port{.enable = enable, .address = {Raw(infrared.bus)}, .pitch = {64}};
+        EXPECT_TRUE(VemoVpeIspIrDmaPortConfig(channel, &port));
+        EXPECT_EQ(sim::BitOf(board.chip.registers.Peek(kIrStoreEnable), 0), enable != 0);
+    }
+}
+
 TEST_F(PictureTest, AToolGetsTheNextMemoryFrameThatTheCallerDoesNotWant) {
     const MemoryFrame frame(board);
     std::ranges::fill(frame.memory.bytes, 100);

@@ -65,8 +65,16 @@ void ReleaseCommands(ChData& data, bool last) {
 
 void StopHardware(const ChData& data, bool last) {
     const u32 pipe = CameraIsp_VifCh2IspPipe(data);
-    if (last) {
+    // These DMAs run with every frame, so they would also run with those of a channel that stays or comes later.
+    const bool streamsThroughBayerPipes = !data.IsFrameMode() && pipe == kPipe0;
+    if (streamsThroughBayerPipes) {
+        DrvIsp_RawStorePipeDisable(Isp(), kPipe0);
+    }
+    if (last || streamsThroughBayerPipes) {
         CameraIsp_HdrPipeDeInit(pipe, data);
+    }
+
+    if (last) {
         CameraIsp_EnableIspRegShadow(data.mode, pipe, false);
         StopEngines();
         DrvIsp_PowerOff(Isp(), data.IsFrameMode());

@@ -11,7 +11,7 @@ constexpr BusAddr kSecondMemoryUnit{0x80000000};
 constexpr u32 kFirstIspAddress = Bank::Number(0x1300).Address();
 constexpr u32 kMloadBank = 0x130D;
 constexpr u32 kBankShift = 8;
-constexpr u32 kReadableAddresses = 0xFFFFE;
+constexpr u32 kReadableAddresses = 0xFFFFFE;
 
 constexpr Bank kTop = Bank::Number(0x1302);
 constexpr Reg kPreviousToggle = Reg::AtOffset(0xF8);
