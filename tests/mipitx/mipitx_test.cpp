@@ -3,6 +3,7 @@
 
 #include <numeric>
 
+#include "mipitx/drv/module.h"
 #include "sim/panel.h"
 #include "tests/support/board.h"
 
@@ -114,6 +115,18 @@ TEST_F(MipiTx, ANewInstanceTakesTheBufferSettings) {
     EXPECT_TRUE(VemoMipiTxCsiCreateInstance(&instance));
     EXPECT_EQ(board.chip.registers.Peek(0x153680), 0x20u);
     EXPECT_EQ(board.chip.registers.Peek(0x15368E), 64u);
+}
+
+TEST(BuiltInMipiTx, FollowsItsPlatformDriver) {
+    Board board;
+    ASSERT_EQ(mipitx::DrvMipiTxCsiModuleInit(), 0);
+    EXPECT_TRUE(NodeExists("/sys/class/velq/kmipitx/thd"));
+    u32 irq = 0;
+    VemoMipiTxCsiGetIrqNum(&irq);
+    EXPECT_NE(irq, 0u);
+
+    mipitx::DrvMipiTxCsiModuleExit();
+    EXPECT_FALSE(NodeExists("/sys/class/velq/kmipitx/thd"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "pnl/drv/module.h"
+#include "pnl/hal/os.h"
 #include "tests/pnl/panels.h"
 
 namespace vemo::test {
@@ -42,6 +44,47 @@ TEST_F(Pnl, AParallelPanelGetsItsTimingAndAnyClockInRange) {
     }
     EXPECT_THAT(synthesiserWrites, IsEmpty());
     EXPECT_EQ(board.CountInLog("DCLK Out of Range"), 3u);
+}
+
+TEST_F(Pnl, EachParallelLinkGetsItsEncoderAndUnlessTheBoardHasSetThemItsPads) {
+    const struct {
+        u32 link;
+        u32 dataType;
+        u32 encoder;
+        u32 padRegister;
+        u32 pads;
+    } cases[] = {
+        {VEMO_PNL_LINK_TTL, 0, 0x0000, 0x103CD8, 0x01},
+        {VEMO_PNL_LINK_BT656, 33, 0x8200, 0x103CC0, 0x10},
+        {VEMO_PNL_LINK_BT601, 36, 0x0004, 0x103CE4, 0x10},
+        {VEMO_PNL_LINK_BT1120, 17, 0x8300, 0x103CE4, 0x02},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.link);
+        PnlCtxEntry* panel = CreatePanel(each.link);
+        VemoPnlParamConfig param = kParallelPanel;
+        param.enLinkType = each.link;
+        param.polarity = {.u8ClkInv = 1, .u8VsyncInv = 1};
+        board.chip.registers.Poke(0x1154C0, 0);
+        board.chip.registers.Poke(each.padRegister, 0);
+
+        for (const bool boardHasPads : {true, false}) {
+            board.chip.pads.active = boardHasPads;
+            ASSERT_TRUE(VemoPnlSetParamConfig(panel, &param));
+            EXPECT_EQ(Peek(each.padRegister), boardHasPads ? 0 : each.pads);
+        }
+        EXPECT_EQ(Peek(0x115432), each.dataType);
+        EXPECT_EQ(Peek(0x1154C0), each.encoder);
+        EXPECT_EQ(Peek(0x115430), 0b011001u);
+        VemoPnlDestroyInstance(panel);
+    }
+}
+
+TEST_F(Pnl, TheSecondPanelsTestPatternIsSwitchedOnInTheFirstOnesBank) {
+    const VemoPnlTestPatConfig pattern{.bEn = 1, .u16R = 0x11, .u16G = 0x22, .u16B = 0x33};
+    ASSERT_TRUE(VemoPnlSetTestPatternConfig(CreatePanel(VEMO_PNL_LINK_TTL, 1), &pattern));
+    EXPECT_EQ(board.chip.registers.PeekPair(0x116142), 0x112233u);
+    EXPECT_EQ(Peek(0x115138), 0x8000u);
 }
 
 TEST_F(Pnl, AParallelPanelLeavesTheFirstSynthesiserToADsiPanel) {
@@ -233,6 +276,20 @@ TEST_F(Pnl, KeepsTwoInstancesAndItsNodes) {
     WriteNode("/sys/class/velq/kpnl/dbgmg", "0x13");
     WriteNode("/sys/class/velq/kpnl/dbgmg", "1 2\n");
     EXPECT_THAT(ReadNode("/sys/class/velq/kpnl/dbgmg"), testing::HasSubstr("DbgLvl: 0x00000013\n"));
+}
+
+TEST(BuiltInPnl, FollowsItsPlatformDriverAndReadsItsNode) {
+    Board board;
+    board.chip.tree.At("velq,pnl").SetCells("ttl-16bit-mode", {4});
+    ASSERT_EQ(pnl::DrvPnlModuleInit(), 0);
+    EXPECT_TRUE(NodeExists("/sys/class/velq/kpnl/clk"));
+    EXPECT_EQ(pnl::DrvPnlOsGetMode(0, 3), 4u);
+    EXPECT_EQ(pnl::DrvPnlOsGetMode(0, 0), 0u);
+    EXPECT_TRUE(pnl::DrvPnlOsSetClkOn({}));
+
+    pnl::DrvPnlModuleExit();
+    EXPECT_FALSE(NodeExists("/sys/class/velq/kpnl/clk"));
+    EXPECT_FALSE(pnl::DrvPnlOsSetClkOn({}));
 }
 
 TEST(PnlAllocation, ACreateThatFailedCanBeRepeated) {

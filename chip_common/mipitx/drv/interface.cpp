@@ -63,6 +63,19 @@ u64 DrvMipiTxCsiIfGetSystemTimeStamp() {
     return ToUs(MonotonicTime());
 }
 
+// An event that is pending at the disable is dropped.
+void DrvMipiTxCsiIfEnableIrq(bool enable) {
+    HalMipiTxCsiIrqSetMask(kTransmissionDone, !enable);
+    if (!enable) {
+        HalMipiTxCsiIrqSetClear(kTransmissionDone, true);
+    }
+    HalMipiTxCsiIrqSetClear(kTransmissionDone, false);
+}
+
+bool DrvMipiTxCsiIfCheckIrq() {
+    return HalMipiTxCsiIrqIsr(DrvMipiTxCsiIfGetSystemTimeStamp());
+}
+
 }  // namespace
 
 u32 VemoMipiTxCsiCreateInstance(MipiTxCsiCtxEntry** instance) {
@@ -132,16 +145,12 @@ u32 VemoMipiTxCsiGetIrqNum(u32* irq) {
 
 u32 VemoMipiTxCsiEnableIrq(u8 enable) {
     MIPITX_TRACE(kTraceExports, "[MIPITX_CSI_VEMO][%s @%d], bEn: %d\n", enable);
-    HalMipiTxCsiIrqSetMask(kTransmissionDone, enable == 0);
-    if (enable == 0) {
-        HalMipiTxCsiIrqSetClear(kTransmissionDone, true);
-    }
-    HalMipiTxCsiIrqSetClear(kTransmissionDone, false);
+    DrvMipiTxCsiIfEnableIrq(enable != 0);
     return true;
 }
 
 u32 VemoMipiTxCsiCheckIrq() {
-    const bool done = HalMipiTxCsiIrqIsr(DrvMipiTxCsiIfGetSystemTimeStamp());
+    const bool done = DrvMipiTxCsiIfCheckIrq();
     MIPITX_TRACE(kTraceExports, "[MIPITX_CSI_VEMO][%s @%d], Irq: 0x%x\n", done);
     return done;
 }

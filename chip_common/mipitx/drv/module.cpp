@@ -1,4 +1,6 @@
 // Start-up and unload, and the class device with its three nodes.
+#include "mipitx/drv/module.h"
+
 #include "base/device_tree.h"
 #include "base/nodes.h"
 #include "base/tokeniser.h"
@@ -11,10 +13,16 @@ using namespace vemo::mipitx;
 
 namespace {
 
+constexpr const char* kName = "kmipitx";
+constexpr const char* kCompatibles[] = {"velq,mipitx", nullptr};
+constexpr CamFileOps kNoOperations{};
+
 constinit u32 gu32DbgMgLevel = 0;
 constinit u32 gIrqNumber = 0;
 constinit DeviceNode gNode;
 constinit Slot<ClassDevice> gDevice;
+constinit bool gProbed = false;
+constinit PlatformDriver gRegistration;
 
 Words<2> DrvMipiTxCsiOsSplitString(std::string_view text) {
     return Words<2>(Tokeniser(WithoutNewline(text), " ", Tokeniser::EmptyWords::Kept));
@@ -66,12 +74,17 @@ constexpr Attribute kAttributes[] = {
 };
 
 void CreateDevice() {
-    ClassDevice& device = gDevice.Emplace("kmipitx");
+    ClassDevice& device = gDevice.Emplace(kName);
     device.ReserveNumber();
+    if (gProbed && !device.AddCharDevice(kNoOperations)) {
+        MIPITX_WARN("[MIPITX_CSI_MODULE] %s %d, Unable add a character device\n");
+    }
     if (!device.Create(kAttributes)) {
         MIPITX_WARN("[MIPITX_CSI_MODULE] %s %d, device_create() fail\n");
     }
-    gNode = DeviceNode::Find("velq,mipitx");
+    if (!gNode) {
+        gNode = DeviceNode::Find(kCompatibles[0]);
+    }
     if (!gNode) {
         MIPITX_WARN("[MIPITX_CSI_MODULE] %s %d, Get Device mode Fail!!\n");
     }
@@ -86,7 +99,54 @@ void DrvMipiTxCsiOsSetIrqID(u32 index) {
     }
 }
 
+void _DrvMipiTxCsiModuleDeInit() {
+    gDevice.Reset();
+    gNode = {};
+    gProbed = false;
+}
+
+int DrvMipiTxCsiModuleProbe(CamPlatformDevice* device) {
+    MIPITX_TRACE(kTraceModule, "[MIPITX_CSI_MODULE] %s %d\n");
+    gProbed = ksys_get_sysfs_class() != nullptr;
+    if (!gProbed) {
+        MIPITX_WARN("[MIPITX_CSI_MODULE] %s %d, class_create() fail. Please exec [mknod] before operate the device\n");
+    }
+    gNode = DeviceNode(device);
+    _DrvMipiTxCsiModuleInit();
+    return 0;
+}
+
+int DrvMipiTxCsiModuleRemove(CamPlatformDevice*) {
+    MIPITX_TRACE(kTraceModule, "[MIPITX_CSI_MODULE] %s %d\n");
+    _DrvMipiTxCsiModuleDeInit();
+    return 0;
+}
+
+// The transmitter has nothing to save or to restore.
+int SuspendOrResume(CamPlatformDevice*) {
+    MIPITX_TRACE(kTraceModule, "[MIPITX_CSI_MODULE] %s %d\n");
+    return 0;
+}
+
+constexpr CamPlatformDriver kDriver{
+    kName, kCompatibles, DrvMipiTxCsiModuleProbe, DrvMipiTxCsiModuleRemove, SuspendOrResume, SuspendOrResume,
+};
+
 }  // namespace
+
+int vemo::mipitx::DrvMipiTxCsiModuleInit() {
+    const int result = gRegistration.Register(kDriver);
+    if (result != 0) {
+        MIPITX_WARN("[MIPITX_CSI_MODULE] %s %d, CamPlatformDriverRegister failed\n");
+    } else {
+        MIPITX_TRACE(kTraceModule, "[MIPITX_CSI_MODULE] %s %d, CamPlatformDriverRegister success\n");
+    }
+    return result;
+}
+
+void vemo::mipitx::DrvMipiTxCsiModuleExit() {
+    gRegistration.Unregister();
+}
 
 u32 vemo::mipitx::DrvMipiTxCsiOsGetIrqID() {
     return gIrqNumber;
@@ -100,6 +160,6 @@ void _DrvMipiTxCsiModuleInit() {
 }
 
 void MipiTxReleaseAtUnload() {
-    gDevice.Reset();
+    _DrvMipiTxCsiModuleDeInit();
     DrvMipiTxCsiCtxDeInit();
 }

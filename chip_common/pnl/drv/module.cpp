@@ -1,19 +1,28 @@
 // Start-up and shutdown, and the class device with its two nodes.
+#include "pnl/drv/module.h"
+
 #include "base/device_tree.h"
 #include "base/nodes.h"
 #include "base/tokeniser.h"
 #include "module/steps.h"
 #include "pnl/hal/context.h"
 #include "pnl/hal/log.h"
+#include "pnl/hal/os.h"
 
 using namespace vemo;
 using namespace vemo::pnl;
 
 namespace {
 
+constexpr const char* kName = "kpnl";
+constexpr const char* kCompatibles[] = {"velq,pnl", nullptr};
+constexpr CamFileOps kNoOperations{};
+
 constinit u32 gu32DbgLevel = 0;
 constinit u32 gUseCount = 0;
 constinit Slot<ClassDevice> _tPnlDevice;
+constinit DeviceNode gProbedNode;  // only under the platform driver
+constinit PlatformDriver gRegistration;
 
 Words<1> _PnlSysFsParsingString(std::string_view text) {
     return Words<1>(Tokeniser(WithoutNewline(text), " ", Tokeniser::EmptyWords::Kept));
@@ -56,18 +65,57 @@ void DrvPnlSysfsInit(CamDevice* device) {
     CamDeviceCreateFile(device, &kClocks);
 }
 
+void CreateDevice() {
+    ClassDevice& device = _tPnlDevice.Emplace(kName);
+    device.ReserveNumber();
+    if (gProbedNode && !device.AddCharDevice(kNoOperations)) {
+        PNL_ERROR("%s %d Unable add a character device\n");
+    }
+    if (device.Create({}, "k_pnl_class")) {
+        DrvPnlSysfsInit(device.Device());
+    }
+}
+
+int DrvPnlModuleProbe(CamPlatformDevice* device) {
+    gProbedNode = DeviceNode(device);
+    _DrvPnlModuleInit();
+    return 0;
+}
+
+int DrvPnlModuleRemove(CamPlatformDevice*) {
+    _DrvPnlModuleDeInit();
+    gProbedNode = {};
+    return 0;
+}
+
+int DrvPnlModuleSuspend(CamPlatformDevice*) {
+    return 0;
+}
+
+int DrvPnlModuleResume(CamPlatformDevice*) {
+    return 0;
+}
+
+constexpr CamPlatformDriver stDrvPnlPlatformDriver{
+    kName, kCompatibles, DrvPnlModuleProbe, DrvPnlModuleRemove, DrvPnlModuleSuspend, DrvPnlModuleResume,
+};
+
 }  // namespace
+
+int vemo::pnl::DrvPnlModuleInit() {
+    return gRegistration.Register(stDrvPnlPlatformDriver);
+}
+
+void vemo::pnl::DrvPnlModuleExit() {
+    gRegistration.Unregister();
+}
 
 void _DrvPnlModuleInit() {
     if (gUseCount++ != 0) {
         return;
     }
-    ClassDevice& device = _tPnlDevice.Emplace("kpnl");
-    device.ReserveNumber();
-    if (device.Create({}, "k_pnl_class")) {
-        DrvPnlSysfsInit(device.Device());
-    }
-    if (!DeviceNode::Find("velq,pnl")) {
+    CreateDevice();
+    if (!DrvPnlOsSetDeviceNode(gProbedNode ? gProbedNode : DeviceNode::Find(kCompatibles[0]))) {
         PNL_ERROR("%s %d:: Get Device mode Fail!!\n");
     }
 }
@@ -77,6 +125,7 @@ void _DrvPnlModuleDeInit() {
         return;
     }
     _tPnlDevice.Reset();
+    DrvPnlOsSetDeviceNode({});
     if (PnlCtxIsInitialised()) {
         DrvPnlCtxDeInit();
     }

@@ -43,9 +43,11 @@ constexpr Setting kReaderOn{At(0xD0), 1};
 constexpr Flag kClockChanged{At(0xD6), Bit(8)};
 constexpr Reg kIrqMask = At(0xE0);
 constexpr Reg kIrqClear = At(0xE4);
-constexpr Field<> kIrqStatus{At(0xE6), kLowByte};
+constexpr Field<> kIrqStatus{At(0xE6), Bits{0, 11}};
 constexpr u16 kAllEvents = 0x0FFF;
+constexpr u16 kServedEvents = 0x00FF;
 
+constexpr u32 kBitsPerKilobit = 1000;
 constexpr u32 kMostLineBytes = 0xFFFF;
 constexpr u32 kMostFrameBytes = 0xFFFFFF;
 
@@ -115,7 +117,9 @@ const DataType* DataTypeOf(u32 id) {
 
 // The set value is 432 MHz over the rate, times the divider, with 19 fractional bits.
 void HalMipiTxCsiHwSetLpllConfig(const MipiTxCsiHalCtx& state, u16 band) {
-    const u64 setValue = DivU64(u64{54} << 32, state.u32Kbps) * state.u16LoopDiv * 1000 >> 10;
+    constexpr u32 kSpareBits = 10;  // carried through the division
+    constexpr u64 kReference = u64{432} << (19 + kSpareBits);
+    const u64 setValue = DivU64(kReference, state.u32Kbps) * state.u16LoopDiv * kBitsPerKilobit >> kSpareBits;
     pnl::HalPnlSetLpllSet(static_cast<u32>(setValue), pnl::Synthesiser::Lpll);
     if (band != pnl::kNoBand) {
         pnl::HalPnlDumpLpllSetting(band, pnl::Synthesiser::Lpll);
@@ -133,6 +137,14 @@ void _HalMipiTxCsiSetSyncPacket() {
     kTransmitter.Set(kEnable, true);
 }
 
+void __HalMipiTxCsiSetHSyncBlank(u16 interval) {
+    kTransmitter.Write(kLineInterval, interval);
+}
+
+void __HalMipiTxCsiSetLong2ShortPktBlank(u16 interval) {
+    kTransmitter.Write(kPacketInterval, interval);
+}
+
 void _HalMipiTxCsiSetOutputCfg(const DataType& type, u32 width, u32 height) {
     kTransmitter.Set(kDataType, type.packetType);
     kTransmitter.Set(kPixelClass, type.pixelClass);
@@ -143,8 +155,8 @@ void _HalMipiTxCsiSetOutputCfg(const DataType& type, u32 width, u32 height) {
     kTransmitter.Set(kLineBytesLow, kLowByte.Get(lineBytes));
     kTransmitter.Set(kLineBytesHigh, kHighByte.Get(lineBytes));
     kTransmitter.Set(kLinesLessOne, height - 1);
-    kTransmitter.Write(kLineInterval, gu16MipiTxCsiTransInterval_1);
-    kTransmitter.Write(kPacketInterval, gu16MipiTxCsiTransInterval_2);
+    __HalMipiTxCsiSetHSyncBlank(gu16MipiTxCsiTransInterval_1);
+    __HalMipiTxCsiSetLong2ShortPktBlank(gu16MipiTxCsiTransInterval_2);
     __HalMipiTxCsiMacInit();
 }
 
@@ -184,7 +196,7 @@ void HalMipiTxCsiGetAllClkSetting() {
 
 bool CanSend(const HalMipiTxCsiParamConfig& param) {
     const DataType* type = DataTypeOf(param.enDataType);
-    return type != nullptr && param.u32BitRate >= 1000 && param.u32Height - 1 <= kLinesLessOne.Mask() &&
+    return type != nullptr && param.u32BitRate >= kBitsPerKilobit && param.u32Height - 1 <= kLinesLessOne.Mask() &&
            type->BytesOf(param.u32Width) <= kMostLineBytes &&
            type->BytesOf(u64{param.u32Width} * param.u32Height) <= kMostFrameBytes;
 }
@@ -196,9 +208,9 @@ bool CanSend(const MipiTxCsiProcessConfig& process) {
 
 void __HalMipiTxCsiIfSetLpllConfig(MipiTxCsiHalCtx& state, u32 bitRate) {
     state.u32BitRate = bitRate;
-    state.u32Kbps = bitRate / 1000;
+    state.u32Kbps = bitRate / kBitsPerKilobit;
     u16 band;
-    pnl::HalPnlGetLpllIdx(state.u32Kbps * 1000, band, pnl::RateKind::Serial);
+    pnl::HalPnlGetLpllIdx(state.u32Kbps * kBitsPerKilobit, band, pnl::RateKind::Serial);
     state.u16LoopDiv = pnl::HalPnlGetLpllGain(band != pnl::kNoBand ? band : 0);
     MIPITX_TRACE(kTraceHal, "[MIPITX_CSI_HALIF][%s @%d], DclkKbps:%d, LoopDiv:%d\n", state.u32Kbps, state.u16LoopDiv);
     HalMipiTxCsiHwSetLpllConfig(state, band);
@@ -237,11 +249,15 @@ void HalMipiTxCsiHwSetProcess(const MipiTxCsiProcessConfig& process) {
 
 void HalMipiTxCsiIrqSetMask(u16 events, bool masked) {
     MIPITX_TRACE(kTraceIrq, "[MIPITX_CSI_IRQ][%s @%d], Enable IRQ: 0x%x\n", events);
-    kTransmitter.Write(kIrqMask, masked ? events : 0, events & kAllEvents);
+    if (const u16 known = events & kAllEvents; known != 0) {
+        kTransmitter.Write(kIrqMask, masked ? known : 0, known);
+    }
 }
 
 void HalMipiTxCsiIrqSetClear(u16 events, bool hold) {
-    kTransmitter.Write(kIrqClear, hold ? events : 0, hold ? events & kAllEvents : kAllEvents);
+    if (const u16 known = events & kAllEvents; known != 0) {
+        kTransmitter.Write(kIrqClear, hold ? known : 0, hold ? known : kAllEvents);
+    }
 }
 
 u16 HalMipiTxCsiIrqGetFlag(u16 events) {
@@ -253,7 +269,7 @@ u16 HalMipiTxCsiIrqGetMask(u16 events) {
 }
 
 bool HalMipiTxCsiIrqIsr(u64 timeUs) {
-    const u16 flags = HalMipiTxCsiIrqGetFlag(kAllEvents);
+    const u16 flags = HalMipiTxCsiIrqGetFlag(kServedEvents);
     const u16 mask = HalMipiTxCsiIrqGetMask(0);
     const u16 done = flags & kTransmissionDone;
     if (done != 0) {

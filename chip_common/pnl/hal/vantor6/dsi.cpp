@@ -1,10 +1,9 @@
 // Bringing a DSI link up: its pads, its D-PHY, its timing and its clock.
-#include <platform/board.h>
-
 #include <algorithm>
 
 #include "pnl/hal/dsi_timing.h"
 #include "pnl/hal/log.h"
+#include "pnl/hal/os.h"
 #include "pnl/hal/sequences.h"
 #include "pnl/hal/vantor6/dsi_host.h"
 #include "pnl/hal/vantor6/writers.h"
@@ -208,7 +207,7 @@ void StartVideo(PnlCtxEntry& instance, const VemoPnlDsiLink& link) {
 void _HalPnlIfSetMipiDsiParamConfig(PnlCtxEntry& instance, const HalPnlMipiDsiConfig& config) {
     const Polarities polarities = PolaritiesOf(config, [](u8 polarity) { return polarity != kPlainPolarity; });
     TraceLink(config, polarities);
-    if (!kdrv_padmux_active()) {
+    if (!DrvPnlOsPadMuxActive()) {
         HalPnlSetMipiDisPadMux(config.link.enLaneNum);
     }
     ConnectChannels(config, polarities);

@@ -150,6 +150,10 @@ void HalPnlSetMipiDsiPatGen() {
     kPatternColour.Set(0xFFFF);
 }
 
+u32 HalPnlGetMipiDsiReg(u32 address) {
+    return CamBusRead32(CpuAddress(address));
+}
+
 void __HalPnlIfSetMipiDsiPacket(u32 packetType, std::span<const u8> table) {
     const WriteTypes types = packetType == VEMO_PNL_DSI_GENERIC ? kGenericWrites : kDcsWrites;
     for (ByteReader reader(table); !reader.AtEnd();) {

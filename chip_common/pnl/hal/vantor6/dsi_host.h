@@ -34,6 +34,8 @@ void HalPnlSetMipiDsiLaneNum(u32 lanes);
 void HalPnlSetMpiDsiClkHsMode(bool on);
 bool HalPnlGetMipiDsiClkHsMode();
 void HalPnlSetMipiDsiPatGen();
+// All 32 bits at a register address.
+u32 HalPnlGetMipiDsiReg(u32 address);
 
 // Sends a panel's initialisation table, in command mode. Sleeps.
 void __HalPnlIfSetMipiDsiPacket(u32 packetType, std::span<const u8> table);

@@ -25,30 +25,34 @@ constexpr Writer HalPnlSetMCUIdxCmdTotalNum{0x1154BC};
 
 // Seven slots hold the automatic table. Before that, the first two carry the words that are sent one by one.
 constexpr u32 kSlotCount = 7;
+constexpr Bits kSlotCountBits{0, 2};
 constexpr Reg kFirstSlot = Reg::AtOffset(0x115480);
 constexpr Reg kSlotIsCommand = Reg::AtOffset(0x11549C);
 
+constexpr u32 kIndexSlot = 0;
+constexpr u32 kCommandSlot = 1;
+constexpr Setting kBothSlotsAreCommands{kSlotIsCommand, 0b11, 0b11};
+constexpr u32 kCommandFlag = 1;  // of a table's entry
+
+// The bits that send one kind of word.
 struct WordPath {
-    u32 slot;
-    Setting slotKinds;
     Writer fire;
     Writer enable;
     Flag done;
     Writer acknowledge;
 };
-
-constexpr WordPath kIndexPath{0,
-                              {kSlotIsCommand, 0x0, 0x1},
-                              {0x115400, Bit(2)},
-                              {0x115410, Bit(1)},
-                              {Reg::AtOffset(0x115416), Bit(1)},
-                              {0x11541A, Bit(1)}};
-constexpr WordPath kCommandPath{1,
-                                {kSlotIsCommand, 0x3, 0x3},
-                                {0x115400, Bit(4)},
-                                {0x115410, Bit(2)},
-                                {Reg::AtOffset(0x115416), Bit(2)},
-                                {0x11541A, Bit(2)}};
+constexpr WordPath kIndexPath{
+    .fire{0x115400, Bit(2)},
+    .enable{0x115410, Bit(1)},
+    .done{Reg::AtOffset(0x115416), Bit(1)},
+    .acknowledge{0x11541A, Bit(1)},
+};
+constexpr WordPath kCommandPath{
+    .fire{0x115400, Bit(4)},
+    .enable{0x115410, Bit(2)},
+    .done{Reg::AtOffset(0x115416), Bit(2)},
+    .acknowledge{0x11541A, Bit(2)},
+};
 
 enum BusWidth : u8 { kBus8, kBus16, kBus18, kUnsupportedBus };
 constexpr Writer kPadsOfWidth[] = {{0x103CF0, Bits{0, 1}}, {0x103CF0, Bits{2, 3}}, {0x103CF0, Bits{4, 5}}};
@@ -137,15 +141,29 @@ void HalPnlSetMCUCycleCnt(u8 rsLeadCs, u8 csLeadRw, u8 rw) {
 }
 
 // It does not wait for the word to leave.
-void _HalPnlMcuSendCmd(const WordPath& path, u32 value) {
-    FillSlot(path.slot, value);
-    kChip.Set(path.slotKinds);
+void _HalPnlMcuSendCmd(const WordPath& path) {
     path.enable(false);
     if (kChip.Get(path.done)) {
         path.acknowledge(true);
     }
     path.fire(true);
     path.enable(true);
+}
+
+void __HalPnlSetMcuConfigIDXCmd(u32 flag) {
+    kChip.Set(Flag{kSlotIsCommand, Bit(kIndexSlot)}, flag == kCommandFlag);
+}
+
+void SendWord(u32 value, u32 flag) {
+    if (flag == kCommandFlag) {
+        FillSlot(kCommandSlot, value);
+        kChip.Set(kBothSlotsAreCommands);
+        _HalPnlMcuSendCmd(kCommandPath);
+    } else {
+        FillSlot(kIndexSlot, value);
+        __HalPnlSetMcuConfigIDXCmd(kLowByte.Get(flag));
+        _HalPnlMcuSendCmd(kIndexPath);
+    }
 }
 
 void HalPnlSetMcuUnifiedInitCmdBuff(WordTable table) {
@@ -161,8 +179,8 @@ void HalPnlSetMcuUnifiedInitCmdBuff(WordTable table) {
             PNL_TRACE(kTraceHal, "[HALPNL]%s %d, MCU_FLAG_DELAY %u ms\n", flag);
             CamOsMsSleep(flag);
         } else {
-            PNL_TRACE(kTraceHal, "[HALPNL]%s %d, u32Cmd: %x %s\n", value, flag == 1 ? "CMD" : "IDX");
-            _HalPnlMcuSendCmd(flag == 1 ? kCommandPath : kIndexPath, value);
+            PNL_TRACE(kTraceHal, "[HALPNL]%s %d, u32Cmd: %x %s\n", value, flag == kCommandFlag ? "CMD" : "IDX");
+            SendWord(value, flag);
         }
     }
     PNL_TRACE(kTraceHal, "[HALPNL]%s %d, auto cmds is %u\n", entry);
@@ -175,7 +193,7 @@ void _HalPnlSetMcuAutoConfigIDXCmd(u32 slot, u32 value, bool isCommand) {
 
 void HalPnlSetMcuIDXCmdNum(u32 count) {
     kAutoCommandsOn(true);
-    HalPnlSetMCUIdxCmdTotalNum(count);
+    HalPnlSetMCUIdxCmdTotalNum(kSlotCountBits.Get(count));
 }
 
 void HalPnlSetMcuUnifiedAutoCmdBuff(WordTable table) {

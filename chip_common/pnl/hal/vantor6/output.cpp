@@ -1,8 +1,7 @@
 // The LCD output block's sequences: one from the stored parameters, and one from the unified record.
-#include <platform/board.h>
-
 #include "base/caller.h"
 #include "pnl/hal/log.h"
+#include "pnl/hal/os.h"
 #include "pnl/hal/sequences.h"
 #include "pnl/hal/vantor6/writers.h"
 
@@ -128,6 +127,12 @@ void __HalPnlIfSetPolarityConfig(PnlCtxEntry& instance, const VemoPnlPolarity& p
     SetSwap(instance, swap);
 }
 
+void __HalPnlIfSetTestPatConfig(const PnlCtxEntry& instance, const HalPnlTestPatConfig& pattern) {
+    PNL_TRACE(kTraceHal, "[HALPNL]%s %d:: En:%d, (%x %x %x)\n", pattern.bEn, pattern.u16R, pattern.u16G, pattern.u16B);
+    HalPnlSetFrameColorEn(pattern.bEn != 0);
+    HalPnlSetFrameColor(pattern.u16R, pattern.u16G, pattern.u16B, instance);
+}
+
 void __HalPnlIfSetUnifiedPrototypeConfig(const HalPnlUnifiedParamConfig& config) {
     HalPnlSetLcdRgbDswap(config.u8Dswap != 0);
     SetOutputKind(config.enLinkType, config.enRgbDtype, kYuvOrderOfType.Get(config.enRgbDtype));
@@ -200,7 +205,7 @@ void SetUnifiedPads(const HalPnlUnifiedParamConfig& config) {
 
 void _HalPnlIfSetParamConfig(PnlCtxEntry& instance) {
     const HalPnlParamConfig& param = instance.pVemoCtx->stParam;
-    if (!kdrv_padmux_active()) {
+    if (!DrvPnlOsPadMuxActive()) {
         __HalPnlIfSetPadMux(param.enLinkType);
     }
     __HalPnlIfSetTimeGenConfig(instance, instance.pVemoCtx->stTiming);
@@ -216,9 +221,7 @@ void _HalPnlIfSetTimingConfig(PnlCtxEntry& instance, const HalPnlTimingConfig& t
 }
 
 void _HalPnlIfSetTestPatConfig(PnlCtxEntry& instance, const HalPnlTestPatConfig& pattern) {
-    PNL_TRACE(kTraceHal, "[HALPNL]%s %d:: En:%d, (%x %x %x)\n", pattern.bEn, pattern.u16R, pattern.u16G, pattern.u16B);
-    HalPnlSetFrameColorEn(pattern.bEn != 0);
-    HalPnlSetFrameColor(pattern.u16R, pattern.u16G, pattern.u16B, instance);
+    __HalPnlIfSetTestPatConfig(instance, pattern);
 }
 
 void _HalPnlIfSetUnifiedParamConfig(PnlCtxEntry& instance, const HalPnlUnifiedParamConfig& config) {

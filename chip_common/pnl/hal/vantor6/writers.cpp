@@ -24,7 +24,7 @@ constexpr GeneratorWriter kBitMode{0xFC, Bits{6, 7}};
 constexpr GeneratorWriter kFrameGreenAndBlue{0x42, kWholeRegister};
 constexpr GeneratorWriter kFrameRed{0x44, kLowByte};
 
-constexpr Reg kTtlPads = Reg::AtOffset(0x103CD8);
+constexpr u32 kTtlPads = 0x103CD8;
 constexpr u16 kTtlPadBits = 0x0737;
 constexpr Writer kBt656Pads{0x103CC0, Bits{4, 5}};
 constexpr Writer kBt601Pads{0x103CE4, Bits{4, 5}};
@@ -76,6 +76,10 @@ void HalPnlSetAllPadIn() {
     }
 }
 
+void HalPnlW2BYTEMSK(u32 address, u16 value, u16 mask) {
+    kChip.Write(Reg::AtOffset(address), value, mask);
+}
+
 void HalPnlSetLcdRgbDtype(u32 code) {
     PNL_TRACE(kTraceHal, "[HALPNL]%s %d, Dtype Bus cfg: %s\n", DataTypeName(code));
     kDataType(code);
@@ -108,7 +112,7 @@ void HalPnlSetFrameColor(u16 red, u16 green, u16 blue, const PnlCtxEntry& instan
 }
 
 void HalPnlSetTTLPadMux(u16 mode) {
-    kChip.Write(kTtlPads, mode, kTtlPadBits);
+    HalPnlW2BYTEMSK(kTtlPads, mode, kTtlPadBits);
 }
 
 void HalPnlSetBTPadMux(u32 linkType, u16 mode) {

@@ -87,6 +87,9 @@ constexpr GeneratorWriter HalPnlSetVdeSt{0x3E, kPosition};
 constexpr GeneratorWriter HalPnlSetVdeEnd{0x40, kPosition};
 constexpr GeneratorWriter HalPnlSetDitherEn{0x1EC, Bit(0)};
 
+// Any bits of any register.
+void HalPnlW2BYTEMSK(u32 address, u16 value, u16 mask);
+
 void HalPnlSetLcdRgbDtype(u32 code);
 void HalPnlSetLcdRgbDeltaMode(u32 oddOrder, u32 evenOrder);
 void HalPnlSetLcdRgbFramePixelCnt(u32 pixels);
