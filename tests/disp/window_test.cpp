@@ -168,6 +168,19 @@ TEST_F(Windows, OfOneLayerRotateOneAtATime) {
     EXPECT_EQ(Bits(0x117902, 14, 14), 1);
 }
 
+TEST_F(Windows, GiveUpTheRotationEngineWhenTheyAreDestroyed) {
+    VemoDispHandle layer = MakeLayer(2, device);
+    VemoDispHandle first = MakePort(layer, 0, {{0, 0, 64, 64}, 64, 64});
+    VemoDispHandle second = MakePort(layer, 1, {{64, 0, 64, 64}, 64, 64});
+    ASSERT_EQ(Rotate(first, VEMO_DISP_ROTATE_90), 1);
+    MustSucceed(VEMO_DISP_InputPortDestroyInstance(first));
+    EXPECT_EQ(Rotate(second, VEMO_DISP_ROTATE_90), 1);
+
+    MustSucceed(VEMO_DISP_InputPortDestroyInstance(second));
+    MakePort(layer, 1, {{64, 0, 64, 64}, 64, 64});
+    EXPECT_EQ(Bits(0x117902, 14, 14), 0) << "the new port is upright";
+}
+
 using WriteBack = DisplayTest;
 
 TEST_F(WriteBack, FillsARingForTheTvEncoderAndLocksItToHdmi) {

@@ -1,6 +1,7 @@
 // Running queries, and the lives of the objects.
 #include "disp/drv/interface.h"
 
+#include "base/sync.h"
 #include "disp/debug.h"
 #include "disp/drv/context.h"
 #include "disp/drv/irq.h"
@@ -8,6 +9,9 @@
 
 namespace vemo::disp {
 namespace {
+
+// Anybody may read the counters at any time, so a device must not go away under the reader.
+constinit Mutex gDeviceDestruction;
 
 bool Execute(const Ctx* ctx, Query& query, Caller caller = {}) {
     if (!HalDispIfQuery(ctx, &query)) {
@@ -98,6 +102,7 @@ Ctx* DrvDispIfDeviceCreateInstance(u32 deviceId) {
 }
 
 bool DrvDispIfDeviceDestroyInstance(Ctx* device) {
+    const Guard guard(gDeviceDestruction);
     if (!IsOfType(*device, ObjectType::Device) || !MakeCurrent(device)) {
         return false;
     }
@@ -114,6 +119,16 @@ bool DrvDispIfDeviceDestroyInstance(Ctx* device) {
         return false;
     }
     return Release(device);
+}
+
+void ShowDeviceCounters(PageWriter& page) {
+    const Guard guard(gDeviceDestruction);
+    for (u32 deviceId = 0; deviceId < kDeviceCount; ++deviceId) {
+        Ctx* device = nullptr;
+        if (DrvDispCtxGetCurCtx(ObjectType::Device, deviceId, device) && device != nullptr) {
+            QueryObject(device, ObjectType::Device, QueryId::DebugTextGet, DebugText{0, &page});
+        }
+    }
 }
 
 Ctx* DrvDispIfVideoLayerCreateInstance(u32 layerId) {

@@ -41,6 +41,9 @@ bool DrvDispIfDestroyInstance(Ctx* handle, ObjectType type);
 // Of whatever the upper layer has left.
 void DestroyAllObjects();
 
+// One line for each device that has a queue context.
+void ShowDeviceCounters(PageWriter& page);
+
 // The four shared clocks, by their gate registers.
 bool DrvDispIfGetClk(ClockConfig& clocks);
 bool DrvDispIfSetClk(ClockConfig clocks);

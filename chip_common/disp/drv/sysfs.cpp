@@ -47,12 +47,7 @@ void DispDbgmgStore(const NodeCommand& command) {
 
 void DispDbgmgShow(PageWriter& page) {
     page.Printf("dbglevle: %08x \n", u32DispDbgmgLevel);
-    for (u32 deviceId = 0; deviceId < kDeviceCount; ++deviceId) {
-        VemoDispHandle device = nullptr;
-        if (VEMO_DISP_DeviceGetInstance(deviceId, &device) != 0 && device != nullptr) {
-            QueryObject(device, ObjectType::Device, QueryId::DebugTextGet, DebugText{0, &page});
-        }
-    }
+    ShowDeviceCounters(page);
 }
 
 void PrintClockHelp() {

@@ -177,6 +177,18 @@ void CropRotated(const Target& target) {
     window.SetAddr16Offset(port.rotation == Rotation::By90 ? rows.after : rows.before);
 }
 
+// A new port is upright, even where an earlier one of its id was destroyed while it rotated.
+void StopInheritedRotation(const Target& target) {
+    std::optional<u32>& owner = RotatingWindowOf(target.layer);
+    if (owner != target.port.id) {
+        return;
+    }
+    owner.reset();
+    MopLayer(target.context, target.layer).SetFifoThresholds(kUprightThresholds);
+    target.Engine().Enable(false);
+    target.Engine().SetRotateMode(Rotation::None);
+}
+
 }  // namespace
 
 QueryResult HalDispMopIfGetInfoInputPortInit(const Ctx& ctx) {
@@ -194,6 +206,7 @@ void HalDispMopIfSetInputPortInit(const Ctx& ctx) {
         HalDispMopsInit();
     }
     HalDispMopgInit();
+    StopInheritedRotation(*target);
 
     const MopWindow window = target->Window();
     const u32 sourceSize = target->IsMopg() ? 1 : 0;
@@ -286,7 +299,8 @@ QueryResult HalDispMopIfGetInfoInputPortRotate(const Ctx& ctx, Rotation rotation
         return QueryResult::Accepted;
     }
     std::optional<u32>& owner = RotatingWindowOf(target->layer);
-    if (owner && owner != port.id) {
+    // A port that has been destroyed no longer holds the engine.
+    if (owner && owner != port.id && port.layer->ports[*owner] != nullptr) {
         CamOsPrintf(VEMO_RED("%s error, MOPG rotate only support one window\n"), __func__);
         DISP_ERROR("%s %d, MOPG rotate is used by mopg_id=%d\n", *owner);
         return QueryResult::ConfigError;
