@@ -135,6 +135,9 @@ TEST_F(Windows, RotateThroughOnChipBuffersThatNeverOverlap) {
     EXPECT_THAT((std::array{Bits(kEngine + 0x54, 0, 11) * 16, Reg(kEngine + 0x56) * 16, Reg(kEngine + 0x58),
                             Reg(kEngine + 0x5C), Bits(kEngine + 0x2C, 12, 15), Reg(kEngine + 0x52)}),
                 ElementsAre(16, 608, 0, 320, 4, 16));
+    EXPECT_THAT((std::array{Reg(kEngine + 0x20), Reg(kEngine + 0x22), Reg(kEngine + 0x40), Reg(kEngine + 0x42)}),
+                ElementsAre(624, 320, 312, 160))
+        << "the source ends with the last tile, and its chroma is half as large";
     const u32 earlyWindow = MopgWindow(kMopgOfMop0, 2);
     EXPECT_EQ(Bits(earlyWindow + 0x02, 9, 12), 320 - 306) << "the last rows come first";
     EXPECT_EQ(Reg(earlyWindow + 0x14) * 16, 512);
