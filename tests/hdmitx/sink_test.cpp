@@ -92,6 +92,7 @@ TEST_F(HdmiTest, ThreeDimensionalFormats) {
         {"masked, then single entries", {0x20, 0xC0, 7, 0x00, 0x04, 0x00, 0x04, 0x08, 0x10, 0x26}, {0x100, 0x41, 0x44}},
         {"a length shorter than the mask", {0x20, 0xC0, 1, 0x00, 0x04, 0x00, 0x04, 0x01, 0x01}, {0, 0x41, 0x04}},
         {"a length beyond the block", {0x20, 0x80, 31, 0x01, 0x02}, {0x06, 0x41, 0}},
+        {"an entry for a descriptor that is not there", {0x20, 0x80, 2, 0x01, 0x92}, {0x02, 0x41, 0}},
     };
     Start();
     for (const auto& test : cases) {
@@ -101,6 +102,7 @@ TEST_F(HdmiTest, ThreeDimensionalFormats) {
                               Structures3D(HDMITX_1920X1080P50)}),
                   test.structures)
             << test.what;
+        EXPECT_EQ(Structures3D(HDMITX_1024X768P60), 0u) << test.what;
     }
 }
 

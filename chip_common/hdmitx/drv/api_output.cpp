@@ -116,7 +116,8 @@ u32 KApi_HDMITx_SetVideoOutputOverscan_AFD_II(u8 afdPresent, HdmitxScan scan, Hd
 }
 
 u32 KApi_HDMITx_SetAVIInfoColorimetry(HdmitxColorimetry colorimetry) {
-    return WithDriver(Locks::None, [&](HdmitxDrvState& tx) { KDrv_HDMITx_SetAVIInfoColorimetry(tx, colorimetry); });
+    return WithDriver(Locks::Semaphore,
+                      [&](HdmitxDrvState& tx) { KDrv_HDMITx_SetAVIInfoColorimetry(tx, colorimetry); });
 }
 
 u32 KApi_HDMITx_SetAVIInfoExtColorimetry(HdmitxExtColorimetry colorimetry, HdmitxRange yccRange) {
@@ -176,7 +177,7 @@ u32 KApi_HDMITx_PKT_User_Define(HdmitxPacket type, u8 userDefined, HdmitxSendMod
 }
 
 u32 KApi_HDMITx_PKT_User_Define_Clear() {
-    return WithDriver(Locks::None, [](HdmitxDrvState&) { Vemo_HDMITx_PKT_User_Define_Clear(); });
+    return WithDriver(Locks::Semaphore, [](HdmitxDrvState&) { Vemo_HDMITx_PKT_User_Define_Clear(); });
 }
 
 u32 KApi_HDMITx_Set_VS_InfoFrame(u32 format, u32 index3D, u32 index4K) {

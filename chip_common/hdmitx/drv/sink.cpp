@@ -63,6 +63,9 @@ void KDrv_HDMITx_GetColorFormatFromEDID(const SinkRecord& sink, HdmitxDrvTiming 
 
 u32 KDrv_HDMITx_GetRx3DStructureFromEDID(const SinkRecord& sink, HdmitxDrvTiming timing) {
     const Vic vic = _KDrv_HDMITx_TimingToVic(timing);
+    if (vic == kNoVic) {
+        return 0;
+    }
     u32 structures = 0;
     structures |= sink.b3DMandatory50 ? MandatoryStructures(kMandatoryAt50Hz, vic) : 0;
     structures |= sink.b3DMandatory60 ? MandatoryStructures(kMandatoryAt60Hz, vic) : 0;
