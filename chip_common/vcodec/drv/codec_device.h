@@ -34,6 +34,20 @@ enum class FrameStatus : u32 {
     SequenceReady = 9,
 };
 
+// Not every compiler has atomic operations on an enumeration, so the status is shared as a plain word.
+class SharedFrameStatus {
+public:
+    FrameStatus Load() const { return FrameStatus{_word.Load()}; }
+    void Store(FrameStatus status) { _word.Store(static_cast<u32>(status)); }
+    FrameStatus Exchange(FrameStatus status) { return FrameStatus{_word.Exchange(static_cast<u32>(status))}; }
+    bool CompareExchange(FrameStatus expected, FrameStatus desired) {
+        return _word.CompareExchange(static_cast<u32>(expected), static_cast<u32>(desired));
+    }
+
+private:
+    Atomic<u32> _word;
+};
+
 // How long stream off waits for the firmware to let go of an instance.
 constexpr u32 kCloseTries = 100;
 constexpr u32 kClosePauseMs = 100;
@@ -88,7 +102,7 @@ struct CodecChannel {
     CodecDevice* pDevHandle = nullptr;
     u8 u8CtxId = 0;
     u32 cycleUnit = 0;  // clock cycles in one count of the firmware's time stamps
-    Atomic<FrameStatus> eStatus;
+    SharedFrameStatus eStatus;
     Side errorOwner = Side::None;  // set when the firmware has abandoned the picture
     SharedParameters* shared = nullptr;
     InterruptCounts interrupts;
