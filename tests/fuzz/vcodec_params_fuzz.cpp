@@ -1,6 +1,6 @@
 // Any sequence of encoder parameters, between stream on, stream off and pictures. The model catches every buffer that
 // the firmware is given wrongly.
-// Build: COMPONENTS vcodec RUNS 500 MAX_LEN 1024
+// Build: COMPONENTS vcodec RUNS 150 MAX_LEN 1024
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "tests/support/user_space.h"

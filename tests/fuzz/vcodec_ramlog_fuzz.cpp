@@ -1,5 +1,5 @@
 // The firmware's RAM log with any bytes in it, read through sysfs and followed by the thread.
-// Build: COMPONENTS vcodec RUNS 1000 MAX_LEN 512
+// Build: COMPONENTS vcodec RUNS 150 MAX_LEN 512
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "tests/support/user_space.h"

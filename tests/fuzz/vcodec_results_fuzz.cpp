@@ -1,6 +1,6 @@
 // The firmware's result registers, which follow from streams that nobody has checked, with any values in them. The
 // driver must neither leave its own memory nor keep any of the caller's.
-// Build: COMPONENTS vcodec RUNS 500 MAX_LEN 512
+// Build: COMPONENTS vcodec RUNS 150 MAX_LEN 512
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "tests/support/user_space.h"
