@@ -77,6 +77,7 @@ TEST_F(GeBlit, ARefusedBufferFailsEveryCommandThatNeedsIt) {
     const std::pair<GfxBuffer, u32> refused[] = {
         {{address + 2, 0, 4, 4, 16, GFX_FORMAT_ARGB8888}, 0},
         {{address, 0, 4, 4, 15, GFX_FORMAT_RGB565}, 0},
+        {{address, 0, 4, 4, 0x10010, GFX_FORMAT_ARGB8888}, 0},
         {{address, 0, 4, 4, 16, GFX_FORMAT_INDEX4}, 0},
         {{address, 0, 4, 4, 16, 32}, 0},
         {canvas.info, GFX_BUFFER_TILED},

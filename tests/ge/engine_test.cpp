@@ -62,6 +62,16 @@ TEST_F(GeEngine, AHungEngineFailsTheCommandAndCatchesUpAfterwards) {
     EXPECT_EQ((Values{canvas.At(0, 0), canvas.At(1, 1)}), (Values{0, 0xFFFFFFFF}));
 }
 
+TEST_F(GeEngine, AStartThatFailedCanBeRepeated) {
+    engine.hung = true;
+    EXPECT_EQ(Start(), GFX_FAIL);
+    EXPECT_EQ(Fill({0, 0, 1, 1}), GFX_NOT_READY);
+
+    engine.hung = false;
+    ASSERT_EQ(Start(), GFX_SUCCESS);
+    EXPECT_EQ(Held({0, 1, 30}), (Values{0x4001, 0x8001, 0xE0}));
+}
+
 TEST_F(GeEngine, TheQueueIsNeverOnWithoutABuffer) {
     board.chip.registers.OnWrite(sim::RegisterAt(sim::Graphics::kBank, 1), [this](const sim::RegisterWrite& write) {
         EXPECT_TRUE(!sim::BitOf(write.value, 1) || engine.Register(41) != 0);

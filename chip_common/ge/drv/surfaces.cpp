@@ -9,6 +9,9 @@
 namespace vemo::ge {
 namespace {
 
+// All that a pitch register holds.
+constexpr u32 kLargestPitchBytes = 0xFFFF;
+
 struct Role {
     u32 use;
     const reg::Surface& registers;
@@ -28,7 +31,7 @@ Status Check(const Surface& surface, u32 use, Caller caller) {
         GE_DRV_PRINT("%s: address fail\n", caller.function);
         return Status::BadAddress;
     }
-    if (!IsAligned(surface.pitch, caps.pitchAlignment)) {
+    if (!IsAligned(surface.pitch, caps.pitchAlignment) || surface.pitch > kLargestPitchBytes) {
         GE_DRV_PRINT("%s: pitch fail\n", caller.function);
         return Status::BadPitch;
     }

@@ -76,8 +76,9 @@ void GE_Init(GeHalContext& hal, const GfxConfig& config) {
     registers.Set(reg::kDynamicClockGate, true);
     registers.Store(reg::kInterruptMask(reg::kBothInterrupts));
     GE_EnableDynaClkGate(hal, true);
-    if (!std::exchange(gStartedBefore, true)) {
+    if (!gStartedBefore) {
         GE_Disable_INT(hal);
+        gStartedBefore = !hal.hung;
     }
 }
 
