@@ -1,4 +1,5 @@
 // Blocks on their way through the engine: their registers, their counts, and a queue that does not take them.
+#include "ldc/drv/instance.h"
 #include "tests/ldc/fixture.h"
 
 extern "C" s32 m_u32LdcMaskTblEn;
@@ -44,6 +45,23 @@ TEST_F(LdcTest, OutputFormats) {
         for (u32 index = 0; index < values.size(); ++index) {
             EXPECT_EQ(Register(kOffsets[index]), values[index]) << "format " << format << ", register " << index;
         }
+    }
+}
+
+TEST_F(LdcTest, PriorityAndColourWordsAreScatteredOverTheirRegisters) {
+    const auto& writes = board.chip.registers.Trace(0x12F000, 0x12F1FE);
+    ldc::DRV_LDC_InstSetWdmaMiuPrioAttr(
+        *instance, {1, 0, 0x12, 0x13, 2, 3, 1, 0x17, 0x18, 0x19, 0x1A, 5, 6, 1, 0, 1, 0x26, 0x27, 0x28, 0x29, 1}, false);
+    EXPECT_EQ(writes.size(), 9u);
+    ldc::DRV_LDC_InstSetWdmaCscAttr(*instance, {0x10, 1, 1, 0x13, 0x14, 0x15, 0xFFFF, 7, 8, 9, 10, 11, 12, 13, 14}, false);
+    EXPECT_EQ(writes.size(), 9u + 12);
+
+    const std::pair<u32, u32> expected[] = {
+        {0x40, 0x0539}, {0x44, 0x6008}, {0x46, 0x1A18}, {0x78, 0x2605}, {0x7A, 0x1719}, {0x80, 0x2827}, {0x82, 0x0029},
+        {0x84, 0x1312}, {0xA0, 0x0020}, {0xC0, 0x0110}, {0xC2, 0x1301}, {0xC4, 0x1514}, {0xC6, 0x3FFF}, {0xD6, 14},
+    };
+    for (const auto& [offset, value] : expected) {
+        EXPECT_EQ(Register(offset), value) << std::hex << offset;
     }
 }
 
@@ -139,9 +157,12 @@ TEST_F(LdcTest, AnIncompleteBatchIsNotSent) {
 
     CmdqInterface full = *queue.Get();
     full.CheckBufAvailable = [](CmdqInterface*, u32) { return 0u; };
+    full.ReadStatusCmdq = [](CmdqInterface*, u32* status) { return *status = kCmdqStatusWaitTimeout, 0; };
+    full.CmdqResetEngine = [](CmdqInterface*) { return CamOsPrintf("engine reset\n"), 0; };
     Describe(instance, &full);
     EXPECT_EQ(VEMO_LDC_Trigger(instance, &full), kLdcFailed);
     EXPECT_TRUE(board.Logged("CmdQ Busy! [2000]ms Time Out!"));
+    EXPECT_TRUE(board.Logged("CmdQ Status [400] Error!") && board.Logged("engine reset"));
     ASSERT_TRUE(queue.Flush());
     EXPECT_EQ(model.BlocksStarted(), 0u);
 

@@ -119,6 +119,17 @@ TEST_F(LdcTest, Dumps) {
     EXPECT_THAT(dump, HasSubstr("[0003]\t[0335]\t[014f]\t[0003]\r\n[0002]"));
 }
 
+TEST_F(LdcTest, TheReTriggerListStopsAtThePagesEnd) {
+    for (u32 fence = 0; fence <= 640; ++fence) {
+        board.chip.registers.Poke(0x12F06C, fence);
+        board.chip.registers.Poke(0x12F070, fence + 1);
+        VEMO_LDC_ReTrigger(instance);
+    }
+    const std::string text = ReadNode(kFiles + "retrig_statistic");
+    EXPECT_THAT(text, HasSubstr("Blk [200] Cnt [1]\n"));
+    EXPECT_LT(text.size(), 4096u);
+}
+
 TEST(Ldc, FilesLeaveTheRegistersAloneWithoutADevice) {
     Board board;
     board.Load();

@@ -1,5 +1,7 @@
 // Instances, refusals, and frames that go wrong.
 #include "tests/vpe/fixture.h"
+#include "vpe/drv/contexts.h"
+#include "vpe/hal/vantor6/access.h"
 
 namespace vemo::test {
 namespace {
@@ -97,6 +99,18 @@ TEST_F(Interface, DetachingReleasesAQueueThatWaitsAndResetsTheScaler) {
     EXPECT_EQ(std::pair(resets[0].value, resets[2].value), std::pair(4u, 1u));
 }
 
+TEST_F(Interface, AnInstanceThatComesWhileAnotherGoesIsLeftAlone) {
+    std::optional<ScalerInstance> leaving(FromIsp(64, 64));
+    const auto& resets = board.chip.registers.Trace(0x121002, 0x121002);
+    UpperThread closer([&] { leaving.reset(); });
+    board.Run(1ms);
+    const ScalerInstance coming(FromIsp(64, 64));
+    closer.Join();
+
+    EXPECT_TRUE(resets.empty());
+    EXPECT_FALSE(ScalerInstance(FromMemory(64, 64)).IsAttached());
+}
+
 TEST_F(Interface, PassesMessagesThroughTheMailbox) {
     const CmdqRig queue(board);
     const ScalerInstance instance(FromIsp(64, 64));
@@ -160,6 +174,69 @@ TEST_F(Interface, NoPortStartsAfterALostWrite) {
     EXPECT_TRUE(instance.Run());
     EXPECT_EQ(scaler.model.FramesOf(0), 1u);
     EXPECT_EQ(scaler.model.FilterSram(0)[64], 0x8083B1183Au);
+}
+
+TEST_F(Interface, WhatALostFrameCarriedIsSentAgain) {
+    ScalerInstance instance(FromIsp(64, 4));
+    ASSERT_TRUE(instance.Use(0, Nowhere(64, 4)) && instance.Process());
+    ASSERT_TRUE(instance.Use(0, Nowhere(32, 4, kSclFormatPlanar420)));
+
+    // The queue loses the starts, and the caller throws away the lists before them.
+    FaultyQueue queue(3);
+    EXPECT_FALSE(instance.Process(&queue));
+
+    const auto& filterWrites = board.chip.registers.Trace(0x121A84, 0x121A84);
+    const auto& dmaControl = board.chip.registers.Trace(0x122002, 0x122002);
+    ASSERT_TRUE(instance.Process() && instance.Process());
+    EXPECT_EQ(filterWrites.size(), 64u);
+    EXPECT_EQ(std::ranges::count_if(dmaControl, [](const auto& write) { return (write.value & 0x8000) == 0; }), 1);
+}
+
+TEST_F(Interface, AFullShadowFailsTheFrame) {
+    ScalerInstance instance(FromIsp(64, 64, 0b111111));
+    // Each slot of a ring takes six more entries.
+    for (u32 port = 0; port < kSclOutputPorts; ++port) {
+        ASSERT_TRUE(instance.Use(port, Nowhere(64, 64), kSclWdmaVencRing));
+        for (const u16 slot : {1, 2, 3}) {
+            instance.frame.ports[port].FrameIdx = slot;
+            const auto& start = board.chip.registers.Trace(0x122002, 0x122002);
+            const bool done = instance.Process();
+            EXPECT_EQ(done, !board.Logged("InquireBuf Full"));
+            EXPECT_EQ(done, !start.empty());
+        }
+        ASSERT_TRUE(instance.SetFormat(port, kSclFormatNv12));
+    }
+    EXPECT_TRUE(board.Logged("InquireBuf Full"));
+}
+
+TEST_F(Interface, TheShadowTakesOnlyTheMaskedBitsOfAWrite) {
+    constexpr u32 kSpare = 0x1225F0;
+    ScalerInstance instance(FromIsp(64, 64));
+    vpe::SclHalCtx* ctx = static_cast<SclInstCtx*>(instance)->hal;
+    vpe::HalUtilityW2BYTEMSK(kSpare, 0x0120, 0x0FF0, ctx);
+    vpe::HalUtilityW2BYTEMSK(kSpare, 0xFFF3, 0x000F, ctx);
+    board.chip.registers.Poke(kSpare, 0x4000);
+    ASSERT_TRUE(instance.Process());
+    EXPECT_EQ(Register(kSpare), 0x4123u);
+}
+
+TEST_F(Interface, TheCpuStandsInForAnOperationThatAQueueLacks) {
+    // It has the kin of the masked write and of the timed poll, but not those two.
+    FaultyQueue queue(100);
+    queue.WriteRegCmdq = [](auto...) { return -1; };
+    queue.CmdqPollRegBits = [](auto...) { return -1; };
+
+    ScalerInstance turning({32, 32, kSclInputRotation});
+    u16 value = 0x1234;
+    const SclSwMessage message{.cmdq = &queue, .count = 1, .values = &value};
+    EXPECT_TRUE(VemoVpeSclSendSwMessage(turning, &message));
+    EXPECT_EQ(Register(0x1A29F6), value);
+
+    const Canvas picture(kSclFormatNv12, 32, 32);
+    ASSERT_TRUE(turning.Use(kSclPortInput, picture) && turning.Use(kSclPortRotationOutput, picture));
+    EXPECT_TRUE(turning.Process(&queue));
+    board.Run(10ms);
+    EXPECT_EQ(scaler.model.Rotations(), 1u);
 }
 
 TEST_F(Interface, TheCpuGivesUpWaitingAfterTwoSeconds) {

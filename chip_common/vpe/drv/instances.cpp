@@ -76,17 +76,21 @@ bool Reset(SclHalCtx& ctx, bool total) {
     return _DrvSclIfQueryExecute(ctx, HalSclQueryFunc::Reset, 0, HalSclSwResetCfg{}) == Verdict::Done;
 }
 
-bool Detach(SclHalCtx& ctx, SclInstCtx& instance) {
-    const HalSclInputMode input = ctx.vemo.input;
+bool IsLastOfItsInput(const SclInstCtx& instance) {
     const Peers peers = DrvSclCtxIsLastHandler(instance);
-    const bool isOnlyInstance = peers.count == 0;
-    if (isOnlyInstance || (peers.onSameInput == 0 && Exists(input))) {
+    return peers.count == 0 || (peers.onSameInput == 0 && Exists(instance.hal->vemo.input));
+}
+
+bool Detach(SclHalCtx& ctx, SclInstCtx& instance) {
+    if (IsLastOfItsInput(instance)) {
         // Closing sleeps, and the frames of other inputs cannot wait.
         const Unguard unguard(gstSclCtxLockTbl);
         HalSclCloseHw(ctx);
     }
-    HalSclReleasePorts(input, ctx.BoundOutputs() & ~peers.portsOnSameInput);
-    const bool reset = !isOnlyInstance || Reset(ctx, true);
+    // Counted only now: an instance that came during the sleep keeps its ports, and is not reset.
+    const Peers peers = DrvSclCtxIsLastHandler(instance);
+    HalSclReleasePorts(ctx.vemo.input, ctx.BoundOutputs() & ~peers.portsOnSameInput);
+    const bool reset = peers.count != 0 || Reset(ctx, true);
     DrvSclCtxClean(instance);
     return reset;
 }

@@ -8,16 +8,18 @@ namespace {
 
 using namespace vpe;
 
-constexpr CoefficientSet kVerticalFilter = MakeCoefficientSet(kMitchell, {
-                                                                             {0, {0x3D, 0x00, 0xE1, 0x83, 0x02}},
-                                                                             {32, {0x26, 0xF6, 0x60, 0x85, 0x04}},
-                                                                             {63, {0x15, 0xD8, 0xB0, 0x06, 0x0A}},
-                                                                         });
-constexpr CoefficientSet kHorizontalFilter = MakeCoefficientSet(kMitchell, {
-                                                                               {0, {0x39, 0x14, 0x91, 0x03, 0x02}},
-                                                                               {32, {0x21, 0x08, 0x51, 0x05, 0x03}},
-                                                                               {63, {0x10, 0xE2, 0x00, 0x87, 0x07}},
-                                                                           });
+constexpr std::initializer_list<KnownRow> kVerticalRows{
+    {0, {0x3D, 0x00, 0xE1, 0x83, 0x02}},
+    {32, {0x26, 0xF6, 0x60, 0x85, 0x04}},
+    {63, {0x15, 0xD8, 0xB0, 0x06, 0x0A}},
+};
+constexpr std::initializer_list<KnownRow> kHorizontalRows{
+    {0, {0x39, 0x14, 0x91, 0x03, 0x02}},
+    {32, {0x21, 0x08, 0x51, 0x05, 0x03}},
+    {63, {0x10, 0xE2, 0x00, 0x87, 0x07}},
+};
+constexpr CoefficientSet kVerticalFilter = MakeCoefficientSet(kMitchell, kVerticalRows);
+constexpr CoefficientSet kHorizontalFilter = MakeCoefficientSet(kMitchell, kHorizontalRows);
 
 constexpr u16 WordOf(u8 low, u8 high) {
     return static_cast<u16>(low | high << 8);

@@ -17,6 +17,8 @@ constexpr u32 kStrongReductionAbove = 0x2E6667;  // 2.9
 
 struct Sram {
     FilterType loaded = FilterType::Enlarge;
+    // A load went out with a frame that has not got through, so the SRAM may hold any part of it.
+    bool inDoubt = false;
     UserFilter user{};
 };
 
@@ -74,8 +76,9 @@ void WriteSram(u32 port, Direction direction, FilterType type) {
 
 void UpdateSram(const HalPort& port, Direction direction) {
     const FilterType wanted = port.Record().wantedFilter[direction];
-    FilterType& loaded = gbSram[port.index][direction].loaded;
-    if (wanted == FilterType::NoTable || wanted == loaded) {
+    Sram& sram = gbSram[port.index][direction];
+    const FilterType loaded = sram.loaded;
+    if (wanted == FilterType::NoTable || (wanted == loaded && !sram.inDoubt) || port.ctx.commandLost) {
         return;
     }
 
@@ -89,9 +92,8 @@ void UpdateSram(const HalPort& port, Direction direction) {
                   Raw(wanted), Raw(loaded), writes.data(), &port.ctx);
     }
     HalUtilityW2BYTEMSKTblWrite(port.ctx, writes);
-    if (!writes.empty() && !port.ctx.commandLost) {
-        loaded = wanted;
-    }
+    sram.loaded = wanted;
+    sram.inDoubt = true;
 }
 
 void FreeTable(UserFilter& user) {
@@ -124,6 +126,14 @@ void _HalSclHwUpdateHvspTbl(const HalPort& port) {
     UpdateSram(port, Direction::Vertical);
 }
 
+void ConfirmFilters(const HalPort& port) {
+    for (const Direction direction : kDirections) {
+        if (port.Record().wantedFilter[direction] != FilterType::NoTable) {
+            gbSram[port.index][direction].inDoubt = false;
+        }
+    }
+}
+
 void HalSclHwSetHvspSRAMTbl(FilterType type) {
     for (const Direction direction : kDirections) {
         WriteSram(0, direction, type);
@@ -137,6 +147,7 @@ void LoadAllSrams() {
             const bool holdsUserTable = sram.user.forced && sram.user.table == nullptr && gbHvspSramInit;
             if (!holdsUserTable) {
                 WriteSram(port, direction, sram.loaded);
+                sram.inDoubt = false;
             }
             if (sram.user.forced) {
                 FreeTable(sram.user);

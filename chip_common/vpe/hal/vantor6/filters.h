@@ -29,6 +29,8 @@ PerDirection<FilterType> LoadedFilters(u32 port);
 void _HalSclHvspSetFilterDynamic(const HalPort& port, Direction direction, u32 factor);
 // Sends the port's wanted filters with its frame, unless they are loaded.
 void _HalSclHwUpdateHvspTbl(const HalPort& port);
+// Says that the frame has got through; until then, later frames send those filters again.
+void ConfirmFilters(const HalPort& port);
 
 // Records the writes that load a filter, once for all ports. Needs the buffered access mode.
 void HalSclHwSetHvspSRAMTbl(FilterType type);

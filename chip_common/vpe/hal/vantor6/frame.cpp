@@ -119,6 +119,18 @@ void HalSclHwRegFlip(SclHalCtx& ctx, u32 ports) {
     HalUtilityW2BYTEMSKDirectCmdqWrite(ctx);
 }
 
+// What later frames need not send again. A frame that lost a command may never be run, so it does not count.
+void RememberFrame(SclHalCtx& ctx, u32 ports) {
+    for (u32 port = 0; port < kPorts; ++port) {
+        if (const PortRecord& record = ctx.hw.ports[port]; record.bound) {
+            genDmaFormat[port] = record.format;
+        }
+        if (HasBit(ports & kOutputPortsMask, port)) {
+            ConfirmFilters({ctx, port});
+        }
+    }
+}
+
 void _HalSclHwRegFlipSetDoneDummy(SclHalCtx& ctx) {
     const SclVemoCtx& vemo = ctx.vemo;
     const InputPath& path = PathOf(vemo.input);
@@ -168,7 +180,6 @@ Verdict _HalSclGetFlipRegCfg(const HalPort& port, HalSclFlipRegCfg& config) {
         PortRecord& record = port.ctx.hw.ports[index];
         if (record.bound) {
             record.formatChanged = genDmaFormat[index].value_or(record.format) != record.format;
-            genDmaFormat[index] = record.format;
         }
     }
     return Verdict::Done;
@@ -176,6 +187,9 @@ Verdict _HalSclGetFlipRegCfg(const HalPort& port, HalSclFlipRegCfg& config) {
 
 void _HalSclFlipRegCfg(const HalPort& port, const HalSclFlipRegCfg& config) {
     HalSclHwRegFlip(port.ctx, config.ports);
+    if (!port.ctx.commandLost) {
+        RememberFrame(port.ctx, config.ports);
+    }
 }
 
 void ForgetDmaFormats() {
