@@ -76,6 +76,14 @@ struct Field {
 
 using Flag = Field<bool>;
 
+// Short forms, for registers that are known by their byte offset.
+constexpr Flag FlagAt(u32 offset, u32 bit) {
+    return {Reg::AtOffset(offset), Bit(static_cast<u8>(bit))};
+}
+constexpr Field<> FieldAt(u32 offset, Bits bits = kWholeRegister) {
+    return {Reg::AtOffset(offset), bits};
+}
+
 // A value whose low 16 bits fill one register and whose other bits are the lowest of the next.
 struct WideField {
     Reg reg;

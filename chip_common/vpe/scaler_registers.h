@@ -27,13 +27,6 @@ constexpr Bank WriteDmaBank(u32 port) {
     return Bank::Number(0x1220 + port);
 }
 
-constexpr Flag FlagAt(u32 offset, u32 bit) {
-    return {Reg::AtOffset(offset), Bit(static_cast<u8>(bit))};
-}
-constexpr Field<> FieldAt(u32 offset, Bits bits = kWholeRegister) {
-    return {Reg::AtOffset(offset), bits};
-}
-
 namespace control {
 
 constexpr Field<> kResets = FieldAt(0x02);

@@ -5,12 +5,6 @@
 
 namespace vemo::ldc {
 
-constexpr Flag FlagAt(u32 offset, u8 bit) {
-    return {Reg::AtOffset(offset), Bit(bit)};
-}
-constexpr Field<> FieldAt(u32 offset, Bits bits = kWholeRegister) {
-    return {Reg::AtOffset(offset), bits};
-}
 // Writes a register again as the image has it.
 constexpr Setting Unchanged(Reg reg) {
     return {reg, 0, 0};
