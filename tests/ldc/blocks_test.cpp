@@ -51,9 +51,11 @@ TEST_F(LdcTest, OutputFormats) {
 TEST_F(LdcTest, PriorityAndColourWordsAreScatteredOverTheirRegisters) {
     const auto& writes = board.chip.registers.Trace(0x12F000, 0x12F1FE);
     ldc::DRV_LDC_InstSetWdmaMiuPrioAttr(
-        *instance, {1, 0, 0x12, 0x13, 2, 3, 1, 0x17, 0x18, 0x19, 0x1A, 5, 6, 1, 0, 1, 0x26, 0x27, 0x28, 0x29, 1}, false);
+        *instance, {1, 0, 0x12, 0x13, 2, 3, 1, 0x17, 0x18, 0x19, 0x1A, 5, 6, 1, 0, 1, 0x26, 0x27, 0x28, 0x29, 1},
+        false);
     EXPECT_EQ(writes.size(), 9u);
-    ldc::DRV_LDC_InstSetWdmaCscAttr(*instance, {0x10, 1, 1, 0x13, 0x14, 0x15, 0xFFFF, 7, 8, 9, 10, 11, 12, 13, 14}, false);
+    ldc::DRV_LDC_InstSetWdmaCscAttr(*instance, {0x10, 1, 1, 0x13, 0x14, 0x15, 0xFFFF, 7, 8, 9, 10, 11, 12, 13, 14},
+                                    false);
     EXPECT_EQ(writes.size(), 9u + 12);
 
     const std::pair<u32, u32> expected[] = {

@@ -221,6 +221,7 @@ TEST_F(Rgn, RepeatedAndRefusedCallsQueueNothing) {
 }
 
 TEST_F(Rgn, ACallThatFindsTheQueueFullFailsAndCanBeRepeated) {
+    VEMO_RGN_GopGwinEnable(1, 0);
     UseQueues({.ringBytes = 1024});
     u32 address = 0;
     while (VEMO_RGN_GopGwinSetBuffer(0, 0, BusAddr{address += 0x100}) == 0) {
@@ -228,12 +229,15 @@ TEST_F(Rgn, ACallThatFindsTheQueueFullFailsAndCanBeRepeated) {
     }
     // These writes no longer fit beside the ones that were kept.
     EXPECT_EQ(VEMO_RGN_GopGwinSetPixelFormat(0, 0, VEMO_RGN_FORMAT_I4), -1);
+    EXPECT_EQ(VEMO_RGN_GopGwinDisable(1, 0), -1);
     RunQueues();
+    EXPECT_EQ(VEMO_RGN_GopGwinDisable(1, 0), 0);
     EXPECT_EQ(VEMO_RGN_GopGwinSetBuffer(0, 0, BusAddr{address}), 0);
     EXPECT_EQ(VEMO_RGN_GopGwinSetPixelFormat(0, 0, VEMO_RGN_FORMAT_I4), 0);
     RunQueues();
     EXPECT_EQ(Peek(0x128202), address / 16);
     EXPECT_EQ(Peek(0x128360), 0x10u);
+    EXPECT_EQ(Peek(0x128500) | Peek(0x1215A0), 0u) << "the window and its block are off";
 }
 
 TEST_F(Rgn, APaletteHoldsTheClockOnceUntilItsLastEntryOrTheEnd) {
@@ -256,6 +260,25 @@ TEST_F(Rgn, APaletteHoldsTheClockOnceUntilItsLastEntryOrTheEnd) {
     VEMO_RGN_GopSetPalette(kUi, 0, 0, 0, 0, 0);
 }
 
+TEST_F(Rgn, EachUserIsShutDownByItselfWithoutItsQueue) {
+    const auto shown = [&] { return std::array{Peek(0x121440), Peek(0x129800) & 1, Peek(0x11A200) & 1}; };
+    VEMO_RGN_SetGopBindOsd(VEMO_RGN_BIND_LDC);
+    VEMO_RGN_CoverEnable(VEMO_RGN_COVER_PORT0, 0);
+    VEMO_RGN_GopGwinEnable(VEMO_RGN_AT_LDC, 0);
+    VEMO_RGN_GopGwinEnable(VEMO_RGN_AT_DISP0_CURSOR, 0);
+    UseQueues();
+
+    VEMO_RGN_CoverDeinit();
+    EXPECT_THAT(shown(), ElementsAre(0, 1, 1));
+    VEMO_RGN_GopDeinitByType(VEMO_RGN_GOP_DISPLAY);
+    EXPECT_THAT(shown(), ElementsAre(0, 1, 0));
+    EXPECT_EQ(VEMO_RGN_GopCheckAvailable(VEMO_RGN_AT_LDC), 0);
+    VEMO_RGN_GopDeinitByType(VEMO_RGN_GOP_VIDEO);
+    EXPECT_THAT(shown(), ElementsAre(0, 0, 0));
+    EXPECT_EQ(Peek(0x12F0E2), 0x42u);
+    EXPECT_EQ(VEMO_RGN_GopCheckAvailable(VEMO_RGN_AT_LDC), -1);
+}
+
 TEST_F(Rgn, ProcShowsWhatIsEnabledAndTakesCommands) {
     VEMO_RGN_CoverSetWindow(VEMO_RGN_COVER_DIVP, 1, 1, 2, 3, 4);
     VEMO_RGN_CoverEnable(VEMO_RGN_COVER_DIVP, 1);
@@ -274,6 +297,13 @@ TEST_F(Rgn, ProcShowsWhatIsEnabledAndTakesCommands) {
     EXPECT_THAT(board.TakeLog(), IsEmpty());
     WriteNode("/proc/krgn/gop", "csc 0 y2r 1\n");
     EXPECT_THAT(board.TakeLog(), HasSubstr("csc [GopId] [Type] [Coef]"));
+
+    EXPECT_EQ(WriteNode("/proc/krgn/gop", std::string(256, ' ')), -CAM_EINVAL);
+    for (const char* node : {"/proc/krgn/dbglv", "/proc/krgn/gop"}) {
+        EXPECT_EQ(WriteNode(node, std::string(1, '\0')), 1);
+        board.system.userCopies.FailNth(1);
+        EXPECT_EQ(WriteNode(node, "1\n"), -CAM_EFAULT);
+    }
 }
 
 }  // namespace

@@ -137,8 +137,13 @@ bool DrvGopRgnSetEnable(Gwin gwin, bool enable) {
 
 bool DrvGopIsOnlyEnabledGwin(Gwin gwin) {
     const auto& gwins = _tGopLocSettings[gwin.gop].gwins;
-    return gwin.index < gwins.size() && gwins[gwin.index].enabled &&
-           std::ranges::count(gwins, true, &GwinSettings::enabled) == 1;
+    if (gwin.index >= GwinCount(gwin.gop)) {
+        return false;
+    }
+    const bool enabled = gwins[gwin.index].enabled;
+    const bool othersEnabled = std::ranges::count(gwins, true, &GwinSettings::enabled) > (enabled ? 1 : 0);
+    // After lost writes, a window that is remembered as off may still be on.
+    return !othersEnabled && !IsProgrammed(enabled, false);
 }
 
 bool DrvGopSetSrcFmt(Gwin gwin, SourceFormat format) {

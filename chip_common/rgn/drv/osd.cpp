@@ -23,7 +23,8 @@ constexpr PlaneMap MapOf(u32 binding) {
 }
 
 constinit PlaneMap geGopIdFromOsd = MapOf(VEMO_RGN_BIND_DIVP);
-constinit std::array<bool, VEMO_RGN_AT_COUNT> gEnabled{};
+// Whether each block is blending.
+constinit std::array<bool, VEMO_RGN_AT_COUNT> _tOsdpLocSettings{};
 
 }  // namespace
 
@@ -46,8 +47,8 @@ std::optional<u32> RgnOsdTransId(u32 gop) {
 
 bool DrvOsdInit() {
     const bool accepted = HalRgnCheckBindRation(geGopOsdFlag);
-    for (u32 point = 0; point < gEnabled.size(); ++point) {
-        gEnabled[point] = false;
+    for (u32 point = 0; point < _tOsdpLocSettings.size(); ++point) {
+        _tOsdpLocSettings[point] = false;
         HalOsdSetOsdEnable(point, false);
     }
     HalOsdSetBindGop(accepted ? geGopOsdFlag : u32{VEMO_RGN_BIND_DIVP});
@@ -55,13 +56,13 @@ bool DrvOsdInit() {
 }
 
 void DrvOsdSetEnable(u32 point, bool enable) {
-    if (Changes(gEnabled[point], enable)) {
+    if (Changes(_tOsdpLocSettings[point], enable)) {
         HalOsdSetOsdEnable(point, enable);
     }
 }
 
 bool DrvOsdIsEnabled(u32 point) {
-    return gEnabled[point];
+    return _tOsdpLocSettings[point];
 }
 
 bool DrvOsdAcceptsColorInverse(u32 point, const char* caller, int line) {
