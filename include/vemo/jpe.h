@@ -79,7 +79,7 @@ VEMO_ASSERT_SIZE(JpeRestartParam, 12);
 
 /* VencInputFrame.inputMode. All but the first need a command queue and an uncropped picture. */
 enum {
-    VEMO_JPE_INPUT_FRAME = 0,      /* planes that start, after the crop, on multiples of 256 bytes */
+    VEMO_JPE_INPUT_FRAME = 0,      /* cropped planes start on multiples of 256 bytes; stride below 16,384 pixels */
     VEMO_JPE_INPUT_FRAME_RING = 1, /* always refused */
     VEMO_JPE_INPUT_RING = 2,
     VEMO_JPE_INPUT_IMI = 3, /* on-chip memory that the scaler feeds */
@@ -95,8 +95,7 @@ enum {
     VEMO_JPE_ENGINE_OTHER = 5,
 };
 
-/* The addresses and the size are given for a full buffer and for a reset, the context also for a picture that is done.
- */
+/* Addresses and size are given for a full buffer and for a reset, the context also for a picture that is done. */
 typedef struct JpeEngineStatus {
     u32 state; /* VEMO_JPE_ENGINE_* */
     u64 lumaAddress;

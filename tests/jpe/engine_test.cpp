@@ -269,10 +269,30 @@ void RunSixteenContexts(Board& board, bool queued) {
     for (u32 index = 0; index < 16; ++index) {
         threads.emplace_back([&, index] { stream(index); });
     }
-    ReadNode("/proc/jpe/ctx_info");
+    EXPECT_THAT(ReadNode("/proc/jpe/ctx_info"), testing::HasSubstr("JPE Dev0-Ctx15 Info"));
     threads.clear();
     EXPECT_GT(rig.engine.PicturesStarted(), 255u);
     EXPECT_FALSE(board.chip.clocks.At("clk_jpe").IsOn());
+}
+
+TEST(JpeSharing, TwoThreadsOfOneContextEachGetTheirOwnFrame) {
+    ForEachSeed(12, [](Board& board) {
+        board.Load();
+        JpeRig rig(board);
+        JpeChannel channel(rig, {.width = 16, .height = 16});
+        const BusAddr source = Scene{}.Place(board, channel.picture);
+        const Bytes file = channel.Encode(source);
+        const auto encodeIntoOwnBuffer = [&] {
+            const sim::Memory::Buffer output = board.Allocate(channel.output.size());
+            VencInputFrame frame = channel.Frame(source);
+            frame.outputAddress = Raw(output.bus);
+            frame.outputKernelAddress = output.data();
+            channel.Encode(frame);
+            EXPECT_EQ(Bytes(output.data(), output.data() + file.size()), file);
+        };
+        UpperThread first(encodeIntoOwnBuffer);
+        UpperThread second(encodeIntoOwnBuffer);
+    });
 }
 
 TEST(JpeSharing, SixteenContextsTakeTurns) {

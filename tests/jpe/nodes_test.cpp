@@ -49,6 +49,8 @@ TEST_F(JpeNodes, ProcShowsContextsAndTheirRates) {
     EXPECT_THAT(details, testing::ContainsRegex("Real FPS    :  (10.00| 9.99) "));
 
     WriteNode("/proc/jpe/ctx_info", "0 5");
+    board.system.userCopies.FailNth(1);
+    EXPECT_EQ(WriteNode("/proc/jpe/ctx_info", "0 0"), -CAM_EFAULT);
     EXPECT_EQ(ReadNode("/proc/jpe/ctx_info"), "JPE Dev0-Ctx5 is Invalid Instance\n");
 }
 

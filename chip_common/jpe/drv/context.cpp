@@ -67,7 +67,6 @@ bool _JpeCtxRelease(JpeContext& context) {
 
 s32 JpeCtxEncFireAndReturn(JpeContext& context) {
     const CountedCall call(context.fires);
-    const Guard firing(context.firing);
     const Guard guard(context.lock);
     const s32 result = Fire(context);
     if (result != kOk) {

@@ -15,7 +15,8 @@ struct JpeContext : vemo::Pinned {
     JpeDevice* device = nullptr;
     u32 id = 0;
 
-    // One fire at a time. It guards the job program, since a fire lets go of `lock` while it waits for the engine.
+    // One fire at a time, from the taking of its frame on. It guards the frame's records and the job program, since
+    // `lock` is let go of between them and while the fire waits for the engine.
     vemo::Mutex firing;
 
     vemo::Mutex lock;
@@ -62,7 +63,7 @@ Record JpeCtxGetCfg(JpeContext& context) {
     return record;
 }
 
-// Answers kOk, kFailed or VEMO_CODEC_ERR_NO_ROOM.
+// Needs `firing`. Answers kOk, kFailed or VEMO_CODEC_ERR_NO_ROOM.
 s32 JpeCtxEncFireAndReturn(JpeContext& context);
 CollectedJob JpeCtxEncPostProc(JpeContext& context);
 JobStatus JpeCtxCheckInstanceStatus(JpeContext& context);

@@ -88,6 +88,7 @@ u32 VEMO_JPE_EncodeOneFrame(JpeContext* context, VencInputFrame* frame) {
     }
     Statistics& statistics = context->device->statistics;
     statistics.OnFire();
+    const Guard firing(context->firing);
     if (const u32 refusal = TakeFrame(*context, *frame)) {
         return refusal;
     }

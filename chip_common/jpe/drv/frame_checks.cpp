@@ -134,11 +134,19 @@ bool AreOnOneInterface(const VencInputFrame& frame, const InputConfig& input, u3
     return true;
 }
 
-bool ArePlanesAligned(const SizeConfig& size, const InputConfig& input) {
-    const Planes planes = LayOutInput(size, input).planes;
-    if (input.mode == InputMode::Frame &&
-        !(IsAligned(planes.luma, kPlaneAlignment) && IsAligned(planes.chroma, kPlaneAlignment))) {
-        VEN_ERROR(kLog, "Jpe Input Luma:%x Chroma:%x Need %d Align", planes.luma, planes.chroma, kPlaneAlignment);
+// The registers would drop the bits that do not fit, and the engine would code other memory.
+bool ArePlanesAddressable(const SizeConfig& size, const InputConfig& input) {
+    if (input.mode != InputMode::Frame) {
+        return true;
+    }
+    const InputLayout layout = LayOutInput(size, input);
+    const auto [luma, chroma] = layout.planes;
+    if (!IsAligned(luma, kPlaneAlignment) || !IsAligned(chroma, kPlaneAlignment)) {
+        VEN_ERROR(kLog, "Jpe Input Luma:%x Chroma:%x Need %d Align", luma, chroma, kPlaneAlignment);
+        return false;
+    }
+    if (layout.stride > kLongestStride) {
+        VEN_ERROR(kLog, "Jpe Input Stride:%u is above %u pixels", layout.stride, kLongestStride);
         return false;
     }
     return true;
@@ -180,7 +188,7 @@ u32 CheckFrame(const VencInputFrame& frame, const SizeConfig& size, u32 internal
     }
     input = InputOf(frame);
     if (!IsOutputUsable(frame) || !AreOnOneInterface(frame, input, internalBufferAddress) ||
-        !ArePlanesAligned(size, input)) {
+        !ArePlanesAddressable(size, input)) {
         return VEMO_CODEC_ERR_BAD_BUFFER;
     }
     WarnOfOddGeometry(input);
