@@ -1,4 +1,5 @@
 // The DDC master, the OS services and the sysfs files.
+#include <vemo/hdmitx_ddc.h>
 #include <vemo/hdmitx_os.h>
 
 #include "hdmitx/drv/module.h"
@@ -21,7 +22,7 @@ TEST_P(Ddc, WritesReadsAndReportsWhatIsNotAcknowledged) {
     board.Load();
     CreateHdmi();
     u8 byte = 0;
-    EXPECT_FALSE(i2cReadByte(0xA0, 0, byte));
+    EXPECT_FALSE(i2cReadByte(0xA0, 0, &byte));
     EXPECT_EQ(sink.addressings, inSoftware ? 9u : 1u);
 
     sink.Plug(Television());
@@ -34,6 +35,27 @@ TEST_P(Ddc, WritesReadsAndReportsWhatIsNotAcknowledged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Ddc, testing::Bool());
+
+TEST_F(HdmiTest, TheUpperLayerReadsTheSinkStepByStep) {
+    Wire(board, "i2c_sw", true);
+    board.Load();
+    CreateHdmi();
+    sink.Plug(Television());
+    board.Run(2s);  // until the driver has had its turn on the bus
+    const u8 written[] = {0x5A, 0xC3};
+    ASSERT_TRUE(i2cBurstWriteBytes(0xA8, 0x21, written, sizeof written));
+
+    i2c_Start();
+    EXPECT_EQ(i2c_SendByte(0x42), 1u);  // nobody's address
+    i2c_Start();
+    EXPECT_EQ(i2c_SendByte(0xA8), 0u);
+    EXPECT_EQ(i2c_SendByte(0x21), 0u);
+    i2c_Start();
+    EXPECT_EQ(i2c_SendByte(0xA9), 0u);
+    EXPECT_EQ(i2c_ReceiveByte(1), 0x5A);
+    EXPECT_EQ(i2c_ReceiveByte(0), 0xC3);
+    i2c_Stop();
+}
 
 TEST_F(HdmiTest, DdcSpeedsThatCannotBeHadKeepTheDelay) {
     Start();

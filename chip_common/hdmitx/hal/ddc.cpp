@@ -32,7 +32,7 @@ bool SelectRegister(u8 address, u8 reg) {
     if (!AddressDevice(address, Direction::Write)) {
         return false;
     }
-    if (i2c_SendByte(reg) != Ack::Given) {
+    if (SendByte(reg) != Ack::Given) {
         HDMITX_DDC_LOG("i2cBurstReadBytes()::No ACK\n");
         return false;
     }
@@ -40,22 +40,22 @@ bool SelectRegister(u8 address, u8 reg) {
 }
 
 bool ReadInSoftware(u8 address, u8 reg, std::span<u8> bytes) {
-    const ScopeExit stop(i2c_Stop);
+    const ScopeExit stop(SendStop);
     const auto open = [&] { return SelectRegister(address, reg) && AddressDevice(address, Direction::Read); };
     if (!Retry(kTransferTries, open, [] {})) {
         return false;
     }
     for (u8& byte : bytes) {
-        byte = i2c_ReceiveByte(&byte != &bytes.back() ? Ack::Given : Ack::Withheld);
+        byte = ReceiveByte(&byte != &bytes.back() ? Ack::Given : Ack::Withheld);
     }
     return true;
 }
 
 bool WriteInSoftware(u8 address, u8 reg, std::span<const u8> bytes) {
-    const ScopeExit stop(i2c_Stop);
+    const ScopeExit stop(SendStop);
     const auto open = [&] { return SelectRegister(address, reg); };
     return Retry(kTransferTries, open, [] {}) &&
-           std::ranges::all_of(bytes, [](u8 byte) { return i2c_SendByte(byte) == Ack::Given; });
+           std::ranges::all_of(bytes, [](u8 byte) { return SendByte(byte) == Ack::Given; });
 }
 
 bool Reported(bool done, u8 address, size_t length, Caller caller = {}) {
@@ -72,7 +72,7 @@ bool _Vemo_HDMITx_EdidSetSegment(u8 segment) {
     }
     const bool addressed = AddressDevice(kSegmentAddress, Direction::Write);
     VEMO_TRACE_IF(!addressed, "Start Fail\n");
-    const bool taken = i2c_SendByte(segment) == Ack::Given;
+    const bool taken = SendByte(segment) == Ack::Given;
     VEMO_TRACE_IF(!taken, "SendByte Fail\n");
     return addressed && taken;
 }
@@ -91,14 +91,14 @@ bool StartDdc() {
     return bound;
 }
 
-bool i2cBurstReadBytes(u8 address, u8 reg, std::span<u8> bytes) {
+bool ReadOverDdc(u8 address, u8 reg, std::span<u8> bytes) {
     if (InSoftware()) {
         return ReadInSoftware(address, reg, bytes);
     }
     return Reported(DrvHdmitxOsSetI2cReadBytes(address, reg, bytes.data(), bytes.size()), address, bytes.size());
 }
 
-bool i2cBurstWriteBytes(u8 address, u8 reg, std::span<const u8> bytes) {
+bool WriteOverDdc(u8 address, u8 reg, std::span<const u8> bytes) {
     if (InSoftware()) {
         return WriteInSoftware(address, reg, bytes);
     }
@@ -111,7 +111,7 @@ bool Vemo_HDMITx_EdidReadBlock(u32 number, EdidBlock& block) {
     if (segment != 0 && !_Vemo_HDMITx_EdidSetSegment(segment)) {
         return false;
     }
-    return i2cBurstReadBytes(kEdidAddress, number % kBlocksPerSegment * block.size(), block);
+    return ReadOverDdc(kEdidAddress, number % kBlocksPerSegment * block.size(), block);
 }
 
 void Vemo_HDMITx_SetSCDCCapability(bool present) {
@@ -119,11 +119,12 @@ void Vemo_HDMITx_SetSCDCCapability(bool present) {
 }
 
 bool Vemo_HDMITx_SCDCSetTmdsConfig(bool clockRatio40, bool scramble) {
-    return i2cWriteByte(kScdcAddress, kScdcTmdsConfig, kClockRatio40.Put(clockRatio40) | kScrambling.Put(scramble));
+    const u8 config = kClockRatio40.Put(clockRatio40) | kScrambling.Put(scramble);
+    return WriteOverDdc(kScdcAddress, kScdcTmdsConfig, {&config, 1});
 }
 
 bool Vemo_HDMITx_SCDCAccessField(u8 offset, bool read, std::span<u8> bytes) {
-    return read ? i2cBurstReadBytes(kScdcAddress, offset, bytes) : i2cBurstWriteBytes(kScdcAddress, offset, bytes);
+    return read ? ReadOverDdc(kScdcAddress, offset, bytes) : WriteOverDdc(kScdcAddress, offset, bytes);
 }
 
 }  // namespace vemo::hdmitx

@@ -14,16 +14,8 @@ using EdidBlock = std::array<u8, HDMITX_EDID_BLOCK_BYTES>;
 // Takes the GPIOs or the adapter.
 bool StartDdc();
 
-bool i2cBurstReadBytes(u8 address, u8 reg, std::span<u8> bytes);
-bool i2cBurstWriteBytes(u8 address, u8 reg, std::span<const u8> bytes);
-
-inline bool i2cReadByte(u8 address, u8 reg, u8& byte) {
-    return i2cBurstReadBytes(address, reg, {&byte, 1});
-}
-
-inline bool i2cWriteByte(u8 address, u8 reg, u8 byte) {
-    return i2cBurstWriteBytes(address, reg, {&byte, 1});
-}
+bool ReadOverDdc(u8 address, u8 reg, std::span<u8> bytes);
+bool WriteOverDdc(u8 address, u8 reg, std::span<const u8> bytes);
 
 bool Vemo_HDMITx_EdidReadBlock(u32 number, EdidBlock& block);
 

@@ -15,26 +15,20 @@ constexpr u8 kLastBit = 0x01;
 
 constinit u32 gDelayCount = 1200;
 
-void i2c_Delay() {
-    for (u32 pass = 0; pass <= gDelayCount; ++pass) {
-        asm volatile("");  // keeps the loop
-    }
-}
-
 // Each of these three takes half a bit.
 void DriveSda(bool level) {
     DrvHdmitxOsSetGpioValue(BoardWiring().gu8SwI2cSdaPin, level);
-    i2c_Delay();
+    WaitHalfBit();
 }
 
 void DriveScl(bool level) {
     DrvHdmitxOsSetGpioValue(BoardWiring().gu8SwI2cSclPin, level);
-    i2c_Delay();
+    WaitHalfBit();
 }
 
 void ReleaseSda() {
     DrvHdmitxOsGetGpioValue(BoardWiring().gu8SwI2cSdaPin);
-    i2c_Delay();
+    WaitHalfBit();
 }
 
 void ClockOut() {
@@ -131,21 +125,27 @@ void Vemo_HDMITx_SetDDCDelayCount(u32 count) {
     gDelayCount = count;
 }
 
-void i2c_Start() {
+void WaitHalfBit() {
+    for (u32 pass = 0; pass <= gDelayCount; ++pass) {
+        asm volatile("");  // keeps the loop
+    }
+}
+
+void SendStart() {
     DriveSda(true);
     DriveScl(true);
     DriveSda(false);
     DriveScl(false);
 }
 
-void i2c_Stop() {
+void SendStop() {
     DriveScl(false);
     DriveSda(false);
     DriveScl(true);
     DriveSda(true);
 }
 
-Ack i2c_SendByte(u8 byte) {
+Ack SendByte(u8 byte) {
     for (u8 bit = kFirstBit; bit != 0; bit >>= 1) {
         const bool level = (byte & bit) != 0;
         // The sink pulls SDA low as soon as the last clock falls, and must not find it driven high.
@@ -160,7 +160,7 @@ Ack i2c_SendByte(u8 byte) {
     return ClockIn() ? Ack::Withheld : Ack::Given;
 }
 
-u8 i2c_ReceiveByte(Ack ack) {
+u8 ReceiveByte(Ack ack) {
     u8 byte = 0;
     ReleaseSda();
     for (u8 bit = kFirstBit; bit != 0; bit >>= 1) {
@@ -176,12 +176,12 @@ u8 i2c_ReceiveByte(Ack ack) {
 bool AddressDevice(u8 address, Direction direction) {
     const u8 addressByte = (address & ~kLastBit) | Raw(direction);
     const auto answers = [&] {
-        i2c_Start();
-        return i2c_SendByte(addressByte) == Ack::Given;
+        SendStart();
+        return SendByte(addressByte) == Ack::Given;
     };
     return Retry(kAddressTries, answers, [] {
         HDMITX_DDC_LOG("AddressDevice()::No ACK\n");
-        i2c_Stop();
+        SendStop();
         DrvHdmitxOsUsDelay(kAddressPauseUs);
     });
 }

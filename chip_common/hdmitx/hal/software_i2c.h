@@ -17,10 +17,11 @@ void Vemo_HDMITx_SetDDCDelayCount(u32 count);
 enum class Ack { Given, Withheld };
 enum class Direction : u8 { Write = 0, Read = 1 };
 
-void i2c_Start();
-void i2c_Stop();
-Ack i2c_SendByte(u8 byte);
-u8 i2c_ReceiveByte(Ack ack);
+void WaitHalfBit();
+void SendStart();
+void SendStop();
+Ack SendByte(u8 byte);
+u8 ReceiveByte(Ack ack);
 
 // A start and the 8-bit address, tried three times. Answers whether it was acknowledged.
 bool AddressDevice(u8 address, Direction direction);
