@@ -113,11 +113,14 @@ u32 Vpu::DecoderQuery(Instance& instance, u32 option) {
 std::vector<u8> Vpu::Unread(const Instance& instance) {
     const std::span<u8> ring = _chip.memory.Dma(instance.ring, instance.ringSize, "VPU bitstream");
     const auto at = [&](u32 address) { return ring.begin() + std::min<size_t>(address - instance.ring, ring.size()); };
-    if (instance.read <= instance.write) {
-        return {at(instance.read), at(instance.write)};
+    // A pointer outside the ring, on either side, counts as its end.
+    const auto read = at(instance.read);
+    const auto write = at(instance.write);
+    if (read <= write) {
+        return {read, write};
     }
-    std::vector<u8> bytes(at(instance.read), ring.end());
-    bytes.insert(bytes.end(), ring.begin(), at(instance.write));
+    std::vector<u8> bytes(read, ring.end());
+    bytes.insert(bytes.end(), ring.begin(), write);
     return bytes;
 }
 
