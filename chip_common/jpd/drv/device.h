@@ -68,6 +68,9 @@ struct Instance : JpdContext {
     JpdInputBuffer input{};
     JpdOutputBuffer output{};
     Picture picture;
+    // Shown in /proc, in hundredths: milliseconds of the last decodes, and frames a second. Nothing measures them yet.
+    std::array<u32, 5> decodeTimes{};
+    std::array<u32, 5> frameRates{};
 };
 
 // These answer a JPD_RESULT_*.

@@ -46,12 +46,21 @@ void ShowHistoryOf(PageWriter& page, Selection selection, const Instance& instan
                 geometry.scaleRatio);
     page.Printf("decode [%d] frame\n", instance.decodedFrames);
 
-    // The decoder keeps no times and no rates.
+    const auto& times = instance.decodeTimes;
+    const auto& rates = instance.frameRates;
+    constexpr u32 kHundred = 100;
     page.Printf("----------------------timr----------------------\n");
     page.Printf("    Dec Time(ms):  Total     Extra   OneFrame     trg        Isr->Done    \n");
-    page.Printf("                    0.00      0.00    0.00        0.00        0.00       (1 Sec)\n\n");
+    page.Printf("                  %3d.%02d     %2d.%02d  %3d.%02d       %2d.%02d       %2d.%02d       (1 Sec)\n",
+                times[0] / kHundred, times[0] % kHundred, times[1] / kHundred, times[1] % kHundred, times[2] / kHundred,
+                times[2] % kHundred, times[3] / kHundred, times[3] % kHundred, times[4] / kHundred,
+                times[4] % kHundred);
+    page.Printf("\n");
     page.Printf("----------------------fps----------------------\n");
-    page.Printf("    Real FPS    :   0.00   0.00   0.00   0.00   0.00 (1/3/5/10/60 Sec)\n");
+    page.Printf("    Real FPS    :  %2d.%02d  %2d.%02d  %2d.%02d  %2d.%02d  %2d.%02d (1/3/5/10/60 Sec)\n",
+                rates[0] / kHundred, rates[0] % kHundred, rates[1] / kHundred, rates[1] % kHundred, rates[2] / kHundred,
+                rates[2] % kHundred, rates[3] / kHundred, rates[3] % kHundred, rates[4] / kHundred,
+                rates[4] % kHundred);
 }
 
 void ShowContextOf(PageWriter& page, Selection, const Instance&) {

@@ -48,8 +48,39 @@ u16 KDrv_NJPD_GetCurVidx();
 void HAL_NJPD_SetMWBuffLineNum();
 void HAL_NJPD_SetWriteProtect();
 
-// Always fails: the interrupt line is the device's, which serves it itself.
+// Always fail: the interrupt line is the device's, which serves it itself. The engine's own attachment is not there.
 bool KDrv_NJPD_EnableISR();
+bool KDrv_NJPD_DisableISR();
+
+constexpr bool OSAL_NJPD_ISR_Attach() {
+    return false;
+}
+constexpr bool OSAL_NJPD_ISR_Enable() {
+    return false;
+}
+constexpr bool OSAL_NJPD_ISR_Disable() {
+    return false;
+}
+constexpr bool OSAL_NJPD_ISR_Detach() {
+    return false;
+}
+
+// The engine layer keeps no lock of its own: the instance's serialises its callers.
+constexpr bool OSAL_NJPD_MutexCreate() {
+    return false;
+}
+constexpr bool OSAL_NJPD_MutexObtain() {
+    return false;
+}
+constexpr bool OSAL_NJPD_MutexRelease() {
+    return false;
+}
+constexpr bool OSAL_NJPD_MutexDelete() {
+    return false;
+}
+
+// There is one instance of the engine layer for both engines.
+constexpr void KDrv_NJPD_SetNJPDInstance() {}
 
 struct HalVersions {
     const char* layer;

@@ -87,6 +87,13 @@ void KDrv_NJPD_WriteGrpinf(const Engine& engine, const PictureTables& tables);
 void KDrv_NJPD_WriteSymidx(const Engine& engine, const PictureTables& tables);
 void KDrv_NJPD_WriteIQTbl(const Engine& engine, const PictureTables& tables);
 void KDrv_NJPD_TableLoadingStart(const Engine& engine);
+// What the writers use: a table is taken again at the next loading, from its start address.
+void KDrv_NJPD_HTable_Reload_Enable(const Engine& engine);
+void KDrv_NJPD_GTable_Reload_Enable(const Engine& engine);
+void KDrv_NJPD_QTable_Reload_Enable(const Engine& engine);
+void KDrv_NJPD_SetHTableStartAddr(const Engine& engine, BusAddr address);
+void KDrv_NJPD_SetGTableStartAddr(const Engine& engine, BusAddr address);
+void KDrv_NJPD_SetQTableStartAddr(const Engine& engine, BusAddr address);
 
 // In pixels; the region in blocks.
 void KDrv_NJPD_SetPicDimension(const Engine& engine, u32 width, u32 height);

@@ -103,8 +103,15 @@ void HAL_NJPD_SetWriteProtect() {
 }
 
 bool KDrv_NJPD_EnableISR() {
-    VEMO_LOG_IF(gEngineTraces.Has(kTraceBuffers), "KDrv_NJPD_EnableISR Failed!!\n");
-    return false;
+    if (!OSAL_NJPD_ISR_Attach() || !OSAL_NJPD_ISR_Enable()) {
+        VEMO_LOG_IF(gEngineTraces.Has(kTraceBuffers), "KDrv_NJPD_EnableISR Failed!!\n");
+        return false;
+    }
+    return true;
+}
+
+bool KDrv_NJPD_DisableISR() {
+    return OSAL_NJPD_ISR_Disable() && OSAL_NJPD_ISR_Detach();
 }
 
 }  // namespace vemo::jpd

@@ -66,10 +66,12 @@ u32 WriteSymbolColumn(u8* table, u32 column, const ComponentTables& tables) {
     return rows;
 }
 
-void Publish(const Engine& engine, u32 offset, u32 bytes, Flag reload, WideField start) {
+using Publisher = void (*)(const Engine&, BusAddr);
+
+void Publish(const Engine& engine, u32 offset, u32 bytes, void (*reload)(const Engine&), Publisher setStart) {
     CamOsMemFlush(engine.tables.bytes + offset, bytes);
-    RegistersOf(engine).Set(reload, true);
-    RegistersOf(engine).Set(start, Raw(engine.tables.address + offset));
+    reload(engine);
+    setStart(engine, engine.tables.address + offset);
 }
 
 void KDrv_NJPD_SetDifferentQTable(const Engine& engine, bool on) {
@@ -77,6 +79,30 @@ void KDrv_NJPD_SetDifferentQTable(const Engine& engine, bool on) {
 }
 
 }  // namespace
+
+void KDrv_NJPD_HTable_Reload_Enable(const Engine& engine) {
+    RegistersOf(engine).Set(kReloadSymbols, true);
+}
+
+void KDrv_NJPD_GTable_Reload_Enable(const Engine& engine) {
+    RegistersOf(engine).Set(kReloadGroups, true);
+}
+
+void KDrv_NJPD_QTable_Reload_Enable(const Engine& engine) {
+    RegistersOf(engine).Set(kReloadQuantisers, true);
+}
+
+void KDrv_NJPD_SetHTableStartAddr(const Engine& engine, BusAddr address) {
+    RegistersOf(engine).Set(kSymbolTableStart, Raw(address));
+}
+
+void KDrv_NJPD_SetGTableStartAddr(const Engine& engine, BusAddr address) {
+    RegistersOf(engine).Set(kGroupTableStart, Raw(address));
+}
+
+void KDrv_NJPD_SetQTableStartAddr(const Engine& engine, BusAddr address) {
+    RegistersOf(engine).Set(kQuantiserTableStart, Raw(address));
+}
 
 void KDrv_NJPD_SetDifferentHTable(Engine& engine, bool on) {
     engine.threeHuffmanSets = on;
@@ -94,7 +120,7 @@ void KDrv_NJPD_WriteGrpinf(const Engine& engine, const PictureTables& tables) {
         next = WriteGroup(next, component.dc, 0);
         next = WriteGroup(next, component.ac, SymbolsOf(component.dc, kMostDcSymbols).size());
     }
-    Publish(engine, kGroupTableOffset, kGroupTableBytes, kReloadGroups, kGroupTableStart);
+    Publish(engine, kGroupTableOffset, kGroupTableBytes, KDrv_NJPD_GTable_Reload_Enable, KDrv_NJPD_SetGTableStartAddr);
 }
 
 void KDrv_NJPD_WriteSymidx(const Engine& engine, const PictureTables& tables) {
@@ -105,7 +131,8 @@ void KDrv_NJPD_WriteSymidx(const Engine& engine, const PictureTables& tables) {
     }
     // The engine takes only sizes that have bit 1 set.
     const u32 size = rows % 4 < 2 ? rows / 4 * 4 + 2 : rows;
-    Publish(engine, kSymbolTableOffset, size * kEntryBytes, kReloadSymbols, kSymbolTableStart);
+    Publish(engine, kSymbolTableOffset, size * kEntryBytes, KDrv_NJPD_HTable_Reload_Enable,
+            KDrv_NJPD_SetHTableStartAddr);
     RegistersOf(engine).Write(kSymbolTableSize, size);
 }
 
@@ -125,7 +152,8 @@ void KDrv_NJPD_WriteIQTbl(const Engine& engine, const PictureTables& tables) {
     if (tables[kChroma].quantisation != tables[kSecondChroma].quantisation) {
         KDrv_NJPD_SetDifferentQTable(engine, true);
     }
-    Publish(engine, kQuantiserTableOffset, kBlockSize * kEntryBytes, kReloadQuantisers, kQuantiserTableStart);
+    Publish(engine, kQuantiserTableOffset, kBlockSize * kEntryBytes, KDrv_NJPD_QTable_Reload_Enable,
+            KDrv_NJPD_SetQTableStartAddr);
 }
 
 void KDrv_NJPD_TableLoadingStart(const Engine& engine) {
