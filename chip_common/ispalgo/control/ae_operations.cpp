@@ -35,8 +35,15 @@ s32 DrvAlgo_IF_AE_SetState(AeContext& ae, const u32& state) {
     return state == ALGO_AE_PAUSED ? ae.ops.Pause(&ae) : ae.ops.Resume(&ae);
 }
 
+// A state that AE does not have leaves the caller's word as it was.
 s32 DrvAlgo_IF_AE_GetState(AeContext& ae, u32& state) {
-    state = ae.ops.GetSMState(&ae) < AE_STATE_PAUSED ? ALGO_AE_RUNNING : ALGO_AE_PAUSED;
+    constexpr s32 kLastPausedState = 5;
+    const s32 current = ae.ops.GetSMState(&ae);
+    if (current >= AE_STATE_START && current < AE_STATE_PAUSED) {
+        state = ALGO_AE_RUNNING;
+    } else if (current >= AE_STATE_PAUSED && current <= kLastPausedState) {
+        state = ALGO_AE_PAUSED;
+    }
     return ALGO_IF_OK;
 }
 
@@ -188,33 +195,64 @@ s32 DrvAlgo_IF_AE_GetDayNightInfo(const AeContext& ae, AlgoDayNightInfo& info) {
     return ALGO_IF_OK;
 }
 
+constexpr auto DrvAlgo_IF_AE_SetPlainExpTblImpl = SetTable<&Ae::SetPlainExpTbl>;
+constexpr auto DrvAlgo_IF_AE_SetPlainShortExpTblImpl = SetTable<&Ae::SetPlainShortExpTbl>;
+
+// The operations that are one slot call, by their names.
+constexpr Handler DrvAlgo_IF_AE_SetExpMode = Forward<&Ae::SetExpMode>;
+constexpr Handler DrvAlgo_IF_AE_GetExpMode = Forward<&Ae::GetExpMode>;
+constexpr Handler DrvAlgo_IF_AE_SetManualExpo = Run<&SetExposure<&Ae::SetManualExpo>>;
+constexpr Handler DrvAlgo_IF_AE_GetManualExpo = Run<&GetExposure<&Ae::GetManualExpo>>;
+constexpr Handler DrvAlgo_IF_AE_SetManualExpoShort = Run<&SetExposure<&Ae::SetManualExpoShort>>;
+constexpr Handler DrvAlgo_IF_AE_GetManualExpoShort = Run<&GetExposure<&Ae::GetManualExpoShort>>;
+constexpr Handler DrvAlgo_IF_AE_SetTarget = Forward<&Ae::SetTarget>;
+constexpr Handler DrvAlgo_IF_AE_GetTarget = Forward<&Ae::GetTarget>;
+constexpr Handler DrvAlgo_IF_AE_SetPlainExpTbl = Run<DrvAlgo_IF_AE_SetPlainExpTblImpl>;
+constexpr Handler DrvAlgo_IF_AE_GetPlainExpTbl = Run<&GetTable<&Ae::GetPlainExpTbl>>;
+constexpr Handler DrvAlgo_IF_AE_SetPlainShortExpTbl = Run<DrvAlgo_IF_AE_SetPlainShortExpTblImpl>;
+constexpr Handler DrvAlgo_IF_AE_GetPlainShortExpTbl = Run<&GetTable<&Ae::GetPlainShortExpTbl>>;
+constexpr Handler DrvAlgo_IF_AE_SetWinWgtType = Forward<&Ae::SetAEWinWgtType>;
+constexpr Handler DrvAlgo_IF_AE_GetWinWgtType = Forward<&Ae::GetAEWinWgtType>;
+constexpr Handler DrvAlgo_IF_AE_SetStrategy = Forward<&Ae::SetAEStrategy>;
+constexpr Handler DrvAlgo_IF_AE_GetStrategy = Forward<&Ae::GetAEStrategy>;
+constexpr Handler DrvAlgo_IF_AE_SetRGBIRAE = Forward<&Ae::SetRGBIRAE>;
+constexpr Handler DrvAlgo_IF_AE_GetRGBIRAE = Forward<&Ae::GetRGBIRAE>;
+constexpr Handler DrvAlgo_IF_AE_SetAEHDR = Forward<&Ae::SetAeHdrRatio>;
+constexpr Handler DrvAlgo_IF_AE_GetAEHDR = Forward<&Ae::GetAeHdrRatio>;
+constexpr Handler DrvAlgo_IF_AE_SetFlickerEX = Forward<&Ae::SetFlickerModeEX>;
+constexpr Handler DrvAlgo_IF_AE_GetFlickerEX = Forward<&Ae::GetFlickerModeEX>;
+constexpr Handler DrvAlgo_IF_AE_SetStabilizer = Forward<&Ae::SetStabilizerParam>;
+constexpr Handler DrvAlgo_IF_AE_GetStabilizer = Forward<&Ae::GetStabilizerParam>;
+constexpr Handler DrvAlgo_IF_AE_SetStrategyEX = Forward<&Ae::SetAEStrategyEX>;
+constexpr Handler DrvAlgo_IF_AE_GetStrategyEX = Forward<&Ae::GetAEStrategyEX>;
+constexpr Handler DrvAlgo_IF_AE_SetDayNightDetection = Forward<&Ae::SetDayNightDetectionParam>;
+constexpr Handler DrvAlgo_IF_AE_GetDayNightDetection = Forward<&Ae::GetDayNightDetectionParam>;
+
 constexpr Route kRoutes[] = {
     {ALGO_ID_AE_HistoWghtY, kNotServed, Run<DrvAlgo_IF_AE_GetHistWghtY>},
     {ALGO_ID_AE_ExposureInfo, kNotServed, Run<DrvAlgo_IF_AE_QueryExposureInfo>},
     {ALGO_ID_AE_EVComp, Run<DrvAlgo_IF_AE_SetEVComp>, Run<DrvAlgo_IF_AE_GetEVComp>},
-    {ALGO_ID_AE_ExpoMode, Forward<&Ae::SetExpMode>, Forward<&Ae::GetExpMode>},
-    {ALGO_ID_AE_ManualExpo, Run<&SetExposure<&Ae::SetManualExpo>>, Run<&GetExposure<&Ae::GetManualExpo>>},
+    {ALGO_ID_AE_ExpoMode, DrvAlgo_IF_AE_SetExpMode, DrvAlgo_IF_AE_GetExpMode},
+    {ALGO_ID_AE_ManualExpo, DrvAlgo_IF_AE_SetManualExpo, DrvAlgo_IF_AE_GetManualExpo},
     {ALGO_ID_AE_State, Run<DrvAlgo_IF_AE_SetState>, Run<DrvAlgo_IF_AE_GetState>},
-    {ALGO_ID_AE_Target, Forward<&Ae::SetTarget>, Forward<&Ae::GetTarget>},
+    {ALGO_ID_AE_Target, DrvAlgo_IF_AE_SetTarget, DrvAlgo_IF_AE_GetTarget},
     {ALGO_ID_AE_Converge, Run<DrvAlgo_IF_AE_SetConverge>, Run<DrvAlgo_IF_AE_GetConverge>},
     {ALGO_ID_AE_ExposureLimit, Run<DrvAlgo_IF_AE_SetExposureLimit>, Run<DrvAlgo_IF_AE_GetExposureLimit>},
-    {ALGO_ID_AE_PlainLongExpoTable, Run<&SetTable<&Ae::SetPlainExpTbl>>, Run<&GetTable<&Ae::GetPlainExpTbl>>},
-    {ALGO_ID_AE_PlainShortExpoTable, Run<&SetTable<&Ae::SetPlainShortExpTbl>>,
-     Run<&GetTable<&Ae::GetPlainShortExpTbl>>},
-    {ALGO_ID_AE_WinWgtType, Forward<&Ae::SetAEWinWgtType>, Forward<&Ae::GetAEWinWgtType>},
+    {ALGO_ID_AE_PlainLongExpoTable, DrvAlgo_IF_AE_SetPlainExpTbl, DrvAlgo_IF_AE_GetPlainExpTbl},
+    {ALGO_ID_AE_PlainShortExpoTable, DrvAlgo_IF_AE_SetPlainShortExpTbl, DrvAlgo_IF_AE_GetPlainShortExpTbl},
+    {ALGO_ID_AE_WinWgtType, DrvAlgo_IF_AE_SetWinWgtType, DrvAlgo_IF_AE_GetWinWgtType},
     {ALGO_ID_AE_WinWgt, Run<DrvAlgo_IF_AE_SetWinWgt>, Run<DrvAlgo_IF_AE_GetWinWgt>},
     {ALGO_ID_AE_Flicker, Run<SetFlicker>, Run<DrvAlgo_IF_AE_GetFlicker>},
-    {ALGO_ID_AE_Strategy, Forward<&Ae::SetAEStrategy>, Forward<&Ae::GetAEStrategy>},
-    {ALGO_ID_AE_RGBIRAE, Forward<&Ae::SetRGBIRAE>, Forward<&Ae::GetRGBIRAE>},
-    {ALGO_ID_AE_HDR, Forward<&Ae::SetAeHdrRatio>, Forward<&Ae::GetAeHdrRatio>},
-    {ALGO_ID_AE_ManualShortExpo, Run<&SetExposure<&Ae::SetManualExpoShort>>,
-     Run<&GetExposure<&Ae::GetManualExpoShort>>},
-    {ALGO_ID_AE_FlickerEX, Forward<&Ae::SetFlickerModeEX>, Forward<&Ae::GetFlickerModeEX>},
+    {ALGO_ID_AE_Strategy, DrvAlgo_IF_AE_SetStrategy, DrvAlgo_IF_AE_GetStrategy},
+    {ALGO_ID_AE_RGBIRAE, DrvAlgo_IF_AE_SetRGBIRAE, DrvAlgo_IF_AE_GetRGBIRAE},
+    {ALGO_ID_AE_HDR, DrvAlgo_IF_AE_SetAEHDR, DrvAlgo_IF_AE_GetAEHDR},
+    {ALGO_ID_AE_ManualShortExpo, DrvAlgo_IF_AE_SetManualExpoShort, DrvAlgo_IF_AE_GetManualExpoShort},
+    {ALGO_ID_AE_FlickerEX, DrvAlgo_IF_AE_SetFlickerEX, DrvAlgo_IF_AE_GetFlickerEX},
     {ALGO_ID_AE_FlickerInfo, kNotServed, Run<DrvAlgo_IF_AE_GetFlickerInfo>},
-    {ALGO_ID_AE_Stabilizer, Forward<&Ae::SetStabilizerParam>, Forward<&Ae::GetStabilizerParam>},
-    {ALGO_ID_AE_StrategyEX, Forward<&Ae::SetAEStrategyEX>, Forward<&Ae::GetAEStrategyEX>},
+    {ALGO_ID_AE_Stabilizer, DrvAlgo_IF_AE_SetStabilizer, DrvAlgo_IF_AE_GetStabilizer},
+    {ALGO_ID_AE_StrategyEX, DrvAlgo_IF_AE_SetStrategyEX, DrvAlgo_IF_AE_GetStrategyEX},
     {ALGO_ID_AE_StrategyEXInfo, kNotServed, Run<DrvAlgo_IF_AE_GetStrategyEXInfo>},
-    {ALGO_ID_AE_DayNightDetection, Forward<&Ae::SetDayNightDetectionParam>, Forward<&Ae::GetDayNightDetectionParam>},
+    {ALGO_ID_AE_DayNightDetection, DrvAlgo_IF_AE_SetDayNightDetection, DrvAlgo_IF_AE_GetDayNightDetection},
     {ALGO_ID_AE_DayNightInfo, kNotServed, Run<DrvAlgo_IF_AE_GetDayNightInfo>},
 };
 

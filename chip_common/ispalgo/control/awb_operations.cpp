@@ -13,7 +13,7 @@ namespace {
 using Awb = AwbFuncPtr;
 
 // Of all the values, only refused manual gains fail the request; the others that AWB accepts are kept either way.
-s32 DrvAlgo_IF_AWB_SetAttr(AwbContext& awb, AlgoAwbAttr& attr) {
+s32 DrvAlgo_IF_AWB_SetAttrImpl(AwbContext& awb, AlgoAwbAttr& attr) {
     constexpr u16 kMaxWhitePointWeight = 400;
     const AwbFuncPtr& ops = awb.ops;
     ops.SetApiState(&awb, attr.state);
@@ -78,13 +78,13 @@ void CopyAreas(const From& from, To& to) {
     }
 }
 
-s32 DrvAlgo_IF_AWB_SetAttrEx(AwbContext& awb, const AlgoAwbAttrEx& user) {
+s32 DrvAlgo_IF_AWB_SetAttrExImpl(AwbContext& awb, const AlgoAwbAttrEx& user) {
     AwbUserExtraArea areas{};
     CopyAreas(user, areas);
     return awb.ops.SetUserExtraArea(&awb, areas);
 }
 
-s32 DrvAlgo_IF_AWB_GetAttrEx(AwbContext& awb, AlgoAwbAttrEx& user) {
+s32 DrvAlgo_IF_AWB_GetAttrExImpl(AwbContext& awb, AlgoAwbAttrEx& user) {
     AwbUserExtraArea areas{};
     const s32 result = awb.ops.GetUserExtraArea(&awb, &areas);
     CopyAreas(areas, user);
@@ -162,16 +162,26 @@ bool IsLightValue(u32 lv, const char* caller) {
     return lv < AWB_LV_STEPS;
 }
 
+// The operations that are one slot call, by their names.
+constexpr Handler DrvAlgo_IF_AWB_SetCTMwb = Forward<&Awb::SetCTMwb>;
+constexpr Handler DrvAlgo_IF_AWB_GetCTMwb = Forward<&Awb::GetCTMwb>;
+constexpr Handler DrvAlgo_IF_AWB_SetDayNightDetection = Forward<&Awb::SetDayNightDetectionParam>;
+constexpr Handler DrvAlgo_IF_AWB_GetDayNightDetection = Forward<&Awb::GetDayNightDetectionParam>;
+constexpr Handler DrvAlgo_IF_AWB_SetStabilizer = Forward<&Awb::SetStabilizer>;
+constexpr Handler DrvAlgo_IF_AWB_GetStabilizer = Forward<&Awb::GetStabilizer>;
+constexpr Handler DrvAlgo_IF_AWB_SetGoldenLightArea = Forward<&Awb::SetGoldenLightArea>;
+constexpr Handler DrvAlgo_IF_AWB_GetGoldenLightArea = Forward<&Awb::GetGoldenLightArea>;
+
 constexpr Route kRoutes[] = {
     {ALGO_ID_AWB_QueryInfo, kNotServed, Run<DrvAlgo_IF_AWB_QueryInfo>},
-    {ALGO_ID_AWB_Attr, Run<DrvAlgo_IF_AWB_SetAttr>, Run<DrvAlgo_IF_AWB_GetAttr>},
-    {ALGO_ID_AWB_AttrEx, Run<DrvAlgo_IF_AWB_SetAttrEx>, Run<DrvAlgo_IF_AWB_GetAttrEx>},
+    {ALGO_ID_AWB_Attr, Run<DrvAlgo_IF_AWB_SetAttrImpl>, Run<DrvAlgo_IF_AWB_GetAttr>},
+    {ALGO_ID_AWB_AttrEx, Run<DrvAlgo_IF_AWB_SetAttrExImpl>, Run<DrvAlgo_IF_AWB_GetAttrExImpl>},
     {ALGO_ID_AWB_MultiLSAttr, Run<DrvAlgo_IF_AWB_SetMultiLSAttr>, Run<DrvAlgo_IF_AWB_GetMultiLSAttr>},
-    {ALGO_ID_AWB_CTMwbAttr, Forward<&Awb::SetCTMwb>, Forward<&Awb::GetCTMwb>},
-    {ALGO_ID_AWB_DayNightDetection, Forward<&Awb::SetDayNightDetectionParam>, Forward<&Awb::GetDayNightDetectionParam>},
+    {ALGO_ID_AWB_CTMwbAttr, DrvAlgo_IF_AWB_SetCTMwb, DrvAlgo_IF_AWB_GetCTMwb},
+    {ALGO_ID_AWB_DayNightDetection, DrvAlgo_IF_AWB_SetDayNightDetection, DrvAlgo_IF_AWB_GetDayNightDetection},
     {ALGO_ID_AWB_DayNightInfo, kNotServed, Run<DrvAlgo_IF_AWB_GetDayNightInfo>},
-    {ALGO_ID_AWB_Stabilizer, Forward<&Awb::SetStabilizer>, Forward<&Awb::GetStabilizer>},
-    {ALGO_ID_AWB_CTCaliAttr, Forward<&Awb::SetGoldenLightArea>, Forward<&Awb::GetGoldenLightArea>},
+    {ALGO_ID_AWB_Stabilizer, DrvAlgo_IF_AWB_SetStabilizer, DrvAlgo_IF_AWB_GetStabilizer},
+    {ALGO_ID_AWB_CTCaliAttr, DrvAlgo_IF_AWB_SetGoldenLightArea, DrvAlgo_IF_AWB_GetGoldenLightArea},
     {ALGO_ID_AWB_CTStats, kNotServed, Run<DrvAlgo_IF_AWB_GetCTStats>},
     {ALGO_ID_AWB_HWStats, kNotServed, Run<DrvAlgo_IF_AWB_GetHWStats>},
     {ALGO_ID_AWB_CurCTCaliAttr, kNotServed, Run<DrvAlgo_IF_AWB_GetCurLightArea>},

@@ -9,7 +9,7 @@ namespace {
 
 struct Direction {
     const char* entryPoint;
-    const char* tag;
+    bool set;
     Handler Route::*handler;
 };
 
@@ -45,20 +45,44 @@ bool IsIgnored(u32 id) {
            id == ALGO_ID_IQ_WDRCurveAdv;
 }
 
+void ReportIgnored(const Direction& direction, u32 id) {
+    if (direction.set) {
+        CamOsPrintf("[ERROR - ISP API SET] Not support - Ctrl ID = %d \n", id);
+    } else {
+        CamOsPrintf("[ERROR - ISP API GET] Not support - Ctrl ID = %d \n", id);
+    }
+}
+
+void ReportUnknown(const Direction& direction, u32 id) {
+    if (direction.set) {
+        CamOsPrintf("[ERROR - ISP API SET] Not support - Ctrl ID = %d\n", id);
+    } else {
+        CamOsPrintf("[ERROR - ISP API GET] Not support - Ctrl ID = %d\n", id);
+    }
+}
+
+void ReportMismatch(const Direction& direction, u32 id) {
+    if (direction.set) {
+        CamOsPrintf("[ERROR - ISP API SET] Structure mismatch - Ctrl ID = %d \n", id);
+    } else {
+        CamOsPrintf("[ERROR - ISP API GET] Structure mismatch - Ctrl ID = %d \n", id);
+    }
+}
+
 s32 Serve(const Direction& direction, const Request& request) {
     Trace(direction, request);
     if (IsIgnored(request.id)) {
-        CamOsPrintf("[ERROR - ISP API %s] Not support - Ctrl ID = %d \n", direction.tag, request.id);
+        ReportIgnored(direction, request.id);
         return ALGO_IF_OK;
     }
     const Route* route = Find(request.id);
     const Handler& handler = route != nullptr ? route->*direction.handler : kNotServed;
     if (handler.run == nullptr) {
-        CamOsPrintf("[ERROR - ISP API %s] Not support - Ctrl ID = %d\n", direction.tag, request.id);
+        ReportUnknown(direction, request.id);
         return ALGO_IF_BAD_ID;
     }
     if (handler.size != kAnySize && handler.size != request.size) {
-        CamOsPrintf("[ERROR - ISP API %s] Structure mismatch - Ctrl ID = %d \n", direction.tag, request.id);
+        ReportMismatch(direction, request.id);
         return ALGO_IF_BAD_SIZE;
     }
     return handler.run(request);
@@ -70,9 +94,9 @@ s32 Serve(const Direction& direction, const Request& request) {
 using vemo::control::Route;
 
 s32 DrvAlgo_IF_ApiSet(u32 id, AeContext* ae, AwbContext* awb, AfContext* af, IqContext* iq, u32 size, void* data) {
-    return vemo::control::Serve({__func__, "SET", &Route::set}, {id, ae, awb, af, iq, size, data});
+    return vemo::control::Serve({__func__, true, &Route::set}, {id, ae, awb, af, iq, size, data});
 }
 
 s32 DrvAlgo_IF_ApiGet(u32 id, AeContext* ae, AwbContext* awb, AfContext* af, IqContext* iq, u32 size, void* data) {
-    return vemo::control::Serve({__func__, "GET", &Route::get}, {id, ae, awb, af, iq, size, data});
+    return vemo::control::Serve({__func__, false, &Route::get}, {id, ae, awb, af, iq, size, data});
 }
