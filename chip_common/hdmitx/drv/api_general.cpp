@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/log.h"
+#include "hdmitx/drv/instance.h"
 
 namespace {
 
@@ -65,6 +66,9 @@ u32 Run(u32 (*command)(Record&), void* bytes, size_t size) {
 }  // namespace
 
 u32 KApi_HDMITx_GeneralCtrl(u32 command, void* record, u32 size) {
+    if (vemo::hdmitx::ApiInstance(__func__) == nullptr) {
+        return 0;
+    }
     switch (command) {
     case HDMITX_CTRL_COLOR_AND_RANGE:
         return Run(ColorAndRange, record, size);

@@ -146,17 +146,18 @@ u32 KApi_HDMITx_SetAudioConfiguration(HdmitxAudioFreq frequency, u32 channels, H
     });
 }
 
-// This chip has one audio source format, no FIFO mute and no CTS counter.
+// This chip has one audio source format, no FIFO mute and no CTS counter; the three still open the instance and take
+// their lock like the others.
 u32 KApi_HDMITx_SetAudioSourceFormat(HdmitxAudioSource) {
-    return 1;
+    return WithDriver(Locks::Mutex, [](HdmitxDrvState&) {});
 }
 
 u32 KApi_HDMITx_MuteAudioFIFO(u8) {
-    return 1;
+    return WithDriver(Locks::Mutex, [](HdmitxDrvState&) {});
 }
 
 u32 KApi_HDMITx_GetAudioCTS() {
-    return 0;
+    return WithDriver(Locks::Mutex, [](HdmitxDrvState&) { return 0u; });
 }
 
 u32 KApi_HDMITx_EnablePacketGen(u8 on) {
