@@ -73,6 +73,41 @@ TEST(JpdParser, RefusesBadHeadersWithTheirCodes) {
     EXPECT_EQ(rig.Parse(Bytes(4095) + kGreyPicture), 0);
 }
 
+TEST(JpdParser, RefusesSizesAndSelectorsThatWouldLeaveItsTables) {
+    const Bytes colour = {1, 0x22, 0, 2, 0x11, 0, 3, 0x11, 0};
+    const Bytes wideQuantisers = Segment(0xDB, Bytes{0x10, 1, 0} + Bytes(126, 1));
+    const Bytes tall = Segment(0xC0, {8, 0xFF, 0xF8, 0, 16, 3, 1, 0x22, 0, 2, 0x11, 0, 3, 0x11, 0});
+    const struct {
+        Bytes stream;
+        JpdSize largest;
+        s32 code;
+    } cases[] = {
+        // A scan that names one component twice.
+        {kStart + Frame(0xC0, 8, colour) + Segment(0xDA, {2, 1, 0, 1, 0, 0, 63, 0}), {1920, 1080}, -213},
+        // A quantiser that the engine cannot hold.
+        {kStart + wideQuantisers + kGreyFrame + kGreyScan + kOneBlock, {1920, 1080}, -204},
+        // 65,528 lines of 4:2:0 align to 65,536.
+        {kStart + tall + Segment(0xDA, {1, 1, 0, 0, 63, 0}) + kOneBlock, {8191, 8191}, -206},
+        // Scaled by 1/8, eight columns leave no region.
+        {kStart + kGreyFrame + kGreyScan + kOneBlock, {1, 1}, -207},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(&each - cases);
+        Board board;
+        board.Load();
+        JpdRig rig(board, 0, each.largest);
+        EXPECT_EQ(rig.Parse(each.stream), JPD_RESULT_BAD_HEADER);
+        EXPECT_EQ(rig.context->errorCode, each.code);
+        EXPECT_EQ(rig.Decode(), JPD_STATE_NOT_STARTED);
+    }
+
+    // Eight times 8,192 does not wrap to nothing.
+    Board board;
+    board.Load();
+    JpdRig rig(board, 0, {8192, 8192});
+    EXPECT_EQ(rig.Parse(kStart + Frame(0xC2, 8) + Segment(0xDA, {1, 1, 0, 0, 0, 0}) + kOneBlock), 0);
+}
+
 TEST(JpdParser, WantsTheEndMarkerWhenTheBoardSaysSo) {
     Board board;
     board.chip.tree.At("velq,njpd").SetCells("EOI", {1});
@@ -176,6 +211,76 @@ TEST(JpdLifecycle, KeepsItsLimits) {
     EXPECT_EQ(VEMO_JPD_SetParam(contexts[0], 2, "data"), JPD_RESULT_UNSUPPORTED);
     EXPECT_EQ(VEMO_JPD_SetParam(nullptr, JPD_PARAM_RING_LINES, "data"), JPD_RESULT_NULL_ARGUMENT);
     // The unload takes the device and its instances.
+}
+
+TEST(JpdLifecycle, RefusesNullHandles) {
+    Board board;
+    board.Load();
+    JpdRig rig(board);
+    const u32 value = 0;
+    const s32 results[] = {
+        VEMO_JPD_DestroyDevice(nullptr),
+        VEMO_JPD_UnRegisterIsrCallback(nullptr),
+        VEMO_JPD_RegisterIsrCallback(nullptr, nullptr),
+        VEMO_JPD_ResetDev(nullptr),
+        VEMO_JPD_SetParam(nullptr, JPD_PARAM_OUTPUT_MODE, &value),
+        VEMO_JPD_SetParam(nullptr, JPD_PARAM_RING_LINES, &value),
+        VEMO_JPD_SetParam(nullptr, JPD_PARAM_DEBUG_STOP, &value),
+        VEMO_JPD_SetParam(rig.context, JPD_PARAM_OUTPUT_MODE, nullptr),
+        VEMO_JPD_GetParam(rig.context, JPD_PARAM_OUTPUT_SIZE, nullptr),
+        VEMO_JPD_ExtractJpgInfo(rig.context, nullptr, &rig.size),
+        VEMO_JPD_StartDecodeOneFrame(rig.context, nullptr),
+        VEMO_JPD_CheckDecodeStatus(nullptr, nullptr),
+        VEMO_JPD_SetDebugLvl(nullptr),
+    };
+    EXPECT_THAT(results, testing::Each(JPD_RESULT_NULL_ARGUMENT));
+
+    // A piece without an address is refused before anything is read.
+    rig.SetInput(kGreyPicture);
+    rig.frame.input.second = nullptr;
+    EXPECT_EQ(rig.Parse(), JPD_RESULT_BAD_HEADER);
+}
+
+TEST(JpdLifecycle, WithoutAnAllocatorHasNoInternalBuffer) {
+    Board board;
+    board.Load();
+    VEMO_JPD_Init();
+    JpdDevice* device;
+    JpdContext* context;
+    ASSERT_EQ(VEMO_JPD_CreateDevice(0, &device), 0);
+    ASSERT_EQ(VEMO_JPD_CreateInstance(device, &context), 0);
+    EXPECT_TRUE(board.Logged("alloc cma fail"));
+    const JpdSize largest{1920, 1080};
+    VEMO_JPD_SetParam(context, JPD_PARAM_MAX_BASELINE_SIZE, &largest);
+    VEMO_JPD_SetParam(context, JPD_PARAM_MAX_PROGRESSIVE_SIZE, &largest);
+
+    const auto parse = [&](const Bytes& stream) {
+        const sim::Memory::Buffer first = board.Allocate(static_cast<u32>(stream.size()));
+        std::ranges::copy(stream, first.data());
+        const JpdInputBuffer input{first.data(), Raw(first.bus), first.size(), first.data(), Raw(first.bus), 0};
+        JpdSize size;
+        return VEMO_JPD_ExtractJpgInfo(context, &input, &size);
+    };
+    // The APP1 segment has nowhere to go, so it is passed over, markers and all.
+    EXPECT_EQ(parse(kStart + Segment(0xE1, {0xFF, 0xCC, 0xFF, 0xD9}) + kGreyFrame + kGreyScan + kOneBlock), 0);
+    EXPECT_EQ(parse(kStart + Frame(0xC2, 8) + Segment(0xDA, {1, 1, 0, 0, 0, 0}) + kOneBlock), JPD_RESULT_BAD_HEADER);
+    EXPECT_EQ(context->errorCode, -233);
+
+    // Nor is there room for the tables of an on-chip ring.
+    const u32 mode = JPD_OUTPUT_ON_CHIP_RING;
+    JpdFrameParam frame{};
+    const sim::Memory::Buffer output = board.Allocate(4096);
+    frame.output = {.planes = {Raw(output.bus)}, .size = output.size()};
+    const sim::Memory::Buffer input = board.Allocate(static_cast<u32>(kGreyPicture.size()));
+    std::ranges::copy(kGreyPicture, input.data());
+    frame.input = {input.data(), Raw(input.bus), input.size(), input.data(), Raw(input.bus), 0};
+    ASSERT_EQ(parse(kGreyPicture), 0);
+    VEMO_JPD_SetParam(context, JPD_PARAM_OUTPUT_MODE, &mode);
+    EXPECT_EQ(VEMO_JPD_StartDecodeOneFrame(context, &frame), 0);
+    u32 state;
+    EXPECT_EQ(VEMO_JPD_CheckDecodeStatus(context, &state), JPD_RESULT_FAILED);
+    EXPECT_EQ(state, JPD_STATE_NOT_STARTED);
+    EXPECT_EQ(context->errorCode, -233);
 }
 
 TEST(JpdLifecycle, SurvivesEveryFailedAllocation) {
