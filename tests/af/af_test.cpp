@@ -154,6 +154,10 @@ TEST_F(Af, SettingsOutsideTheMotorOrTheWindowsAreRefused) {
                              lens->SetSearchStart(lens.af, &lateTurn)}),
                 testing::Each(-1));
     EXPECT_EQ(board.CountInLog("Error paramters!!"), 9u);
+    for (const char* opening : {"[pAF_SetAttr-0199] ", "[pAF_SetMotor-0223] ", "[pAF_SetMotor-0234] ",
+                                "[pAF_SetAccWeight-0257] ", "[pAF_SetOneShot-0279] ", "[pAF_SetSearchStart-0322] "}) {
+        EXPECT_TRUE(board.Logged(opening)) << opening;
+    }
     lens.Run(200);
     EXPECT_NEAR(lens.position, 300, kStep);
 }

@@ -131,6 +131,7 @@ struct AfContext {
     AfFuncPtr ops{};
     u32 framesToSkip = 30;  // while exposure and white balance settle
     vemo::af::State state = vemo::af::State::SearchStart;
+    vemo::af::State previousState = vemo::af::State::SearchStart;  // before the last change
     vemo::af::SweepPhase sweep = vemo::af::SweepPhase::Rewinding;
     u16 debug = 0;
     u8 rateOffset = 0;  // slow frames are noisy, so thresholds rise by this

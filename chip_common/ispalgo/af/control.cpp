@@ -82,7 +82,7 @@ s32 pAF_Trigger(AfContext* af) {
     AF_Acc_ResetHistOneValue(af);
     AF_Acc_ResetLocalOneValue(af);
     af->sweep = SweepPhase::Rewinding;
-    af->state = State::SearchStart;
+    EnterState(af, State::SearchStart);
     return 0;
 }
 
@@ -101,8 +101,8 @@ s32 pAF_ForceTrigger(AfContext* af, u32* request) {
 s32 pAF_SetAttr(AfContext* af, const AfAttr* setting) {
     const AfMotorRange& range = af->settings.range;
     if (setting->mode == AF_MODE_MANUAL && !Within(setting->manualPosition, range.minPosition, range.maxPosition)) {
-        AF_LOG("Error paramters!! u16ManualMotorPos = %d, u16MinMotorPos = %d, u16MaxMotorPos = %d \n",
-               setting->manualPosition, range.minPosition, range.maxPosition);
+        AF_LOG_AT(199, "Error paramters!! u16ManualMotorPos = %d, u16MinMotorPos = %d, u16MaxMotorPos = %d \n",
+                  setting->manualPosition, range.minPosition, range.maxPosition);
         return -1;
     }
     af->settings.attr = *setting;
@@ -113,16 +113,17 @@ s32 pAF_SetMotor(AfContext* af, const AfMotorRange* setting) {
     const AfMotorRange& hardware = af->motor.hardware;
     if (!Within(setting->minPosition, hardware.minPosition, setting->maxPosition) ||
         setting->maxPosition > hardware.maxPosition) {
-        AF_LOG(
+        AF_LOG_AT(
+            223,
             "Error paramters!! u16MinMotorPos = %d, u16MaxMotorPos = %d, u16HWMinMotorPos = %d, u16HWMaxMotorPos = %d \n",
             setting->minPosition, setting->maxPosition, hardware.minPosition, hardware.maxPosition);
         return -1;
     }
     if (!Within(setting->minStep, hardware.minStep, setting->maxStep) || setting->maxStep > hardware.maxStep) {
-        AF_LOG(
-            "Error paramters!! u16MinMotorStep = %d, u16MaxMotorStep = %d, u16HWMinMotorStep = %d, "
-            "u16HWMaxMotorStep = %d \n",
-            setting->minStep, setting->maxStep, hardware.minStep, hardware.maxStep);
+        AF_LOG_AT(234,
+                  "Error paramters!! u16MinMotorStep = %d, u16MaxMotorStep = %d, u16HWMinMotorStep = %d, "
+                  "u16HWMaxMotorStep = %d \n",
+                  setting->minStep, setting->maxStep, hardware.minStep, hardware.maxStep);
         return -1;
     }
     af->settings.range = *setting;
@@ -133,8 +134,8 @@ s32 pAF_SetAccWeight(AfContext* af, const AfAccWeight* setting) {
     const AfRoiMode& roi = af->hardware.roiMode;
     const bool rowsExist = setting->windowsDown <= 1 || (roi.mode != 0 && setting->windowsDown <= roi.verticalBlocks);
     if (!rowsExist || setting->windowsDown > kIspAfWindows || setting->windowsAcross > kIspAfWindows) {
-        AF_LOG("Error paramters!! u8WinNumY = %d, eMode = %d, u32VerticalBlockNumber = %d \n", setting->windowsDown,
-               roi.mode, roi.verticalBlocks);
+        AF_LOG_AT(257, "Error paramters!! u8WinNumY = %d, eMode = %d, u32VerticalBlockNumber = %d \n",
+                  setting->windowsDown, roi.mode, roi.verticalBlocks);
         return -1;
     }
     af->settings.weight = *setting;
@@ -144,8 +145,8 @@ s32 pAF_SetAccWeight(AfContext* af, const AfAccWeight* setting) {
 s32 pAF_SetOneShot(AfContext* af, const AfOneShot* setting) {
     const AfMotorRange& range = af->settings.range;
     if (!Within(setting->step, range.minStep, range.maxStep)) {
-        AF_LOG("Error paramters!! u16MotorStep = %d, u16MinMotorStep = %d, u16MaxMotorStep = %d \n", setting->step,
-               range.minStep, range.maxStep);
+        AF_LOG_AT(279, "Error paramters!! u16MotorStep = %d, u16MinMotorStep = %d, u16MaxMotorStep = %d \n",
+                  setting->step, range.minStep, range.maxStep);
         return -1;
     }
     af->settings.oneShot = *setting;
@@ -160,13 +161,13 @@ s32 pAF_SetSceneChange(AfContext* af, const AfSceneChange* setting) {
 s32 pAF_SetSearchStart(AfContext* af, const AfSearchStart* setting) {
     const AfMotorRange& range = af->settings.range;
     if (!Within(setting->step, range.minStep, range.maxStep)) {
-        AF_LOG("Error paramters!! u16SearchMotorStep = %d, u16MinMotorStep = %d, u16MaxMotorStep = %d \n",
-               setting->step, range.minStep, range.maxStep);
+        AF_LOG_AT(315, "Error paramters!! u16SearchMotorStep = %d, u16MinMotorStep = %d, u16MaxMotorStep = %d \n",
+                  setting->step, range.minStep, range.maxStep);
         return -1;
     }
     if (!Within(setting->turnPosition, range.minPosition, range.maxPosition)) {
-        AF_LOG("Error paramters!! u16SearchMotorDirByPosTh = %d, u16MinMotorPos = %d, u16MaxMotorPos = %d \n",
-               setting->turnPosition, range.minPosition, range.maxPosition);
+        AF_LOG_AT(322, "Error paramters!! u16SearchMotorDirByPosTh = %d, u16MinMotorPos = %d, u16MaxMotorPos = %d \n",
+                  setting->turnPosition, range.minPosition, range.maxPosition);
         return -1;
     }
     af->settings.searchStart = *setting;

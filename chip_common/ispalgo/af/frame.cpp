@@ -10,7 +10,7 @@ u8 RateOffset(u32 framesPerSecond) {
 }
 
 void AF_UpdateInputParameters(AfContext* af, const AfInputParam& input) {
-    AF_TRACE(af, AF_TRACE_INPUT, "fps = %d, CurPos = %d \n", input.frameRate, input.position);
+    AF_TRACE_AT(af, AF_TRACE_INPUT, 2111, "fps = %d, CurPos = %d \n", input.frameRate, input.position);
     af->debug = input.control->debug;
     af->rateOffset = RateOffset(input.frameRate);
     AF_Motor_UpdateStatus(af, input.position);
@@ -121,6 +121,7 @@ s32 DoAf(AfContext* af, AfInputParam* input, AfOutputParam* output) {
         vemo::af::ChooseTarget(af);
     }
     *output = {af->motor.target != af->motor.position, af->motor.target};
-    AF_TRACE(af, AF_TRACE_OUTPUT, "Change_Motor = %d, FocusPos = %d \n", output->moveMotor, output->targetPosition);
+    AF_TRACE_AT(af, AF_TRACE_OUTPUT, 2139, "Change_Motor = %d, FocusPos = %d \n", output->moveMotor,
+                output->targetPosition);
     return 0;
 }

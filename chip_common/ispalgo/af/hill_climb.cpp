@@ -123,7 +123,7 @@ void HeadBackOverPeak(AfContext* af) {
     const s32 best = af->local.max.position;
     af->search.peakTarget = af->motor.position >= best ? std::max<s32>(best - FineStep(af), range.minPosition)
                                                        : std::min<s32>(best + FineStep(af), range.maxPosition);
-    af->state = State::MovingToPeak;
+    EnterState(af, State::MovingToPeak);
     AF_Acc_ResetLocalOneValue(af);
     AF_Acc_UpdateLocalOneValue(af, af->settings.sceneChange.focusFilter);
     AF_Motor_MoveToTargetPos(af, af->search.peakTarget, FineStep(af));
@@ -139,7 +139,7 @@ void AF_FSM_SearchStart(AfContext* af) {
     af->search = {.start = {HistoryOf(af, setting.filter).front(), af->motor.history[AF_ACC_DELAY]}};
     af->motor.step = setting.step;
     af->motor.direction = af->motor.position < setting.turnPosition ? 1 : -1;
-    af->state = State::Searching;
+    EnterState(af, State::Searching);
 }
 
 void AF_FSM_Search(AfContext* af) {
@@ -172,7 +172,7 @@ void AF_FSM_Focused(AfContext* af) {
     } else {
         search.confirmations = kConfirmationFrames;
         TakeReference(af, filter, af->scene.focus);
-        af->state = State::Focused;
+        EnterState(af, State::Focused);
     }
 }
 

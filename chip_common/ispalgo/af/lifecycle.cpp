@@ -23,9 +23,9 @@ AfMotorRange DefaultRange(const AfMotorRange& hardware) {
 void AF_InitParameters(AfContext* af, const AfMotorInfo& info) {
     if (info.maxPosition == 0 || info.maxStep == 0 || info.initialPosition < info.minPosition ||
         info.initialPosition > info.maxPosition) {
-        AF_LOG("Error!! Initial motor parameters got from motor driver are unreasonable. \n");
-        AF_LOG("InitPos = %d, MinMotorPos = %d, MaxMotorPos = %d, MinMotorStep = %d, MaxMotorStep = %d \n",
-               info.initialPosition, info.minPosition, info.maxPosition, info.minStep, info.maxStep);
+        AF_LOG_AT(1893, "Error!! Initial motor parameters got from motor driver are unreasonable. \n");
+        AF_LOG_AT(1894, "InitPos = %d, MinMotorPos = %d, MaxMotorPos = %d, MinMotorStep = %d, MaxMotorStep = %d \n",
+                  info.initialPosition, info.minPosition, info.maxPosition, info.minStep, info.maxStep);
     }
     Motor& motor = af->motor;
     motor.hardware = {Saturate<u16>(info.minPosition), Saturate<u16>(info.maxPosition), Saturate<u16>(info.minStep),

@@ -105,7 +105,9 @@ bool AF_CheckScene(AfContext* af) {
         scene.everUnstable = true;
         scene.stableFrames = 0;
         AF_Acc_ResetFocusAllValue(af);
-        af->state = State::Unstable;
+        if (af->state != State::Unstable) {
+            EnterState(af, State::Unstable);
+        }
     } else {
         ++scene.stableFrames;
     }

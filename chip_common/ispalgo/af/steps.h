@@ -4,12 +4,19 @@
 #include "base/log.h"
 #include "ispalgo/af/context.h"
 
-// Every message opens with its function and line.
-#define AF_LOG(format, ...) CamOsPrintf("[%s-%04d] " format, __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)
-#define AF_TRACE(af, bit, format, ...) \
-    VEMO_LOG_IF((af)->debug&(bit), "[%s-%04d] " format, __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)
+// Every message opens with its function and a line number. The errors and the input and output traces carry fixed
+// numbers, which log parsers match on; the other traces give their source line.
+#define AF_LOG_AT(line, format, ...) CamOsPrintf("[%s-%04d] " format, __func__, line __VA_OPT__(, ) __VA_ARGS__)
+#define AF_TRACE_AT(af, bit, line, format, ...) \
+    VEMO_LOG_IF((af)->debug&(bit), "[%s-%04d] " format, __func__, line __VA_OPT__(, ) __VA_ARGS__)
+#define AF_TRACE(af, bit, format, ...) AF_TRACE_AT(af, bit, __LINE__, format __VA_OPT__(, ) __VA_ARGS__)
 
 namespace vemo::af {
+
+inline void EnterState(AfContext* af, State next) {
+    af->previousState = af->state;
+    af->state = next;
+}
 
 // motor.cpp. A move only sets the target, at most `maxStep` away and inside the range that AF may use.
 void AF_Motor_UpdateStatus(AfContext* af, u16 position);
