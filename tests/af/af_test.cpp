@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "ispalgo/af/context.h"
 #include "tests/support/board.h"
 
 using namespace vemo::test;
@@ -77,6 +78,21 @@ TEST_F(Af, ContinuousFindsThePeakFromAnyStartAndStays) {
             EXPECT_EQ(lens.Run(50), 0u);
         }
     }
+}
+
+// Past the top of the hill the lens turns back in half steps, aiming a half step beyond the best position.
+TEST_F(Af, TurnsBackOverThePeakInHalfSteps) {
+    Lens lens(0);
+    lens.sharpAt = 200;
+    s32 before = lens.position;
+    for (u32 frame = 0; frame < 300 && lens.af->state != vemo::af::State::MovingToPeak; ++frame) {
+        before = lens.position;
+        lens.Run(1);
+    }
+    ASSERT_EQ(lens.af->state, vemo::af::State::MovingToPeak);
+    ASSERT_GT(before, 200);
+    EXPECT_EQ(lens.af->search.peakTarget, 200 - kStep / 2);
+    EXPECT_EQ(lens.position, before - kStep / 2);
 }
 
 TEST_F(Af, RefocusesAfterASceneChange) {
