@@ -50,10 +50,12 @@ struct PortSetting {
     const char* property;
     void (*save)(u32 value);
     void (*savePair)(u8 first, u8 second) = nullptr;
+    bool reportsAbsence = true;
 };
 
 constexpr PortSetting kPortSettings[] = {
     {"keep-i2s-clk", HalAudI2sSetKeepClk},
+    {"i2s-pcm", HalAudI2sSetPcmMode, nullptr, false},
     {"i2s-rx-tdm-ws-pgm", HalAudI2sSaveRxTdmWsPgm},
     {"i2s-rx-tdm-ws-width", HalAudI2sSaveRxTdmWsWidth},
     {"i2s-rx-tdm-ws-inv", HalAudI2sSaveRxTdmWsInv},
@@ -140,7 +142,9 @@ void ReadPortSettings(DeviceNode node, const char* caller) {
     for (const PortSetting& setting : kPortSettings) {
         u32 cells[2];
         if (!node.Read(setting.property, {cells, setting.savePair != nullptr ? 2u : 1u})) {
-            ReportMissing(setting.property, caller);
+            if (setting.reportsAbsence) {
+                ReportMissing(setting.property, caller);
+            }
         } else if (setting.savePair != nullptr) {
             setting.savePair(static_cast<u8>(cells[0]), static_cast<u8>(cells[1]));
         } else {

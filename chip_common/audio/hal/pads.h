@@ -15,6 +15,8 @@ void HalAudPriSetPadMuxMck(u32 mode);
 void HalAudPriSetPadMuxI2sMode(u32 mode);
 // Whether the master clock keeps its pad while no port is in use.
 void HalAudI2sSetKeepClk(u32 keep);
+// The ports have no PCM mode of their own, so the board's setting is taken and has no effect.
+void HalAudI2sSetPcmMode(u32 mode);
 
 // In this mode the ports have four wires between them: one clock and one word select serve both.
 bool PortsShareClockWires();

@@ -12,6 +12,10 @@ namespace vemo::audio {
 void HalZerkWriteReg2Byte(u32 address, u16 mask, u16 value);
 u16 HalZerkReadReg2Byte(u32 address);
 void HalZerkWriteRegByte(u32 address, u8 mask, u8 value);
+u8 HalZerkReadRegByte(u32 address);
+// By bank number, from 0 to 3, and byte offset. Another bank reads as 0 and takes no write.
+void HalZerkWriteReg(u32 bank, u32 offset, u16 mask, u16 value);
+u16 HalZerkReadReg(u32 bank, u32 offset);
 
 struct ZerkAccess {
     static u16 Read(u32 address) { return HalZerkReadReg2Byte(address); }

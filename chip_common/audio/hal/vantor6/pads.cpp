@@ -68,6 +68,8 @@ void HalAudI2sSetKeepClk(u32 keep) {
     gPads.keepMasterClock = keep != 0;
 }
 
+void HalAudI2sSetPcmMode(u32) {}
+
 bool PortsShareClockWires() {
     return gPads.sharedMode == kFourWireMode;
 }
