@@ -11,6 +11,13 @@ constexpr int kNoReceiver = -1;
 /// 216000 switches the receiver's clocks on and 0 off; any other rate gives -2.
 int Drv_CSISetClk(u32 pad, u32 rateKhz);
 
+/// Source, gate and inversion of the receiver's own MAC, LPTX and NS clocks, and of the three that the chip's clock
+/// generator feeds the pad.
+int Drv_CSISetClkDiv_Mac(u32 pad, u32 select, bool gate, bool invert);
+int Drv_CSISetClkDiv_Lptx(u32 pad, u32 select, bool gate, bool invert);
+int Drv_CSISetClkDiv_Ns(u32 pad, u32 select, bool gate, bool invert);
+int Drv_CSISelectFreq(u32 pad, u32 select, bool gate, bool invert);
+
 /// Brings the pad up for 1, 2 or 4 data lanes. With any other count every lane stays off.
 int Drv_CSISetLane(u32 pad, u32 lanes, u32 unused);
 

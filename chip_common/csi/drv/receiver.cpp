@@ -37,12 +37,6 @@ void GateOwnClocks(const Receiver& receiver, bool gated) {
     HalCsiMac_CkgNs(receiver, 0, gated, false);
 }
 
-void Drv_CSISelectFreq(const Receiver& receiver, u32 select, bool gate, bool invert) {
-    HalClkGen_SelectMacLptxFreq(receiver, select, gate, invert);
-    HalClkGen_SelectMacFreq(receiver, select, gate, invert);
-    HalClkGen_SelectNsFreq(receiver, select, gate, invert);
-}
-
 void PowerUpPhy(const Receiver& receiver) {
     HalCsiDig_SoftwareReset(receiver, true);
     HalCsiAna_SoftwareReset(receiver, true);
@@ -129,9 +123,32 @@ int Drv_CSISetClk(u32 pad, u32 rateKhz) {
         CSI_ERROR("[%s] Not implemented CSI CLK %d\n", __func__, source);
         return -2;
     }
-    return OnReceiver(pad, [gated = source == kClockOff](const Receiver& receiver) {
-        GateOwnClocks(receiver, gated);
-        Drv_CSISelectFreq(receiver, 0, gated, false);
+    const bool gated = source == kClockOff;
+    if (const int result = Drv_CSISetClkDiv_Mac(pad, 0, gated, false); result != 0) {
+        return result;
+    }
+    Drv_CSISetClkDiv_Lptx(pad, 0, gated, false);
+    Drv_CSISetClkDiv_Ns(pad, 0, gated, false);
+    return Drv_CSISelectFreq(pad, 0, gated, false);
+}
+
+int Drv_CSISetClkDiv_Mac(u32 pad, u32 select, bool gate, bool invert) {
+    return OnReceiver(pad, [&](const Receiver& receiver) { HalCsiMac_CkgMac(receiver, select, gate, invert); });
+}
+
+int Drv_CSISetClkDiv_Lptx(u32 pad, u32 select, bool gate, bool invert) {
+    return OnReceiver(pad, [&](const Receiver& receiver) { HalCsiMac_CkgMacLptx(receiver, select, gate, invert); });
+}
+
+int Drv_CSISetClkDiv_Ns(u32 pad, u32 select, bool gate, bool invert) {
+    return OnReceiver(pad, [&](const Receiver& receiver) { HalCsiMac_CkgNs(receiver, select, gate, invert); });
+}
+
+int Drv_CSISelectFreq(u32 pad, u32 select, bool gate, bool invert) {
+    return OnReceiver(pad, [&](const Receiver& receiver) {
+        HalClkGen_SelectMacLptxFreq(receiver, select, gate, invert);
+        HalClkGen_SelectMacFreq(receiver, select, gate, invert);
+        HalClkGen_SelectNsFreq(receiver, select, gate, invert);
     });
 }
 

@@ -18,11 +18,14 @@ constexpr Field<> kTotalLines{At(0x55), kCount};
 constexpr std::array kSourceNames = {"MIPI0", "MIPI1", "MIPI2", "PARALLEL", "BT656_ITU", "BT656", "BT1120"};
 constexpr std::array kInputFormatNames = {"YUV422", "RGB"};
 constexpr std::array<u8, 4> kBitsOfPrecisionCode = {8, 10, 16, 12};
+// The report reads the field two bits wider than the set-up writes it; an undefined code shows as 0 bits.
+constexpr Bits kShownPrecisionCode{4, 7};
 
 void ShowFormatAndCrop(u32 firstChannel, PageWriter& page) {
     const IndirectWindow window(firstChannel);
     window.ReadBack(Function::DataFormat);
-    page.Printf("PIX_FMT: %d bits\n", kBitsOfPrecisionCode[kPrecisionCode.Get(window.Word(0))]);
+    const u32 code = kShownPrecisionCode.Get(window.Word(0));
+    page.Printf("PIX_FMT: %d bits\n", code < kBitsOfPrecisionCode.size() ? kBitsOfPrecisionCode[code] : 0);
     page.Printf("CROP_EN: %d\n", ChannelBlock(firstChannel).Get(kCropEnables));
     window.ReadBack(Function::Crop);
     page.Printf("CROP_START_X: %d - %d\t\n", window.Word(kCropLeft), window.Word(kCropRight));
