@@ -12,7 +12,7 @@
 
 // Prints the message when the condition holds, and gives the condition.
 #define REJECT_IF(condition, format, ...) \
-    ((condition) && (CamOsPrintf("[%s][Error] " format, __func__ __VA_OPT__(, ) __VA_ARGS__), true))
+    ((condition) && (CamOsPrintf(format, __func__ __VA_OPT__(, ) __VA_ARGS__), true))
 
 namespace vemo::iq {
 namespace {
@@ -141,9 +141,9 @@ s32 pIQ_Cali_SDC_Apply(IqContext& ctx, ByteReader blob) {
     if (const s32 result = ReadHead(blob, head, CALI_SDC_VERSION, __func__); result != ALGO_IF_OK) {
         return result;
     }
-    bool rejected = REJECT_IF(head.items > CALI_SDC_DEFECTS, "Table size (%d) is larger than %d !!\n", head.items,
-                              CALI_SDC_DEFECTS);
-    rejected |= REJECT_IF(head.mode != CALI_SDC_MIXER_MODE, "Item (%d) is not mixer mode !!\n", head.mode);
+    bool rejected = REJECT_IF(head.items > CALI_SDC_DEFECTS, "[%s][Error] Table size (%d) is larger than %d !!\n",
+                              head.items, CALI_SDC_DEFECTS);
+    rejected |= REJECT_IF(head.mode != CALI_SDC_MIXER_MODE, "[%s][Error] Item (%d) is not mixer mode !!\n", head.mode);
     if (rejected) {
         return ALGO_IF_REFUSED;
     }
@@ -170,13 +170,14 @@ s32 pIQ_Cali_ALSC_Apply(IqContext& ctx, ByteReader blob) {
         return result;
     }
     const ShadingGrid grid{head.columns, head.rows};
-    bool rejected =
-        REJECT_IF(head.tables > kShadingLights, "CCT Numver (%d) is larger than %d !!\n", head.tables, kShadingLights);
-    rejected |= REJECT_IF(grid.columns > kFullGrid.columns, "GridX (%d) is larger than %d !!\n", grid.columns,
-                          kFullGrid.columns);
-    rejected |= REJECT_IF(grid.rows > kFullGrid.rows, "GridY (%d) is larger than %d !!\n", grid.rows, kFullGrid.rows);
-    rejected |= REJECT_IF(grid.Cells() == 0, "Table size is 0 !!\n");
-    rejected |= REJECT_IF(head.tables == 0, "Total table number is %d !!\n", 0);
+    bool rejected = REJECT_IF(head.tables > kShadingLights, "[%s][Error] CCT Numver (%d) is larger than %d !!\n",
+                              head.tables, kShadingLights);
+    rejected |= REJECT_IF(grid.columns > kFullGrid.columns, "[%s][Error] GridX (%d) is larger than %d !!\n",
+                          grid.columns, kFullGrid.columns);
+    rejected |= REJECT_IF(grid.rows > kFullGrid.rows, "[%s][Error] GridY (%d) is larger than %d !!\n", grid.rows,
+                          kFullGrid.rows);
+    rejected |= REJECT_IF(grid.Cells() == 0, "[%s][Error] Table size is 0 !!\n");
+    rejected |= REJECT_IF(head.tables == 0, "[%s][Error] Total table number is %d !!\n", 0);
     if (rejected) {
         return ALGO_IF_REFUSED;
     }
@@ -185,7 +186,7 @@ s32 pIQ_Cali_ALSC_Apply(IqContext& ctx, ByteReader blob) {
     if (!blob.Ok()) {
         return ALGO_IF_BAD_SIZE;
     }
-    if (REJECT_IF(!tables.AnyValid(), "Total table number is %d !!\n", 0)) {
+    if (REJECT_IF(!tables.AnyValid(), "[%s][Error] Total table number is %d !!\n", 0)) {
         return ALGO_IF_REFUSED;
     }
 
@@ -207,11 +208,11 @@ s32 pIQ_Cali_LSC_Apply(IqContext& ctx, ByteReader blob) {
     if (const s32 result = ReadHead(blob, head, CALI_SHADING_VERSION, __func__); result != ALGO_IF_OK) {
         return result;
     }
-    bool rejected =
-        REJECT_IF(head.tables > kShadingLights, "CCT Number (%d) is larger than %d !!\n", head.tables, kShadingLights);
-    rejected |= REJECT_IF(head.rings == 0, "Table size is 0 !!\n");
-    rejected |= REJECT_IF(head.rings > IQ_LSC_RINGS, "Table size (%d) is larger than 32!!\n", head.rings);
-    rejected |= REJECT_IF(head.tables == 0, "Total table number is %d !!\n", 0);
+    bool rejected = REJECT_IF(head.tables > kShadingLights, "[%s][Error] CCT Number (%d) is larger than %d !!\n",
+                              head.tables, kShadingLights);
+    rejected |= REJECT_IF(head.rings == 0, "[%s][Error] Table size is 0 !!\n");
+    rejected |= REJECT_IF(head.rings > IQ_LSC_RINGS, "[%s][Error] Table size (%d) is larger than 32!!\n", head.rings);
+    rejected |= REJECT_IF(head.tables == 0, "[%s][Error] Total table number is %d !!\n", 0);
     if (rejected) {
         return ALGO_IF_REFUSED;
     }
@@ -219,7 +220,7 @@ s32 pIQ_Cali_LSC_Apply(IqContext& ctx, ByteReader blob) {
     if (!blob.Ok()) {
         return ALGO_IF_BAD_SIZE;
     }
-    if (REJECT_IF(!tables.AnyValid(), "Total table number is %d !!\n", 0)) {
+    if (REJECT_IF(!tables.AnyValid(), "[%s][Error] Total table number is %d !!\n", 0)) {
         return ALGO_IF_REFUSED;
     }
 
