@@ -125,17 +125,18 @@ s32 pAE_GetMinMaxAperture(AeContext* ae, u16* brightEnd, u16* darkEnd) {
     return 0;
 }
 
-u32 LimitGain(u32 gain, u32 hardwareMax, const char* name, const char* caller) {
+// `aboveHardware` takes the caller and the hardware's limit.
+u32 LimitGain(u32 gain, u32 hardwareMax, const char* aboveHardware, const char* caller) {
     VEMO_LOG_IF(gain < kUnity, "[%s] gain limited to %04d, input : %06d\n", caller, kUnity, gain);
-    VEMO_LOG_IF(gain > hardwareMax, "[%s] %s > HW : %06d\n", caller, name, hardwareMax);
+    VEMO_LOG_IF(gain > hardwareMax, aboveHardware, caller, hardwareMax);
     return Bound(gain, kUnity, hardwareMax);
 }
 
 s32 pAE_SetMaxGains(AeContext* ae, u32 ispGain, u32 sensorGain) {
     const AeExposure::SensorLimits& sensor = ae->longTrack.exposure.sensor;
     AeExposure::UserLimits& user = ChangeLimits(ae);
-    user.maxIspGain = LimitGain(ispGain, sensor.maxIspGain, "u4MaxISPGain", __func__);
-    user.maxSensorGain = LimitGain(sensorGain, sensor.maxSensorGain, "u4MaxSensorGain", __func__);
+    user.maxIspGain = LimitGain(ispGain, sensor.maxIspGain, "[%s] u4MaxISPGain > HW : %06d\n", __func__);
+    user.maxSensorGain = LimitGain(sensorGain, sensor.maxSensorGain, "[%s] u4MaxSensorGain > HW : %06d\n", __func__);
     AE_TRACE_REQUEST(ae, "[%24s] Max ISP/Sensor : %u / %u\n", user.maxIspGain, user.maxSensorGain);
     return 0;
 }
@@ -149,8 +150,9 @@ s32 pAE_GetMaxGains(AeContext* ae, u32* ispGain, u32* sensorGain) {
 s32 pAE_SetMinGains(AeContext* ae, u32 ispGain, u32 sensorGain) {
     const AeExposure::SensorLimits& sensor = ae->longTrack.exposure.sensor;
     AeExposure::UserLimits& user = ChangeLimits(ae);
-    user.minIspGain = Saturate<u16>(LimitGain(ispGain, sensor.maxIspGain, "u4MinISPGain", __func__));
-    user.minSensorGain = Saturate<u16>(LimitGain(sensorGain, sensor.maxSensorGain, "u4MinSensorGain", __func__));
+    user.minIspGain = Saturate<u16>(LimitGain(ispGain, sensor.maxIspGain, "[%s] u4MinISPGain > HW : %06d\n", __func__));
+    user.minSensorGain =
+        Saturate<u16>(LimitGain(sensorGain, sensor.maxSensorGain, "[%s] u4MinSensorGain > HW : %06d\n", __func__));
     AE_TRACE_REQUEST(ae, "[%24s] Min ISP/Sensor : %hu / %hu\n", user.minIspGain, user.minSensorGain);
     return 0;
 }

@@ -58,15 +58,20 @@ constexpr auto pAWB_GetWpWeight = GetArray<&Settings::whitePointWeight, u16>;
 constexpr auto pAWB_SetWeightWin = SetArray<&Settings::zoneWeight, u32>;
 constexpr auto pAWB_GetWeightWin = GetArray<&Settings::zoneWeight, u32>;
 
-bool IsColumn(u32 lv, const u16* values, const char* request, const char* caller) {
+// Each request names itself in its own message.
+struct ColumnRequest {
+    const char* caller;
+    const char* refusal;  // takes the caller, the LV step and the address
+};
+
+bool IsColumn(u32 lv, const u16* values, ColumnRequest request) {
     const bool valid = lv < AWB_LV_STEPS && values;
-    VEMO_LOG_IF(!valid, "[%s] %s Error: LV=%hu,WtAddr=0x%08x\n", caller, request, static_cast<u16>(lv),
-                AddressBits(values));
+    VEMO_LOG_IF(!valid, request.refusal, request.caller, static_cast<u16>(lv), AddressBits(values));
     return valid;
 }
 
-s32 SetColumn(LvTable& table, u32 lv, const u16* values, const char* request, const char* caller) {
-    if (!IsColumn(lv, values, request, caller)) {
+s32 SetColumn(LvTable& table, u32 lv, const u16* values, ColumnRequest request) {
+    if (!IsColumn(lv, values, request)) {
         return -1;
     }
     for (LvRow& row : table) {
@@ -75,8 +80,8 @@ s32 SetColumn(LvTable& table, u32 lv, const u16* values, const char* request, co
     return 0;
 }
 
-s32 GetColumn(const LvTable& table, u32 lv, u16* values, const char* request, const char* caller) {
-    if (!IsColumn(lv, values, request, caller)) {
+s32 GetColumn(const LvTable& table, u32 lv, u16* values, ColumnRequest request) {
+    if (!IsColumn(lv, values, request)) {
         return -1;
     }
     for (const LvRow& row : table) {
@@ -86,27 +91,33 @@ s32 GetColumn(const LvTable& table, u32 lv, u16* values, const char* request, co
 }
 
 s32 pAWB_SetLvColorTempWeight(AwbContext* awb, u32 lv, const u16* percent) {
-    return SetColumn(awb->settings.lvWeight, lv, percent, "Set Light Weight", __func__);
+    return SetColumn(awb->settings.lvWeight, lv, percent,
+                     {__func__, "[%s] Set Light Weight Error: LV=%hu,WtAddr=0x%08x\n"});
 }
 
 s32 pAWB_GetLvColorTempWeight(AwbContext* awb, u32 lv, u16* percent) {
-    return GetColumn(awb->settings.lvWeight, lv, percent, "Get Light Weight", __func__);
+    return GetColumn(awb->settings.lvWeight, lv, percent,
+                     {__func__, "[%s] Get Light Weight Error: LV=%hu,WtAddr=0x%08x\n"});
 }
 
 s32 pAWB_SetPreferRRatio(AwbContext* awb, u32 lv, const u16* percent) {
-    return SetColumn(awb->settings.preferR, lv, percent, "Set Prefer R Ratio", __func__);
+    return SetColumn(awb->settings.preferR, lv, percent,
+                     {__func__, "[%s] Set Prefer R Ratio Error: LV=%hu,WtAddr=0x%08x\n"});
 }
 
 s32 pAWB_GetPreferRRatio(AwbContext* awb, u32 lv, u16* percent) {
-    return GetColumn(awb->settings.preferR, lv, percent, "Get Prefer R Ratio", __func__);
+    return GetColumn(awb->settings.preferR, lv, percent,
+                     {__func__, "[%s] Get Prefer R Ratio Error: LV=%hu,WtAddr=0x%08x\n"});
 }
 
 s32 pAWB_SetPreferBRatio(AwbContext* awb, u32 lv, const u16* percent) {
-    return SetColumn(awb->settings.preferB, lv, percent, "Set Prefer B Ratio", __func__);
+    return SetColumn(awb->settings.preferB, lv, percent,
+                     {__func__, "[%s] Set Prefer B Ratio Error: LV=%hu,WtAddr=0x%08x\n"});
 }
 
 s32 pAWB_GetPreferBRatio(AwbContext* awb, u32 lv, u16* percent) {
-    return GetColumn(awb->settings.preferB, lv, percent, "Get Prefer B Ratio", __func__);
+    return GetColumn(awb->settings.preferB, lv, percent,
+                     {__func__, "[%s] Get Prefer B Ratio Error: LV=%hu,WtAddr=0x%08x\n"});
 }
 
 s32 pAWB_SetApiState(AwbContext* awb, u32 state) {
