@@ -59,8 +59,9 @@ struct TableExtent {
 // The checks and the bookkeeping of a new table, for the long exposure or the short one.
 class TableIntake {
 public:
-    TableIntake(AeContext* ae, ExposureTrack& track, const char* caller, const char* tableName)
-        : _ae(ae), _track(track), _caller(caller), _tableName(tableName) {}
+    // `emptyEntry` takes the caller, the entry's index and its sensor gain.
+    TableIntake(AeContext* ae, ExposureTrack& track, const char* caller, const char* emptyEntry)
+        : _ae(ae), _track(track), _caller(caller), _emptyEntry(emptyEntry) {}
 
     s32 Take(AePlainExpoTbl* table) {
         if (!table || !tuning::IsValidPointCount(table->u2NumPoints)) {
@@ -85,8 +86,7 @@ private:
     bool Measure(u32 index, const AePlainExpoEntry& entry, u64& energy) {
         const u16 fNumber = FNumberOf(entry);
         if (entry.u4SensorGain == 0 || entry.totalGain == 0 || entry.shutterUs == 0 || fNumber == 0) {
-            CamOsPrintf("[%26s] ---------------  %s->ExpoTbl[%2d].u4SensorGain = %u(0)!!\n", _caller, _tableName, index,
-                        entry.u4SensorGain);
+            CamOsPrintf(_emptyEntry, _caller, index, entry.u4SensorGain);
             return false;
         }
         const u32 maxIspGain = _track.exposure.SettableRange().maxIspGain;
@@ -135,7 +135,7 @@ private:
     AeContext* _ae;
     ExposureTrack& _track;
     const char* _caller;
-    const char* _tableName;
+    const char* _emptyEntry;
     TableExtent _extent;
 };
 
@@ -240,11 +240,15 @@ s32 AE_ConversionExpoTbl(AeApexExpoTbl* apex, const AePlainExpoTbl* plain) {
 }
 
 s32 pAE_SetPlainExpTbl(AeContext* ae, AePlainExpoTbl* table) {
-    return TableIntake(ae, ae->longTrack, __func__, "PlainLongExpoTbl").Take(table);
+    return TableIntake(ae, ae->longTrack, __func__,
+                       "[%26s] ---------------  PlainLongExpoTbl->ExpoTbl[%2d].u4SensorGain = %u(0)!!\n")
+        .Take(table);
 }
 
 s32 pAE_SetPlainShortExpTbl(AeContext* ae, AePlainExpoTbl* table) {
-    return TableIntake(ae, ae->shortTrack, __func__, "PlainShortExpoTbl").Take(table);
+    return TableIntake(ae, ae->shortTrack, __func__,
+                       "[%26s] ---------------  PlainShortExpoTbl->ExpoTbl[%2d].u4SensorGain = %u(0)!!\n")
+        .Take(table);
 }
 
 s32 pAE_GetPlainExpTbl(AeContext* ae, AePlainExpoTbl* table) {

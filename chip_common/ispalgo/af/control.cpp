@@ -101,7 +101,8 @@ s32 pAF_ForceTrigger(AfContext* af, u32* request) {
 s32 pAF_SetAttr(AfContext* af, const AfAttr* setting) {
     const AfMotorRange& range = af->settings.range;
     if (setting->mode == AF_MODE_MANUAL && !Within(setting->manualPosition, range.minPosition, range.maxPosition)) {
-        AF_LOG_AT(199, "Error paramters!! u16ManualMotorPos = %d, u16MinMotorPos = %d, u16MaxMotorPos = %d \n",
+        AF_LOG_AT(199,
+                  "[%s-%04d] Error paramters!! u16ManualMotorPos = %d, u16MinMotorPos = %d, u16MaxMotorPos = %d \n",
                   setting->manualPosition, range.minPosition, range.maxPosition);
         return -1;
     }
@@ -115,13 +116,13 @@ s32 pAF_SetMotor(AfContext* af, const AfMotorRange* setting) {
         setting->maxPosition > hardware.maxPosition) {
         AF_LOG_AT(
             223,
-            "Error paramters!! u16MinMotorPos = %d, u16MaxMotorPos = %d, u16HWMinMotorPos = %d, u16HWMaxMotorPos = %d \n",
+            "[%s-%04d] Error paramters!! u16MinMotorPos = %d, u16MaxMotorPos = %d, u16HWMinMotorPos = %d, u16HWMaxMotorPos = %d \n",
             setting->minPosition, setting->maxPosition, hardware.minPosition, hardware.maxPosition);
         return -1;
     }
     if (!Within(setting->minStep, hardware.minStep, setting->maxStep) || setting->maxStep > hardware.maxStep) {
         AF_LOG_AT(234,
-                  "Error paramters!! u16MinMotorStep = %d, u16MaxMotorStep = %d, u16HWMinMotorStep = %d, "
+                  "[%s-%04d] Error paramters!! u16MinMotorStep = %d, u16MaxMotorStep = %d, u16HWMinMotorStep = %d, "
                   "u16HWMaxMotorStep = %d \n",
                   setting->minStep, setting->maxStep, hardware.minStep, hardware.maxStep);
         return -1;
@@ -134,7 +135,7 @@ s32 pAF_SetAccWeight(AfContext* af, const AfAccWeight* setting) {
     const AfRoiMode& roi = af->hardware.roiMode;
     const bool rowsExist = setting->windowsDown <= 1 || (roi.mode != 0 && setting->windowsDown <= roi.verticalBlocks);
     if (!rowsExist || setting->windowsDown > kIspAfWindows || setting->windowsAcross > kIspAfWindows) {
-        AF_LOG_AT(257, "Error paramters!! u8WinNumY = %d, eMode = %d, u32VerticalBlockNumber = %d \n",
+        AF_LOG_AT(257, "[%s-%04d] Error paramters!! u8WinNumY = %d, eMode = %d, u32VerticalBlockNumber = %d \n",
                   setting->windowsDown, roi.mode, roi.verticalBlocks);
         return -1;
     }
@@ -145,7 +146,7 @@ s32 pAF_SetAccWeight(AfContext* af, const AfAccWeight* setting) {
 s32 pAF_SetOneShot(AfContext* af, const AfOneShot* setting) {
     const AfMotorRange& range = af->settings.range;
     if (!Within(setting->step, range.minStep, range.maxStep)) {
-        AF_LOG_AT(279, "Error paramters!! u16MotorStep = %d, u16MinMotorStep = %d, u16MaxMotorStep = %d \n",
+        AF_LOG_AT(279, "[%s-%04d] Error paramters!! u16MotorStep = %d, u16MinMotorStep = %d, u16MaxMotorStep = %d \n",
                   setting->step, range.minStep, range.maxStep);
         return -1;
     }
@@ -161,13 +162,16 @@ s32 pAF_SetSceneChange(AfContext* af, const AfSceneChange* setting) {
 s32 pAF_SetSearchStart(AfContext* af, const AfSearchStart* setting) {
     const AfMotorRange& range = af->settings.range;
     if (!Within(setting->step, range.minStep, range.maxStep)) {
-        AF_LOG_AT(315, "Error paramters!! u16SearchMotorStep = %d, u16MinMotorStep = %d, u16MaxMotorStep = %d \n",
+        AF_LOG_AT(315,
+                  "[%s-%04d] Error paramters!! u16SearchMotorStep = %d, u16MinMotorStep = %d, u16MaxMotorStep = %d \n",
                   setting->step, range.minStep, range.maxStep);
         return -1;
     }
     if (!Within(setting->turnPosition, range.minPosition, range.maxPosition)) {
-        AF_LOG_AT(322, "Error paramters!! u16SearchMotorDirByPosTh = %d, u16MinMotorPos = %d, u16MaxMotorPos = %d \n",
-                  setting->turnPosition, range.minPosition, range.maxPosition);
+        AF_LOG_AT(
+            322,
+            "[%s-%04d] Error paramters!! u16SearchMotorDirByPosTh = %d, u16MinMotorPos = %d, u16MaxMotorPos = %d \n",
+            setting->turnPosition, range.minPosition, range.maxPosition);
         return -1;
     }
     af->settings.searchStart = *setting;

@@ -10,7 +10,7 @@ u8 RateOffset(u32 framesPerSecond) {
 }
 
 void AF_UpdateInputParameters(AfContext* af, const AfInputParam& input) {
-    AF_TRACE_AT(af, AF_TRACE_INPUT, 2111, "fps = %d, CurPos = %d \n", input.frameRate, input.position);
+    AF_TRACE_AT(af, AF_TRACE_INPUT, 2111, "[%s-%04d] fps = %d, CurPos = %d \n", input.frameRate, input.position);
     af->debug = input.control->debug;
     af->rateOffset = RateOffset(input.frameRate);
     AF_Motor_UpdateStatus(af, input.position);
@@ -33,13 +33,13 @@ void AF_ALGO_OneShot(AfContext* af) {
 
     switch (af->sweep) {
     case SweepPhase::Rewinding:
-        AF_TRACE(af, AF_TRACE_ONE_SHOT, "move to min motor position, u16MinMotorPos = %d, u16CurPos = %d \n",
+        AF_TRACE(af, AF_TRACE_ONE_SHOT, "[%s-%04d] move to min motor position, u16MinMotorPos = %d, u16CurPos = %d \n",
                  range.minPosition, motor.position);
         AF_Motor_MoveToTargetPos(af, range.minPosition, range.maxStep);
         break;
     case SweepPhase::Sweeping:
-        AF_TRACE(af, AF_TRACE_ONE_SHOT, "move from min motor position to max motor position, u16CurPos = %d \n",
-                 motor.position);
+        AF_TRACE(af, AF_TRACE_ONE_SHOT,
+                 "[%s-%04d] move from min motor position to max motor position, u16CurPos = %d \n", motor.position);
         AF_Acc_UpdateHistOneValue(af);
         AF_Acc_UpdateLocalOneValue(af, af->settings.oneShot.filter);
         motor.direction = 1;
@@ -47,7 +47,7 @@ void AF_ALGO_OneShot(AfContext* af) {
         AF_Motor_MoveByDirAndStep(af);
         break;
     case SweepPhase::Done:
-        AF_TRACE(af, AF_TRACE_ONE_SHOT, "move to max acc position, u16MaxAccPos = %d, u16CurPos = %d \n",
+        AF_TRACE(af, AF_TRACE_ONE_SHOT, "[%s-%04d] move to max acc position, u16MaxAccPos = %d, u16CurPos = %d \n",
                  af->local.max.position, motor.position);
         AF_Motor_MoveToTargetPos(af, af->local.max.position, range.maxStep);
         break;
@@ -58,25 +58,26 @@ void AF_ALGO_Continuous(AfContext* af) {
     const AfMotorRange& range = af->settings.range;
     Motor& motor = af->motor;
     if (!motor.inRange) {
-        AF_TRACE(af, AF_TRACE_CONTINUOUS, "current position is out of range, move to nearest position in range \n");
+        AF_TRACE(af, AF_TRACE_CONTINUOUS,
+                 "[%s-%04d] current position is out of range, move to nearest position in range \n");
         const u16 nearerEnd = motor.position < range.minPosition ? range.minPosition : range.maxPosition;
         AF_Motor_MoveToTargetPos(af, nearerEnd, range.maxStep);
         return;
     }
     if (motor.position != motor.target) {
         AF_TRACE(af, AF_TRACE_CONTINUOUS,
-                 "motor has not reach previous target position, move to previous target position again \n");
+                 "[%s-%04d] motor has not reach previous target position, move to previous target position again \n");
         AF_Motor_MoveToTargetPos(af, motor.target, range.maxStep);
         return;
     }
 
     AF_Acc_UpdateHistOneValue(af);
     if (AF_CheckScene(af)) {
-        AF_TRACE(af, AF_TRACE_CONTINUOUS, "AF_CheckScene == 1 \n");
+        AF_TRACE(af, AF_TRACE_CONTINUOUS, "[%s-%04d] AF_CheckScene == 1 \n");
         AF_FSM_SearchStart(af);
         return;
     }
-    AF_TRACE(af, AF_TRACE_CONTINUOUS, "eFSMState = %d \n", Raw(af->state));
+    AF_TRACE(af, AF_TRACE_CONTINUOUS, "[%s-%04d] eFSMState = %d \n", Raw(af->state));
     switch (af->state) {
     case State::SearchStart:
         AF_FSM_SearchStart(af);
@@ -121,7 +122,7 @@ s32 DoAf(AfContext* af, AfInputParam* input, AfOutputParam* output) {
         vemo::af::ChooseTarget(af);
     }
     *output = {af->motor.target != af->motor.position, af->motor.target};
-    AF_TRACE_AT(af, AF_TRACE_OUTPUT, 2139, "Change_Motor = %d, FocusPos = %d \n", output->moveMotor,
+    AF_TRACE_AT(af, AF_TRACE_OUTPUT, 2139, "[%s-%04d] Change_Motor = %d, FocusPos = %d \n", output->moveMotor,
                 output->targetPosition);
     return 0;
 }

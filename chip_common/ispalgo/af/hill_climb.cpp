@@ -39,15 +39,17 @@ void AF_CalcAccRatio(AfContext* af) {
     }
     search.minContrast = MinContrast(af);
 
-    AF_TRACE(af, AF_TRACE_HILL,
-             "u8MinMaxAccRatio = %d, u8StartMaxAccRatio = %d, u8NowMaxAccRatio = %d, u8NowFakeMaxAccRatio = %d \n",
-             search.contrast, search.climbed, search.drop, search.dropSinceTurn);
-    AF_TRACE(af, AF_TRACE_HILL, "u32MaxAcc = %d, u32MinAcc = %d, u32StartAcc = %d, NowAcc = %d, u32FakeMaxAcc = %d \n",
-             local.max.value, local.min, search.start.value, now, local.maxSinceTurn);
-    AF_TRACE(af, AF_TRACE_HILL, "u8MinMaxAccRatioPeakTh = %d \n", search.minContrast);
     AF_TRACE(
         af, AF_TRACE_HILL,
-        "u8MinMaxAccRatioPeakThOft = %d, u8MinMaxAccRatioPeakThSlp = %d, u16EverMinPos = %d, u16EverMaxPos = %d \n",
+        "[%s-%04d] u8MinMaxAccRatio = %d, u8StartMaxAccRatio = %d, u8NowMaxAccRatio = %d, u8NowFakeMaxAccRatio = %d \n",
+        search.contrast, search.climbed, search.drop, search.dropSinceTurn);
+    AF_TRACE(af, AF_TRACE_HILL,
+             "[%s-%04d] u32MaxAcc = %d, u32MinAcc = %d, u32StartAcc = %d, NowAcc = %d, u32FakeMaxAcc = %d \n",
+             local.max.value, local.min, search.start.value, now, local.maxSinceTurn);
+    AF_TRACE(af, AF_TRACE_HILL, "[%s-%04d] u8MinMaxAccRatioPeakTh = %d \n", search.minContrast);
+    AF_TRACE(
+        af, AF_TRACE_HILL,
+        "[%s-%04d] u8MinMaxAccRatioPeakThOft = %d, u8MinMaxAccRatioPeakThSlp = %d, u16EverMinPos = %d, u16EverMaxPos = %d \n",
         setting.offset, setting.slope, af->motor.everMin, af->motor.everMax);
 }
 
@@ -65,7 +67,7 @@ void AF_UpdateUpDownStatus(AfContext* af) {
             ++search.risingFrames;
         }
     }
-    AF_TRACE(af, AF_TRACE_HILL, "eAccHillType = %d, u8AccIncCnt = %d, u8AccDecCnt = %d \n", Raw(search.hill),
+    AF_TRACE(af, AF_TRACE_HILL, "[%s-%04d] eAccHillType = %d, u8AccIncCnt = %d, u8AccDecCnt = %d \n", Raw(search.hill),
              search.risingFrames, search.fallingFrames);
 }
 
@@ -79,13 +81,13 @@ bool AF_CheckPeakCandidate(AfContext* af) {
     Search& search = af->search;
     search.foundPeak = search.contrast >= search.minContrast && (search.climbed != 0 || search.hasTurned) &&
                        HasFallen(af, setting.peakFallingFrames, setting.peakDrop);
-    AF_TRACE(af, AF_TRACE_PEAK, "Return = %d \n", search.foundPeak);
-    AF_TRACE(af, AF_TRACE_PEAK, "Condition 1: u8MinMaxAccRatio = %d, u8MinMaxAccRatioPeakTh = %d \n", search.contrast,
-             search.minContrast);
-    AF_TRACE(af, AF_TRACE_PEAK, "Condition 2: u8StartMaxAccRatio = %d, bEverChangeDir = %d \n", search.climbed,
-             search.hasTurned);
+    AF_TRACE(af, AF_TRACE_PEAK, "[%s-%04d] Return = %d \n", search.foundPeak);
+    AF_TRACE(af, AF_TRACE_PEAK, "[%s-%04d] Condition 1: u8MinMaxAccRatio = %d, u8MinMaxAccRatioPeakTh = %d \n",
+             search.contrast, search.minContrast);
+    AF_TRACE(af, AF_TRACE_PEAK, "[%s-%04d] Condition 2: u8StartMaxAccRatio = %d, bEverChangeDir = %d \n",
+             search.climbed, search.hasTurned);
     AF_TRACE(af, AF_TRACE_PEAK,
-             "Condition 3: u8AccDecCnt = %d, u8AccDecCntPeakTh = %d, u8NowFakeMaxAccRatio = %d, "
+             "[%s-%04d] Condition 3: u8AccDecCnt = %d, u8AccDecCntPeakTh = %d, u8NowFakeMaxAccRatio = %d, "
              "u8NowFakeMaxAccRatioPeakTh = %d \n",
              search.fallingFrames, setting.peakFallingFrames + af->rateOffset, search.dropSinceTurn, setting.peakDrop);
     return search.foundPeak;
@@ -93,8 +95,8 @@ bool AF_CheckPeakCandidate(AfContext* af) {
 
 bool AF_CheckSearchAllPos(const AfContext* af) {
     const bool searchedAll = af->search.hasTurned && af->motor.atBoundary;
-    AF_TRACE(af, AF_TRACE_SEARCHED_ALL, "Return = %d \n", searchedAll);
-    AF_TRACE(af, AF_TRACE_SEARCHED_ALL, "Condition 1,2: bEverChangeDir = %d, bCurPosIsBoundary = %d \n",
+    AF_TRACE(af, AF_TRACE_SEARCHED_ALL, "[%s-%04d] Return = %d \n", searchedAll);
+    AF_TRACE(af, AF_TRACE_SEARCHED_ALL, "[%s-%04d] Condition 1,2: bEverChangeDir = %d, bCurPosIsBoundary = %d \n",
              af->search.hasTurned, af->motor.atBoundary);
     return searchedAll;
 }
@@ -106,14 +108,15 @@ bool AF_CheckWrongDir(const AfContext* af) {
     const u16 endAhead = motor.direction > 0 ? af->settings.range.maxPosition : af->settings.range.minPosition;
     const bool wrong = !search.hasTurned && (HasFallen(af, setting.wrongWayFallingFrames, setting.wrongWayDrop) ||
                                              motor.position == endAhead);
-    AF_TRACE(af, AF_TRACE_DIRECTION, "Return = %d \n", wrong);
-    AF_TRACE(af, AF_TRACE_DIRECTION, "Condition 0: bEverChangeDir = %d \n", search.hasTurned);
+    AF_TRACE(af, AF_TRACE_DIRECTION, "[%s-%04d] Return = %d \n", wrong);
+    AF_TRACE(af, AF_TRACE_DIRECTION, "[%s-%04d] Condition 0: bEverChangeDir = %d \n", search.hasTurned);
     AF_TRACE(af, AF_TRACE_DIRECTION,
-             "Condition 1: u8AccDecCnt = %d, u8AccDecCntWrongDirTh = %d, u8NowFakeMaxAccRatio = %d, "
+             "[%s-%04d] Condition 1: u8AccDecCnt = %d, u8AccDecCntWrongDirTh = %d, u8NowFakeMaxAccRatio = %d, "
              "u8NowFakeMaxAccRatioWrongDirTh = %d \n",
              search.fallingFrames, setting.wrongWayFallingFrames + af->rateOffset, search.dropSinceTurn,
              setting.wrongWayDrop);
-    AF_TRACE(af, AF_TRACE_DIRECTION, "Condition 2: u16CurPos = %d, s8Dir = %d \n", motor.position, motor.direction);
+    AF_TRACE(af, AF_TRACE_DIRECTION, "[%s-%04d] Condition 2: u16CurPos = %d, s8Dir = %d \n", motor.position,
+             motor.direction);
     return wrong;
 }
 

@@ -23,8 +23,9 @@ AfMotorRange DefaultRange(const AfMotorRange& hardware) {
 void AF_InitParameters(AfContext* af, const AfMotorInfo& info) {
     if (info.maxPosition == 0 || info.maxStep == 0 || info.initialPosition < info.minPosition ||
         info.initialPosition > info.maxPosition) {
-        AF_LOG_AT(1893, "Error!! Initial motor parameters got from motor driver are unreasonable. \n");
-        AF_LOG_AT(1894, "InitPos = %d, MinMotorPos = %d, MaxMotorPos = %d, MinMotorStep = %d, MaxMotorStep = %d \n",
+        AF_LOG_AT(1893, "[%s-%04d] Error!! Initial motor parameters got from motor driver are unreasonable. \n");
+        AF_LOG_AT(1894,
+                  "[%s-%04d] InitPos = %d, MinMotorPos = %d, MaxMotorPos = %d, MinMotorStep = %d, MaxMotorStep = %d \n",
                   info.initialPosition, info.minPosition, info.maxPosition, info.minStep, info.maxStep);
     }
     Motor& motor = af->motor;

@@ -77,11 +77,12 @@ void AF_Acc_UpdateOneValue(AfContext* af) {
     for (u32 i = 0; setting.blendEnable && i < std::size(setting.blend); ++i) {
         values[AF_FILTER_IIR_HIGH] = Mix(values[AF_FILTER_IIR_HIGH], values[AF_FILTER_IIR_LOW + i], setting.blend[i]);
     }
-    AF_TRACE(af, AF_TRACE_ONE_VALUES,
-             "u16HistPos[AF_ACC_DELAY] = %d, u64IIRH = %04llu, u64IIRL = %04llu, u64SBLV = %04llu, u64SBLH = %04llu, "
-             "u64Luma = %04llu \n",
-             af->motor.history[AF_ACC_DELAY], values[AF_FILTER_IIR_HIGH], values[AF_FILTER_IIR_LOW],
-             values[AF_FILTER_SBL_V], values[AF_FILTER_SBL_H], values[AF_FILTER_LUMA]);
+    AF_TRACE(
+        af, AF_TRACE_ONE_VALUES,
+        "[%s-%04d] u16HistPos[AF_ACC_DELAY] = %d, u64IIRH = %04llu, u64IIRL = %04llu, u64SBLV = %04llu, u64SBLH = %04llu, "
+        "u64Luma = %04llu \n",
+        af->motor.history[AF_ACC_DELAY], values[AF_FILTER_IIR_HIGH], values[AF_FILTER_IIR_LOW], values[AF_FILTER_SBL_V],
+        values[AF_FILTER_SBL_H], values[AF_FILTER_LUMA]);
 }
 
 // A filter that does not exist stands for the first one.

@@ -116,12 +116,14 @@ bool AF_CheckScene(AfContext* af) {
         scene.everUnstable = false;
     }
 
-    AF_TRACE(af, AF_TRACE_SCENE, "Return = %d \n", cameToRest);
-    AF_TRACE(af, AF_TRACE_SCENE, "bCurUnstable = %d, bEverUnstable = %d, u8StableCnt = %d, u8StableCntTh = %d \n",
-             scene.unstable, scene.everUnstable, scene.stableFrames, setting.stableFrames);
+    AF_TRACE(af, AF_TRACE_SCENE, "[%s-%04d] Return = %d \n", cameToRest);
     AF_TRACE(af, AF_TRACE_SCENE,
-             "bPreAeAccUnstable = %d, bPreAfAccUnstable = %d, bFocusAeAccUnstable = %d, bFocusAfAccUnstable = %d \n",
-             moving.luma, moving.sharpness, drifted.luma, drifted.sharpness);
+             "[%s-%04d] bCurUnstable = %d, bEverUnstable = %d, u8StableCnt = %d, u8StableCntTh = %d \n", scene.unstable,
+             scene.everUnstable, scene.stableFrames, setting.stableFrames);
+    AF_TRACE(
+        af, AF_TRACE_SCENE,
+        "[%s-%04d] bPreAeAccUnstable = %d, bPreAfAccUnstable = %d, bFocusAeAccUnstable = %d, bFocusAfAccUnstable = %d \n",
+        moving.luma, moving.sharpness, drifted.luma, drifted.sharpness);
     return cameToRest;
 }
 

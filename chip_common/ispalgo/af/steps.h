@@ -4,11 +4,11 @@
 #include "base/log.h"
 #include "ispalgo/af/context.h"
 
-// Every message opens with its function and a line number. The errors and the input and output traces carry fixed
-// numbers, which log parsers match on; the other traces give their source line.
-#define AF_LOG_AT(line, format, ...) CamOsPrintf("[%s-%04d] " format, __func__, line __VA_OPT__(, ) __VA_ARGS__)
+// Every message opens with "[function-line] ". The errors and the input and output traces carry fixed line numbers,
+// which log parsers match on; the other traces give their source line.
+#define AF_LOG_AT(line, format, ...) CamOsPrintf(format, __func__, line __VA_OPT__(, ) __VA_ARGS__)
 #define AF_TRACE_AT(af, bit, line, format, ...) \
-    VEMO_LOG_IF((af)->debug&(bit), "[%s-%04d] " format, __func__, line __VA_OPT__(, ) __VA_ARGS__)
+    VEMO_LOG_IF((af)->debug&(bit), format, __func__, line __VA_OPT__(, ) __VA_ARGS__)
 #define AF_TRACE(af, bit, format, ...) AF_TRACE_AT(af, bit, __LINE__, format __VA_OPT__(, ) __VA_ARGS__)
 
 namespace vemo::af {

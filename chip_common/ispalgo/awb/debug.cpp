@@ -37,11 +37,12 @@ void ShowStatus(const AwbContext* awb) {
     CamOsPrintf("Conv : %03hu, ConvOut : %03hu, \n", settings.convergeIn, settings.convergeOut);
 }
 
-void ShowAreas(const char* heading, const char* label, const PerArea<LightArea>& areas) {
+// `line` takes the index and two opposite corners.
+void ShowAreas(const char* heading, const char* line, const PerArea<LightArea>& areas) {
     CamOsPrintf("%s", heading);
     for (u32 i = 0; i < areas.size(); ++i) {
-        CamOsPrintf("%s[%02d] : %03d, %03d, %03d, %03d\n", label, i, areas[i].topLeft.rg, areas[i].topLeft.bg,
-                    areas[i].bottomRight.rg, areas[i].bottomRight.bg);
+        CamOsPrintf(line, i, areas[i].topLeft.rg, areas[i].topLeft.bg, areas[i].bottomRight.rg,
+                    areas[i].bottomRight.bg);
     }
 }
 
@@ -87,9 +88,9 @@ void pAWB_ShowDebugLog(const AwbContext* awb) {
     if (awb->debugLevel == AWB_DEBUG_STATUS) {
         ShowStatus(awb);
     } else if (awb->debugLevel == AWB_DEBUG_AREAS) {
-        ShowAreas("====GOLEDN LIGHT AREA====\n", "Golden", awb->areas.golden);
-        ShowAreas("====APPLY CALIDATA LIGHT AREA====\n", "Cali", awb->areas.inUse);
-        ShowAreas("====CURRENT USE LIGHT AREA====\n", "Current", awb->areas.inUse);
+        ShowAreas("====GOLEDN LIGHT AREA====\n", "Golden[%02d] : %03d, %03d, %03d, %03d\n", awb->areas.golden);
+        ShowAreas("====APPLY CALIDATA LIGHT AREA====\n", "Cali[%02d] : %03d, %03d, %03d, %03d\n", awb->areas.inUse);
+        ShowAreas("====CURRENT USE LIGHT AREA====\n", "Current[%02d] : %03d, %03d, %03d, %03d\n", awb->areas.inUse);
     }
 }
 
