@@ -4,6 +4,8 @@
 #include <cstring>
 #include <numeric>
 
+#include "ispmid/drv/handler.h"
+#include "ispmid/drv/index_mode.h"
 #include "tests/ispmid/memory_frames.h"
 #include "tests/tuning/store_rig.h"
 
@@ -113,16 +115,46 @@ TEST_F(TuningTest, InterleavedChannelsEachSeeTheirOwn) {
     }
 }
 
+// Before the first frame, fills channel 0's index list with writes of what its registers hold: banks of the image
+// blocks that no model reacts to. Answers the commands listed.
+u32 FillIndexList(const Board& board) {
+    constexpr u32 kRegistersPerBank = 128;
+    const ispmid::CoreLock lock;
+    ispmid::ChData* data = ispmid::FindOpenChannel(0);
+    bool refused = false;
+    for (u32 bank = 0x131C; bank <= 0x1338; ++bank) {
+        for (u32 index = 0; bank != 0x1328 && index < kRegistersPerBank; ++index) {
+            const u32 address = sim::RegisterAt(bank, index);
+            const auto value = static_cast<u16>(board.chip.registers.Peek(address));
+            refused |= ispmid::CameraIspCmdqBuffer_IndexMode_RegWM(*data, address, value, 0xFFFF) != 0;
+        }
+    }
+    EXPECT_TRUE(refused);
+    return data->indexList.count;
+}
+
 // The ISP's registers after some frames of a scene that keeps AE and AWB still.
-std::map<u32, u32> SteadyRegisters(u32 skipFlags) {
+std::map<u32, u32> SteadyRegisters(u32 skipFlags, bool fullIndexList = false) {
     Board board;
     Middleware middleware(board);
     SetSkipFlags(skipFlags);
     LiveCamera camera(middleware, {.crop = VifRect{0, 0, 320, 256}, .dnrLevel = 1});
     camera.sensor.scene = Grey(0.2, 0.75, 0.5);
+    if (fullIndexList) {
+        // The replay adds a line of no-ops behind the last command, which must still lie in the list's memory.
+        EXPECT_EQ(FillIndexList(board), 24'000u / 8 - 2);
+    }
     camera.SkipFrames(48);
     const auto registers = board.chip.registers.Snapshot(0x130000, 0x134FFF);
     return {registers.begin(), registers.end()};
+}
+
+void ExpectSameButForMarkers(std::map<u32, u32>& indexed, std::map<u32, u32>& buffered) {
+    for (u32 address = 0x130000; address < 0x135000; address += 2) {
+        const bool marker = address >= 0x1302F8 && address <= 0x1302FE;
+        EXPECT_TRUE(marker || indexed[address] == buffered[address])
+            << std::hex << address << ": " << indexed[address] << " against " << buffered[address];
+    }
 }
 
 TEST(IndexModeTest, LeavesTheSameRegistersButForItsMarkers) {
@@ -130,12 +162,15 @@ TEST(IndexModeTest, LeavesTheSameRegistersButForItsMarkers) {
     std::map<u32, u32> buffered = SteadyRegisters(kSkipIndexMode);
     EXPECT_EQ(indexed[0x1302FE], 48u) << "one replay for each frame";
     EXPECT_EQ(buffered[0x1302FE], 0u);
+    ExpectSameButForMarkers(indexed, buffered);
+}
 
-    for (u32 address = 0x130000; address < 0x135000; address += 2) {
-        const bool marker = address >= 0x1302F8 && address <= 0x1302FE;
-        EXPECT_TRUE(marker || indexed[address] == buffered[address])
-            << std::hex << address << ": " << indexed[address] << " against " << buffered[address];
-    }
+// What no longer fits into the list goes through the command buffer.
+TEST(IndexModeTest, AFullListLosesNoWrite) {
+    std::map<u32, u32> full = SteadyRegisters(0, true);
+    std::map<u32, u32> buffered = SteadyRegisters(kSkipIndexMode);
+    EXPECT_EQ(full[0x1302FE], 48u) << "the markers of a replay must reach the ISP too";
+    ExpectSameButForMarkers(full, buffered);
 }
 
 }  // namespace

@@ -60,8 +60,14 @@ bool BuildList(const MemAllocatorCallbacks* allocator, ChData& data) {
     return true;
 }
 
+// A marker that no longer fits into a full list goes the way of the frame's other writes.
 void List(ChData& data, const CmdqMaskedWrite& write) {
-    CameraIspCmdqBuffer_IndexMode_RegWM(data, write.address, write.value, write.mask);
+    if (CameraIspCmdqBuffer_IndexMode_RegWM(data, write.address, write.value, write.mask) == kOk) {
+        return;
+    }
+    if (IspCmdqIF& writers = gCore.writers; writers.RegWM != nullptr) {
+        writers.RegWM(&writers, write.address, write.value, write.mask);
+    }
 }
 
 bool IsReplayed(const IndexList& list) {
