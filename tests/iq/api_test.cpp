@@ -91,6 +91,8 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x102B, 68, 66, 9, IQ_DPC_SORT_LUMTBL_S, 5, 9},
         {0x101B, 23, 12, 28, IQ_PFC_YTH_ADD, 1, 30},
         {0x102F, 0, 16, 1, IQ_PFC_CNT_SIGMA_X, 6, 8},
+        {0x102F, 0, 12, 1, IQ_PFC_CNT_SIGMA_X, 6, 8},
+        {0x102F, 0, 17, 1, IQ_PFC_CNT_SIGMA_X, 6, 7},  // a switch of 257 is neither on nor off
         {0x1021, 0, 10, 9, IQ_LSC_RATE_Y, 0, 1024 + 9},
         {0x1028, 0, 12, 13, IQ_ALSC_DEL_X_LUT, 13, 16},
     };

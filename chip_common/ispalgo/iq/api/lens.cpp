@@ -117,13 +117,14 @@ struct PfcEx : Mapping<IqPfcEx, PfcRecord> {
     };
 
     // The contrast curve's knots follow the range of the counts: skipping halves it, amplifying doubles it.
-    static void Convert(const Set&, Record& record) {
+    // The user's words decide, not what is left of them in the narrower fields.
+    static void Convert(const Set& set, Record& record) {
         static constexpr std::array<u8, 7> kKnots[2][2] = {
             {{3, 3, 4, 5, 6, 7, 7}, {4, 4, 5, 6, 7, 8, 8}},
             {{2, 2, 3, 4, 5, 6, 7}, {3, 3, 4, 5, 6, 7, 8}},
         };
-        const u8 skip = record.IQ_PFC_SKIP_X;
-        const u8 amplify = record.IQ_PFC_SAT_AMP_EN;
+        const u32 skip = set.skipX;
+        const u32 amplify = set.amplifySaturation;
         record.IQ_PFC_CNT_SIGMA_X = skip <= 1 && amplify <= 1 ? kKnots[skip][amplify] : kKnots[0][0];
     }
 };
