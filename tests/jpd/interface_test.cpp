@@ -188,6 +188,18 @@ TEST(JpdAids, ReadingTheTablesBackGivesUpOnASilentEngine) {
     EXPECT_TRUE(sim::BitOf(registers.Peek(kBank + 0x04), 1)) << "the engine has its tables back";
 }
 
+TEST(JpdAids, TracesTheResetOfEitherEngine) {
+    Board board;
+    board.Load();
+    JpdRig rig(board, 1);
+    jpd::KDrv_NJPD_SetDbgLevel(jpd::kTraceRegisters);
+    VEMO_JPD_ResetDev(rig.device);
+    jpd::KDrv_NJPD_SetDbgLevel(0);
+    EXPECT_TRUE(board.Logged("set BK_NJPD2_MARB_RESET to 0x03\n"));
+    EXPECT_TRUE(board.Logged("Get BK_NJPD_GLOBAL_SETTING02 : 0x1702\n"));
+    EXPECT_TRUE(board.Logged("HAL_NJPD_Rst : end!!\n"));
+}
+
 TEST(JpdLifecycle, KeepsItsLimits) {
     Board board;
     board.Load();

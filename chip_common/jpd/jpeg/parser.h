@@ -19,6 +19,11 @@ struct ParserOptions {
     std::span<u8> internalBuffer;  // empty when the device has none
 };
 
+// Nothing looks for a thumbnail in a copied APP1 segment, so there is nothing to set up.
+constexpr int JPEG_Thumbnail_Init() {
+    return 0;
+}
+
 class Parser {
 public:
     Parser(std::span<const u8> first, std::span<const u8> second, const ParserOptions& options, Headers& headers)

@@ -26,14 +26,24 @@ void _HAL_NJPD_SetMIUProtectMask(const Engine& engine, bool on) {
     }
 }
 
+void TraceArbiterReset(const Engine& engine, ByteBank bank) {
+    const u32 value = kLowByte.Get(bank.Read(MARB_RESET));
+    if (engine.id == 0) {
+        CamOsPrintf("set BK_NJPD1_MARB_RESET(0x%x) to 0x%02x\n", bank.Address(MARB_RESET), value);
+    } else {
+        CamOsPrintf("set BK_NJPD2_MARB_RESET to 0x%02x\n", value);
+    }
+}
+
 // The arbiter's two resets are active low.
 void HAL_NJPD_ResetMarb(const Engine& engine) {
     const ByteBank bank = ByteBank::AtAddress(engine.bank);
     for (const Flag running : {Flag{MARB_RESET, Bit(0)}, Flag{MARB_RESET, Bit(1)}}) {
         for (const bool level : {false, true}) {
             bank.Set(running, level);
-            VEMO_LOG_IF(Traces(kTraceRegisters), "set BK_NJPD%u_MARB_RESET(0x%x) to 0x%02x\n", engine.id + 1,
-                        bank.Address(MARB_RESET), kLowByte.Get(bank.Read(MARB_RESET)));
+            if (Traces(kTraceRegisters)) [[unlikely]] {
+                TraceArbiterReset(engine, bank);
+            }
         }
     }
 }
