@@ -74,6 +74,7 @@ void AF_ALGO_Continuous(AfContext* af) {
     AF_Acc_UpdateHistOneValue(af);
     if (AF_CheckScene(af)) {
         AF_TRACE(af, AF_TRACE_CONTINUOUS, "[%s-%04d] AF_CheckScene == 1 \n");
+        EnterState(af, State::SearchStart);
         AF_FSM_SearchStart(af);
         return;
     }
