@@ -7,26 +7,37 @@
 struct ISRCB_Slot {
     vemo::Atomic<u32> argument;
     vemo::Atomic<ISRCB_Callback> callback;
-    // Counts up when the slot is claimed and when it is given back, so it is odd while the slot is taken.
+    // Counts the phases of the slot's tenures, four to each: free, taken, being emptied, and one spare so that the
+    // count wraps cleanly. A handler calls only in a tenure that it saw taken from start to end.
     vemo::Atomic<u32> tenure;
+
+    static constexpr u32 kPhases = 4;
+    static constexpr u32 kFree = 0;
+    static constexpr u32 kTaken = 1;
 
     bool Claim() {
         const u32 seen = tenure.Load();
-        return seen % 2 == 0 && tenure.CompareExchange(seen, seen + 1);
+        return seen % kPhases == kFree && tenure.CompareExchange(seen, seen + 1);
     }
 
+    // The callback goes before the argument, and the slot is free again only after both.
     void Empty() {
         if (callback.Exchange(nullptr) != nullptr) {
             tenure.Add(1);
+            argument.Store(0);
+            tenure.Add(kPhases - 2);
         }
     }
 
-    // A slot that changes hands meanwhile is skipped: its callback could get the next owner's argument.
+    // A slot that changes hands meanwhile is skipped: its callback could get the next owner's argument, or none.
     void Call() const {
         if (callback.Load() == nullptr) {
             return;
         }
         const u32 seen = tenure.Load();
+        if (seen % kPhases != kTaken) {
+            return;
+        }
         const ISRCB_Callback function = callback.Load();
         const u32 value = argument.Load();
         if (function != nullptr && tenure.Load() == seen) {

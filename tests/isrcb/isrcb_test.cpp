@@ -1,4 +1,5 @@
 #include "isrcb/isrcb.h"
+#include "module/steps.h"
 
 #include <gmock/gmock.h>
 
@@ -37,6 +38,18 @@ TEST(Isrcb, CallsInSlotOrderAndReusesTheFirstFreeSlot) {
     EXPECT_EQ(ISRCB_RegisterCallback(source, Record, 20), handles[2]);
     EXPECT_THAT(Raise(source), ElementsAre(0, 1, 20, 3, 4, 6, 7));
     EXPECT_THAT(Raise(isrcb::FifoFull(2)), ElementsAre());
+}
+
+TEST(Isrcb, StartUpEmptiesEverySource) {
+    Board board;
+    board.Load();
+    const ISRCB_Handle first = ISRCB_RegisterCallback(ISRCB_ID{0}, Record, 1);
+    ISRCB_RegisterCallback(ISRCB_ID{ISRCB_ID_COUNT - 1}, Record, 2);
+    EXPECT_EQ(ISRCB_EarlyInit(), 0);
+    EXPECT_THAT(Raise(ISRCB_ID{0}), ElementsAre());
+    EXPECT_THAT(Raise(ISRCB_ID{ISRCB_ID_COUNT - 1}), ElementsAre());
+    EXPECT_EQ(ISRCB_RegisterCallback(ISRCB_ID{0}, Record, 3), first);
+    EXPECT_THAT(Raise(ISRCB_ID{0}), ElementsAre(3));
 }
 
 TEST(Isrcb, IgnoresUnknownSourcesAndNullHandles) {
