@@ -297,5 +297,50 @@ TEST_F(VifConfigurationTest, ARemoveInMidCaptureStopsTheDmaAndANewProbeStartsAfr
     }
 }
 
+// A FIFO is shared by its group's channels, so it may start afresh only while all of them are masked.
+TEST_F(VifConfigurationTest, UnmaskingAChannelRestartsWhatItFeedsWhileItIsStillMasked) {
+    constexpr u32 kPipe = 3;
+    const u32 fifoResets = sim::RegisterAt(0x1302, 0x09);
+    const u32 pathResets = sim::RegisterAt(0x1342, 0x46);
+    const u32 inputMask = sim::RegisterAt(0x1305, 0x09);  // group 1, sub-channel 1
+    const auto events = [&](const std::vector<sim::RegisterWrite>& writes) {
+        std::vector<std::string> seen;
+        for (const sim::RegisterWrite& write : writes) {
+            if (write.address == fifoResets && BitOf(write.Falling() | write.Rising(), 9)) {
+                seen.push_back(BitOf(write.value, 9) ? "FIFO 1 runs" : "FIFO 1 held");
+            } else if (write.address == pathResets && BitOf(write.Falling() | write.Rising(), kPipe)) {
+                seen.push_back(BitOf(write.value, kPipe) ? "pipe 3 runs" : "pipe 3 held");
+            } else if (write.address == inputMask && BitOf(write.Falling(), 0)) {
+                seen.push_back("unmasked");
+            }
+        }
+        return seen;
+    };
+    const struct {
+        const char* why;
+        bool neighbourRunning;
+        std::vector<std::string> expected;
+    } kCases[] = {
+        {"the whole group masked", false, {"FIFO 1 held", "FIFO 1 runs", "pipe 3 held", "pipe 3 runs", "unmasked"}},
+        {"a neighbour running", true, {"pipe 3 held", "pipe 3 runs", "unmasked"}},
+    };
+    for (const auto& [why, neighbourRunning, expected] : kCases) {
+        SCOPED_TRACE(why);
+        Vemo_VIF_Init();
+        ConfigureMipi(5, kPipe, 1920);
+        board.chip.registers.Poke(sim::RegisterAt(0x1342, 0x41), 1 << kPipe);
+        board.chip.registers.Poke(pathResets, 1 << kPipe);
+        board.chip.registers.Poke(fifoResets, 0xF00, 0xF00);
+        if (neighbourRunning) {
+            ASSERT_EQ(Vemo_VIF_InputMask(4, 0), 0);
+        }
+        std::vector<sim::RegisterWrite>& writes = board.chip.registers.Trace();
+        ASSERT_EQ(Vemo_VIF_InputMask(5, 0), 0);
+        EXPECT_EQ(events(writes), expected);
+        writes.clear();
+        ASSERT_EQ(Vemo_VIF_InputMask(5, 1) | Vemo_VIF_InputMask(4, 1), 0);
+    }
+}
+
 }  // namespace
 }  // namespace vemo::test
