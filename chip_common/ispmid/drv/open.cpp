@@ -49,13 +49,6 @@ struct Opening {
     bool ProgramsIspNow() const { return IsRealTime() || g_nIspSkipFuncFlag.Has(kProgramAtOpen); }
 };
 
-bool Succeeded(s32 result, const char* step) {
-    if (result != kOk) {
-        ISP_INFO("%s, line:%d %s error!\n", kCaller, __LINE__, step);
-    }
-    return result == kOk;
-}
-
 bool QuerySensor(const CameraOpenAttr& attr, SensorFacts& facts) {
     const bool hdr = IspMid_IsEnableHdrPipe(attr.mode);
     if (!IspMid_IsSensorBindExist(attr.sensorId)) {
@@ -234,7 +227,8 @@ bool StartAlgorithms(const Opening& opening) {
         return true;
     }
     const InitialGains gains = GainsFrom(opening.attr.earlyInit);
-    if (!Succeeded(CameraIspAlgo_3A_IQ_Init(data, opening.sensor.limits, gains), "CameraIspAlgo_3A_IQ_Init")) {
+    if (CameraIspAlgo_3A_IQ_Init(data, opening.sensor.limits, gains) != kOk) {
+        ISP_INFO("%s, line:%d CameraIspAlgo_3A_IQ_Init error!\n", kCaller, __LINE__);
         return false;
     }
     AnnounceAlgorithms(data, true);
@@ -244,8 +238,8 @@ bool StartAlgorithms(const Opening& opening) {
 bool AllocateBuffers(const Opening& opening) {
     const CameraOpenAttr& attr = opening.attr;
     ChData& data = opening.data;
-    if (!data.wdrTable &&
-        !Succeeded(CameraIspAlgo_WDR_AllocateBuffer(attr, data), "CameraIspAlgo_WDR_AllocateBuffer")) {
+    if (!data.wdrTable && CameraIspAlgo_WDR_AllocateBuffer(attr, data) != kOk) {
+        ISP_INFO("%s, line:%d CameraIspAlgo_WDR_AllocateBuffer error!\n", kCaller, __LINE__);
         return false;
     }
     if (Camera3DNR_AllocateBuffer(data, attr.allocator) != kOk) {
@@ -309,8 +303,15 @@ void QueueFirstWork(const Opening& opening) {
 
 bool CreateProcessing(const Opening& opening) {
     const CameraOpenAttr& attr = opening.attr;
-    return Succeeded(CameraIsp_StatisticsAllocateBuffer(attr, opening.data), "CameraIsp_StatisticsAllocateBuffer") &&
-           Succeeded(CameraMload_Init(attr, opening.data), "CameraMload_Init") && StartAlgorithms(opening);
+    if (CameraIsp_StatisticsAllocateBuffer(attr, opening.data) != kOk) {
+        ISP_INFO("%s, line:%d CameraIsp_StatisticsAllocateBuffer error!\n", kCaller, __LINE__);
+        return false;
+    }
+    if (CameraMload_Init(attr, opening.data) != kOk) {
+        ISP_INFO("%s, line:%d CameraMload_Init error!\n", kCaller, __LINE__);
+        return false;
+    }
+    return StartAlgorithms(opening);
 }
 
 bool OpenBayer(const Opening& opening) {

@@ -94,7 +94,11 @@ s32 ServeInCore(const Request& request) {
     const std::span<const CoreRequest> table = request.IsSet() ? CoreSetRequests() : CoreGetRequests();
     const auto row = std::ranges::find_if(table, [&](const CoreRequest& each) { return each.id == request.id; });
     if (row == table.end()) {
-        ISP_ERROR("[ERROR - ISP API %s] Not support - Ctrl ID = %d\n", request.IsSet() ? "SET" : "GET", request.id);
+        if (request.IsSet()) {
+            ISP_ERROR("[ERROR - ISP API SET] Not support - Ctrl ID = %d\n", request.id);
+        } else {
+            ISP_ERROR("[ERROR - ISP API GET] Not support - Ctrl ID = %d\n", request.id);
+        }
         return kRequestBadId;
     }
     if (request.size != row->size) {
