@@ -21,7 +21,7 @@ constinit Atomic<bool> gInitialised;
 
 std::optional<Device> Find(std::span<const AudDevDesc> devices, DeviceStatus* statuses, u32 id, const char* caller) {
     if (id >= devices.size()) {
-        AUDIO_ERROR("In function %s, Device Id = %d, Error !\n", caller, id);
+        CamOsPrintf("[AUDIO ERROR]In function %s, Device Id = %d, Error !\n", caller, id);
         return std::nullopt;
     }
     if (!gInitialised.Load()) {

@@ -75,13 +75,15 @@ bool HasAmplifiers() {
 }
 
 void ReportMissingNode(const char* caller) {
-    AUDIO_ERROR("%s, Failed to find device node !\n", caller);
-    AUDIO_ERROR("IRQ ID will use default:%d !\n", gIrqNumber);
+    CamOsPrintf("[AUDIO ERROR]%s, Failed to find device node !\n", caller);
+    CamOsPrintf("[AUDIO ERROR]IRQ ID will use default:%d !\n", gIrqNumber);
     for (u32 index = 0; index < kAmplifierCount; ++index) {
         const Amplifier& amplifier = gAmplifiers[index];
-        AUDIO_ERROR("amp-gpio chn%u will use default:%d %d !\n", index, amplifier.gpio, amplifier.activeLevel);
+        CamOsPrintf(index == 0 ? "[AUDIO ERROR]amp-gpio chn0 will use default:%d %d !\n"
+                               : "[AUDIO ERROR]amp-gpio chn1 will use default:%d %d !\n",
+                    amplifier.gpio, amplifier.activeLevel);
     }
-    AUDIO_ERROR("All padmux will use default !\n");
+    CamOsPrintf("[AUDIO ERROR]All padmux will use default !\n");
 }
 
 void HalAudOsApiChangeAmpGpio(Amplifier& amplifier, u32 index) {
@@ -94,13 +96,14 @@ void ReadAmplifiers(DeviceNode node, const char* caller) {
     u32 cells[2 * kAmplifierCount];
     const bool found = node.Read("amp-gpio", cells);
     if (!found) {
-        AUDIO_ERROR("%s, Failed to gpio_request amp-gpio !\n", caller);
+        CamOsPrintf("[AUDIO ERROR]%s, Failed to gpio_request amp-gpio !\n", caller);
     }
     for (u32 index = 0; index < kAmplifierCount; ++index) {
         Amplifier& amplifier = gAmplifiers[index];
         if (!found) {
-            AUDIO_ERROR("%s, amp-gpio chn%u will use default:%d %d !\n", caller, index, amplifier.gpio,
-                        amplifier.activeLevel);
+            CamOsPrintf(index == 0 ? "[AUDIO ERROR]%s, amp-gpio chn0 will use default:%d %d !\n"
+                                   : "[AUDIO ERROR]%s, amp-gpio chn1 will use default:%d %d !\n",
+                        caller, amplifier.gpio, amplifier.activeLevel);
         }
         if (!found || amplifier.held) {
             continue;
@@ -111,7 +114,9 @@ void ReadAmplifiers(DeviceNode node, const char* caller) {
         }
         amplifier.held = amplifier.Exists() && CamGpioRequest(amplifier.gpio, "amp-gpio") == 0;
         if (amplifier.Exists() && !amplifier.held) {
-            AUDIO_ERROR("%s, Failed to gpio_request amp-gpio chn%u !\n", caller, index);
+            CamOsPrintf(index == 0 ? "[AUDIO ERROR]%s, Failed to gpio_request amp-gpio chn0 !\n"
+                                   : "[AUDIO ERROR]%s, Failed to gpio_request amp-gpio chn1 !\n",
+                        caller);
         }
     }
 }
@@ -128,14 +133,14 @@ void ReadPadModes(DeviceNode node, const char* caller) {
         if (const std::optional<u32> mode = node.U32(pad.property)) {
             pad.set(*mode);
         } else {
-            AUDIO_ERROR("%s, Failed to gpio_request %s !\n", caller, pad.property);
-            AUDIO_ERROR("%s, %s will use default !\n", caller, pad.property);
+            CamOsPrintf("[AUDIO ERROR]%s, Failed to gpio_request %s !\n", caller, pad.property);
+            CamOsPrintf("[AUDIO ERROR]%s, %s will use default !\n", caller, pad.property);
         }
     }
 }
 
 void ReportMissing(const char* property, const char* caller) {
-    AUDIO_ERROR("%s, Failed to get %s attr !\n", caller, property);
+    CamOsPrintf("[AUDIO ERROR]%s, Failed to get %s attr !\n", caller, property);
 }
 
 void ReadPortSettings(DeviceNode node, const char* caller) {
@@ -174,7 +179,7 @@ void StartClock(DeviceNode node) {
     if (Clock& clock = gClock.Emplace(node, 0)) {
         clock.On();
     } else {
-        AUDIO_ERROR("Get audio clock fail!\n");
+        CamOsPrintf("[AUDIO ERROR]Get audio clock fail!\n");
     }
 }
 
@@ -222,7 +227,7 @@ void DrvAudApiAoAmpCtrlInit() {
 bool DrvAudApiAoAmpEnable(u32 enable, u32 index) {
     if (index >= kAmplifierCount) {
         if (HasAmplifiers()) {
-            AUDIO_ERROR("AmpGpio channel error, in %s\n", __func__);
+            CamOsPrintf("[AUDIO ERROR]AmpGpio channel error, in %s\n", __func__);
         }
         return false;
     }

@@ -54,12 +54,12 @@ u32 FrameChannels(const DmaParam& param) {
 
 bool HasBindingEntry(DmaChannel dma, const DmaParam& param) {
     if (param.binding->entries.empty()) {
-        AUDIO_ERROR("in %s, DMA channel = %d, no define mch_bind !\n", kConfigure, dma);
+        CamOsPrintf("[AUDIO ERROR]in %s, DMA channel = %d, no define mch_bind !\n", kConfigure, dma);
         return false;
     }
     if (BindingEntry(param) == nullptr) {
-        AUDIO_ERROR("in %s, DMA channel = %d, no find matched mch_bind ! ptParam->nChannels = %d\n", kConfigure, dma,
-                    param.channels);
+        CamOsPrintf("[AUDIO ERROR]in %s, DMA channel = %d, no find matched mch_bind ! ptParam->nChannels = %d\n",
+                    kConfigure, dma, param.channels);
         return false;
     }
     return true;
@@ -125,11 +125,11 @@ void DrvAudDeInit() {
 
 bool AcceptsDmaParam(DmaChannel dma, const DmaParam& param) {
     if (const Status status = StatusOf(ChannelOf(dma)); status != kClosed && status != kConfigured) {
-        AUDIO_ERROR("%s error status\n", kConfigure);
+        CamOsPrintf("[AUDIO ERROR]%s error status\n", kConfigure);
         return false;
     }
     if (param.sampleBits != 16 && param.sampleBits != 32) {
-        AUDIO_ERROR("%s bitwidth not support\n", kConfigure);
+        CamOsPrintf("[AUDIO ERROR]%s bitwidth not support\n", kConfigure);
         return false;
     }
     return HalAudDmaAcceptsRing(dma, param.ringAddress, param.ringBytes) &&
@@ -157,12 +157,12 @@ bool DrvAudConfigDmaParam(DmaChannel dma, const DmaParam& param) {
 bool DrvAudOpenDma(DmaChannel dma) {
     Channel& channel = ChannelOf(dma);
     if (StatusOf(channel) != kConfigured) {
-        AUDIO_ERROR("%s status wrong\n", __func__);
+        CamOsPrintf("[AUDIO ERROR]%s status wrong\n", __func__);
         return false;
     }
     Owned<Stream> owner = New<Stream>();
     if (!owner) {
-        AUDIO_ERROR("%s insufficient resource\n", __func__);
+        CamOsPrintf("[AUDIO ERROR]%s insufficient resource\n", __func__);
         return false;
     }
     const DmaParam& param = _gaDmaParam[dma];
@@ -176,7 +176,7 @@ bool DrvAudOpenDma(DmaChannel dma) {
 
     const std::optional<Rate> rate = RateOf(param.rateHz);
     if (!rate) {
-        AUDIO_ERROR("%s eSampleRate unknown !\n", __func__);
+        CamOsPrintf("[AUDIO ERROR]%s eSampleRate unknown !\n", __func__);
         return false;
     }
     const bool rateIsSet = HalAudDmaSetRate(dma, *rate);
@@ -191,7 +191,7 @@ bool DrvAudPrepareDma(DmaChannel dma) {
     {
         const Guard guard(channel.lock);
         if (channel.status != kOpened && channel.status != kXrun) {
-            AUDIO_ERROR("%s status error!\n", __func__);
+            CamOsPrintf("[AUDIO ERROR]%s status error!\n", __func__);
             return false;
         }
         HalAudDmaIntEnable(dma, {});
@@ -208,7 +208,7 @@ bool DrvAudStartDma(DmaChannel dma) {
     Channel& channel = ChannelOf(dma);
     const Guard guard(channel.lock);
     if (channel.status != kPrepared) {
-        AUDIO_ERROR("%s error status %d\n", __func__, channel.status);
+        CamOsPrintf("[AUDIO ERROR]%s error status %d\n", __func__, channel.status);
         return false;
     }
     if (channel.IsCapture()) {
@@ -283,7 +283,7 @@ bool DrvAudCloseDma(DmaChannel dma) {
 bool DrvAudIsXrun(DmaChannel dma) {
     const bool isXrun = StatusOf(ChannelOf(dma)) == kXrun;
     if (isXrun) {
-        AUDIO_ERROR("in %s chn=%d\n", __func__, dma);
+        CamOsPrintf("[AUDIO ERROR]in %s chn=%d\n", __func__, dma);
     }
     return isXrun;
 }

@@ -37,37 +37,58 @@ bool IsTdm(u32 mode) {
     return mode == AUD_TDM_MASTER || mode == AUD_TDM_SLAVE;
 }
 
-bool CheckValue(const Device& device, bool acceptable, const char* name, u32 value) {
-    if (!acceptable) {
-        AUDIO_ERROR("in %s, %s %d  error\n", device.caller, name, value);
+bool CheckMasterClock(const Device& device, const AudI2sConfig& config) {
+    if (config.masterClock > kLastMasterClock) {
+        CamOsPrintf("[AUDIO ERROR]in %s, I2S Mck %d  error\n", device.caller, config.masterClock);
+        return false;
     }
-    return acceptable;
+    return true;
 }
 
+// In the order of the messages; an input's master clock comes before its rate.
 bool CheckI2sConfig(const Device& device, const AudI2sConfig& config) {
-    const auto checkMasterClock = [&] {
-        return CheckValue(device, config.masterClock <= kLastMasterClock, "I2S Mck", config.masterClock);
-    };
-    const bool modeSuitsChannels = !IsTdm(config.mode) || config.channels == 4 || config.channels == 8;
-
-    return CheckValue(device, config.width <= AUD_WIDTH_32, "bitwidth", config.width) &&
-           CheckValue(device, config.format <= 1, "I2S format", config.format) &&
-           CheckValue(device, config.wireMode <= 1, "I2S wire mode", config.wireMode) &&
-           (!device.IsInput() || checkMasterClock()) &&
-           CheckValue(device, BaseRateOf(config.sampleRate).has_value(), "I2S Sample Rate", config.sampleRate) &&
-           config.mode <= AUD_TDM_SLAVE && CheckValue(device, modeSuitsChannels, "channel", config.channels) &&
-           CheckValue(device, config.channels % 2 == 0, "pstI2sConfig->u16Channels =", config.channels) &&
-           checkMasterClock();
+    const char* caller = device.caller;
+    if (config.width > AUD_WIDTH_32) {
+        CamOsPrintf("[AUDIO ERROR]in %s, bitwidth %d  error\n", caller, config.width);
+        return false;
+    }
+    if (config.format > 1) {
+        CamOsPrintf("[AUDIO ERROR]in %s, I2S format %d  error\n", caller, config.format);
+        return false;
+    }
+    if (config.wireMode > 1) {
+        CamOsPrintf("[AUDIO ERROR]in %s, I2S wire mode %d  error\n", caller, config.wireMode);
+        return false;
+    }
+    if (device.IsInput() && !CheckMasterClock(device, config)) {
+        return false;
+    }
+    if (!BaseRateOf(config.sampleRate)) {
+        CamOsPrintf("[AUDIO ERROR]in %s, I2S Sample Rate %d  error\n", caller, config.sampleRate);
+        return false;
+    }
+    if (config.mode > AUD_TDM_SLAVE) {
+        return false;
+    }
+    if (IsTdm(config.mode) && config.channels != 4 && config.channels != 8) {
+        CamOsPrintf("[AUDIO ERROR]in %s, channel %u  error\n", caller, config.channels);
+        return false;
+    }
+    if (config.channels % 2 != 0) {
+        CamOsPrintf("[AUDIO ERROR]in %s, pstI2sConfig->u16Channels = %d  error\n", caller, config.channels);
+        return false;
+    }
+    return device.IsInput() || CheckMasterClock(device, config);
 }
 
 bool CheckCaptureFormat(const Device& device, const AudPcmConfig& config) {
     constexpr u16 kChannelCounts[] = {1, 2, 4, 8};
     if (std::ranges::count(kChannelCounts, config.channels) == 0) {
-        AUDIO_ERROR("In function %s, Device Id = %d, Channel not support !\n", device.caller, device.id);
+        CamOsPrintf("[AUDIO ERROR]In function %s, Device Id = %d, Channel not support !\n", device.caller, device.id);
         return false;
     }
     if (config.width != AUD_WIDTH_16) {
-        AUDIO_ERROR("In function %s, Device Id = %d, BitWidth not support !\n", device.caller, device.id);
+        CamOsPrintf("[AUDIO ERROR]In function %s, Device Id = %d, BitWidth not support !\n", device.caller, device.id);
         return false;
     }
     return true;
@@ -94,7 +115,7 @@ bool SwitchDigitalMic(const AudDevDesc& desc, bool on) {
 }
 
 bool RefuseGain(const Device& device) {
-    AUDIO_ERROR("In function %s, Device Id = %d, DPGA not support !\n", device.caller, device.id);
+    CamOsPrintf("[AUDIO ERROR]In function %s, Device Id = %d, DPGA not support !\n", device.caller, device.id);
     return false;
 }
 
@@ -203,7 +224,7 @@ bool Device::SetConverterGain(s8 gain, u32 channel) const {
 
 bool Device::SetAnalogGain(u32 level, u32 channel) const {
     if (level >= std::size(kAnalogGains)) {
-        AUDIO_ERROR("%s unsupported Gain (0~21)\n", caller);
+        CamOsPrintf("[AUDIO ERROR]%s unsupported Gain (0~21)\n", caller);
         return false;
     }
     return desc.adc && DrvAudSetAdcGain(*desc.adc, kAnalogGains[level].adc, channel) &&

@@ -15,22 +15,25 @@ struct Cause {
 };
 
 void ReportNotRunning(const Channel& channel, Cause cause, const char* handler) {
-    AUDIO_ERROR("[%s] Status != RUNNING\n", handler);
-    AUDIO_ERROR("DMA Id = %d, Current Status = %d\n", channel.dma, channel.status);
-    AUDIO_ERROR("Runtime State %d\n", channel.state);
-    AUDIO_ERROR("bTrigger = %d   bTriggerInt = %d\r\n", cause.flags.period, cause.enabled.period);
-    AUDIO_ERROR("bBoundary = %d  bBoundaryInt = %d\r\n", cause.flags.boundary, cause.enabled.boundary);
+    CamOsPrintf("[AUDIO ERROR][%s] Status != RUNNING\n", handler);
+    CamOsPrintf("[AUDIO ERROR]DMA Id = %d, Current Status = %d\n", channel.dma, channel.status);
+    CamOsPrintf("[AUDIO ERROR]Runtime State %d\n", channel.state);
+    CamOsPrintf("[AUDIO ERROR]bTrigger = %d   bTriggerInt = %d\r\n", cause.flags.period, cause.enabled.period);
+    CamOsPrintf("[AUDIO ERROR]bBoundary = %d  bBoundaryInt = %d\r\n", cause.flags.boundary, cause.enabled.boundary);
 }
 
 void ReportUnexpected(const Channel& channel, Cause cause) {
-    const char* direction = channel.IsCapture() ? "AI" : "AO";
+    const bool capture = channel.IsCapture();
     const DmaFlags& flags = cause.flags;
-    AUDIO_ERROR("[%d] %s Runtime State %d\n", __LINE__, direction, channel.state);
-    AUDIO_ERROR("[%d] %s UNKNOWN flags %d, %d, %d\n", __LINE__, direction, flags.period, flags.boundary,
-                flags.localBuffer);
-    AUDIO_ERROR("[%d] %s UNKNOWN interrupt %d, %d\n", __LINE__, direction, cause.enabled.period,
-                cause.enabled.boundary);
-    AUDIO_ERROR("[%d] DISABLE interrupt\n", __LINE__);
+    CamOsPrintf(capture ? "[AUDIO ERROR][%d] AI Runtime State %d\n" : "[AUDIO ERROR][%d] AO Runtime State %d\n",
+                __LINE__, channel.state);
+    CamOsPrintf(
+        capture ? "[AUDIO ERROR][%d] AI UNKNOWN flags %d, %d, %d\n" : "[AUDIO ERROR][%d] AO UNKNOWN flags %d, %d, %d\n",
+        __LINE__, flags.period, flags.boundary, flags.localBuffer);
+    CamOsPrintf(
+        capture ? "[AUDIO ERROR][%d] AI UNKNOWN interrupt %d, %d\n" : "[AUDIO ERROR][%d] AO UNKNOWN interrupt %d, %d\n",
+        __LINE__, cause.enabled.period, cause.enabled.boundary);
+    CamOsPrintf("[AUDIO ERROR][%d] DISABLE interrupt\n", __LINE__);
 }
 
 void _AudDmaStopChannelIrq(Channel& channel) {
@@ -87,7 +90,7 @@ int _AudDmaIrq(u32, void* cookie) {
 bool DrvAudApiIrqRequest(Stream& stream, Channel& channel) {
     const int error = stream.irq.Request(DmaIrqNumber(), _AudDmaIrq, stream.name, &channel, CAM_IRQF_SHARED);
     if (error != 0) {
-        AUDIO_ERROR("%s request irq err=%d\n", __func__, error);
+        CamOsPrintf("[AUDIO ERROR]%s request irq err=%d\n", __func__, error);
     }
     return error == 0;
 }

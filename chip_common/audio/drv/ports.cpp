@@ -12,7 +12,7 @@ constinit bool gDrivesClock[kI2sInterfaceCount] = {};
 
 const I2sInterface* InterfaceOf(I2sInterfaceId id, const char* caller = __builtin_FUNCTION()) {
     if (id >= kI2sInterfaceCount) {
-        AUDIO_ERROR("In function %s, I2S If Id = %d, Error !\n", caller, id);
+        CamOsPrintf("[AUDIO ERROR]In function %s, I2S If Id = %d, Error !\n", caller, id);
         return nullptr;
     }
     return &card.i2sInterfaces[id];
@@ -21,7 +21,7 @@ const I2sInterface* InterfaceOf(I2sInterfaceId id, const char* caller = __builti
 std::optional<Rate> CheckedBaseRate(u32 hz, const char* caller = __builtin_FUNCTION()) {
     const std::optional<Rate> rate = BaseRateOf(hz);
     if (!rate) {
-        AUDIO_ERROR("%s eSampleRate unknown !\n", caller);
+        CamOsPrintf("[AUDIO ERROR]%s eSampleRate unknown !\n", caller);
     }
     return rate;
 }

@@ -27,7 +27,7 @@ void Show(PageWriter& page, std::span<const AudDevDesc> devices, std::span<const
 }
 
 // A write only has its device id checked.
-long CheckDeviceId(const CamUserMemory* buffer, size_t size, const char* direction, u32 deviceCount) {
+long CheckDeviceId(const CamUserMemory* buffer, size_t size, u32 deviceCount) {
     const UserText<kLongestWrite> text(buffer, size);
     if (!text) {
         return -CAM_EFAULT;
@@ -36,7 +36,8 @@ long CheckDeviceId(const CamUserMemory* buffer, size_t size, const char* directi
     if (!id) {
         CamOsPrintf(": %s is not in hex or decimal form.\n", text.CStr());
     } else if (*id < 0 || *id >= deviceCount) {
-        CamOsPrintf(": %lu is invalid %s ID.\n", static_cast<unsigned long>(*id), direction);
+        CamOsPrintf(deviceCount == AUD_INPUT_DEVICE_COUNT ? ": %lu is invalid AI ID.\n" : ": %lu is invalid AO ID.\n",
+                    static_cast<unsigned long>(*id));
     }
     return static_cast<long>(text.BytesCopied());
 }
@@ -52,11 +53,11 @@ void ShowOutputs(PageWriter& page) {
 }
 
 long WriteInputs(const CamUserMemory* buffer, size_t size) {
-    return CheckDeviceId(buffer, size, "AI", AUD_INPUT_DEVICE_COUNT);
+    return CheckDeviceId(buffer, size, AUD_INPUT_DEVICE_COUNT);
 }
 
 long WriteOutputs(const CamUserMemory* buffer, size_t size) {
-    return CheckDeviceId(buffer, size, "AO", AUD_OUTPUT_DEVICE_COUNT);
+    return CheckDeviceId(buffer, size, AUD_OUTPUT_DEVICE_COUNT);
 }
 
 constexpr ProcEntry kEntries[] = {
@@ -77,7 +78,8 @@ void CreateProcNodes() {
         CamOsPrintf("[AUDIO PROC] proc_mkdir fail\n");
         RemoveProcNodes();
     } else if (const ProcEntry* failed = gDirectory->Add(kEntries)) {
-        CamOsPrintf("[AUDIO PROC] proc_create fail - %s\n", failed->name);
+        CamOsPrintf(failed == &kEntries[0] ? "[AUDIO PROC] proc_create fail - ai\n"
+                                           : "[AUDIO PROC] proc_create fail - ao\n");
         RemoveProcNodes();
     }
 }

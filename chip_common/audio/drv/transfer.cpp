@@ -62,7 +62,7 @@ u32 AvailableFrames(const Channel& channel) {
         return stream.ringFrames - std::min(stream.ringFrames, (level + channel.uncommitted) / stream.FrameBytes());
     }
     if (channel.uncommitted != 0) {
-        AUDIO_ERROR("remain %u\n", channel.uncommitted);
+        CamOsPrintf("[AUDIO ERROR]remain %u\n", channel.uncommitted);
     }
     return (level - std::min(level, channel.uncommitted)) / stream.FrameBytes();
 }
@@ -123,7 +123,7 @@ void Commit(Channel& channel, u32 bytes) {
         channel.WatchPeriod();
     }
     if (committed > movable) {
-        AUDIO_ERROR("l:%u, t:%u, size %u!!!\n", level, committed, bytes);
+        CamOsPrintf("[AUDIO ERROR]l:%u, t:%u, size %u!!!\n", level, committed, bytes);
     }
 }
 
@@ -132,7 +132,7 @@ template <typename Byte>
 s32 _AudDmaKernelCopy(Channel& channel, Transfer<Byte>& transfer, u32 frames, bool block) {
     if (const s32 error = StatusError(channel)) {
         if (error == -CAM_EPIPE) {
-            AUDIO_ERROR("%s state changing!!!\n", __func__);
+            CamOsPrintf("[AUDIO ERROR]%s state changing!!!\n", __func__);
         }
         return error;
     }

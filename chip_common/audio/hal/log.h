@@ -1,10 +1,13 @@
 // The audio block's messages. They have no switch.
 #pragma once
 
+#include <string_view>
+
 #include "base/log.h"
 
-#define AUDIO_ERROR(format, ...) CamOsPrintf("[AUDIO ERROR]" format __VA_OPT__(, ) __VA_ARGS__)
-
-#define AUDIO_HAL_LOG(format, ...) \
-    CamOsPrintf("[AUDIO HAL]Function - %s # %d - " format, __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)
-#define AUDIO_HAL_ERROR(format, ...) AUDIO_HAL_LOG(format ", error !] \n" __VA_OPT__(, ) __VA_ARGS__)
+// A message of the register layer that names its function and source line, whose format begins with both.
+#define AUDIO_HAL_LOG(format, ...)                                                               \
+    do {                                                                                         \
+        static_assert(std::string_view(format).starts_with("[AUDIO HAL]Function - %s # %d - ")); \
+        CamOsPrintf(format, __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__);                      \
+    } while (false)

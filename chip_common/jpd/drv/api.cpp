@@ -75,9 +75,9 @@ s32 VEMO_JPD_CreateDevice(u32 id, JpdDevice** device) {
         return RefuseNull();
     }
     *device = nullptr;
-    JPD_LOG(NONE, "%s\n", __func__);
+    JPD_LOG(NONE, "E_VEMO_JPD_DBG_NONE[VEMO_JPD,%s]%s\n", __func__);
     if (!gInitialised.Load()) {
-        JPD_LOG(ERR, "JPD Warning!! KApi_JPD_Init must be executed first!!\n");
+        JPD_LOG(ERR, "E_VEMO_JPD_DBG_ERR[VEMO_JPD,%s]JPD Warning!! KApi_JPD_Init must be executed first!!\n");
         return JPD_RESULT_NOT_INITIALISED;
     }
     return CreateDevice(id, *device);
@@ -87,14 +87,14 @@ s32 VEMO_JPD_DestroyDevice(JpdDevice* device) {
     if (device == nullptr) {
         return RefuseNull();
     }
-    JPD_LOG(INFO, "%s\n", __func__);
+    JPD_LOG(INFO, "E_VEMO_JPD_DBG_INFO[VEMO_JPD,%s]%s\n", __func__);
     DestroyDevice(*device);
     return JPD_RESULT_OK;
 }
 
 s32 VEMO_JPD_CreateInstance(JpdDevice* device, JpdContext** context) {
     if (device == nullptr) {
-        JPD_LOG(ERR, "Pls Create JPD device first !!!\n");
+        JPD_LOG(ERR, "E_VEMO_JPD_DBG_ERR[VEMO_JPD,%s]Pls Create JPD device first !!!\n");
         return JPD_RESULT_FAILED;
     }
     if (context == nullptr) {
@@ -102,15 +102,15 @@ s32 VEMO_JPD_CreateInstance(JpdDevice* device, JpdContext** context) {
     }
     Owned<Instance> instance = JPD_AllocCtx();
     if (!instance) {
-        JPD_LOG(ERR, "JPD_AllocCtx fail !!!\n");
+        JPD_LOG(ERR, "E_VEMO_JPD_DBG_ERR[VEMO_JPD,%s]JPD_AllocCtx fail !!!\n");
         return JPD_RESULT_NO_MEMORY_FOR_INSTANCE;
     }
     if (JPD_CtxRegister(*device, *instance) < 0) {
-        JPD_LOG(ERR, "%s:%d Fail !!!\n", __func__, __LINE__);
+        JPD_LOG(ERR, "E_VEMO_JPD_DBG_ERR[VEMO_JPD,%s]%s:%d Fail !!!\n", __func__, __LINE__);
         return JPD_RESULT_NO_FREE_SLOT;
     }
     *context = instance.Leak();
-    JPD_LOG(INFO, "%s success\n", __func__);
+    JPD_LOG(INFO, "E_VEMO_JPD_DBG_INFO[VEMO_JPD,%s]%s success\n", __func__);
     return JPD_RESULT_OK;
 }
 
@@ -196,21 +196,22 @@ s32 VEMO_JPD_StartDecodeOneFrame(JpdContext* context, JpdFrameParam* frame) {
     if (instance == nullptr || frame == nullptr) {
         return RefuseNull();
     }
-    JPD_LOG(NONE, "%s jpd_init_flag =%d \n", __func__, gInitialised.Load());
+    JPD_LOG(NONE, "E_VEMO_JPD_DBG_NONE[VEMO_JPD,%s]%s jpd_init_flag =%d \n", __func__, gInitialised.Load());
     const Guard guard(instance->lock);
     instance->outputFormat = frame->outputFormat;
     instance->input = frame->input;
     instance->output = frame->output;
-    JPD_LOG(NONE, "InBuf(PA):%llx,Output(PA)= %llx\n", frame->input.firstAddress, frame->output.planes[0]);
+    JPD_LOG(NONE, "E_VEMO_JPD_DBG_NONE[VEMO_JPD,%s]InBuf(PA):%llx,Output(PA)= %llx\n", frame->input.firstAddress,
+            frame->output.planes[0]);
 
     if (KApi_JPD_Start_Decode(*instance)) {
-        JPD_LOG(DBG, "Decode_state: OKAY\n");
+        JPD_LOG(DBG, "E_VEMO_JPD_DBG_DBG[VEMO_JPD,%s]Decode_state: OKAY\n");
     } else {
-        JPD_LOG(ERR, "Decode_state: Decode failed\n");
+        JPD_LOG(ERR, "E_VEMO_JPD_DBG_ERR[VEMO_JPD,%s]Decode_state: Decode failed\n");
     }
     frame->outputModeUsed = instance->outputModeUsed;
     const Geometry& geometry = instance->picture.geometry;
-    JPD_LOG(NONE, "[size:%dx%d]skip CRC\n", geometry.ImgWidth, geometry.ImgHeight);
+    JPD_LOG(NONE, "E_VEMO_JPD_DBG_NONE[VEMO_JPD,%s][size:%dx%d]skip CRC\n", geometry.ImgWidth, geometry.ImgHeight);
     return JPD_RESULT_OK;
 }
 

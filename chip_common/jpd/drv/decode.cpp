@@ -170,7 +170,7 @@ Failure StartBaseline(Instance& instance) {
     }
     const u32 inputSize = AlignUp(instance.input.firstSize, kReadUnitBytes) * 2;
     if (inputSize < kApp1AreaBytes) {
-        JPD_LOG(DBG, "JPD InputBufSise to short.\n");
+        JPD_LOG(DBG, "E_VEMO_JPD_DBG_DBG[VEMO_JPD,%s]JPD InputBufSise to short.\n");
     }
     _JPD_StartDecodeHw(instance, inputSize);
     return {};
@@ -188,7 +188,7 @@ Failure FeedProgressive(Instance& instance) {
         if (!feeder.JPEG_load_next_row()) {
             return Error::EngineFailedWhileFed;
         }
-        JPD_LOG(DBG, "Decode_state: DONE\n");
+        JPD_LOG(DBG, "E_VEMO_JPD_DBG_DBG[VEMO_JPD,%s]Decode_state: DONE\n");
     }
     return {};
 }

@@ -38,7 +38,8 @@ bool JPD_OS_GetResourceBank(u32 id, Engine& engine) {
         CamOsPrintf("Can't find dts node\n");
         return false;
     }
-    JPD_LOG(DBG, "pJpdBankBase = %x\n", resource.start - CAM_BUS_PHYSICAL + CAM_BUS_BASE);
+    JPD_LOG(DBG, "E_VEMO_JPD_DBG_DBG[VEMO_JPD,%s]pJpdBankBase = %x\n",
+            resource.start - CAM_BUS_PHYSICAL + CAM_BUS_BASE);
     return true;
 }
 
@@ -92,8 +93,8 @@ s32 CreateDevice(u32 id, JpdDevice*& created) {
 
     DmaBuffer& buffer = device->internalBuffer;
     buffer.Allocate_KMA_alloc("interbuf", kInternalBufferBytes);
-    JPD_LOG(DBG, "Interbuf(%x, %x, %zx)\n", Raw(buffer.Address()), AddressBits(buffer.Bytes().data()),
-            buffer.Bytes().size());
+    JPD_LOG(DBG, "E_VEMO_JPD_DBG_DBG[VEMO_JPD,%s]Interbuf(%x, %x, %zx)\n", Raw(buffer.Address()),
+            AddressBits(buffer.Bytes().data()), buffer.Bytes().size());
 
     JpdProcInit(*device);
     KApi_JPD_RequestIrq(*device);
@@ -129,7 +130,7 @@ s32 JPD_CtxRegister(JpdDevice& device, Instance& instance) {
         *place = &instance;
         instance.device = &device;
         instance.slot = static_cast<s32>(place - device.instances.begin());
-        JPD_LOG(INFO, "<notice> pCtx->pDev is register i=%d\n", instance.slot);
+        JPD_LOG(INFO, "E_VEMO_JPD_DBG_INFO[VEMO_JPD,%s]<notice> pCtx->pDev is register i=%d\n", instance.slot);
     }
     return instance.slot;
 }

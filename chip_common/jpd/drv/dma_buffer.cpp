@@ -22,10 +22,10 @@ JpdMemAllocatorCallbacks get_Allocate_info() {
 
 bool SetAllocator(const JpdMemAllocatorCallbacks& callbacks) {
     if (IsComplete(get_Allocate_info())) {
-        JPD_LOG(INFO, "JPD KMA callback function success\n");
+        JPD_LOG(INFO, "E_VEMO_JPD_DBG_INFO[VEMO_JPD,%s]JPD KMA callback function success\n");
     }
     if (!IsComplete(callbacks)) {
-        JPD_LOG(WARN, "JPD KMA callback function is NULL!\n");
+        JPD_LOG(WARN, "E_VEMO_JPD_DBG_WARN[VEMO_JPD,%s]JPD KMA callback function is NULL!\n");
         return false;
     }
     const Guard guard(gAllocatorLock);

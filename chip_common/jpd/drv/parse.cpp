@@ -131,7 +131,7 @@ bool ParsePicture(Instance& instance) {
                   instance.picture.headers);
 
     if (!hasInput || !KApi_JPD_DecodeHdr_FirstStage(instance, parser)) {
-        JPD_LOG(ERR, "KApi_JPD_DecodeHdr: Fail !!!\n");
+        JPD_LOG(ERR, "E_VEMO_JPD_DBG_ERR[VEMO_JPD,%s]KApi_JPD_DecodeHdr: Fail !!!\n");
         return false;
     }
     instance.picture.parsed = KApi_JPD_DecodeHdr_LastStage(instance, parser);

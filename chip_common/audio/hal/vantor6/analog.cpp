@@ -156,15 +156,18 @@ bool HalAudAtopOpen(AnalogPath path) {
         kAnalogBank.Set(kCommonPowerDown, 0);
     }
     if (path == AUD_ADC_MICIN && gFrontEnd.isOpen[AUD_ADC_LINEIN]) {
-        AUDIO_HAL_ERROR("Can't switch to ePath %d when AUD_ADC_LINEIN is active", path);
+        AUDIO_HAL_LOG(
+            "[AUDIO HAL]Function - %s # %d - Can't switch to ePath %d when AUD_ADC_LINEIN is active, error !] \n",
+            path);
         return false;
     }
     if (path == AUD_ADC_LINEIN && gFrontEnd.isOpen[AUD_ADC_MICIN]) {
-        AUDIO_HAL_ERROR("Can't switch to ePath %d when AUD_ADC_MICIN is active", path);
+        AUDIO_HAL_LOG(
+            "[AUDIO HAL]Function - %s # %d - Can't switch to ePath %d when AUD_ADC_MICIN is active, error !] \n", path);
         return false;
     }
     if (gFrontEnd.isOpen[path]) {
-        AUDIO_HAL_ERROR("ePath %d has been opened before", path);
+        AUDIO_HAL_LOG("[AUDIO HAL]Function - %s # %d - ePath %d has been opened before, error !] \n", path);
         return true;
     }
     return _HalAudAtopSwitch(path, true);
@@ -189,7 +192,7 @@ void ForgetAnalogUse() {
 
 bool HalAudAtopSetAdcMux(AdcSelection selection) {
     if (selection > kBothMicPairs) {
-        AUDIO_HAL_ERROR("eAdcPath = %d", selection);
+        AUDIO_HAL_LOG("[AUDIO HAL]Function - %s # %d - eAdcPath = %d, error !] \n", selection);
         return false;
     }
     if (selection != kSecondMicPair) {
@@ -203,7 +206,7 @@ bool HalAudAtopSetAdcMux(AdcSelection selection) {
 
 bool HalAudAtopSetAdcGain(AdcSelection selection, u32 level, u32 channel) {
     if (selection > kBothMicPairs) {
-        AUDIO_HAL_ERROR("eAdcPath = %d", selection);
+        AUDIO_HAL_LOG("[AUDIO HAL]Function - %s # %d - eAdcPath = %d, error !] \n", selection);
         return false;
     }
     const AdcLayout* adc = AdcOf(selection, channel);
@@ -221,7 +224,7 @@ bool HalAudAtopSetAdcGain(AdcSelection selection, u32 level, u32 channel) {
 
 bool HalAudAtopMicAmpGain(AdcSelection selection, u32 level, u32 channel) {
     if (selection == kLineIn || selection > kBothMicPairs) {
-        AUDIO_HAL_ERROR("eAdcPath = %d", selection);
+        AUDIO_HAL_LOG("[AUDIO HAL]Function - %s # %d - eAdcPath = %d, error !] \n", selection);
         return false;
     }
     const AdcLayout* adc = AdcOf(selection, channel);
@@ -229,7 +232,7 @@ bool HalAudAtopMicAmpGain(AdcSelection selection, u32 level, u32 channel) {
         return false;
     }
     if (level >= std::size(kMicAmpSteps)) {
-        AUDIO_HAL_ERROR("Gain nSel = %d not Support", level);
+        AUDIO_HAL_LOG("[AUDIO HAL]Function - %s # %d - Gain nSel = %d not Support, error !] \n", level);
         return false;
     }
     kAnalogBank.Set(adc->micAmpLowRange, kMicAmpSteps[level].range);

@@ -67,7 +67,7 @@ bool HalAudDigMicSetRate(Rate rate) {
     }
     const std::optional<u32> index = BaseRateIndex(rate);
     if (!index) {
-        AUDIO_HAL_ERROR("DigMic eRate = %d", rate);
+        AUDIO_HAL_LOG("[AUDIO HAL]Function - %s # %d - DigMic eRate = %d, error !] \n", rate);
         return false;
     }
     kDigitalMicBank.Set(kBitClockMode, gMic.modes[*index]);
@@ -80,7 +80,7 @@ bool HalAudDigMicSetRate(Rate rate) {
 bool HalAudDigMicSetChannel(u32 count) {
     const std::optional<u32> code = ChannelCountCode(count);
     if (!code) {
-        AUDIO_HAL_ERROR("nCh = %d", count);
+        AUDIO_HAL_LOG("[AUDIO HAL]Function - %s # %d - nCh = %d, error !] \n", count);
         return false;
     }
     kDigitalMicBank.Set(kChannelCount, *code);
@@ -89,11 +89,11 @@ bool HalAudDigMicSetChannel(u32 count) {
 
 bool HalAudDigMicSetGain(s8 gain, u32 channel) {
     if (gain < 0 || gain > kHighestGain) {
-        AUDIO_HAL_ERROR("s8Gain = %d", gain);
+        AUDIO_HAL_LOG("[AUDIO HAL]Function - %s # %d - s8Gain = %d, error !] \n", gain);
         return false;
     }
     if (channel >= std::size(kGains)) {
-        AUDIO_HAL_ERROR("ch = %d", channel);
+        AUDIO_HAL_LOG("[AUDIO HAL]Function - %s # %d - ch = %d, error !] \n", channel);
         return false;
     }
     gMic.gains[channel] = gain;

@@ -112,16 +112,16 @@ bool HalAudDpgaSetGainOffset(Dpga dpga, s32 offset, u32 channel) {
 
 bool HalAudDpgaSetGainFading(Dpga dpga, u8 fading, u32 channel) {
     if (fading > kSlowestFading) {
-        AUDIO_HAL_ERROR("nFading = %d", fading);
+        AUDIO_HAL_LOG("[AUDIO HAL]Function - %s # %d - nFading = %d, error !] \n", fading);
     }
     const Stage* stage = StageOf(dpga);
     if (stage == nullptr) {
         return false;
     }
     if (!stage->fades) {
-        AUDIO_HAL_LOG("Not Support AI Device Fading\n");
+        AUDIO_HAL_LOG("[AUDIO HAL]Function - %s # %d - Not Support AI Device Fading\n");
     } else if (channel >= std::size(kGains)) {
-        AUDIO_HAL_LOG("channel=%d\n", channel);
+        AUDIO_HAL_LOG("[AUDIO HAL]Function - %s # %d - channel=%d\n", channel);
     } else {
         stage->registers.Set(kFade(fading != 0) | kFadeStep(fading != 0 ? fading - 1 : 0));
     }
@@ -130,7 +130,7 @@ bool HalAudDpgaSetGainFading(Dpga dpga, u8 fading, u32 channel) {
 
 bool HalAudSetMux(Mux mux, u8 value) {
     if (mux >= kMuxCount) {
-        AUDIO_HAL_ERROR("eMux = %d", mux);
+        AUDIO_HAL_LOG("[AUDIO HAL]Function - %s # %d - eMux = %d, error !] \n", mux);
         return false;
     }
     const MuxLayout& layout = kMuxes[mux];

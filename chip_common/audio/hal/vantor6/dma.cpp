@@ -67,7 +67,7 @@ std::optional<u32> _HalAudDmaGetMchSelConfigValue(MchSource source) {
         return kNoSourceValue;
     }
     if (source >= std::size(kValues)) {
-        AUDIO_HAL_ERROR("eMchSel = %d", source);
+        AUDIO_HAL_LOG("[AUDIO HAL]Function - %s # %d - eMchSel = %d, error !] \n", source);
         return std::nullopt;
     }
     return kValues[source];
@@ -98,15 +98,19 @@ u32 _HalAudDmaGetRawMiuUnitLevelCnt(DmaChannel channel) {
 
 bool HalAudDmaAcceptsRing(DmaChannel channel, BusAddr address, u32 bytes) {
     if (bytes >= kRingLimitBytes) {
-        AUDIO_HAL_LOG("eDmaChannel = %d, BufSize overflow ! error !] \n", channel);
+        AUDIO_HAL_LOG("[AUDIO HAL]Function - %s # %d - eDmaChannel = %d, BufSize overflow ! error !] \n", channel);
         return false;
     }
     if (bytes % MIU_WORD_BYTE_SIZE != 0) {
-        AUDIO_HAL_ERROR("Buf size must be multiple of MIU_WORD_BYTE_SIZE, nBufSize = %u", bytes);
+        AUDIO_HAL_LOG(
+            "[AUDIO HAL]Function - %s # %d - Buf size must be multiple of MIU_WORD_BYTE_SIZE, nBufSize = %u, error !] \n",
+            bytes);
         return false;
     }
     if (Raw(address) % MIU_WORD_BYTE_SIZE != 0) {
-        AUDIO_HAL_ERROR("Buf addr must be multiple of MIU_WORD_BYTE_SIZE, nBufAddrOffset = %u", Raw(address));
+        AUDIO_HAL_LOG(
+            "[AUDIO HAL]Function - %s # %d - Buf addr must be multiple of MIU_WORD_BYTE_SIZE, nBufAddrOffset = %u, error !] \n",
+            Raw(address));
         return false;
     }
     return true;
@@ -141,7 +145,7 @@ bool HalAudDmaSetRate(DmaChannel channel, Rate rate) {
     }
     const std::optional<u32> value = RateFieldValue(channel, rate);
     if (!value) {
-        AUDIO_HAL_ERROR("%s eRate = %d", layout->name, rate);
+        AUDIO_HAL_LOG("[AUDIO HAL]Function - %s # %d - %s eRate = %d, error !] \n", layout->name, rate);
         return false;
     }
     kCoreBank.Set(layout->rate, *value);
@@ -154,7 +158,7 @@ bool HalAudDmaSetRate(DmaChannel channel, Rate rate) {
 }
 
 bool HalAudDmaGetRate(DmaChannel) {
-    AUDIO_HAL_LOG("have NOT support yet, warning !] \n");
+    AUDIO_HAL_LOG("[AUDIO HAL]Function - %s # %d - have NOT support yet, warning !] \n");
     return true;
 }
 

@@ -115,7 +115,7 @@ u8 ChannelSwap(u8 first, u8 second) {
 
 bool _HalAudI2sSetClkRef(u32 reference) {
     if (reference > kReceiveClockReference.Mask()) {
-        AUDIO_HAL_ERROR("eI2sClkRef = %d", reference);
+        AUDIO_HAL_LOG("[AUDIO HAL]Function - %s # %d - eI2sClkRef = %d, error !] \n", reference);
         return false;
     }
     kPortBank.Set(kReceiveClockReference, reference);
