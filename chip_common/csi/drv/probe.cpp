@@ -29,8 +29,10 @@ void ReportBank(u32 entry, u32 bank) {
         CSI_DETAIL("[CSI] 4lane_group_bank:0x%x\n", bank);
     } else if (entry == kClockGeneratorBank) {
         CSI_DETAIL("[CSI] ClkGen_bank:0x%x\n", bank);
+    } else if (entry == kFirstRoutingBank) {
+        CSI_DETAIL("[CSI] MIPI0 bank:0x%x\n", bank);
     } else {
-        CSI_DETAIL("[CSI] MIPI%d bank:0x%x\n", entry - kFirstRoutingBank, bank);
+        CSI_DETAIL("[CSI] MIPI1 bank:0x%x\n", bank);
     }
 }
 
@@ -114,8 +116,11 @@ int csi_probe(CamPlatformDevice* platformDevice) {
 
 int csi_remove(CamPlatformDevice*) {
     for (u32 index = 0; gDevice && index < gDevice->irqs.size(); ++index) {
-        if (const Irq& irq = gDevice->irqs[index]) {
-            CSI_DETAIL("free %d lane IRQ#%d\n", index < kTwoLaneIrqs ? 2 : 4, irq.Number());
+        const Irq& irq = gDevice->irqs[index];
+        if (irq && index < kTwoLaneIrqs) {
+            CSI_DETAIL("free 2 lane IRQ#%d\n", irq.Number());
+        } else if (irq) {
+            CSI_DETAIL("free 4 lane IRQ#%d\n", irq.Number());
         }
     }
     gDevice.Reset();

@@ -11,11 +11,6 @@ namespace {
 // Pads 1 and 2 are crossed over, so the one table serves both directions.
 constexpr std::array<u8, kVifPadCount> kPadGroupSwap = {0, 2, 1, 3};
 
-int NoSuch(const char* function, const char* what, u32 number) {
-    VIF_DEBUG("[%s] Error, No such %s %d\n", function, what, number);
-    return -1;
-}
-
 int Answer(u32* output, u32 value) {
     if (output == nullptr) {
         return -1;
@@ -27,46 +22,81 @@ int Answer(u32* output, u32 value) {
 }  // namespace
 
 int HalVif_ChnID2PhyChn(u32 channel, u32* physical) {
-    return channel < kChannelCount ? Answer(physical, channel) : NoSuch(__func__, "chn", channel);
+    if (channel >= kChannelCount) {
+        VIF_DEBUG("[%s] Error, No such chn %d\n", __func__, channel);
+        return -1;
+    }
+    return Answer(physical, channel);
 }
 
 int HalVif_PhyChn2ChnID(u32 physical, u32* channel) {
-    return physical < kChannelCount ? Answer(channel, physical) : NoSuch(__func__, "chn", physical);
+    if (physical >= kChannelCount) {
+        VIF_DEBUG("[%s] Error, No such chn %d\n", __func__, physical);
+        return -1;
+    }
+    return Answer(channel, physical);
 }
 
 int HalVif_ChnID2DevID(u32 channel, u32* device) {
-    return channel < kChannelCount ? Answer(device, channel) : NoSuch(__func__, "dev", channel);
+    if (channel >= kChannelCount) {
+        VIF_DEBUG("[%s] Error, No such dev %d\n", __func__, channel);
+        return -1;
+    }
+    return Answer(device, channel);
 }
 
 int HalVif_DevID2ChnID(u32 device, u32* channel) {
-    return device < kVifDeviceCount ? Answer(channel, device) : NoSuch(__func__, "VifDev", device);
+    if (device >= kVifDeviceCount) {
+        VIF_DEBUG("[%s] Error, No such VifDev %d\n", __func__, device);
+        return -1;
+    }
+    return Answer(channel, device);
 }
 
 extern "C" int HalVif_DevID2GroupID(u32 device, u32* group) {
-    return device < kVifDeviceCount ? Answer(group, GroupOf(device)) : NoSuch(__func__, "VifDev", device);
+    if (device >= kVifDeviceCount) {
+        VIF_DEBUG("[%s] Error, No such VifDev %d\n", __func__, device);
+        return -1;
+    }
+    return Answer(group, GroupOf(device));
 }
 
 int HalVif_GroupID2DevID(u32 group, u32* device) {
-    return group < kVifGroupCount ? Answer(device, FirstChannelOf(group)) : NoSuch(__func__, "VifDev", group);
+    if (group >= kVifGroupCount) {
+        VIF_DEBUG("[%s] Error, No such VifDev %d\n", __func__, group);
+        return -1;
+    }
+    return Answer(device, FirstChannelOf(group));
 }
 
 int HalVif_GetChnBySNRPadID(u32 pad, u32* channel) {
-    return pad < kVifPadCount ? Answer(channel, FirstChannelOf(kPadGroupSwap[pad]))
-                              : NoSuch(__func__, "sensor pad", pad);
+    if (pad >= kVifPadCount) {
+        VIF_DEBUG("[%s] Error, No such sensor pad %d\n", __func__, pad);
+        return -1;
+    }
+    return Answer(channel, FirstChannelOf(kPadGroupSwap[pad]));
 }
 
 int HalVif_GetDevIDBySNRPadID(u32 pad, u32* device) {
-    return pad < kVifPadCount ? Answer(device, FirstChannelOf(kPadGroupSwap[pad]))
-                              : NoSuch(__func__, "sensor pad", pad);
+    if (pad >= kVifPadCount) {
+        VIF_DEBUG("[%s] Error, No such sensor pad %d\n", __func__, pad);
+        return -1;
+    }
+    return Answer(device, FirstChannelOf(kPadGroupSwap[pad]));
 }
 
 int HalVif_GetSNRPadIDByGroupID(u32 group, u32* pad) {
-    return group < kVifGroupCount ? Answer(pad, kPadGroupSwap[group]) : NoSuch(__func__, "group", group);
+    if (group >= kVifGroupCount) {
+        VIF_DEBUG("[%s] Error, No such group %d\n", __func__, group);
+        return -1;
+    }
+    return Answer(pad, kPadGroupSwap[group]);
 }
 
 int HalVif_GetPipePort2ISRCBID(u32 pipe, u32 port, u32* source) {
     if (pipe >= kVifPipeCount) {
-        return NoSuch(__func__, "vif pipe", pipe);
+        VIF_DEBUG("[%s] Error, No such vif pipe %d\n", __func__, pipe);
+        return -1;
     }
     return port < kVifPortCount ? Answer(source, isrcb::WdmaDone(RingOf(pipe, port))) : -1;
 }
