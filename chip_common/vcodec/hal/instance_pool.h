@@ -62,4 +62,13 @@ constexpr bool DecBitstreamBufEmpty(const DecInfo& info) {
     return info.streamReadAddr == info.streamWrPtr;
 }
 
+// Where the firmware finds a host parameter block. The VPU sees the bus as the host does, so nothing moves.
+constexpr BusAddr DecSetHostParaAddr(BusAddr address) {
+    return address;
+}
+
+constexpr BusAddr EncSetHostParaAddr(BusAddr address) {
+    return address;
+}
+
 }  // namespace vemo::vcodec

@@ -116,12 +116,23 @@ void VfwVpuDumpBuffer(const char* directory) {
 
     dumpCommon("code_buffer", Device().memory.vpu_code_memory);
     dumpCommon("ramlog_buffer", Device().memory.vpu_ramlog_memory);
+    const auto hasInstance = [](const CodecChannel& channel, const char* side) {
+        if (channel.pHandle == nullptr) {
+            VEN_MESSAGE(kLog, "%s ctx=%d pInstance is null.", side, channel.u8CtxId);
+        }
+        return channel.pHandle != nullptr;
+    };
     VEMO_VENC_Get_GDev()->ForEachChannel<CodecChannel>([&](const CodecChannel& channel) {
-        dumpChannel(channel, "ven_work", EncInfoOf(*channel.pHandle).vbWork);
-        dumpChannel(channel, "ven_task", EncInfoOf(*channel.pHandle).vbTask);
+        if (hasInstance(channel, "enc")) {
+            dumpChannel(channel, "ven_work", EncInfoOf(*channel.pHandle).vbWork);
+            dumpChannel(channel, "ven_task", EncInfoOf(*channel.pHandle).vbTask);
+        }
     });
-    VEMO_VDEC_Get_GDev()->ForEachChannel<CodecChannel>(
-        [&](const CodecChannel& channel) { dumpChannel(channel, "vde_work", DecInfoOf(*channel.pHandle).vbWork); });
+    VEMO_VDEC_Get_GDev()->ForEachChannel<CodecChannel>([&](const CodecChannel& channel) {
+        if (hasInstance(channel, "dec")) {
+            dumpChannel(channel, "vde_work", DecInfoOf(*channel.pHandle).vbWork);
+        }
+    });
 }
 
 void SelectChannel(std::string_view text) {

@@ -234,13 +234,37 @@ int VenClockStore(std::string_view text) {
     return 0;
 }
 
+void ven_clock_get(PageWriter& page) {
+    VenClockShow<kCoreClock>(page);
+}
+
+int ven_clock_set(std::string_view text) {
+    return VenClockStore<kCoreClock>(text);
+}
+
+void ven_clock_2ndpu_get(PageWriter& page) {
+    VenClockShow<kControlClock>(page);
+}
+
+int ven_clock_2ndpu_set(std::string_view text) {
+    return VenClockStore<kControlClock>(text);
+}
+
+void ven_clock_axi_get(PageWriter& page) {
+    VenClockShow<kBusClock>(page);
+}
+
+int ven_clock_axi_set(std::string_view text) {
+    return VenClockStore<kBusClock>(text);
+}
+
 constexpr Attribute kControls[] = {
     {"log_ctrl", kOwnerOnly, ven_log_filter_get, ven_log_filter_set},
     {"venc_param_ctrl", kOwnerOnly, venc_param_get, venc_param_set},
     {"fw_log_ctrl", kOwnerOnly, venc_sys_fw_log_get, venc_sys_fw_log_set},
-    {"ven_clock", kOwnerOnly, VenClockShow<kCoreClock>, VenClockStore<kCoreClock>},
-    {"ven_clock_2nd", kOwnerOnly, VenClockShow<kControlClock>, VenClockStore<kControlClock>},
-    {"ven_clock_axi", kOwnerOnly, VenClockShow<kBusClock>, VenClockStore<kBusClock>},
+    {"ven_clock", kOwnerOnly, ven_clock_get, ven_clock_set},
+    {"ven_clock_2nd", kOwnerOnly, ven_clock_2ndpu_get, ven_clock_2ndpu_set},
+    {"ven_clock_axi", kOwnerOnly, ven_clock_axi_get, ven_clock_axi_set},
 };
 
 }  // namespace

@@ -163,6 +163,7 @@ s32 VEMO_VENC_Wrapper_EncodeOneFrame(VencInstance* channel, VencInputFrame* fram
 s32 VEMO_VENC_Wrapper_EncodeFrameDone(VencInstance* channel, VencOutputFrame* output);
 s32 VEMO_VENC_Wrapper_GetEngStatus(VencDevice* device, CodecIrqStatus* status);
 s32 VEMO_VENC_Wrapper_EncodeAddOutBuff(VencDevice* device, const VencOutBuffer* buffer);
+s32 VEMO_VENC_Wrapper_IsrProc();
 s32 VEMO_VENC_Wrapper_EncodeCancel(VencInstance* channel);
 s32 VEMO_VENC_Wrapper_CheckInstanceStatus(VencInstance* channel, u32* status);
 s32 VEMO_VENC_Wrapper_QueryBufSize(VencInstance* channel, VencInternalBuffers* buffers);
@@ -186,6 +187,7 @@ QpMapParam PrepareQpMap(EncChannel& channel, u32 position);
 
 // headers.cpp
 void initVuiInfo(EncChannel& channel);
+void initSeiInfo(EncChannel& channel, Standard standard);
 // Leaves the buffer empty when there is no memory.
 void allocInstCommonInfo(EncChannel& channel);
 s32 copyVuiInfo(EncChannel& channel);

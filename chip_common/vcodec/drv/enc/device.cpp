@@ -55,6 +55,7 @@ void PrepareChannel(CodecChannel& base, Standard standard) {
     auto& channel = static_cast<EncChannel&>(base);
     SetDefaults(*channel.config, standard);
     initVuiInfo(channel);
+    initSeiInfo(channel, standard);
     channel.sourceSize = kDefaultSize;
     channel.Info().openParam = channel.config.Get();
     channel.state = EncState::Idle;

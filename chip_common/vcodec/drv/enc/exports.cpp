@@ -40,7 +40,7 @@ using namespace vemo::vcodec;
     }                                                                                                    \
     s32 ENGINE##_IsrProc() {                                                                             \
         VEN_ERROR(row, #ENGINE "_IsrProc not support now!!!! Replace with " #ENGINE "_GetEngStatus");    \
-        return VEMO_CODEC_OK;                                                                            \
+        return VEMO_VENC_Wrapper_IsrProc();                                                              \
     }                                                                                                    \
     s32 ENGINE##_GetEngStatus(VencDevice* device, CodecIrqStatus* status) {                              \
         return VEMO_VENC_Wrapper_GetEngStatus(device, status);                                           \

@@ -200,6 +200,14 @@ void initVuiInfo(EncChannel& channel) {
     channel.h265Vui = kDefaultH265Vui;
 }
 
+void initSeiInfo(EncChannel& channel, Standard standard) {
+    if (standard == Standard::H264) {
+        channel.h264Sei = {};
+    } else {
+        channel.h265Sei = {};
+    }
+}
+
 void allocInstCommonInfo(EncChannel& channel) {
     CommonBuffer& common = channel.common;
     if (common.whole.size != 0) {

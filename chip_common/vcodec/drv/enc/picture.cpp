@@ -19,6 +19,7 @@ constexpr u16 kNoSizeHint = 0xFFFF;
 constexpr u16 kLargeSizeHint = 0x7FFF;
 
 constexpr u32 kErrorNotEncoded = 0x700;
+constexpr u32 kEncResultWord = 0xA8;  // what the error handler is told besides the result record
 constexpr u32 kWarnRingOverflow = 1u << 23;
 constexpr u32 kLastRingWarning = 4;
 constexpr u32 kWarnNoSource = 5;
@@ -198,6 +199,7 @@ s32 ReportFailure(EncChannel& channel, RetCode failure, const VpuEncOutputInfo& 
               failure, result.errorReason);
     if (result.errorReason != kErrorNotEncoded) {
         ChekcAndPrintDebugInfo(*channel.pHandle, failure);
+        HandleEncoderError(*channel.pHandle, kEncResultWord, result);
         return VEMO_CODEC_ERR_ENGINE;
     }
     ReportNotEncoded(output);
@@ -370,6 +372,11 @@ s32 VEMO_VENC_Wrapper_EncodeAddOutBuff(VencDevice* device, const VencOutBuffer* 
     }
     VEN_ERROR(kLog, "[%s %d] no chn buf full", __func__, __LINE__);
     return VEMO_CODEC_ERR_NOT_PERMITTED;
+}
+
+// The module owns the interrupt line, so there is nothing left for the caller's handler to do.
+s32 VEMO_VENC_Wrapper_IsrProc() {
+    return VEMO_CODEC_OK;
 }
 
 s32 VEMO_VENC_Wrapper_EncodeCancel(VencInstance* channel) {
