@@ -18,7 +18,20 @@ constinit std::array<PictureCurves, kDeviceCount> stPictureNonLinearSetting{kSta
 constinit std::array<std::optional<HalDispPicturePqConfig>, kDeviceCount> gstPicturePqCfg;
 
 PictureCurves* _HalDispIfGetPictureNonLinearCurve(u32 deviceId) {
-    return CheckPictureDevice(deviceId) ? &stPictureNonLinearSetting[deviceId] : nullptr;
+    return deviceId < kDeviceCount ? &stPictureNonLinearSetting[deviceId] : nullptr;
+}
+
+// Names each curve that a device without curves would have needed.
+void ReportMissingCurves(u32 deviceId) {
+    DISP_ERROR("%s %d:: DevId:%d, Contrast NonLinearCurve NULL\n", deviceId);
+    DISP_ERROR("%s %d:: DevId:%d, Hue NonLinearCurve NULL\n", deviceId);
+    DISP_ERROR("%s %d:: DevId:%d, Saturation NonLinearCurve NULL\n", deviceId);
+    DISP_ERROR("%s %d:: DevId:%d, Bri_R NonLinearCurve NULL\n", deviceId);
+    DISP_ERROR("%s %d:: DevId:%d, Bri_G NonLinearCurve NULL\n", deviceId);
+    DISP_ERROR("%s %d:: DevId:%d, Bri_B NonLinearCurve NULL\n", deviceId);
+    for (u32 index = 0; index < kSharpnessCount; ++index) {
+        DISP_ERROR("%s %d:: DevId:%d, Sharpness_%d NonLinearCurve NULL\n", deviceId, index);
+    }
 }
 
 void ApplyValues(const PictureValues& values, const Ctx& ctx) {
@@ -76,6 +89,7 @@ bool CheckPictureDevice(u32 deviceId) {
 std::optional<PictureValues> HalDispPictureIfTransNonLinear(const Ctx& ctx, const VemoDispCsc& csc, u32 sharpness) {
     const PictureCurves* curves = _HalDispIfGetPictureNonLinearCurve(ctx.DeviceId());
     if (curves == nullptr) {
+        ReportMissingCurves(ctx.DeviceId());
         return std::nullopt;
     }
     PictureValues values{};
@@ -124,10 +138,10 @@ std::optional<HalDispPicturePqConfig> __HalDispIfGetPictureDataFromPq() {
 }
 
 void HalDispPictureIfSetPqConfig(u32 deviceId, const HalDispPicturePqConfig& config) {
-    PictureCurves* curves = _HalDispIfGetPictureNonLinearCurve(deviceId);
-    if (curves == nullptr) {
+    if (!CheckPictureDevice(deviceId)) {
         return;
     }
+    PictureCurves* curves = _HalDispIfGetPictureNonLinearCurve(deviceId);
     gstPicturePqCfg[deviceId] = config;
 
     const auto& [hue, saturation, contrast, brightness, sharpness] = config.values;

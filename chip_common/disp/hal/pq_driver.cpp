@@ -9,6 +9,9 @@ struct WindowState {
     u16 source;
 };
 
+// A second source per window, for the deblocking detector of chips that have one. It is only ever cleared.
+constinit std::array<u16, kPqWindowCount> _u16PQSrcType_DBK_Detect{};
+
 constinit std::array<PQBinHeaderInfo, kPqBinCount> stPQBinHeaderInfo{};
 constinit std::array<WindowState, kPqWindowCount> gWindows{};
 constinit bool gInitialised = false;
@@ -93,6 +96,7 @@ u16 KDrv_PQ_GetSrcType(PqWindow window) {
 
 void KDrv_PQ_DesideSrcType(PqWindow window) {
     KDrv_PQ_SetSrcType(window, 0);
+    _u16PQSrcType_DBK_Detect[window] = 0;
 }
 
 u8 KDrv_PQ_GetTableIndex(PqWindow window, u16 ip) {
