@@ -104,10 +104,64 @@ struct ByteRun {
 };
 
 constexpr ByteRun _HalDispKaceHCoringSetTable{0x11523C};
-constexpr u32 kFccTargets = 0x115204;  // a register for each
-constexpr ByteRun kFccDistances{0x115216};
-constexpr ByteRun kFccStrengths{0x115220};
+
+// Fancy colour correction: a target for each region, then how far each region reaches and how hard it pulls.
+constexpr DeviceField _HalDispKaceSetFccCbT1{0x115204, kLowByte};
+constexpr DeviceField _HalDispKaceSetFccCrT1{0x115204, kHighByte};
+constexpr DeviceField _HalDispKaceSetFccCbT2{0x115206, kLowByte};
+constexpr DeviceField _HalDispKaceSetFccCrT2{0x115206, kHighByte};
+constexpr DeviceField _HalDispKaceSetFccCbT3{0x115208, kLowByte};
+constexpr DeviceField _HalDispKaceSetFccCrT3{0x115208, kHighByte};
+constexpr DeviceField _HalDispKaceSetFccCbT4{0x11520A, kLowByte};
+constexpr DeviceField _HalDispKaceSetFccCrT4{0x11520A, kHighByte};
+constexpr DeviceField _HalDispKaceSetFccCbT5{0x11520C, kLowByte};
+constexpr DeviceField _HalDispKaceSetFccCrT5{0x11520C, kHighByte};
+constexpr DeviceField _HalDispKaceSetFccCbT6{0x11520E, kLowByte};
+constexpr DeviceField _HalDispKaceSetFccCrT6{0x11520E, kHighByte};
+constexpr DeviceField _HalDispKaceSetFccCbT7{0x115210, kLowByte};
+constexpr DeviceField _HalDispKaceSetFccCrT7{0x115210, kHighByte};
+constexpr DeviceField _HalDispKaceSetFccCbT8{0x115212, kLowByte};
+constexpr DeviceField _HalDispKaceSetFccCrT8{0x115212, kHighByte};
+constexpr DeviceField _HalDispKaceSetFccCbCrD1DD1U{0x115216, kLowByte};
+constexpr DeviceField _HalDispKaceSetFccCbCrD2DD2U{0x115216, kHighByte};
+constexpr DeviceField _HalDispKaceSetFccCbCrD3DD3U{0x115218, kLowByte};
+constexpr DeviceField _HalDispKaceSetFccCbCrD4DD4U{0x115218, kHighByte};
+constexpr DeviceField _HalDispKaceSetFccCbCrD5DD5U{0x11521A, kLowByte};
+constexpr DeviceField _HalDispKaceSetFccCbCrD6DD6U{0x11521A, kHighByte};
+constexpr DeviceField _HalDispKaceSetFccCbCrD7DD7U{0x11521C, kLowByte};
+constexpr DeviceField _HalDispKaceSetFccCbCrD8DD8U{0x11521C, kHighByte};
+constexpr DeviceField _HalDispKaceSetFccCbCrD9{0x11521E, kLowByte};
+constexpr DeviceField _HalDispKaceSetFccKT2KT1{0x115220, kLowByte};
+constexpr DeviceField _HalDispKaceSetFccKT4KT3{0x115220, kHighByte};
+constexpr DeviceField _HalDispKaceSetFccKT6KT5{0x115222, kLowByte};
+constexpr DeviceField _HalDispKaceSetFccKT8KT7{0x115222, kHighByte};
 constexpr DeviceField _HalDispKaceSetFccEn{0x115224, kLowByte};
+
+struct FccTargetSetters {
+    DeviceField cb;
+    DeviceField cr;
+};
+
+constexpr std::array<FccTargetSetters, 8> kFccTargetSetters{{
+    {_HalDispKaceSetFccCbT1, _HalDispKaceSetFccCrT1},
+    {_HalDispKaceSetFccCbT2, _HalDispKaceSetFccCrT2},
+    {_HalDispKaceSetFccCbT3, _HalDispKaceSetFccCrT3},
+    {_HalDispKaceSetFccCbT4, _HalDispKaceSetFccCrT4},
+    {_HalDispKaceSetFccCbT5, _HalDispKaceSetFccCrT5},
+    {_HalDispKaceSetFccCbT6, _HalDispKaceSetFccCrT6},
+    {_HalDispKaceSetFccCbT7, _HalDispKaceSetFccCrT7},
+    {_HalDispKaceSetFccCbT8, _HalDispKaceSetFccCrT8},
+}};
+constexpr std::array kFccDistanceSetters{
+    _HalDispKaceSetFccCbCrD1DD1U, _HalDispKaceSetFccCbCrD2DD2U, _HalDispKaceSetFccCbCrD3DD3U,
+    _HalDispKaceSetFccCbCrD4DD4U, _HalDispKaceSetFccCbCrD5DD5U, _HalDispKaceSetFccCbCrD6DD6U,
+    _HalDispKaceSetFccCbCrD7DD7U, _HalDispKaceSetFccCbCrD8DD8U, _HalDispKaceSetFccCbCrD9,
+};
+constexpr std::array kFccStrengthSetters{_HalDispKaceSetFccKT2KT1, _HalDispKaceSetFccKT4KT3, _HalDispKaceSetFccKT6KT5,
+                                         _HalDispKaceSetFccKT8KT7};
+static_assert(kFccTargetSetters.size() == std::tuple_size_v<decltype(KaceFccConfig::targets)> &&
+              kFccDistanceSetters.size() == std::tuple_size_v<decltype(KaceFccConfig::distances)> &&
+              kFccStrengthSetters.size() == std::tuple_size_v<decltype(KaceFccConfig::strengths)>);
 
 // The flags that a whole configuration may bear.
 constexpr u32 kConfigurationTypes = 0x800001FF;
@@ -262,12 +316,16 @@ void HalDispKaceSetFccConfig(KaceFccConfig& config, const Ctx& ctx) {
     if (!ClaimAndTrace(config.update, kKaceFcc)) {
         return;
     }
-    for (u32 region = 0; region < config.targets.size(); ++region) {
-        const auto [cb, cr] = config.targets[region];
-        ByteRun{At(kFccTargets).Next(region).offset}(std::array{cb, cr}, ctx);
+    for (u32 region = 0; region < kFccTargetSetters.size(); ++region) {
+        kFccTargetSetters[region].cb(config.targets[region].cb, ctx);
+        kFccTargetSetters[region].cr(config.targets[region].cr, ctx);
     }
-    kFccDistances(config.distances, ctx);
-    kFccStrengths(config.strengths, ctx);
+    for (u32 index = 0; index < kFccDistanceSetters.size(); ++index) {
+        kFccDistanceSetters[index](config.distances[index], ctx);
+    }
+    for (u32 index = 0; index < kFccStrengthSetters.size(); ++index) {
+        kFccStrengthSetters[index](config.strengths[index], ctx);
+    }
     _HalDispKaceSetFccEn(config.enable, ctx);
 }
 
