@@ -95,8 +95,11 @@ void _HalDispColorAdjustPCContrastRGB(HalDispColorCfg& config, u32 colorId, u8 c
     _HalDispColorSetPCColorMatrix(config, colorId, ctx);
 }
 
-void _HalDispColorSetBrightness(const StreamBank& unit, Rgb brightness) {
+void _HalDispColorSetBrightnessEn(const StreamBank& unit) {
     unit.Set(kBrightnessEnable, true);
+}
+
+void _HalDispColorSetBrightness(const StreamBank& unit, Rgb brightness) {
     unit.Set(kBrightnessRed, brightness.red);
     unit.Set(kBrightnessGreen, brightness.green);
     unit.Set(kBrightnessBlue, brightness.blue);
@@ -175,7 +178,9 @@ bool HalDispColorAdjustBrightness(u32 colorId, Rgb brightness, const Ctx& ctx) {
     DISP_TRACE(kTraceColor, "%s %d: DevId:%d, Id:%d, Brightness=%d %d %d\n", ctx.DeviceId(), colorId, brightness.red,
                brightness.green, brightness.blue);
     config->brightness = brightness;
-    _HalDispColorSetBrightness(ColorUnitRegs(colorId, ctx), config->brightness);
+    const StreamBank unit = ColorUnitRegs(colorId, ctx);
+    _HalDispColorSetBrightnessEn(unit);
+    _HalDispColorSetBrightness(unit, config->brightness);
     return true;
 }
 
