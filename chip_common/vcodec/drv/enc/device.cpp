@@ -51,9 +51,18 @@ void SetDefaults(VpuEncOpenParam& config, Standard standard) {
     config.motionResponseLevel = 5;
 }
 
+// H.264 is encoded only by the product of this chip, H.265 by every one.
+bool Encodes(Standard standard) {
+    return standard == Standard::H265 || (standard == Standard::H264 && VPU_GetProductId() == kProductId);
+}
+
 void PrepareChannel(CodecChannel& base, Standard standard) {
     auto& channel = static_cast<EncChannel&>(base);
-    SetDefaults(*channel.config, standard);
+    if (Encodes(standard)) {
+        SetDefaults(*channel.config, standard);
+    } else {
+        VEN_ERROR(kLog, "Invalid codec standard mode: bitFormat(%d) ", Raw(standard));
+    }
     initVuiInfo(channel);
     initSeiInfo(channel, standard);
     channel.sourceSize = kDefaultSize;
