@@ -11,12 +11,19 @@
 
 #include <span>
 
-#include "base/owner.h"
 #include "tests/support/board.h"
 
 namespace camera {
 
 using vemo::test::Board;
+
+// Each stage owns an engine's set-up, which a copy would tear down twice.
+class Pinned {
+public:
+    Pinned() = default;
+    Pinned(const Pinned&) = delete;
+    Pinned& operator=(const Pinned&) = delete;
+};
 
 // A picture in the chip's memory: a plane of luma, and behind it one of interleaved chroma at half the size.
 struct Nv12Picture {
@@ -32,7 +39,7 @@ struct Nv12Picture {
 };
 
 // A command queue. The stages append a frame's register writes and waits to it, and the hardware runs them.
-class Queue : vemo::Pinned {
+class Queue : Pinned {
 public:
     explicit Queue(Board& board);
     ~Queue();
@@ -49,7 +56,7 @@ private:
 };
 
 // The sensor and the video input, which writes raw frames into a ring of buffers.
-class Capture : vemo::Pinned {
+class Capture : Pinned {
 public:
     Capture(Board& board, VifRect crop);
     ~Capture();
@@ -70,7 +77,7 @@ private:
 };
 
 // Makes raw frames into pictures, and steers the sensor's exposure and its own white balance by what it sees.
-class Isp : vemo::Pinned {
+class Isp : Pinned {
 public:
     Isp(Board& board, const Capture& capture);
     ~Isp();
@@ -83,7 +90,7 @@ private:
     VemoVpeIspInstance* _instance = nullptr;
 };
 
-class Scaler : vemo::Pinned {
+class Scaler : Pinned {
 public:
     Scaler(const Nv12Picture& from, const Nv12Picture& to);
     ~Scaler();
@@ -95,7 +102,7 @@ private:
     SclProcessConfig _frame{};
 };
 
-class JpegEncoder : vemo::Pinned {
+class JpegEncoder : Pinned {
 public:
     JpegEncoder(Board& board, const Nv12Picture& from);
     ~JpegEncoder();
