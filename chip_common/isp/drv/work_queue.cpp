@@ -2,11 +2,13 @@
 
 #include <vemo/isp.h>
 
+#include <algorithm>
+
 #include "base/atomic.h"
 #include "base/log.h"
 #include "base/memory.h"
-#include "base/sync.h"
 #include "base/thread.h"
+#include "base/work_ring.h"
 
 namespace vemo::isp {
 namespace {
@@ -24,19 +26,9 @@ struct IspDriverThreadWqEntry {
     bool valid;
 };
 
-// The adding and the taking side meet only in `pending`, so the interrupt never waits for the thread. What resets or
-// frees the ring takes both locks.
 struct IspDriverThreadWqPool {
-    SpinLock addLock;
-    u32 writeIndex = 0;
-
-    Mutex takeLock;
-    u32 readIndex = 0;
-
-    Atomic<u32> pending;
-    CamOsTsem posted{};
+    WorkRing<IspDriverThreadWqEntry, kRingEntries> ring;
     Slot<Buffer<IspDriverThreadWqEntry>> storage;
-    IspDriverThreadWqEntry* ring = nullptr;
     Slot<Thread> thread;
     Atomic<bool> stop;
 
@@ -49,52 +41,17 @@ using Pool = IspDriverThreadWqPool;
 constinit Pool _g_tIspDriverThreadWqPool;
 
 s32 IspDriverThreadWqAdd(Pool& pool, IspCallback function, void* data, u32 eventWord) {
-    const Guard guard(pool.addLock);
-    if (pool.ring == nullptr || pool.pending.Load() >= kRingEntries) {
-        return -1;
-    }
-    pool.ring[pool.writeIndex] = {function, data, eventWord, true};
-    pool.writeIndex = (pool.writeIndex + 1) % kRingEntries;
-    const u32 pending = pool.pending.Add(1);
-    CamOsTsemUp(&pool.posted);
-    return static_cast<s32>(pending);
+    // A full ring and a missing one are one failure to the interrupt.
+    return std::max(pool.ring.Post({function, data, eventWord, true}), s32{-1});
 }
 
 bool IspDriverThreadWqGet(Pool& pool, IspDriverThreadWqEntry& entry) {
-    const Guard guard(pool.takeLock);
-    if (pool.pending.Load() == 0 || !pool.ring[pool.readIndex].valid) {
-        return false;
-    }
-    entry = pool.ring[pool.readIndex];
-    pool.ring[pool.readIndex].valid = false;
-    pool.readIndex = (pool.readIndex + 1) % kRingEntries;
-    pool.pending.Subtract(1);
-    return true;
+    return pool.ring.Take(entry) >= 0;
 }
-
-// Keeps both sides away from the ring.
-struct RingGuard {
-    explicit RingGuard(Pool& pool) : take(pool.takeLock), add(pool.addLock) {}
-
-    Guard<Mutex> take;
-    Guard<SpinLock> add;
-};
 
 // Drops what is pending.
-void IspDriverThreadWqClean(Pool& pool, const RingGuard&) {
-    pool.pending.Store(0);
-    pool.writeIndex = 0;
-    pool.readIndex = 0;
-    if (pool.ring != nullptr) {
-        std::fill_n(pool.ring, kRingEntries, IspDriverThreadWqEntry{});
-    }
-}
-
-// Null makes every add fail.
-void UseRing(Pool& pool, IspDriverThreadWqEntry* ring) {
-    const RingGuard guard(pool);
-    pool.ring = ring;
-    IspDriverThreadWqClean(pool, guard);
+void IspDriverThreadWqClean(Pool& pool) {
+    pool.ring.Flush();
 }
 
 // One wake-up takes everything, so the wake-ups of the later entries find the ring empty.
@@ -109,7 +66,7 @@ void Drain(Pool& pool) {
 void* IspDriverThreadWqProc(void* argument) {
     Pool& pool = *static_cast<Pool*>(argument);
     do {
-        const int result = CamOsTsemTimedDown(&pool.posted, kWaitMs);
+        const int result = pool.ring.Wait(kWaitMs);
         if (result == CAM_OS_OK) {
             ++pool.workCounter;
             Drain(pool);
@@ -127,13 +84,13 @@ void* IspDriverThreadWqProc(void* argument) {
 
 void IspDriverThreadWqInit(Pool& pool) {
     pool.stop.Store(false);
-    CamOsTsemInit(&pool.posted, 0);
+    pool.ring.OpenSemaphore();
 
     IspDriverThreadWqEntry* ring = pool.storage.Emplace(kRingEntries).data();
     VEMO_LOG_IF(ring == nullptr, "\n[%s] tWorks Alloc FAIL ======------", kThreadName);
     // Without a thread the ring would only fill up; posts that fail are at least reported.
     if (pool.thread.Emplace().Start(kThreadName, kThreadPriority, IspDriverThreadWqProc, &pool)) {
-        UseRing(pool, ring);
+        pool.ring.Use(ring);
     }
 }
 
@@ -142,14 +99,14 @@ void IspDriverThreadWqRelease(Pool& pool) {
         return;
     }
     pool.stop.Store(true);
-    CamOsTsemUp(&pool.posted);
+    pool.ring.Wake();
     CamOsMsSleep(kStopGraceMs);
     pool.thread.Reset();
     pool.stop.Store(false);
 
-    UseRing(pool, nullptr);
+    pool.ring.Use(nullptr);
     pool.storage.Reset();
-    CamOsTsemDeinit(&pool.posted);
+    pool.ring.CloseSemaphore();
 }
 
 }  // namespace
@@ -171,11 +128,11 @@ s32 IspDriverThreadWqAddInISR(IspCallback function, void* data, u32 eventWord) {
 using namespace vemo::isp;
 
 void IspDriverThreadWqFlush() {
-    IspDriverThreadWqClean(_g_tIspDriverThreadWqPool, RingGuard(_g_tIspDriverThreadWqPool));
+    IspDriverThreadWqClean(_g_tIspDriverThreadWqPool);
 }
 
 u32 IspDriverThreadWqStatusNumWorks() {
-    return _g_tIspDriverThreadWqPool.pending.Load();
+    return _g_tIspDriverThreadWqPool.ring.Pending();
 }
 
 u32 IspDriverThreadWqStatusWorkCounter() {

@@ -1,47 +1,31 @@
 #include "ispmid/drv/thread_queue.h"
 
-#include <algorithm>
-
 #include "base/log.h"
+#include "base/memory.h"
 #include "ispmid/drv/modes.h"
 
 namespace vemo::ispmid {
 namespace {
 
 constexpr u32 kThreadPriority = 99;
-constexpr u32 kSlots = 256;
 constexpr u32 kWaitMs = 5000;
 
 // Answers the number of calls still pending, or -1.
 s32 IspMidThreadWqGet(IspMidThreadWq& queue, IspMidThreadWqItem& item) {
-    const Guard guard(queue.takeLock);
-    if (queue.pending.Load() == 0 || !queue.slots[queue.readIndex].valid) {
-        return kFailed;
-    }
-    item = queue.slots[queue.readIndex];
-    queue.slots[queue.readIndex].valid = false;
-    queue.readIndex = (queue.readIndex + 1) % kSlots;
-    return static_cast<s32>(queue.pending.Subtract(1));
+    static_assert(kFailed == decltype(queue.ring)::kNone);
+    return queue.ring.Take(item);
 }
 
 // Drops what is pending, and goes on with `slots`, which may be null.
 void IspMidThreadWqClean(IspMidThreadWq& queue, IspMidThreadWqItem* slots) {
-    const Guard takeGuard(queue.takeLock);
-    const Guard postGuard(queue.postLock);
-    queue.pending.Store(0);
-    queue.writeIndex = 0;
-    queue.readIndex = 0;
-    queue.slots = slots;
-    if (slots != nullptr) {
-        std::fill_n(slots, kSlots, IspMidThreadWqItem{});
-    }
+    queue.ring.Use(slots);
 }
 
 // One wake-up takes everything, so the wake-ups of the later calls find nothing.
 void* IspMidThreadWqProc(void* argument) {
     IspMidThreadWq& queue = *static_cast<IspMidThreadWq*>(argument);
     do {
-        const int result = CamOsTsemTimedDown(&queue.posted, kWaitMs);
+        const int result = queue.ring.Wait(kWaitMs);
         if (result != CAM_OS_OK && result != CAM_OS_TIMEOUT) {
             CamOsPrintf("\n[IspMidThreadWq] Wait Unknown, CamOsTsemTimedDown() = %d", result);
             break;
@@ -57,8 +41,9 @@ void* IspMidThreadWqProc(void* argument) {
 
 void IspMidThreadWqInit(IspMidThreadWq& queue) {
     queue.stop.Store(false);
-    CamOsTsemInit(&queue.posted, 0);
+    queue.ring.OpenSemaphore();
 
+    constexpr u32 kSlots = decltype(queue.ring)::kSize;
     auto* slots = static_cast<IspMidThreadWqItem*>(CamOsMemCalloc(kSlots, sizeof(IspMidThreadWqItem)));
     VEMO_LOG_IF(slots == nullptr, "\n[%s] tWorks Alloc FAIL ======------", __func__);
     IspMidThreadWqClean(queue, slots);
@@ -67,32 +52,25 @@ void IspMidThreadWqInit(IspMidThreadWq& queue) {
 
 void IspMidThreadWqDeinit(IspMidThreadWq& queue) {
     queue.stop.Store(true);
-    CamOsTsemUp(&queue.posted);
+    queue.ring.Wake();
     queue.thread.Reset();
 
-    IspMidThreadWqItem* slots = queue.slots;
+    IspMidThreadWqItem* slots = queue.ring.Entries();
     IspMidThreadWqClean(queue, nullptr);
     CamOsMemRelease(slots);
-    CamOsTsemDeinit(&queue.posted);
+    queue.ring.CloseSemaphore();
 }
 
 s32 IspMidThreadWqAdd(IspMidThreadWq& queue, void (*function)(u32, u32), u32 pad, u32 pipe) {
-    const Guard guard(queue.postLock);
-    if (function == nullptr || queue.slots == nullptr) {
+    if (function == nullptr) {
         return kFailed;
     }
-    if (queue.pending.Load() >= kSlots) {
-        return kThreadQueueFull;
-    }
-    queue.slots[queue.writeIndex] = {function, pad, pipe, true};
-    queue.writeIndex = (queue.writeIndex + 1) % kSlots;
-    const u32 pending = queue.pending.Add(1);
-    CamOsTsemUp(&queue.posted);
-    return static_cast<s32>(pending);
+    static_assert(kFailed == decltype(queue.ring)::kNoRing);
+    return queue.ring.Post({function, pad, pipe, true});
 }
 
 void IspMidThreadWqFlush(IspMidThreadWq& queue) {
-    IspMidThreadWqClean(queue, queue.slots);
+    IspMidThreadWqClean(queue, queue.ring.Entries());
 }
 
 }  // namespace vemo::ispmid

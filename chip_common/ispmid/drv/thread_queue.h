@@ -2,9 +2,8 @@
 #pragma once
 
 #include "base/atomic.h"
-#include "base/memory.h"
-#include "base/sync.h"
 #include "base/thread.h"
+#include "base/work_ring.h"
 
 namespace vemo::ispmid {
 
@@ -15,23 +14,13 @@ struct IspMidThreadWqItem {
     bool valid;
 };
 
-// The posting and the taking side meet only in `pending`, so the interrupt never waits for the thread. What resets or
-// frees the slots takes both locks.
 struct IspMidThreadWq {
-    SpinLock postLock;
-    u32 writeIndex = 0;
-
-    Mutex takeLock;
-    u32 readIndex = 0;
-
-    Atomic<u32> pending;
-    CamOsTsem posted{};
-    IspMidThreadWqItem* slots = nullptr;
+    WorkRing<IspMidThreadWqItem, 256> ring;
     Slot<Thread> thread;
     Atomic<bool> stop;
 };
 
-constexpr s32 kThreadQueueFull = -2;
+constexpr s32 kThreadQueueFull = decltype(IspMidThreadWq::ring)::kFull;
 
 void IspMidThreadWqInit(IspMidThreadWq& queue);
 // Waits for the running call, so the caller must not hold the core mutex.
