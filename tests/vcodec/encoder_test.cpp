@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "tests/vcodec/vcodec_rig.h"
+#include "vcodec/drv/enc/channel.h"
 
 namespace vemo::test {
 namespace {
@@ -170,6 +171,24 @@ TEST_P(Encoder, UserDataGoesOutOnceAsAnSeiUnit) {
     EXPECT_EQ(channel.Collect().value().userData, Bytes());
     EXPECT_EQ(Encode().userData, unit);
     EXPECT_EQ(Encode().userData, Bytes());
+}
+
+// The messages go to the firmware in the channel's common buffer, which a new stream gets afresh.
+TEST_P(Encoder, SeiMessagesOutliveARestartOfTheStream) {
+    StartStream();
+    VencH264SeiParam h264{.payloadType = VEMO_VENC_SEI_PIC_TIMING};
+    h264.picTiming.dpb_output_delay = 9;
+    VencH265SeiParam h265{.payloadType = VEMO_VENC_SEI_PIC_TIMING};
+    h265.picTiming.pic_dpb_output_delay = 9;
+    ASSERT_EQ(GetParam() ? channel.Set(E_VEMO_KHE_SEI, h265) : channel.Set(E_VEMO_KFE_SEI, h264), 0);
+    ASSERT_EQ(channel.StreamOff() | channel.StreamOn(), 0);
+
+    const vcodec::EncChannel& state = *channel.handle;
+    const auto handedOver = [&](const auto& record) {
+        const u8* at = state.common.sei.virt_addr + offsetof(std::decay_t<decltype(record)>, picTiming);
+        return record.picTiming.present == 1 && std::memcmp(at, &record.picTiming, sizeof record.picTiming) == 0;
+    };
+    EXPECT_TRUE(GetParam() ? handedOver(state.h265Sei) : handedOver(state.h264Sei));
 }
 
 TEST_P(Encoder, VuiTimingFollowsTheFrameRate) {

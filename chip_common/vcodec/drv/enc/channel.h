@@ -191,6 +191,7 @@ void initSeiInfo(EncChannel& channel, Standard standard);
 // Leaves the buffer empty when there is no memory.
 void allocInstCommonInfo(EncChannel& channel);
 s32 copyVuiInfo(EncChannel& channel);
+void RestoreSeiInfo(EncChannel& channel);
 // After the frame rate may have changed.
 void RefreshVuiTiming(EncChannel& channel);
 

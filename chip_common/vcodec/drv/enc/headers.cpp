@@ -110,11 +110,26 @@ s32 SendVui(EncChannel& channel, Record& record) {
 
 // Flushes only the message that has changed.
 template <typename Record>
-void copySeiInfo(const VpuBuffer& buffer, const Record& record, u32 payloadType) {
+s32 copySeiInfo(const VpuBuffer& buffer, const Record& record, u32 payloadType) {
+    if (buffer.size == 0) {
+        VEN_ERROR(kLog, "%s:%d sei buf not allocated", __func__, __LINE__);
+        return -1;
+    }
     if (payloadType == VEMO_VENC_SEI_BUFFERING_PERIOD) {
         CopyOut(buffer.virt_addr + offsetof(Record, bufferingPeriod), record.bufferingPeriod);
     } else if (payloadType == VEMO_VENC_SEI_PIC_TIMING) {
         CopyOut(buffer.virt_addr + offsetof(Record, picTiming), record.picTiming);
+    }
+    return 0;
+}
+
+template <typename Record>
+void CopyStoredSei(const VpuBuffer& buffer, const Record& record) {
+    if (record.bufferingPeriod.present != 0) {
+        copySeiInfo(buffer, record, VEMO_VENC_SEI_BUFFERING_PERIOD);
+    }
+    if (record.picTiming.present != 0) {
+        copySeiInfo(buffer, record, VEMO_VENC_SEI_PIC_TIMING);
     }
 }
 
@@ -222,6 +237,15 @@ void allocInstCommonInfo(EncChannel& channel) {
     common.vui = common.whole.Slice(0, vuiBytes);
     common.sei = common.whole.Slice(vuiBytes, kSeiBytes);
     common.userData = common.whole.Slice(vuiBytes + kSeiBytes, UserDataRoom(kMaxUserData));
+}
+
+// A stream that starts again has a new common buffer, which knows nothing yet of the messages the caller has set.
+void RestoreSeiInfo(EncChannel& channel) {
+    if (channel.IsH264()) {
+        CopyStoredSei(channel.common.sei, channel.h264Sei);
+    } else {
+        CopyStoredSei(channel.common.sei, channel.h265Sei);
+    }
 }
 
 s32 copyVuiInfo(EncChannel& channel) {

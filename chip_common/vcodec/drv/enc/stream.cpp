@@ -218,6 +218,7 @@ s32 StartStreaming(EncChannel& channel) {
     if (channel.config->vuiPresent != 0) {
         channel.config->vuiPresent = copyVuiInfo(channel) == 0;
     }
+    RestoreSeiInfo(channel);
     channel.state = EncState::Streaming;
     return VEMO_CODEC_OK;
 }
