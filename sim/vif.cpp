@@ -79,9 +79,16 @@ u32 Vif::Peek(u32 group, u32 index) const {
 }
 
 void Vif::HookIndirectRegisters(u32 group) {
+    // A sub-channel or function that the block does not have selects nothing: writes are lost, reads give 0.
     const auto selected = [this, group]() -> std::array<u32, 4>& {
         const u32 control = Peek(group, kIndirectControl);
-        return _channels[group][BitsOf(control, 0, 1)].indirect[BitsOf(control, 9, 10)];
+        const u32 subChannel = BitsOf(control, 0, 3);
+        const u32 function = BitsOf(control, 9, 12);
+        if (subChannel >= 4 || function >= 4) {
+            _nowhere = {};
+            return _nowhere;
+        }
+        return _channels[group][subChannel].indirect[function];
     };
     _chip.registers.OnWrite(At(group, kIndirectControl), [this, group, selected](const RegisterWrite& write) {
         for (u32 word = 0; (write.OnesWritten() & kWriteStrobe) != 0 && word < 4; ++word) {
@@ -115,8 +122,14 @@ void Vif::HookInterrupts(u32 group) {
 
 void Vif::HookCounters(u32 group) {
     _chip.registers.OnRead(At(group, kCroppedPixels), At(group, kTotalLines), [this, group](u32 address, u32 stored) {
-        const Size& cropped = _channels[group][BitsOf(Peek(group, kCounterSelect), 0, 1)].cropped;
-        const Size& total = _channels[group][BitsOf(Peek(group, kCounterSelect), 8, 9)].total;
+        const auto counted = [this, group](u32 low) {
+            const u32 subChannel = BitsOf(Peek(group, kCounterSelect), low, low + 3);
+            return subChannel < 4 ? &_channels[group][subChannel] : nullptr;
+        };
+        const SubChannel* croppedBy = counted(0);
+        const SubChannel* totalBy = counted(8);
+        const Size cropped = croppedBy != nullptr ? croppedBy->cropped : Size{};
+        const Size total = totalBy != nullptr ? totalBy->total : Size{};
         const u32 channelsOnBus = BitsOf(Peek(group, kItuControl), 8, 9) + 1;
         switch ((address - At(group, 0)) / 2) {
         case kCroppedPixels:

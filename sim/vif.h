@@ -56,6 +56,7 @@ private:
     Chip& _chip;
     WriteDmas& _dmas;
     std::array<std::array<SubChannel, 4>, 4> _channels;
+    std::array<u32, 4> _nowhere{};
     std::array<u32, 4> _raised{};
     std::vector<std::function<void(u32, const Picture&)>> _listeners;
 };

@@ -1,0 +1,235 @@
+// The register layer's maps and fields, for what the chip model only stores: pins, clocks, resets and DMA settings.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "sim/vif.h"
+#include "tests/support/board.h"
+#include "vif/hal/ids.h"
+#include "vif/hal/input.h"
+#include "vif/hal/interrupts.h"
+#include "vif/hal/pads.h"
+#include "vif/hal/pixel_clock.h"
+#include "vif/hal/wdma.h"
+
+namespace vemo::test {
+namespace {
+
+using namespace vif;
+using sim::BitOf;
+using sim::RegisterAt;
+using Registers = std::map<u32, u32>;
+
+constexpr u32 kUntouched = 0xDEAD;
+
+TEST(VifIdMaps, EachMapTakesItsRangeAndLeavesItsResultAloneOtherwise) {
+    const auto port0 = [](u32 pipe, u32* id) { return HalVif_GetPipePort2ISRCBID(pipe, 0, id); };
+    const auto port1 = [](u32 pipe, u32* id) { return HalVif_GetPipePort2ISRCBID(pipe, 1, id); };
+    const auto port2 = [](u32 pipe, u32* id) { return HalVif_GetPipePort2ISRCBID(pipe, 2, id); };
+    const struct {
+        const char* map;
+        std::function<int(u32, u32*)> function;
+        u32 input;
+        int result;
+        u32 output;
+    } kCases[] = {
+        {"channel to physical", HalVif_ChnID2PhyChn, 15, 0, 15},
+        {"channel to physical", HalVif_ChnID2PhyChn, 16, -1, kUntouched},
+        {"physical to channel", HalVif_PhyChn2ChnID, 16, -1, kUntouched},
+        {"channel to device", HalVif_ChnID2DevID, 16, -1, kUntouched},
+        {"device to channel", HalVif_DevID2ChnID, 16, -1, kUntouched},
+        {"device to group", HalVif_DevID2GroupID, 13, 0, 3},
+        {"device to group", HalVif_DevID2GroupID, 16, -1, kUntouched},
+        {"group to device", HalVif_GroupID2DevID, 3, 0, 12},
+        {"group to device", HalVif_GroupID2DevID, 4, -1, kUntouched},
+        {"pad to channel", HalVif_GetChnBySNRPadID, 1, 0, 8},
+        {"pad to channel", HalVif_GetChnBySNRPadID, 2, 0, 4},
+        {"pad to device", HalVif_GetDevIDBySNRPadID, 3, 0, 12},
+        {"pad to device", HalVif_GetDevIDBySNRPadID, 4, -1, kUntouched},
+        {"group to pad", HalVif_GetSNRPadIDByGroupID, 2, 0, 1},
+        {"group to pad", HalVif_GetSNRPadIDByGroupID, 1, 0, 2},
+        {"group to pad", HalVif_GetSNRPadIDByGroupID, 4, -1, kUntouched},
+        {"pipe to source, port 0", port0, 3, 0, 3},
+        {"pipe to source, port 0", port0, 5, 0, 41},
+        {"pipe to source, port 1", port1, 0, 0, 44},
+        {"pipe to source, port 1", port1, 5, 0, 49},
+        {"pipe to source, port 0", port0, 8, -1, kUntouched},
+        {"pipe to source, port 2", port2, 3, -1, kUntouched},
+    };
+    for (const auto& [map, function, input, result, output] : kCases) {
+        u32 mapped = kUntouched;
+        EXPECT_EQ(function(input, &mapped), result) << map << " " << input;
+        EXPECT_EQ(mapped, output) << map << " " << input;
+        EXPECT_EQ(function(input, nullptr), -1) << map << " " << input;
+    }
+}
+
+// The registers whose value the call has changed, by address.
+Registers Changes(const Board& board, const std::function<void()>& call) {
+    Registers before;
+    for (const auto& [address, value] : board.chip.registers.Snapshot()) {
+        before[address] = value;
+    }
+    call();
+    Registers changed;
+    for (const auto& [address, value] : board.chip.registers.Snapshot()) {
+        if (!before.contains(address) || before.at(address) != value) {
+            changed[address] = value;
+        }
+        before.erase(address);
+    }
+    for (const auto& [address, value] : before) {
+        changed[address] = 0;
+    }
+    return changed;
+}
+
+class VifRegisterLayerTest : public testing::Test {
+protected:
+    VifRegisterLayerTest() {
+        board.chip.Get<sim::Vif>();
+        board.Load();
+    }
+
+    // What the chip reads back through a group's indirect window.
+    std::array<u32, 4> ReadBack(u32 group, u32 subChannel, u32 function) {
+        board.chip.registers.Write(RegisterAt(0x1304 + group, 0x40), 0x8000 | function << 9 | subChannel);
+        board.chip.registers.Write(RegisterAt(0x1304 + group, 0x3E), 0);
+        std::array<u32, 4> words{};
+        for (u32 word = 0; word < 4; ++word) {
+            words[word] = board.chip.registers.Peek(0x1304 + group, 0x46 + word);
+        }
+        return words;
+    }
+
+    Board board;
+};
+
+TEST(VifRegisterLayer, PinsClocksAndDmaSettingsLandInTheirFields) {
+    const auto at = RegisterAt;
+    const auto setMclk = [](u32 pad, u32 rate, int result) {
+        return [=] { EXPECT_EQ(HalVif_SetMCLK(pad, true, rate), result); };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        Registers expected;
+    } kCases[] = {
+        {"reset of a group's second channel", [] { HalVif_SensorReset(5, 1); }, {}},
+        {"reset of group 1", [] { HalVif_SensorReset(4, 1); }, {{at(0x1305, 0x00), 0x0004}}},
+        {"RGB input of a group's third channel", [] { HalVif_SensorRgbIn(6, 1); }, {}},
+        {"RGB input of group 1", [] { HalVif_SensorRgbIn(4, 1); }, {{at(0x1305, 0x06), 0x1000}}},
+        {"MCLK of pad 2 at 24 MHz", setMclk(2, 24000, 0), {{at(0x1038, 0x65), 0x001D}}},
+        {"MCLK of pad 2 at an unknown rate", setMclk(2, 25000, -1), {{at(0x1038, 0x65), 0x0001}}},
+        {"MCLK of pad 3 at 37.125 MHz", setMclk(3, 37125, 0), {{at(0x1038, 0x66), 0x2D00}}},
+        {"MCLK of pad 4", setMclk(4, 24000, -1), {}},
+        {"pixel clock of group 1 from pad 1",
+         [] { HalVif_SetPclkSource(4, 1, false, true); },
+         {{at(0x113A, 0x28), 0x0900}}},
+        {"pixel clock of a second channel", [] { HalVif_SetPclkSource(5, 1, false, true); }, {}},
+        {"parallel pad 1 into group 1",
+         [] { HalVif_ParallelPclkSrc(1, 4); },
+         {{at(0x113A, 0x27), 0x0C00}, {at(0x113A, 0x28), 0x1818}}},
+        {"BT656 clocks of group 2",
+         [] { HalVif_BT656DE2MX(2); },
+         {{at(0x113A, 0x27), 0x000C}, {at(0x113A, 0x28), 0x0040}, {at(0x113A, 0x29), 0x0060}}},
+        {"BT656 source of group 2",
+         [] { HalVif_SelectSource(8, InputSource::Bt656); },
+         {{at(0x1306, 0x00), 0x0400}, {at(0x1306, 0x34), 0x0008}}},
+        {"BT656 source of group 3", [] { HalVif_SelectSource(12, InputSource::Bt656); }, {{at(0x1307, 0x00), 0x0400}}},
+        {"BT1120 source of group 0",
+         [] { HalVif_SelectSource(0, InputSource::Bt1120); },
+         {{at(0x1304, 0x00), 0x0400}, {at(0x1304, 0x3C), 0x0002}}},
+        {"four double-edge channels on group 1",
+         [] { HalVif_ITU_TDMConfig(1, kVifMultiplexFour, kVifClockDoubleEdge); },
+         {{at(0x1305, 0x3C), 0x0344}}},
+        {"the last FIFO joins group 3",
+         [] { EXPECT_EQ(HalVif_SetIOPad(3, kPadBusBt656, 0), 0); },
+         {{at(0x1303, 0x00), 0x0010}}},
+        {"an unknown precision", [] { EXPECT_EQ(VifIsp_WDMASetPitch(0, 1920, 1080, DmaPrecision{9}), -1); }, {}},
+        {"no second address",
+         [] { VifIsp_WDMABase1Addr(3, BusAddr{0}); },
+         {{at(0x1308, 0x6E), 0x00FF}, {at(0x1308, 0x6F), 0x8000}}},
+        {"a high-priority threshold above 31", [] { VifIsp_WDMAReqHighPriThd(0, 40); }, {{at(0x1308, 0x0C), 0x1F00}}},
+        {"raw store of DMA 7", [] { VifIsp_RAW_Store_Mode(7, 0, true); }, {{at(0x1302, 0x12), 0x1000}}},
+        {"raw store of DMA 9", [] { VifIsp_RAW_Store_Mode(9, 0, true); }, {{at(0x1302, 0x13), 0x0002}}},
+        {"raw store in another mode", [] { VifIsp_RAW_Store_Mode(5, 1, true); }, {}},
+        {"real-time input 2 of the ISP", [] { VifIsp_EnableISP(2, true); }, {{at(0x1302, 0x05), 0x0004}}},
+        {"real-time input 3 of the ISP", [] { VifIsp_EnableISP(3, true); }, {}},
+    };
+    for (const auto& [what, call, expected] : kCases) {
+        Board board;
+        board.chip.Get<sim::Vif>();
+        board.Load();
+        EXPECT_EQ(Changes(board, call), expected) << what;
+    }
+}
+
+TEST_F(VifRegisterLayerTest, TheMclkCapabilityAndThePadInputsFollowTheBoard) {
+    HalVifSetMCLKSupport(0, kOptionalMclkKhz, 0);
+    EXPECT_EQ(HalVif_QueryMCLK(0, kOptionalMclkKhz), -1);
+    HalVifSetMCLKSupport(0, kOptionalMclkKhz, 1);
+    EXPECT_EQ(HalVif_QueryMCLK(0, kOptionalMclkKhz), 0);
+    EXPECT_EQ(HalVif_QueryMCLK(1, kOptionalMclkKhz), -1);
+    EXPECT_EQ(HalVif_QueryMCLK(1, 21600), 0);
+
+    // MIPI mode 2 of pad 0 uses the pins of registers 0x21 to 0x26.
+    board.chip.registers.Poke(RegisterAt(0x103C, 0x69), 2);
+    Registers expected;
+    for (u32 pin = 0x21; pin <= 0x26; ++pin) {
+        expected[RegisterAt(0x103E, pin)] = 0x50;
+    }
+    EXPECT_EQ(Changes(board, [] { HalVifDataIeConfig(0, true); }), expected);
+}
+
+TEST_F(VifRegisterLayerTest, TheIndirectWindowKeepsEachSubChannelsWords) {
+    HalVif_Crop(9, 16, 8, 1280, 720);
+    EXPECT_THAT(ReadBack(2, 1, 2), testing::ElementsAre(16, 1295, 8, 727));
+    EXPECT_THAT(ReadBack(2, 0, 2), testing::Each(0));
+
+    // The decimation takes bits 8-11 of the format word and leaves the format in bits 0-7 alone.
+    HalVif_SensorFormatGroup(0, 1, 2, kCode12Bits);
+    HalVif_FrameMask(0, kVifRateThreeQuarters);
+    EXPECT_EQ(ReadBack(0, 0, 1)[0], 0xC39u);
+    board.TakeLog();
+    HalVif_FrameMask(0, kVifRateQuarter);
+    EXPECT_EQ(ReadBack(0, 0, 1)[0], 0x039u);
+    EXPECT_TRUE(board.Logged("unsupport frame rate"));
+
+    HalVif_Vif2IspLineCnt0(5, 700);
+    HalVif_Vif2IspLineCnt1(5, 900);
+    HalVif_Vif2IspPixCnt(5, 0x123456);
+    EXPECT_THAT(ReadBack(1, 1, 3), testing::ElementsAre(700, 900, 0x3456, 0x12));
+}
+
+TEST_F(VifRegisterLayerTest, ResetsAndClearsArePulses) {
+    const auto& writes = board.chip.registers.Trace();
+    const auto pulses = [&](u32 address, u32 bit) {
+        std::vector<bool> levels;
+        for (const sim::RegisterWrite& write : writes) {
+            if (write.address == address && BitOf(write.Rising() | write.Falling(), bit)) {
+                levels.push_back(BitOf(write.value, bit));
+            }
+        }
+        return levels;
+    };
+    board.chip.registers.Poke(RegisterAt(0x1302, 0x09), 0x0078);
+    board.chip.registers.Poke(RegisterAt(0x1342, 0x46), 0x0002);
+
+    VifIsp_WDMAReset(5);
+    EXPECT_THAT(pulses(RegisterAt(0x1302, 0x09), 4), testing::ElementsAre(false, true));
+    EXPECT_THAT(pulses(RegisterAt(0x1342, 0x46), 1), testing::IsEmpty());
+    VifIsp_WDMAReset(9);
+    EXPECT_THAT(pulses(RegisterAt(0x1302, 0x09), 5), testing::ElementsAre(false, true));
+    EXPECT_THAT(pulses(RegisterAt(0x1342, 0x46), 1), testing::ElementsAre(false, true));
+
+    HalVif_ITU_TDM_IrqClr(6, 3);
+    const auto clear = std::ranges::find(writes, RegisterAt(0x1305, 0x6A), &sim::RegisterWrite::address);
+    ASSERT_NE(clear, writes.end());
+    EXPECT_EQ(clear->OnesWritten(), 0x300u);
+}
+
+}  // namespace
+}  // namespace vemo::test
