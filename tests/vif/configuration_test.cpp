@@ -5,12 +5,15 @@
 
 #include "isrcb/isrcb.h"
 #include "tests/vif/decoder_rig.h"
+#include "vif/input.h"
 
 namespace vemo::test {
 namespace {
 
 using sim::BitOf;
 using sim::BitsOf;
+using vif::DrvVif_InputMask;
+using vif::kMaskForUpperLayer;
 
 constexpr VifPortAttr kOff{};
 constexpr VifPortAttr kBayerFrames{.enable = 1, .workMode = kVifFrameMode, .pixelFormat = kVifPixelBayerFirst};
@@ -231,6 +234,37 @@ TEST_F(VifConfigurationTest, AGroupHoldsOneFifoFullRegistrationAndNeverDropsAnot
     ISRCB_Proc(ISRCB_ID{57});
     EXPECT_EQ(events, 1u);
     EXPECT_EQ(othersEvents, 1u);
+}
+
+TEST_F(VifConfigurationTest, AnInputStaysMaskedWhileAnyRequesterAsksForIt) {
+    const auto masked = [&] { return BitOf(Peek(0x1305, 0x09), 0); };  // group 1, sub-channel 1
+    const struct {
+        u32 requester;
+        bool mask;
+        bool expected;
+    } kSteps[] = {
+        {kMaskForUpperLayer, true, true},
+        {1, true, true},
+        {kMaskForUpperLayer, false, true},
+        {9, false, true},
+        {1, false, false},
+        {9, true, false},
+    };
+    for (const auto& [requester, mask, expected] : kSteps) {
+        DrvVif_InputMask(5, mask, requester);
+        EXPECT_EQ(masked(), expected) << "requester " << requester << (mask ? " masks" : " unmasks");
+    }
+}
+
+TEST_F(VifConfigurationTest, AnHdrPairCannotStartOnTheLastDeviceOfAGroup) {
+    const VifGroupAttr hdr{.interfaceMode = kVifIntfMipi, .hdrMode = kVifHdrVirtualChannel};
+    const VifDevAttr attr{.crop = {0, 0, 1920, 1080}, .pixelFormat = 42, .precision = kVifPrecision10};
+    ASSERT_EQ(Vemo_VIF_GroupSetConfig(1, &hdr, nullptr), 0);
+    const auto& writes = board.chip.registers.Trace();
+    EXPECT_EQ(Vemo_VIF_DevSetConfig(7, &attr), -1);
+    EXPECT_EQ(Vemo_VIF_DevEnable(7), -1);
+    EXPECT_THAT(writes, testing::IsEmpty());
+    EXPECT_EQ(Vemo_VIF_DevSetConfig(6, &attr), 0);
 }
 
 TEST(VifPads, TheBoardsModesReachThePinsOfEachBus) {
