@@ -200,7 +200,7 @@ TEST_F(VifRegisterLayerTest, TheIndirectWindowKeepsEachSubChannelsWords) {
 
     HalVif_Vif2IspLineCnt0(5, 700);
     HalVif_Vif2IspLineCnt1(5, 900);
-    HalVif_Vif2IspPixCnt(5, 0x123456);
+    HalVif_Vif2IspPixCnt(5, 0, 0x123456);
     EXPECT_THAT(ReadBack(1, 1, 3), testing::ElementsAre(700, 900, 0x3456, 0x12));
 }
 

@@ -40,7 +40,8 @@ void HalVif_CropEnable(u32 channel, bool on);
 /// The two lines and the pixel at which the channel interrupts.
 void HalVif_Vif2IspLineCnt0(u32 channel, u32 line);
 void HalVif_Vif2IspLineCnt1(u32 channel, u32 line);
-void HalVif_Vif2IspPixCnt(u32 channel, u32 pixels);
+/// Takes a second argument that it does not read.
+void HalVif_Vif2IspPixCnt(u32 channel, u32 unused, u32 pixels);
 
 /// Fills in the precision code only.
 int HalVif_GetDataPrecInfo(u32 channel, VifChannelInfo* info);

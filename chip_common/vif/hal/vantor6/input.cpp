@@ -190,7 +190,7 @@ void HalVif_Vif2IspLineCnt1(u32 channel, u32 line) {
                  {window.Word(kFirstLine), line, window.Word(kPixelsLow), window.Word(kPixelsHigh)});
 }
 
-void HalVif_Vif2IspPixCnt(u32 channel, u32 pixels) {
+void HalVif_Vif2IspPixCnt(u32 channel, u32 /*unused*/, u32 pixels) {
     constexpr Bits kHighPart{16, 23};
     const IndirectWindow window(channel);
     window.ReadBack(Function::LineCount);
