@@ -309,6 +309,8 @@ TEST(VifProbe, WithoutItsNodeEveryCallFails) {
     EXPECT_EQ(Vemo_VIF_Init(), -1);
     EXPECT_EQ(Vemo_VIF_DevEnable(0), -1);
     EXPECT_EQ(DrvVif_SetIOPad(0, 1, 0), -1);
+    VifChannelInfo info{};
+    EXPECT_EQ(HalVif_GetInfo(0, &info), -1);
 }
 
 TEST_F(VifConfigurationTest, ARemoveInMidCaptureStopsTheDmaAndANewProbeStartsAfresh) {

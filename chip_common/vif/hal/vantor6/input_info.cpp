@@ -1,6 +1,7 @@
 // Reading a channel's input back from the hardware.
 #include <array>
 
+#include "vif/drv/context.h"
 #include "vif/hal/input.h"
 #include "vif/hal/vantor6/indirect.h"
 
@@ -46,9 +47,10 @@ void ShowCounters(u32 channel, PageWriter& page) {
 
 }  // namespace
 
+// Exported, so it answers only once the probe has found the VIF.
 extern "C" int HalVif_GetInfo(u32 channel, VifChannelInfo* info) {
     constexpr u32 kSettleRounds = 5;
-    if (channel >= kChannelCount || info == nullptr) {
+    if (channel >= kChannelCount || info == nullptr || !IsProbed()) {
         return -1;
     }
     const ByteBank block = ChannelBlock(channel);
