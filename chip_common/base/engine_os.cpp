@@ -79,6 +79,25 @@ bool UnlockOsMutex(CamOsMutex& mutex, Caller caller) {
     return true;
 }
 
+bool CreateOsSemaphore(s32& state, CamOsTsem& semaphore, u32 count, Caller caller) {
+    if (CamOsTsemInit(&semaphore, count) != CAM_OS_OK) {
+        state = kOsObjectNone;
+        VEMO_ERROR_AS(caller, "%s %d, Semaphore Create Fail\n");
+        return false;
+    }
+    state = kOsObjectLive;
+    return true;
+}
+
+bool DestroyOsSemaphore(s32& state, CamOsTsem& semaphore, Caller caller) {
+    if (CamOsTsemDeinit(&semaphore) != CAM_OS_OK) {
+        VEMO_ERROR_AS(caller, "%s %d, Semaphore Destroy Fail\n");
+        return false;
+    }
+    state = kOsObjectNone;
+    return true;
+}
+
 u32 StartEngineClock(Clock& clock, u32 rate, bool running) {
     const u32 rounded = clock.RoundRate(rate);
     clock.SetRate(rounded + kRateMarginHz);

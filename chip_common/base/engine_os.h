@@ -27,7 +27,12 @@ bool DestroyOsMutex(s32& state, CamOsMutex& mutex, Caller caller = {});
 bool LockOsMutex(CamOsMutex& mutex, Caller caller = {});
 bool UnlockOsMutex(CamOsMutex& mutex, Caller caller = {});
 
-// The same, with a record of its own.
+// A semaphore that is created and destroyed by hand, in a record that its client owns. These report what the platform
+// refuses.
+bool CreateOsSemaphore(s32& state, CamOsTsem& semaphore, u32 count, Caller caller = {});
+bool DestroyOsSemaphore(s32& state, CamOsTsem& semaphore, Caller caller = {});
+
+// The same as the mutex functions, with a record of its own.
 class OsMutex : Pinned {
 public:
     bool Create(Caller caller = {}) { return CreateOsMutex(_state, _mutex, caller); }

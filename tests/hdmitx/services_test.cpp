@@ -92,6 +92,17 @@ TEST_F(HdmiTest, EventGroups) {
     EXPECT_EQ(DrvHdmitxOsGetEvent(DrvHdmitxOsCreateEventGroup("again")), 0u);
 }
 
+TEST_F(HdmiTest, SemaphoresCountAndKeepTheirState) {
+    DrvHdmitxOsSemaphore semaphore{};
+    ASSERT_TRUE(DrvHdmitxOsCreateSemaphore(&semaphore, 2));
+    EXPECT_EQ(semaphore.id, 1);
+    EXPECT_TRUE(DrvHdmitxOsObtainSemaphore(&semaphore) && DrvHdmitxOsObtainSemaphore(&semaphore));
+    DrvHdmitxOsReleaseSemaphore(&semaphore);
+    EXPECT_TRUE(DrvHdmitxOsObtainSemaphore(&semaphore));
+    EXPECT_TRUE(DrvHdmitxOsDestroySemaphore(&semaphore));
+    EXPECT_EQ(semaphore.id, -1);
+}
+
 TEST_F(HdmiTest, SysfsFiles) {
     board.Load();
     WriteNode(kNodes + "ptgen", "1 18");

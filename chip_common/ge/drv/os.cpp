@@ -36,20 +36,13 @@ bool DrvGeOsReleaseMutex(OsMutex& mutex) {
 }
 
 bool DrvGeOsCreateSemaphore(OsSemaphore& record, u32 count) {
-    if (!Accepted(record.state, CamOsTsemInit(&record.semaphore, count))) {
-        VEMO_ERROR("Semaphore Create Fail\n");
-        return false;
-    }
-    return true;
+    return CreateOsSemaphore(record.state, record.semaphore, count);
 }
 
+// The record counts as gone even when the platform refuses.
 bool DrvGeOsDestroySemaphore(OsSemaphore& record) {
     record.state = kOsObjectNone;
-    if (CamOsTsemDeinit(&record.semaphore) != CAM_OS_OK) {
-        VEMO_ERROR("Semaphore Destroy Fail\n");
-        return false;
-    }
-    return true;
+    return DestroyOsSemaphore(record.state, record.semaphore);
 }
 
 void DrvGeOsObtainSemaphore(OsSemaphore& record) {

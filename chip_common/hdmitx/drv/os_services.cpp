@@ -46,22 +46,11 @@ void DrvHdmitxOsUsDelay(u32 microseconds) {
 }
 
 u32 DrvHdmitxOsCreateSemaphore(DrvHdmitxOsSemaphore* semaphore, u32 count) {
-    if (CamOsTsemInit(&ObjectIn<CamOsTsem>(semaphore->semaphore), count) != CAM_OS_OK) {
-        semaphore->id = kOsObjectNone;
-        VEMO_ERROR("Semaphore Create Fail\n");
-        return false;
-    }
-    semaphore->id = kOsObjectLive;
-    return true;
+    return CreateOsSemaphore(semaphore->id, ObjectIn<CamOsTsem>(semaphore->semaphore), count);
 }
 
 u32 DrvHdmitxOsDestroySemaphore(DrvHdmitxOsSemaphore* semaphore) {
-    if (CamOsTsemDeinit(&ObjectIn<CamOsTsem>(semaphore->semaphore)) != CAM_OS_OK) {
-        VEMO_ERROR("Semaphore Destroy Fail\n");
-        return false;
-    }
-    semaphore->id = kOsObjectNone;
-    return true;
+    return DestroyOsSemaphore(semaphore->id, ObjectIn<CamOsTsem>(semaphore->semaphore));
 }
 
 u32 DrvHdmitxOsObtainSemaphore(DrvHdmitxOsSemaphore* semaphore) {
