@@ -211,6 +211,23 @@ TEST_F(CmdqRing, GivesUpOnABatchAfterASecondAndAHalf) {
     EXPECT_EQ(trace.size(), 4u);
 }
 
+TEST_F(CmdqRing, RefusesASingleWriteAfterASecondAndAHalf) {
+    const CmdqRig queue(board, {.ringBytes = 64});
+    for (u16 value = 1; value <= 6; ++value) {
+        ASSERT_EQ(queue->WriteRegCmdq(queue, kFirst, value), 0);
+    }
+    const Time start = board.Now();
+    EXPECT_EQ(queue->WriteRegCmdqMask(queue, kFirst, 7, 0x00FF), -1);
+    EXPECT_NEAR((board.Now() - start) / 1ms, 1500, 10);
+    EXPECT_TRUE(board.Logged("KDrvCmdqCheckBufferAvail Wait cmdq buffer TimeOut(0)\n"));
+    EXPECT_TRUE(board.Logged("KDrvCmdqWriteCommandMask cmdq buffer isn't available(0)\n"));
+    EXPECT_EQ(queue->GetCurrentCmdqNumber(queue), 6u);
+
+    ASSERT_TRUE(queue.Flush());
+    EXPECT_THAT(OutcomesOf(trace), ElementsAre(Outcome{kFirst, 1}, Outcome{kFirst, 2}, Outcome{kFirst, 3},
+                                               Outcome{kFirst, 4}, Outcome{kFirst, 5}, Outcome{kFirst, 6}));
+}
+
 TEST_F(CmdqRing, AbortDropsOnlyWhatWasNotKickedOff) {
     const CmdqRig queue(board);
     const auto abortThenSend = [&](u16 value) {

@@ -31,7 +31,13 @@ s32 Queue(CmdqPrivData& context, std::span<const Command> commands, const char* 
 }
 
 s32 Queue(CmdqPrivData& context, Command command, const char* caller = __builtin_FUNCTION()) {
-    return Queue(context, std::span{&command, 1}, caller);
+    const Guard guard(context.lock);
+    if (!InsertOne(context, command)) {
+        ReportNoRoom(context, caller);
+        KDrvCmdqPrintfCrashCommand(context);
+        return kFailed;
+    }
+    return kOk;
 }
 
 template <typename Entry>

@@ -61,6 +61,14 @@ public:
         return claimed;
     }
 
+    // Puts one command at the write position and moves past it; the ring must have room for it.
+    constexpr Command& Push(Command command) {
+        Command& slot = _slots[_write];
+        slot = command;
+        _write = _write + 1 == SlotCount() ? 0 : _write + 1;
+        return slot;
+    }
+
     // Calls visit(address, command) for `count` slots from `first` on, going round the end if need be.
     template <typename Visitor>
     constexpr void Visit(u32 first, u32 count, Visitor visit) const {

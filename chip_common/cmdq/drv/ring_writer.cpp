@@ -24,21 +24,30 @@ BusAddr ReadPosition(CmdqPrivData& context) {
     return AddressOfLine(context.progress.hardwareRead);
 }
 
+[[gnu::cold]] void ReportNotRing() {
+    CamOsPrintf("We only support RING_BUFFER_MODE ONLY!\n");
+}
+
 bool CheckRingMode(const CmdqPrivData& context) {
-    if (context.mode != Mode::Ring) {
-        CamOsPrintf("We only support RING_BUFFER_MODE ONLY!\n");
+    if (context.mode != Mode::Ring) [[unlikely]] {
+        ReportNotRing();
         return false;
     }
     return true;
 }
 
-// The slot that the engine fetches next; nothing when it has no ring or has left it.
-std::optional<u32> ReadSlot(CmdqPrivData& context) {
+[[gnu::cold]] void ReportReadOutside(const Ring& ring, BusAddr read) {
+    CamOsPrintf("[CMDQ]check buf rdptr out of buffer range.(0x%x-0x%x-0x%x-0x%x)\n", Raw(read), Raw(ring.Start()),
+                Raw(ring.End()), Raw(ring.WriteAddress()));
+}
+
+// The slot that the engine fetches next; nothing when it has no ring or has left it. This and RoomFor are always
+// inlined, and their messages kept out of line, since every queued command asks them.
+[[gnu::always_inline]] inline std::optional<u32> ReadSlot(CmdqPrivData& context) {
     const Ring& ring = context.ring;
     const BusAddr read = ReadPosition(context);
-    if (!ring.HoldsLine(read)) {
-        CamOsPrintf("[CMDQ]check buf rdptr out of buffer range.(0x%x-0x%x-0x%x-0x%x)\n", Raw(read), Raw(ring.Start()),
-                    Raw(ring.End()), Raw(ring.WriteAddress()));
+    if (!ring.HoldsLine(read)) [[unlikely]] {
+        ReportReadOutside(ring, read);
         return std::nullopt;
     }
     return CheckRingMode(context) ? std::optional(ring.SlotAt(read)) : std::nullopt;
@@ -47,6 +56,11 @@ std::optional<u32> ReadSlot(CmdqPrivData& context) {
 u32 FreeSlots(CmdqPrivData& context) {
     const std::optional<u32> read = ReadSlot(context);
     return read ? context.ring.FreeSlots(*read) : 0;
+}
+
+[[gnu::always_inline]] inline bool RoomFor(CmdqPrivData& context, u32 count) {
+    const std::optional<u32> read = ReadSlot(context);
+    return read && context.ring.Room(*read) >= count;
 }
 
 void ReportSpaceTimeout(const CmdqPrivData& context) {
@@ -61,10 +75,10 @@ void ReportSpaceTimeout(const CmdqPrivData& context) {
     CamOsDumpStack();
 }
 
-// Repeats `probe` while the engine drains the ring, until it answers something other than 0.
+// After a first answer of 0, repeats `probe` while the engine drains the ring, until it answers something else.
 template <typename Probe>
-auto AwaitSpace(const CmdqPrivData& context, Probe probe) {
-    auto space = probe();
+[[gnu::noinline]] auto KeepProbing(const CmdqPrivData& context, Probe probe) {
+    decltype(probe()) space{};
     for (u32 retry = 0; !space && retry < kSpaceRetries; ++retry) {
         CamOsMsSleep(kSpaceRetryMs);
         space = probe();
@@ -73,6 +87,13 @@ auto AwaitSpace(const CmdqPrivData& context, Probe probe) {
         ReportSpaceTimeout(context);
     }
     return space;
+}
+
+// Asks `probe` until it answers something other than 0, or about 1.5 s have passed.
+template <typename Probe>
+auto AwaitSpace(const CmdqPrivData& context, Probe probe) {
+    const auto space = probe();
+    return space ? space : KeepProbing(context, probe);
 }
 
 constexpr Command ToCommand(const Command& command) {
@@ -96,6 +117,11 @@ void TraceCommands(u32 engine, std::span<const Command> commands) {
     }
 }
 
+void TraceWrap(const Ring& ring) {
+    CMDQ_TRACE(kTraceWraps, " cmdq write >= cmdq end(0x%08x-0x%08x)\n", Raw(ring.Start() + ring.Bytes()),
+               Raw(ring.End()));
+}
+
 // Works in runs that end where the ring does, which keeps the wrap test out of the loop over the commands.
 template <typename Entry>
 void InsertEntries(CmdqPrivData& context, std::span<const Entry> entries) {
@@ -115,8 +141,7 @@ void InsertEntries(CmdqPrivData& context, std::span<const Entry> entries) {
             TraceCommands(engine, run);
         }
         if (ring.WriteSlot() == 0) {
-            CMDQ_TRACE(kTraceWraps, " cmdq write >= cmdq end(0x%08x-0x%08x)\n", Raw(ring.Start() + ring.Bytes()),
-                       Raw(ring.End()));
+            TraceWrap(ring);
         }
     }
 }
@@ -171,12 +196,30 @@ u32 KDrvCmdqGetAvailCmdqNumber(CmdqPrivData& context) {
 }
 
 bool HasRoom(CmdqPrivData& context, u32 count) {
-    const std::optional<u32> read = ReadSlot(context);
-    return read && context.ring.Room(*read) >= count;
+    return RoomFor(context, count);
 }
 
 bool AwaitRoom(CmdqPrivData& context, u32 count) {
-    return AwaitSpace(context, [&context, count] { return HasRoom(context, count); });
+    return AwaitSpace(context, [&context, count] { return RoomFor(context, count); });
+}
+
+// AwaitRoom and Insert for a single command, without the loops over a run: most register writes come one by one.
+bool InsertOne(CmdqPrivData& context, Command command) {
+    if (!AwaitRoom(context, 1)) {
+        return false;
+    }
+    Ring& ring = context.ring;
+    const u32 engine = context.engine;
+    ++context.progress.currentCount;
+    const Command& inserted = ring.Push(command);
+    DrvCmdqStatCmdCountIncrease(engine, CategoryOf(inserted.GetOpcode()), 1);
+    if (gCmdqDbgLvl.Has(kTraceCommands)) [[unlikely]] {
+        TraceCommands(engine, {&inserted, 1});
+    }
+    if (ring.WriteSlot() == 0) {
+        TraceWrap(ring);
+    }
+    return true;
 }
 
 void Insert(CmdqPrivData& context, std::span<const Command> commands) {

@@ -21,6 +21,9 @@ bool AwaitRoom(CmdqPrivData& context, u32 count);
 // There must be room for the commands.
 void Insert(CmdqPrivData& context, std::span<const Command> commands);
 
+// Waits for room as AwaitRoom does, then inserts the command; false, with nothing inserted, when no room came free.
+bool InsertOne(CmdqPrivData& context, Command command);
+
 // Inserts writes as room comes free, and answers how many it could.
 u32 InsertBatch(CmdqPrivData& context, std::span<const CmdqMaskedWrite> writes);
 u32 InsertBatch(CmdqPrivData& context, std::span<const CmdqWrite> writes);

@@ -15,41 +15,16 @@ constexpr std::array kChipEnables = {
 // A word that the set-up trace shows, as a distance from the CPU base.
 constexpr u32 kTracedWordOffset = 0x247204;
 
-constinit std::array<EngineAccess, kCmdqEngineCount> gAccess{};
-
 }  // namespace
 
-u16 EngineAccess::Read(u32 address) const {
-    return cpuBase != 0 ? CamBusRead16(CpuAddressOf(address)) : 0;
-}
-
-void EngineAccess::Write(u32 address, u16 value, u16 mask) const {
-    if (cpuBase != 0) {
-        CamBusWrite16(CpuAddressOf(address), mask == kFullMask ? value : Merge(Read(address), value, mask));
-    }
-}
+constinit std::array<EngineAccess, kCmdqEngineCount> gEngineAccess{};
 
 void ReportUnsupported(u32 number, const char* caller) {
     CamOsPrintf("%s no support CMDQ IP(%d)\n", caller, number);
 }
 
-bool CheckEngine(u32 engine, const char* caller) {
-    if (engine >= kCmdqEngineCount) {
-        ReportUnsupported(engine, caller);
-        return false;
-    }
-    return true;
-}
-
-EngineBank BankOf(u32 engine, const char* caller) {
-    if (!CheckEngine(engine, caller)) {
-        return EngineBank::AtAddress(0);
-    }
-    return EngineBank::AtAddress(gHalRegCmdCtlBase[engine], gAccess[engine]);
-}
-
 u32 CpuAddressOf(u32 engine, Reg reg) {
-    return gAccess[engine].CpuAddressOf(BankOf(engine).Address(reg));
+    return gEngineAccess[engine].CpuAddressOf(BankOf(engine).Address(reg));
 }
 
 void AddBits(EngineBank bank, Reg reg, u16 bits) {
@@ -69,12 +44,12 @@ void HAL_CMDQ_SetBank(u32 engine, u32 cpuBase) {
     if (!CheckEngine(engine)) {
         return;
     }
-    gAccess[engine].cpuBase = cpuBase;
+    gEngineAccess[engine].cpuBase = cpuBase;
     const u32 bankAddress = CpuAddressOf(engine, Reg::AtIndex(0));
     const u32 tracedWord = cpuBase + kTracedWordOffset;
 
     CMDQ_TRACE(kTraceCommands, " first cmdq ip(%d) is 0x%08x-0x%x\n", engine, bankAddress, CamBusRead32(tracedWord));
-    kChip.Through(gAccess[engine]).Play(kChipEnables);
+    kChip.Through(gEngineAccess[engine]).Play(kChipEnables);
     CMDQ_TRACE(kTraceCommands, "cmdq ip(%d) is 0x%08x-0x%x\n", engine, bankAddress, CamBusRead32(tracedWord));
 }
 

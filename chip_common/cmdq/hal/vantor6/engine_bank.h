@@ -1,6 +1,8 @@
 // An engine's bank, found by its number.
 #pragma once
 
+#include <platform/bus.h>
+
 #include "cmdq/hal/vantor6/registers.h"
 
 namespace vemo::cmdq {
@@ -10,18 +12,38 @@ struct EngineAccess {
     u32 cpuBase = 0;
 
     u32 CpuAddressOf(u32 address) const { return cpuBase + 2 * address; }
-    u16 Read(u32 address) const;
-    void Write(u32 address, u16 value, u16 mask) const;
+    // Inline, since the queueing paths read the engine's read pointer for every command.
+    u16 Read(u32 address) const { return cpuBase != 0 ? CamBusRead16(CpuAddressOf(address)) : 0; }
+    void Write(u32 address, u16 value, u16 mask) const {
+        if (cpuBase != 0) {
+            CamBusWrite16(CpuAddressOf(address), mask == kFullMask ? value : Merge(Read(address), value, mask));
+        }
+    }
 };
 
 using EngineBank = BasicBank<EngineAccess>;
 
-// Complains in the caller's name when the engine does not exist.
-bool CheckEngine(u32 engine, const char* caller = __builtin_FUNCTION());
+// By engine; set by HAL_CMDQ_SetBank.
+extern constinit std::array<EngineAccess, kCmdqEngineCount> gEngineAccess;
+
 void ReportUnsupported(u32 number, const char* caller = __builtin_FUNCTION());
 
+// Complains in the caller's name when the engine does not exist.
+inline bool CheckEngine(u32 engine, const char* caller = __builtin_FUNCTION()) {
+    if (engine >= kCmdqEngineCount) {
+        ReportUnsupported(engine, caller);
+        return false;
+    }
+    return true;
+}
+
 // Checks the engine in the same way; the bank of one that does not exist has no base.
-EngineBank BankOf(u32 engine, const char* caller = __builtin_FUNCTION());
+inline EngineBank BankOf(u32 engine, const char* caller = __builtin_FUNCTION()) {
+    if (!CheckEngine(engine, caller)) {
+        return EngineBank::AtAddress(0);
+    }
+    return EngineBank::AtAddress(gHalRegCmdCtlBase[engine], gEngineAccess[engine]);
+}
 
 u32 CpuAddressOf(u32 engine, Reg reg);
 
