@@ -9,7 +9,7 @@ constexpr u32 kLongestSleepMs = 5000;
 void* SensorIfThreadWqProc(void* argument) {
     SensorIfWorkQueue& queue = *static_cast<SensorIfWorkQueue*>(argument);
     while (!queue.stopping.Load()) {
-        if (!queue.wakeUp.DownWithin(kLongestSleepMs)) {
+        if (queue.ring.Wait(kLongestSleepMs) != CAM_OS_OK) {
             continue;
         }
         for (WorkItem item{}; !queue.stopping.Load() && SensorIfThreadWqGet(queue, item) >= 0;) {
@@ -24,51 +24,39 @@ void* SensorIfThreadWqProc(void* argument) {
 constinit SensorIfWorkQueue gSensorIfWorkPool;
 
 bool SensorIfThreadWqInit(SensorIfWorkQueue& queue) {
-    SensorIfThreadWqFlush(queue);
-    queue.wakeUp.Reset(0);
+    queue.ring.Use(queue.items.data());
+    queue.ring.OpenSemaphore();
     queue.stopping.Store(false);
     return queue.thread.Emplace().Start("SensorIfThreadWq", kThreadPriority, SensorIfThreadWqProc, &queue);
 }
 
 void SensorIfThreadWqDeinit(SensorIfWorkQueue& queue) {
     queue.stopping.Store(true);
-    queue.wakeUp.Up();
+    queue.ring.Wake();
     queue.thread.Reset();
 }
 
 int SensorIfThreadWqAdd(SensorIfWorkQueue& queue, void (*function)(u32), u32 argument) {
-    u32 count = 0;
-    {
-        const Guard guard(queue.lock);
-        if (function == nullptr || queue.count == queue.items.size()) {
-            return -1;
-        }
-        queue.items[(queue.readIndex + queue.count) % queue.items.size()] = {function, argument};
-        count = ++queue.count;
+    if (function == nullptr) {
+        return -1;
     }
-    queue.wakeUp.Up();
-    return static_cast<int>(count);
+    const s32 count = queue.ring.Post({function, argument});
+    return count < 0 ? -1 : count;
 }
 
 int SensorIfThreadWqGet(SensorIfWorkQueue& queue, WorkItem& item) {
-    const Guard guard(queue.lock);
-    if (queue.count == 0) {
-        return -1;
-    }
-    item = queue.items[queue.readIndex];
-    queue.readIndex = (queue.readIndex + 1) % queue.items.size();
-    return static_cast<int>(--queue.count);
+    static_assert(decltype(queue.ring)::kNone == -1);
+    return queue.ring.Take(item);
 }
 
 int SensorIfThreadWqClean(SensorIfWorkQueue& queue) {
-    const Guard guard(queue.lock);
-    return std::exchange(queue.count, 0) != 0 ? 0 : -1;
+    const bool queued = queue.ring.Pending() != 0;
+    queue.ring.Flush();
+    return queued ? 0 : -1;
 }
 
 void SensorIfThreadWqFlush(SensorIfWorkQueue& queue) {
-    const Guard guard(queue.lock);
-    queue.count = 0;
-    queue.readIndex = 0;
+    queue.ring.Flush();
 }
 
 }  // namespace vemo::sensorif

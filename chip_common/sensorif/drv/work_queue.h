@@ -4,23 +4,21 @@
 #include <array>
 
 #include "base/atomic.h"
-#include "base/sync.h"
 #include "base/thread.h"
+#include "base/work_ring.h"
 
 namespace vemo::sensorif {
 
 struct WorkItem {
     void (*function)(u32 argument);
     u32 argument;
+    bool valid = false;
 };
 
 struct SensorIfWorkQueue {
-    SpinLock lock;  // guards the ring
-    std::array<WorkItem, 16> items{};
-    u32 readIndex = 0;
-    u32 count = 0;
+    WorkRing<WorkItem, 16> ring;
+    std::array<WorkItem, decltype(ring)::kSize> items{};
 
-    Semaphore wakeUp;
     Atomic<bool> stopping;
     Slot<Thread> thread;
 };
