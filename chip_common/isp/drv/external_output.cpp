@@ -1,6 +1,8 @@
 // The extra output: the YUV picture through an engine of its own, or a tap of the Bayer pipe through a write DMA.
 #include <vemo/isp.h>
 
+#include <iterator>
+
 #include "isp/hal/dma.h"
 #include "isp/hal/not_on_this_chip.h"
 #include "isp/hal/pipeline.h"

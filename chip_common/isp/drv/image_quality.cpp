@@ -1,6 +1,8 @@
 // Applies the blocks of a register image by their ids, and the gains.
 #include <vemo/isp.h>
 
+#include <array>
+
 #include "isp/hal/apply.h"
 #include "isp/hal/not_on_this_chip.h"
 

@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "isp/hal/vantor6/handle.h"
 #include "ispalgo/tuning/apply_tables.h"
 
 namespace vemo::isp {

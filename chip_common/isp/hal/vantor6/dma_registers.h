@@ -1,7 +1,6 @@
 // What the read and the write DMAs have in common.
 #pragma once
 
-#include "isp/hal/handle.h"
 #include "isp/hal/vantor6/registers.h"
 
 namespace vemo::isp::dma {

@@ -3,6 +3,7 @@
 
 #include "isp/hal/engines.h"
 #include "isp/hal/vantor6/fields.h"
+#include "isp/hal/vantor6/handle.h"
 #include "isp/log.h"
 
 namespace vemo::isp {

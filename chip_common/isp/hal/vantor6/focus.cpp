@@ -2,6 +2,7 @@
 #include "isp/hal/focus.h"
 
 #include "isp/hal/vantor6/fields.h"
+#include "isp/hal/vantor6/handle.h"
 #include "isp/log.h"
 
 namespace vemo::isp {

@@ -1,6 +1,7 @@
 // The filters from which the auto-focus engine takes its measures of sharpness.
 #include "isp/hal/focus.h"
 #include "isp/hal/vantor6/fields.h"
+#include "isp/hal/vantor6/handle.h"
 #include "isp/hal/vantor6/signed_fields.h"
 
 namespace vemo::isp {

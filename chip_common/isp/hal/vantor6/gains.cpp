@@ -1,6 +1,7 @@
 // White balance and the digital gains.
 #include "isp/hal/apply.h"
 #include "isp/hal/vantor6/fields.h"
+#include "isp/hal/vantor6/handle.h"
 
 namespace vemo::isp {
 namespace {

@@ -1,4 +1,4 @@
-#include "isp/hal/handle.h"
+#include "isp/hal/vantor6/handle.h"
 
 #include "base/memory.h"
 #include "isp/log.h"

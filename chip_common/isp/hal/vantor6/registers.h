@@ -3,8 +3,8 @@
 
 #include <vemo/isp_config.h>
 
-#include "isp/banks.h"
 #include "isp/hal/vantor6/fields.h"
+#include "isp/hal/vantor6/handle.h"
 
 namespace vemo::isp {
 

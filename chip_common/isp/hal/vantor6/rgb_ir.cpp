@@ -1,6 +1,7 @@
 // The statistics and the colour separation of sensors with infrared pixels.
 #include "isp/hal/statistics.h"
 #include "isp/hal/vantor6/fields.h"
+#include "isp/hal/vantor6/handle.h"
 
 namespace vemo::isp {
 namespace {

@@ -1,6 +1,7 @@
 // The part of the WDR block that the register image does not cover.
 #include "isp/hal/engines.h"
 #include "isp/hal/vantor6/fields.h"
+#include "isp/hal/vantor6/handle.h"
 #include "isp/log.h"
 
 namespace vemo::isp {

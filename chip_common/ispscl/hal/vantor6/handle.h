@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "isp/banks.h"
+#include "isp/hal/vantor6/banks.h"
 #include "ispscl/hal/units.h"
 
 namespace vemo::ispscl {

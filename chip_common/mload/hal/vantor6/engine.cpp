@@ -2,7 +2,7 @@
 
 #include "base/math.h"
 #include "base/time.h"
-#include "isp/banks.h"
+#include "isp/hal/vantor6/banks.h"
 
 namespace vemo::mload {
 namespace {
