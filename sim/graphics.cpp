@@ -36,12 +36,34 @@ enum : u32 {
 };
 
 constexpr u32 kClockGate = RegisterAtPhysical(kBusPhysical + 0x1720);
+// The status: how many FIFO slots are free in bits 11 to 15, and the engine's state in bits 3 to 7, of which 16 is
+// idle.
 constexpr u32 kFreeAndIdle = 16 << 11 | 16 << 3;
 constexpr u32 kFullAndBusy = 1;
+constexpr u32 kEngineOnBit = 0;
+
+// The command register: what to draw, and for a blit the direction of each axis.
 constexpr u32 kPlainLine = 0x10;
 constexpr u32 kSolidFill = 0x30;
 constexpr u32 kBlit = 0x40;
 constexpr u32 kDirectionBits = 0x780;
+constexpr u32 kSourceXBackwardsBit = 7;
+constexpr u32 kSourceYBackwardsBit = 8;
+constexpr u32 kDestinationXBackwardsBit = 9;
+constexpr u32 kDestinationYBackwardsBit = 10;
+
+// The low bits of kRotation hold the quarter turns.
+constexpr u32 kQuarterTurnsHigh = 1;
+// kFormats holds the source's format code in its low bits and the destination's above.
+constexpr u32 kSourceFormatLow = 0, kSourceFormatHigh = 4;
+constexpr u32 kDestinationFormatLow = 8, kDestinationFormatHigh = 12;
+// The strobe's low byte is the palette index.
+constexpr u32 kPaletteWriteBit = 8;
+
+// Format codes: those below kIndex8 have less than a byte to a pixel.
+constexpr u32 kIndex8 = 4;
+constexpr u32 kArgb8888 = 15;
+constexpr u32 kFirstAlternate8888 = 29;
 
 constexpr u32 At(u32 index) {
     return RegisterAt(Graphics::kBank, index);
@@ -49,10 +71,10 @@ constexpr u32 At(u32 index) {
 
 // 0 for the formats of less than a byte.
 u32 PixelBytes(u32 format) {
-    if (format <= 4) {
-        return format / 4;
+    if (format <= kIndex8) {
+        return format / kIndex8;
     }
-    return format == 15 || format >= 29 ? 4 : 2;
+    return format == kArgb8888 || format >= kFirstAlternate8888 ? 4 : 2;
 }
 
 }  // namespace
@@ -88,8 +110,16 @@ bool Graphics::IsInClip(s32 x, s32 y) const {
     return within(x, kClipLeft, kClipRight) && within(y, kClipTop, kClipBottom);
 }
 
+u32 Graphics::SourceFormat() const {
+    return BitsOf(Register(kFormats), kSourceFormatLow, kSourceFormatHigh);
+}
+
+u32 Graphics::DestinationFormat() const {
+    return BitsOf(Register(kFormats), kDestinationFormatLow, kDestinationFormatHigh);
+}
+
 void Graphics::Start(u32 command) {
-    if (hung || IsClockGated() || !BitOf(Register(kEnables), 0)) {
+    if (hung || IsClockGated() || !BitOf(Register(kEnables), kEngineOnBit)) {
         Fault("a command is written to a graphics engine that cannot take it");
         return;
     }
@@ -97,7 +127,7 @@ void Graphics::Start(u32 command) {
     for (u32 index = 0; index < seen.size(); ++index) {
         seen[index] = Register(index);
     }
-    if (BitsOf(Register(kRotation), 0, 1) != 0) {
+    if (BitsOf(Register(kRotation), 0, kQuarterTurnsHigh) != 0) {
         return;
     }
     if (command == kSolidFill) {
@@ -110,7 +140,7 @@ void Graphics::Start(u32 command) {
 }
 
 void Graphics::Fill(s32 right, s32 bottom) {
-    const Surface to = SurfaceAt(kDestinationAddress, kDestinationPitch, BitsOf(Register(kFormats), 8, 12));
+    const Surface to = SurfaceAt(kDestinationAddress, kDestinationPitch, DestinationFormat());
     const u32 colour = _chip.registers.PeekPair(At(kColour));
     const s32 left = std::max(Register(kStartX), Register(kClipLeft));
     const s32 width = std::min<s32>(right, Register(kClipRight)) - left + 1;
@@ -125,22 +155,22 @@ void Graphics::Fill(s32 right, s32 bottom) {
 }
 
 void Graphics::Blit(u32 command) {
-    const Surface from = SurfaceAt(kSourceAddress, kSourcePitch, BitsOf(Register(kFormats), 0, 4));
-    const Surface to = SurfaceAt(kDestinationAddress, kDestinationPitch, BitsOf(Register(kFormats), 8, 12));
+    const Surface from = SurfaceAt(kSourceAddress, kSourcePitch, SourceFormat());
+    const Surface to = SurfaceAt(kDestinationAddress, kDestinationPitch, DestinationFormat());
     if (from.pixelBytes != to.pixelBytes) {
         return;
     }
     const auto step = [command](u32 bit) { return BitOf(command, bit) ? -1 : 1; };
     const auto value = [this](u32 index) { return static_cast<s32>(Register(index)); };
-    const s32 lastColumn = (value(kEndX) - value(kStartX)) * step(9);
-    const s32 lastRow = (value(kEndY) - value(kStartY)) * step(10);
+    const s32 lastColumn = (value(kEndX) - value(kStartX)) * step(kDestinationXBackwardsBit);
+    const s32 lastRow = (value(kEndY) - value(kStartY)) * step(kDestinationYBackwardsBit);
     for (s32 row = 0; row <= lastRow; ++row) {
         for (s32 column = 0; column <= lastColumn; ++column) {
-            const s32 x = value(kStartX) + column * step(9);
-            const s32 y = value(kStartY) + row * step(10);
+            const s32 x = value(kStartX) + column * step(kDestinationXBackwardsBit);
+            const s32 y = value(kStartY) + row * step(kDestinationYBackwardsBit);
             if (IsInClip(x, y)) {
-                const std::span<u8> source =
-                    Pixel(from, value(kSourceX) + column * step(7), value(kSourceY) + row * step(8));
+                const std::span<u8> source = Pixel(from, value(kSourceX) + column * step(kSourceXBackwardsBit),
+                                                   value(kSourceY) + row * step(kSourceYBackwardsBit));
                 std::memmove(Pixel(to, x, y).data(), source.data(), source.size());
             }
         }
@@ -148,13 +178,13 @@ void Graphics::Blit(u32 command) {
 }
 
 void Graphics::WritePalette(u32 strobe) {
-    if (!BitOf(strobe, 8)) {
+    if (!BitOf(strobe, kPaletteWriteBit)) {
         return;
     }
     const u32 alphaRed = Register(kPaletteAlphaRed);
     const u32 greenBlue = Register(kPaletteGreenBlue);
-    palette[BitsOf(strobe, 0, 7)] = BitsOf(alphaRed, 0, 7) << 24 | BitsOf(alphaRed, 8, 15) << 16 |
-                                    BitsOf(greenBlue, 0, 7) << 8 | BitsOf(greenBlue, 8, 15);
+    palette[BitsOf(strobe, 0, kPaletteWriteBit - 1)] = BitsOf(alphaRed, 0, 7) << 24 | BitsOf(alphaRed, 8, 15) << 16 |
+                                                       BitsOf(greenBlue, 0, 7) << 8 | BitsOf(greenBlue, 8, 15);
     ++paletteWrites;
 }
 

@@ -43,6 +43,8 @@ private:
     Surface SurfaceAt(u32 addressRegister, u32 pitchRegister, u32 format) const;
     std::span<u8> Pixel(const Surface& surface, s32 x, s32 y);
     bool IsInClip(s32 x, s32 y) const;
+    u32 SourceFormat() const;
+    u32 DestinationFormat() const;
     void Start(u32 command);
     void Fill(s32 right, s32 bottom);
     void Blit(u32 command);
