@@ -25,6 +25,25 @@ constexpr u32 kMixers[] = {0x150396, 0x150398};
 
 constexpr u32 kLatchBit = 12, kCommitBit = 13, kResetBit = 14, kEnableBit = 15, kReaderStartBit = 1;
 
+// A ring's bus address is in units: its low 12 bits are in the main control and the next 15 in their own register;
+// the unit bit picks the second memory unit.
+constexpr u32 kUnitShift = 4;
+constexpr u32 kLowAddressBits = 12, kHighAddressBits = 15;
+constexpr u32 kSecondUnitBit = 31;
+
+// An I2S port's bit clock comes from its own synthesiser when its two source bits are both set. The synthesiser runs
+// while its control has the run bits and not the load bit, and divides by the 32 bits that follow the control.
+struct BitClock {
+    u32 sourceLow, sourceHigh;
+    u32 control;
+};
+constexpr u32 kBitClockSources = 0x150378;
+constexpr BitClock kBitClocks[] = {{14, 15, 0x150382}, {10, 11, 0x150388}};
+constexpr u32 kFromSynthesiser = 3;
+constexpr u32 kSynthesiserRunAndLoad = 0x15;
+constexpr u32 kSynthesiserRunning = 0x11;
+constexpr double kSynthesiserHz = 2e6 * 0x0C000000;
+
 struct InterruptBits {
     u32 periodFlag, boundaryFlag, periodEnable, boundaryEnable;
 };
@@ -51,11 +70,12 @@ Audio::Audio(Chip& chip) : _chip(chip) {
 }
 
 double Audio::BitClockHz(u32 port) const {
-    constexpr double kSynthesiserHz = 2e6 * 0x0C000000;
-    const u32 control = port == 0 ? 0x150382 : 0x150388;
-    const bool selected = BitsOf(_chip.registers.Peek(0x150378), port == 0 ? 14 : 10, port == 0 ? 15 : 11) == 3;
-    const bool running = (_chip.registers.Peek(control) & 0x15) == 0x11;
-    return selected && running ? kSynthesiserHz / _chip.registers.PeekPair(control + 2) : 0;
+    const BitClock& clock = kBitClocks[port];
+    const RegisterFile& registers = _chip.registers;
+    const bool selected =
+        BitsOf(registers.Peek(kBitClockSources), clock.sourceLow, clock.sourceHigh) == kFromSynthesiser;
+    const bool running = (registers.Peek(clock.control) & kSynthesiserRunAndLoad) == kSynthesiserRunning;
+    return selected && running ? kSynthesiserHz / registers.PeekPair(clock.control + 2) : 0;
 }
 
 void Audio::OnMainControl(u32 channel, const RegisterWrite& write) {
@@ -99,9 +119,9 @@ void Audio::MoveUnit(u32 channel) {
     if (ringUnits == 0 || (IsWriter(channel) ? state.level >= ringUnits : state.level == 0)) {
         return;
     }
-    const u32 ring = u32{BitOf(registers.Peek(kMonoAndUnit), at.unitBit)} << 31 |
-                     BitsOf(registers.Peek(at.addressHigh), 0, 14) << 16 |
-                     BitsOf(registers.Peek(at.mainControl), 0, 11) << 4;
+    const u32 ring = u32{BitOf(registers.Peek(kMonoAndUnit), at.unitBit)} << kSecondUnitBit |
+                     BitsOf(registers.Peek(at.addressHigh), 0, kHighAddressBits - 1) << (kLowAddressBits + kUnitShift) |
+                     BitsOf(registers.Peek(at.mainControl), 0, kLowAddressBits - 1) << kUnitShift;
     const u32 offset = static_cast<u32>(state.unitsMoved % ringUnits) * kUnitBytes;
     const std::span<u8> unit = _chip.memory.Dma(ring + offset, kUnitBytes, "audio DMA");
     if (IsWriter(channel)) {
