@@ -167,6 +167,7 @@ GfxResult KApi_GFX_GetStatus(bool* ready);
 
 /* The virtual command queue, which extends the engine's FIFO into memory. It cannot be on without a buffer. */
 
+/* Switches the queue once the engine is idle. GFX_FAIL for on while no buffer has been set. */
 GfxResult KApi_GFX_EnableVCmdQueue(bool enable);
 /* `sizeCode` 1 to 7 stands for 8 KiB to 512 KiB. */
 GfxResult KApi_GFX_SetVCmdBuffer(u32 addressLow, u32 addressHigh, u32 sizeCode);

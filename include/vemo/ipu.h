@@ -76,6 +76,7 @@ u32 KDRV_IPU_Get_FirmwareDataEnd(void);
 /* Gives the low 32 bits of the firmware base that KDRV_IPU_Init was given. */
 u32 KDRV_IPU_Get_MappingOffset(void);
 
+/* Stores the firmware's fixed sizes. Any context. */
 void KDRV_IPU_Get_Firmware_Info(IpuFirmwareInfo* info);
 
 /*
@@ -105,6 +106,7 @@ s32 KDRV_IPU_Show_Freq(char* page);
 /* Gives 1 while the DLA is powered; 0 while it is not, or the registers are not mapped. */
 s32 KDRV_IPU_GET_DLAPowerSts(void);
 
+/* Powers the DLA on or off; nothing happens while the registers are not mapped. */
 void KDRV_IPU_DLA_PowerOn(void);
 void KDRV_IPU_DLA_PowerOff(void);
 
