@@ -1,7 +1,7 @@
-// What leaves the chip towards a panel or a CSI-2 receiver: DSI packets, MCU bus words and CSI-2 lines.
+// What leaves the chip towards a panel: DSI packets and MCU bus words.
 //
 // Conventions of the model: a synthesiser's set value divides 432 MHz with 19 fractional bits, and its band register
-// halves the result for each step down from a loop gain of 16; the MCU fire bits and the transmitter's trigger read 0.
+// halves the result for each step down from a loop gain of 16; the MCU fire bits read 0.
 #pragma once
 
 #include <vector>
@@ -13,6 +13,7 @@ namespace vemo::sim {
 class Panel {
 public:
     static constexpr u32 kDsiHost = RegisterAtPhysical(0x1F347000);
+    static constexpr u32 kPanelSynthesiser = 0x1033;  // a bank
 
     struct DsiPacket {
         u8 dataType;
@@ -33,7 +34,7 @@ public:
     explicit Panel(Chip& chip);
 
     // The bit rate of a lane; a parallel output's pixel clock is an eighth of it.
-    double SynthesiserHz(u32 bank = 0x1033) const;
+    double SynthesiserHz(u32 bank = kPanelSynthesiser) const;
     u32 DsiRegister(u32 offset) const { return _chip.registers.Peek(kDsiHost + offset / 2); }
 
     std::vector<DsiPacket> dsiPackets;
@@ -42,26 +43,6 @@ public:
 
 private:
     void SendDsiPacket();
-
-    Chip& _chip;
-};
-
-class CsiTransmitter {
-public:
-    static constexpr u32 kLine = 180;
-
-    struct Line {
-        u8 dataType;
-        std::vector<u8> bytes;
-    };
-
-    explicit CsiTransmitter(Chip& chip);
-
-    std::vector<Line> lines;
-
-private:
-    void SendFrame();
-    void UpdateLine();
 
     Chip& _chip;
 };

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "mipitx/drv/module.h"
+#include "sim/csi_transmitter.h"
 #include "sim/panel.h"
 #include "tests/support/board.h"
 
