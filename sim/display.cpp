@@ -57,7 +57,35 @@ constexpr u32 kMcuClear = 0x11541A;
 constexpr u32 kMcuFrameDone = 0x001;
 constexpr u32 kMcuFrameMarker = 0x200;
 
+// The colour-region SRAMs: an access bit, an address and a data register whose strobe reads 0.
+struct SramPort {
+    u32 access;  // bit 0; the IHC's also selects one of four SRAMs with bits 1 and 2
+    u32 address;
+    u32 data;
+};
+constexpr SramPort kIcc{0x1169F0, 0x1169F2, 0x1169F4};
+constexpr SramPort kIhc{0x1169F8, 0x1169FA, 0x1169FC};
 constexpr u32 kStrobe = 0x8000;
+
+// The gates and selects of the four shared clocks, two to a register.
+constexpr u32 kMopClocks = 0x10388E;
+constexpr u32 kDisplayClocks = 0x103890;
+
+constexpr u32 kAllMasked = 0xFFFF;
+constexpr u32 kVideoDone = 0x1;  // of a MOP's video status and mask
+constexpr u32 kFpllOn = 0x1;
+constexpr u32 kTvFpllOn = 0x3;
+constexpr u32 kBothFifosFaulted = 0x3;
+constexpr u32 kDacChannelsOn = 0x7;
+constexpr u32 kSyncPadsOn = 0x300;
+constexpr u32 kMcuRefresh = 0x42;  // the bits that start the MCU bus's frame
+constexpr u32 kDmaOn = 0x8000;
+constexpr u32 kDmaSourceBit = 7;  // of the output mux
+
+constexpr Time kSyncTime = 75us;
+constexpr Time kActiveStart = 600us;
+constexpr Time kActiveEnd = 16'400us;
+constexpr Time kMcuFrameTime = 2ms;
 
 }  // namespace
 
@@ -65,10 +93,10 @@ Display::Display(Chip& chip) : _chip(chip), _registers(chip.registers) {
     HookSrams();
     HookPlls();
     HookMcuBus();
-    HookClock("mop0", 0x10388E, 0, 3);
-    HookClock("mop1", 0x10388E, 8, 3);
-    HookClock("disp432", 0x103890, 8, 2);
-    HookClock("disp216", 0x103890, 12, 2);
+    HookClock("mop0", kMopClocks, 0, 3);
+    HookClock("mop1", kMopClocks, 8, 3);
+    HookClock("disp432", kDisplayClocks, 8, 2);
+    HookClock("disp216", kDisplayClocks, 12, 2);
     for (const u32 device : {0, 1}) {
         HookDevice(device);
         HookLatch(device);
@@ -87,14 +115,14 @@ void Display::SetDacFault(DacFault fault) {
 }
 
 bool Display::IsVgaOn() const {
-    return HasBits(kDacOutputs, 0x7) && HasBits(kSyncPads, 0x300);
+    return HasBits(kDacOutputs, kDacChannelsOn) && HasBits(kSyncPads, kSyncPadsOn);
 }
 
 void Display::HookDevice(u32 device) {
     const DeviceWiring& wiring = kDevices[device];
-    _registers.Poke(wiring.top + kTopMask, 0xFFFF);
-    _registers.Poke(wiring.top + kEventMask, 0xFFFF);
-    _registers.Poke(wiring.mop + kVideoMask, 1);
+    _registers.Poke(wiring.top + kTopMask, kAllMasked);
+    _registers.Poke(wiring.top + kEventMask, kAllMasked);
+    _registers.Poke(wiring.mop + kVideoMask, kVideoDone);
 
     _registers.OnWrite(wiring.top + kTopStatus, [this, device](const RegisterWrite& write) {
         _registers.Poke(write.address, write.old & ~write.OnesWritten());
@@ -102,7 +130,7 @@ void Display::HookDevice(u32 device) {
     });
     _registers.OnWrite(wiring.top + kTopMask, [this, device](const RegisterWrite&) { UpdateLines(device); });
     _registers.OnWrite(wiring.mop + kVideoMask, [this, device, wiring](const RegisterWrite& write) {
-        SetBits(wiring.mop + kVideoStatus, write.OnesWritten() & 1, false);
+        SetBits(wiring.mop + kVideoStatus, write.OnesWritten() & kVideoDone, false);
         UpdateLines(device);
     });
     _registers.OnWrite(wiring.top + kEventClear, [this, wiring](const RegisterWrite& write) {
@@ -117,16 +145,16 @@ void Display::HookLatch(u32 mop) {
 }
 
 void Display::HookSrams() {
-    _registers.OnWrite(0x1169F4, [this](const RegisterWrite& write) {
-        if ((write.value & kStrobe) != 0 && HasBits(0x1169F0, 1)) {
-            _icc[BitsOf(_registers.Peek(0x1169F2), 0, 9)] = BitsOf(write.value, 0, 8);
+    _registers.OnWrite(kIcc.data, [this](const RegisterWrite& write) {
+        if ((write.value & kStrobe) != 0 && HasBits(kIcc.access, 1)) {
+            _icc[BitsOf(_registers.Peek(kIcc.address), 0, 9)] = BitsOf(write.value, 0, 8);
         }
         SetBits(write.address, kStrobe, false);
     });
-    _registers.OnWrite(0x1169FC, [this](const RegisterWrite& write) {
-        if ((write.value & kStrobe) != 0 && HasBits(0x1169F8, 1)) {
-            auto& sram = _ihc[BitsOf(_registers.Peek(0x1169F8), 1, 2)];
-            sram[BitsOf(_registers.Peek(0x1169FA), 0, 8)] = BitsOf(write.value, 0, 8);
+    _registers.OnWrite(kIhc.data, [this](const RegisterWrite& write) {
+        if ((write.value & kStrobe) != 0 && HasBits(kIhc.access, 1)) {
+            auto& sram = _ihc[BitsOf(_registers.Peek(kIhc.access), 1, 2)];
+            sram[BitsOf(_registers.Peek(kIhc.address), 0, 8)] = BitsOf(write.value, 0, 8);
         }
         SetBits(write.address, kStrobe, false);
     });
@@ -134,20 +162,21 @@ void Display::HookSrams() {
 
 void Display::HookPlls() {
     _registers.OnRead(kDacFpllStatus, [this](u32, u32) {
-        const bool locked = HasBits(kDacFpllControl, 1) && _dacFault != DacFault::NoLock;
+        const bool locked = HasBits(kDacFpllControl, kFpllOn) && _dacFault != DacFault::NoLock;
         return (locked ? kLocked : 0) | (_unlockSeen ? kUnlockSeen : 0);
     });
     _registers.OnWrite(kDacFpllStatus, [this](const RegisterWrite& write) {
         _unlockSeen &= (write.OnesWritten() & kUnlockSeen) == 0;
         _registers.Poke(write.address, 0);
     });
-    _registers.OnRead(kDacFifoStatus, [this](u32, u32) { return _dacFault == DacFault::WrongPhase ? 3u : 0u; });
+    _registers.OnRead(kDacFifoStatus,
+                      [this](u32, u32) { return _dacFault == DacFault::WrongPhase ? kBothFifosFaulted : 0u; });
     _registers.OnWrite(kDacSynthesiserReset, [this](const RegisterWrite& write) {
         if (BitOf(write.Falling(), 0) && _dacFault == DacFault::WrongPhase) {
             _dacFault = DacFault::None;
         }
     });
-    _registers.OnRead(kTvFpllStatus, [this](u32, u32) { return HasBits(kTvFpllControl, 3) ? kLocked : 0; });
+    _registers.OnRead(kTvFpllStatus, [this](u32, u32) { return HasBits(kTvFpllControl, kTvFpllOn) ? kLocked : 0; });
 }
 
 void Display::HookMcuBus() {
@@ -156,8 +185,8 @@ void Display::HookMcuBus() {
         _registers.Poke(write.address, 0);
     });
     _registers.OnWrite(kMcuControl, [this](const RegisterWrite& write) {
-        if ((write.OnesWritten() & 0x42) == 0x42) {
-            _chip.time.After(2ms, [this] { SetBits(kMcuStatus, kMcuFrameDone, true); });
+        if ((write.OnesWritten() & kMcuRefresh) == kMcuRefresh) {
+            _chip.time.After(kMcuFrameTime, [this] { SetBits(kMcuStatus, kMcuFrameDone, true); });
         }
     });
 }
@@ -178,8 +207,8 @@ void Display::StartFrame(u32 device) {
         TakeLatch(1);
         SetBits(kMcuStatus, kMcuFrameMarker, true);
     }
-    if (!HasBits(wiring.mop + kVideoMask, 1)) {
-        SetBits(wiring.mop + kVideoStatus, 1, true);
+    if (!HasBits(wiring.mop + kVideoMask, kVideoDone)) {
+        SetBits(wiring.mop + kVideoStatus, kVideoDone, true);
     }
     RaiseTop(device, kSyncStarts);
     SetBits(wiring.top + kEventStatus, kFrameDoneEvent, true);
@@ -187,17 +216,18 @@ void Display::StartFrame(u32 device) {
         _chip.triggers.Raise(wiring.triggerWire);
     }
 
-    _chip.time.After(75us, [this, device] { RaiseTop(device, kSyncEnds); });
-    _chip.time.After(600us, [this, device] {
+    _chip.time.After(kSyncTime, [this, device] { RaiseTop(device, kSyncEnds); });
+    _chip.time.After(kActiveStart, [this, device] {
         SetBits(kDevices[device].top + kEventStatus, kActiveEvent, true);
         RaiseTop(device, kActiveStarts);
     });
-    _chip.time.After(16'400us, [this, device] { EndActiveArea(device); });
+    _chip.time.After(kActiveEnd, [this, device] { EndActiveArea(device); });
     _chip.time.After(kFramePeriod, [this, device] { StartFrame(device); });
 }
 
 void Display::EndActiveArea(u32 device) {
-    const bool captured = HasBits(kDmaControl, 0x8000) && BitsOf(_registers.Peek(kOutputMux), 7, 7) == device;
+    const bool captured =
+        HasBits(kDmaControl, kDmaOn) && BitsOf(_registers.Peek(kOutputMux), kDmaSourceBit, kDmaSourceBit) == device;
     if (captured) {
         _registers.Poke(kDmaLines, _registers.Peek(kDmaHeight));
     }
@@ -214,7 +244,7 @@ void Display::UpdateLines(u32 device) {
     const DeviceWiring& wiring = kDevices[device];
     const u32 pending = _registers.Peek(wiring.top + kTopStatus) & ~_registers.Peek(wiring.top + kTopMask);
     _chip.interrupts.Drive(wiring.topLine, pending != 0);
-    _chip.interrupts.Drive(wiring.videoLine, HasBits(wiring.mop + kVideoStatus, 1));
+    _chip.interrupts.Drive(wiring.videoLine, HasBits(wiring.mop + kVideoStatus, kVideoDone));
 }
 
 void Display::TakeLatch(u32 mop) {

@@ -25,7 +25,31 @@ constexpr u32 kTxN = 0x32;
 constexpr u32 kTxClockTop = 0x33;
 constexpr u32 kChannelStatusByte = 0x42;
 
+// Bits `low` to `high` of a register, both included.
+struct BitRange {
+    u32 Of(u32 value) const { return BitsOf(value, low, high); }
+
+    u32 low;
+    u32 high;
+};
+
+// Bits of the core's registers.
+constexpr u32 kPowered = 0;   // of kTxPower
+constexpr u32 kHdmiMode = 0;  // of kTxControl, as are the three mutes
+constexpr u32 kAudioMuted = 12;
+constexpr u32 kVideoOff = 13;
+constexpr u32 kAvMute = 14;
+constexpr u32 kSendAudioSamples = 2;  // of kTxPackets
+constexpr u32 kSendAudioClock = 3;
+constexpr u32 kSendGeneralControl = 6;
+constexpr BitRange kNegativeSyncs{2, 3};  // of kTxPolarity
+constexpr BitRange kBlanking{3, 5};       // of kTxBlanking
+constexpr BitRange kTopBitsOfCts{0, 3};   // of kTxClockTop, above the low 16; those of N follow
+constexpr BitRange kTopBitsOfN{4, 7};
+constexpr u32 kSubPacketBytes = 7;  // each takes eight of the registers' bytes
+
 constexpr u32 kPhyLanes = 0x16;
+constexpr u32 kPhyLanesOn = 0xF0;  // in the low byte
 constexpr std::pair<u32, u32> kPhyPowerDowns[] = {{0x33, 0x01}, {0x34, 0x01}, {0x35, 0x1F}};
 
 constexpr u16 kSegmentAddress = 0x30;
@@ -135,23 +159,24 @@ bool HdmiSink::HasSignal() const {
     const bool phyPowered = std::ranges::none_of(kPhyPowerDowns, [this](const auto& powerDown) {
         return (_chip.registers.Peek(kPhyBank, powerDown.first) & powerDown.second) != 0;
     });
-    return BitOf(Tx(kTxPower), 0) && phyPowered && BitsOf(_chip.registers.Peek(kPhyBank, kPhyLanes), 0, 7) == 0xF0;
+    return BitOf(Tx(kTxPower), kPowered) && phyPowered &&
+           BitsOf(_chip.registers.Peek(kPhyBank, kPhyLanes), 0, 7) == kPhyLanesOn;
 }
 
 bool HdmiSink::IsHdmi() const {
-    return BitOf(Tx(kTxControl), 0);
+    return BitOf(Tx(kTxControl), kHdmiMode);
 }
 
 bool HdmiSink::AvMuted() const {
-    return BitOf(Tx(kTxPackets), 6) && BitOf(Tx(kTxControl), 14);
+    return BitOf(Tx(kTxPackets), kSendGeneralControl) && BitOf(Tx(kTxControl), kAvMute);
 }
 
 bool HdmiSink::ShowsPicture() const {
-    return HasSignal() && !AvMuted() && !BitOf(Tx(kTxControl), 13) && BitsOf(Tx(kTxBlanking), 3, 5) == 0;
+    return HasSignal() && !AvMuted() && !BitOf(Tx(kTxControl), kVideoOff) && kBlanking.Of(Tx(kTxBlanking)) == 0;
 }
 
 bool HdmiSink::PlaysAudio() const {
-    const bool samplesSent = BitOf(Tx(kTxPackets), 2) && !BitOf(Tx(kTxControl), 12);
+    const bool samplesSent = BitOf(Tx(kTxPackets), kSendAudioSamples) && !BitOf(Tx(kTxControl), kAudioMuted);
     return HasSignal() && IsHdmi() && !AvMuted() && samplesSent && ReceivedAudioClock();
 }
 
@@ -165,7 +190,8 @@ HdmiSink::Timing HdmiSink::ReceivedTiming() const {
         };
     };
     return {axis(kTxHorizontalLast, kTxHorizontalSync, kTxHorizontalActive),
-            axis(kTxHorizontalLast + 1, kTxVerticalSync, kTxVerticalActive), BitsOf(Tx(kTxPolarity), 2, 3) == 0b11};
+            axis(kTxHorizontalLast + 1, kTxVerticalSync, kTxVerticalActive),
+            kNegativeSyncs.Of(Tx(kTxPolarity)) == 0b11};
 }
 
 std::optional<HdmiSink::InfoFrame> HdmiSink::Received(InfoFrameType type) const {
@@ -177,20 +203,20 @@ std::optional<HdmiSink::InfoFrame> HdmiSink::Received(InfoFrameType type) const 
     if (const std::optional<u32> header = slot.headerByte) {
         frame = {TxByte(*header), TxByte(*header + 1), TxByte(*header + 2)};
     }
-    // Each sub-packet of seven bytes takes eight of the registers'.
     const u32 payloadBytes = frame.back();
     for (u32 index = 0; index <= payloadBytes; ++index) {
-        frame.push_back(index < slot.bodyRegisters ? TxByte(slot.bodyByte + index / 7 * 8 + index % 7) : 0);
+        const u32 registerByte = index / kSubPacketBytes * (kSubPacketBytes + 1) + index % kSubPacketBytes;
+        frame.push_back(index < slot.bodyRegisters ? TxByte(slot.bodyByte + registerByte) : 0);
     }
     return frame;
 }
 
 std::optional<HdmiSink::AudioClock> HdmiSink::ReceivedAudioClock() const {
-    if (!BitOf(Tx(kTxPackets), 3)) {
+    if (!BitOf(Tx(kTxPackets), kSendAudioClock)) {
         return std::nullopt;
     }
     const u32 top = Tx(kTxClockTop);
-    return AudioClock{.n = BitsOf(top, 4, 7) << 16 | Tx(kTxN), .cts = BitsOf(top, 0, 3) << 16 | Tx(kTxCts)};
+    return AudioClock{.n = kTopBitsOfN.Of(top) << 16 | Tx(kTxN), .cts = kTopBitsOfCts.Of(top) << 16 | Tx(kTxCts)};
 }
 
 std::array<u8, 6> HdmiSink::ChannelStatus() const {
