@@ -10,6 +10,9 @@ constexpr int kGainShift = 7;
 constexpr int kRightAngle = 90;
 constexpr u16 kSignBit = 0x1000;
 constexpr int kMagnitudeMax = 0x0FFF;
+// The hue that turns nothing, in steps of each range.
+constexpr u32 kNeutralHue101 = 50;
+constexpr u32 kNeutralHue257 = 128;
 
 // 1024 sin(d degrees) for d = 0 to 90, truncated. Computed by the compiler: no floating point reaches the module.
 consteval std::array<s16, kRightAngle + 1> MakeQuarterSine() {
@@ -45,7 +48,7 @@ s16 SineOfDegrees(int degrees) {
 }
 
 int HueDegrees(u32 hue, HueRange range) {
-    const u32 centre = range == HueRange::Steps101 ? 50 : 128;
+    const u32 centre = range == HueRange::Steps101 ? kNeutralHue101 : kNeutralHue257;
     return static_cast<int>(centre) - static_cast<int>(std::min(hue, 2 * centre));
 }
 

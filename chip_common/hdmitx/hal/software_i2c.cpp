@@ -67,7 +67,9 @@ constexpr u32 PassesAt(std::span<const Step> steps, u32 value) {
 
 constexpr u32 AdjustmentFor(u32 cpuMhz) {
     constexpr u32 kSlowCpuMhz = 312;
-    return (cpuMhz >= kSlowCpuMhz ? 10'000 : 13'000) / cpuMhz;
+    constexpr u32 kFastCpuFit = 10'000;  // MHz
+    constexpr u32 kSlowCpuFit = 13'000;  // MHz
+    return (cpuMhz >= kSlowCpuMhz ? kFastCpuFit : kSlowCpuFit) / cpuMhz;
 }
 
 // Nothing when the GPIO calls alone take longer than half a bit.

@@ -7,6 +7,7 @@ namespace vemo::pnl {
 namespace {
 
 constexpr u64 kPsPerMs = 1'000'000'000;
+constexpr u32 kMsPerSecond = 1000;
 constexpr u32 kBitsPerByte = 8;
 
 // What the defaults aim at, in picoseconds; some have a share of unit intervals besides.
@@ -59,7 +60,7 @@ u16 VerticalTotal(const VemoPnlDsiLink& link) {
 
 u32 _HalPnlGetMipiUi(const VemoPnlDsiLink& link) {
     const u64 pixelsPerMs =
-        DivU64(u64{link.u16Fps} * VerticalTotal(link) * (HorizontalTotal(link) + link.u16Bllp), 1000);
+        DivU64(u64{link.u16Fps} * VerticalTotal(link) * (HorizontalTotal(link) + link.u16Bllp), kMsPerSecond);
     const u64 laneBitsPerMs = DivU64(pixelsPerMs * BitsPerPixel(link), LaneCount(link));
     return laneBitsPerMs != 0 ? static_cast<u32>(DivU64(kPsPerMs, laneBitsPerMs)) : 0;
 }
