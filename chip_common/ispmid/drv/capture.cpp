@@ -7,6 +7,7 @@
 namespace vemo::ispmid {
 namespace {
 
+constexpr const char* kCaller = "CameraISP_ImageStoreEnable";
 constexpr u32 kRawWidthAlignment = 4;
 constexpr u32 kBytesPerPixel = 2;
 
@@ -72,13 +73,12 @@ bool HasSize(ImageSize wanted, ImageSize image) {
     if (wanted == ImageSize{AlignUp(image.width, kRawWidthAlignment), image.height}) {
         return true;
     }
-    ISP_ERROR("%s, line:%d error!\n", "CameraISP_ImageStoreEnable", __LINE__);
+    ISP_ERROR("%s, line:%d error!\n", kCaller, __LINE__);
     ISP_ERROR("Input w,h=%d,%d, Ch w,h=%d,%d\n", wanted.width, wanted.height, image.width, image.height);
     return false;
 }
 
 bool CanCapture(const ChData& data, ImageSize size, u32 node) {
-    constexpr const char* kCaller = "CameraISP_ImageStoreEnable";
     if (node == kCameraNodePipe0 || node == kCameraNodePipe1) {
         return HasSize(size, data.CropSize());
     }

@@ -15,6 +15,8 @@
 namespace vemo::ispmid {
 namespace {
 
+constexpr const char* kCaller = "CameraContextSwitchIspPipeActive";
+
 // The VIF keeps the ring's number above these bits of a frame number.
 constexpr u64 kMetaMask = (u64{1} << 48) - 1;
 
@@ -31,8 +33,8 @@ void ReportNoStatisticsBuffer(const ChData& data, u64 meta) {
               DrvIsp_GetFrameDoneIrqsCnt(data.id));
     ISP_ERROR("FrameCtxRing=%d, IspThreadWq=%d\n", IspFrameCtxtRingBufStatus(gCore.frameRing),
               IspDriverThreadWqStatusNumWorks());
-    ISP_ERROR("[---%s---], hStatsBuf NULL handle! nCh = %d, Get=%d, Put=%d\n", "CameraContextSwitchIspPipeActive",
-              data.id, data.statistics.handedOut, data.statistics.returned);
+    ISP_ERROR("[---%s---], hStatsBuf NULL handle! nCh = %d, Get=%d, Put=%d\n", kCaller, data.id,
+              data.statistics.handedOut, data.statistics.returned);
     ISP_ERROR("nMetaInfo=%lld, ChData-FDProcId=%lld\n", meta, data.counters.lastDoneMeta);
     ISP_ERROR("FDLastRdmaFenceId=%d, GetRdmaFenceId=%d\n", gCore.lastDoneFence,
               DrvIsp_GetRdmaFenceID(Isp(), kFrameFenceTag));
@@ -53,7 +55,7 @@ bool ReserveFrameMemory(ChData& data, IspFrameCtxtRecord& record) {
     if (data.LoadsTables()) {
         record.mloadFrame = IspMLoadNextFrame(data.mload);
         if (record.mloadFrame == kNoMloadFrame) {
-            ISP_ERROR("%s, line:%d\n", "CameraContextSwitchIspPipeActive", __LINE__);
+            ISP_ERROR("%s, line:%d\n", kCaller, __LINE__);
         }
     }
     return true;
