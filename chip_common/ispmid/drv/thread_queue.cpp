@@ -1,7 +1,6 @@
 #include "ispmid/drv/thread_queue.h"
 
 #include "base/log.h"
-#include "base/memory.h"
 #include "ispmid/drv/modes.h"
 
 namespace vemo::ispmid {
@@ -44,7 +43,7 @@ void IspMidThreadWqInit(IspMidThreadWq& queue) {
     queue.ring.OpenSemaphore();
 
     constexpr u32 kSlots = decltype(queue.ring)::kSize;
-    auto* slots = static_cast<IspMidThreadWqItem*>(CamOsMemCalloc(kSlots, sizeof(IspMidThreadWqItem)));
+    IspMidThreadWqItem* slots = queue.storage.Emplace(kSlots).data();
     VEMO_LOG_IF(slots == nullptr, "\n[%s] tWorks Alloc FAIL ======------", __func__);
     IspMidThreadWqClean(queue, slots);
     queue.thread.Emplace().Start("IspMidThreadWq", kThreadPriority, IspMidThreadWqProc, &queue);
@@ -55,9 +54,8 @@ void IspMidThreadWqDeinit(IspMidThreadWq& queue) {
     queue.ring.Wake();
     queue.thread.Reset();
 
-    IspMidThreadWqItem* slots = queue.ring.Entries();
     IspMidThreadWqClean(queue, nullptr);
-    CamOsMemRelease(slots);
+    queue.storage.Reset();
     queue.ring.CloseSemaphore();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/atomic.h"
+#include "base/memory.h"
 #include "base/thread.h"
 #include "base/work_ring.h"
 
@@ -16,6 +17,7 @@ struct IspMidThreadWqItem {
 
 struct IspMidThreadWq {
     WorkRing<IspMidThreadWqItem, 256> ring;
+    Slot<Buffer<IspMidThreadWqItem>> storage;
     Slot<Thread> thread;
     Atomic<bool> stop;
 };
