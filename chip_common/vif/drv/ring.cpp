@@ -85,6 +85,18 @@ void RecycleDiscarded(VifRingBuf& ring) {
     }
 }
 
+// Runs `use(ring, index)` under the ring's lock, for the channel's port. -1 when no pipe carries the channel.
+template <typename Use>
+int WithRing(u32 channel, u32 port, Use use) {
+    const std::optional<u32> index = RingIndexOf(channel, port);
+    if (!index) {
+        return -1;
+    }
+    VifRingBuf& ring = gstRingBuf[*index];
+    const Guard guard(ring.lock);
+    return use(ring, *index);
+}
+
 // A BT656 group counts the pixels of all its channels together.
 u32 ChannelsOnBus(u32 group) {
     const VifMultiplexMode mode = DrvVif_GetMultiplexMode(group);
@@ -120,61 +132,49 @@ int resetSHMRingByChnID(u32 index) {
 }
 
 int DrvVif_QueueFrameBuffer(u32 device, u32 port, const VifRingBufElm& buffer) {
-    const std::optional<u32> index = RingIndexOf(device, port);
-    if (!index) {
-        return -1;
-    }
-    VifRingBuf& ring = gstRingBuf[*index];
-    const Guard guard(ring.lock);
-    VifFrameBuf& slot = ring.slots[ring.writeIndex];
-    if (slot.state != SlotState::Idle) {
-        VIF_WARN("%s Ring buffer full!! Waiting for dequeue!! mcu_chn[%d], id[%d], status[%d]\n", __func__, *index,
-                 ring.writeIndex, Raw(slot.state));
-        return -1;
-    }
-    slot = QueuedSlot(buffer, DrvVif_GetHdrMode(GroupOf(device)));
-    VIF_RING_TRACE(*index, "Q ring%d wr%d 0x%x\n", *index, ring.writeIndex, Raw(slot.address));
-    ring.writeIndex = VifRingBuf::After(ring.writeIndex);
-    RecycleDiscarded(ring);
-    return 0;
+    return WithRing(device, port, [&, function = __func__](VifRingBuf& ring, u32 index) {
+        VifFrameBuf& slot = ring.slots[ring.writeIndex];
+        if (slot.state != SlotState::Idle) {
+            VIF_WARN("%s Ring buffer full!! Waiting for dequeue!! mcu_chn[%d], id[%d], status[%d]\n", function, index,
+                     ring.writeIndex, Raw(slot.state));
+            return -1;
+        }
+        slot = QueuedSlot(buffer, DrvVif_GetHdrMode(GroupOf(device)));
+        VIF_RING_TRACE(index, "Q ring%d wr%d 0x%x\n", index, ring.writeIndex, Raw(slot.address));
+        ring.writeIndex = VifRingBuf::After(ring.writeIndex);
+        RecycleDiscarded(ring);
+        return 0;
+    });
 }
 
 int DrvVif_QueryFrames(u32 channel, u32 port, u32* ready) {
-    const std::optional<u32> index = RingIndexOf(channel, port);
-    if (!index) {
-        return -1;
-    }
-    VifRingBuf& ring = gstRingBuf[*index];
-    const Guard guard(ring.lock);
-    RecycleDiscarded(ring);
-    u32 count = 0;
-    while (count < kVifRingSlotCount &&
-           ring.slots[(ring.dequeueIndex + count) % kVifRingSlotCount].state == SlotState::Ready) {
-        ++count;
-    }
-    *ready = count;
-    return 0;
+    return WithRing(channel, port, [&](VifRingBuf& ring, u32 /*index*/) {
+        RecycleDiscarded(ring);
+        u32 count = 0;
+        while (count < kVifRingSlotCount &&
+               ring.slots[(ring.dequeueIndex + count) % kVifRingSlotCount].state == SlotState::Ready) {
+            ++count;
+        }
+        *ready = count;
+        return 0;
+    });
 }
 
 int DrvVif_DequeueFrameBuffer(u32 channel, u32 port, VifRingBufElm* buffer) {
-    const std::optional<u32> index = RingIndexOf(channel, port);
-    if (!index) {
-        return -1;
-    }
-    VifRingBuf& ring = gstRingBuf[*index];
-    const Guard guard(ring.lock);
-    RecycleDiscarded(ring);
-    const VifFrameBuf& oldest = ring.slots[ring.dequeueIndex];
-    if (oldest.state == SlotState::Idle) {
-        Describe(VifFrameBuf{}, *index, *buffer);
+    return WithRing(channel, port, [&](VifRingBuf& ring, u32 index) {
+        RecycleDiscarded(ring);
+        const VifFrameBuf& oldest = ring.slots[ring.dequeueIndex];
+        if (oldest.state == SlotState::Idle) {
+            Describe(VifFrameBuf{}, index, *buffer);
+            return 0;
+        }
+        Describe(oldest, index, *buffer);
+        if (oldest.state != SlotState::Ready) {
+            WithdrawFillSlot(index);
+        }
+        FreeOldest(ring);
         return 0;
-    }
-    Describe(oldest, *index, *buffer);
-    if (oldest.state != SlotState::Ready) {
-        WithdrawFillSlot(*index);
-    }
-    FreeOldest(ring);
-    return 0;
+    });
 }
 
 int DrvVif_PortStatQuery(u32 pipe, u32 port, VifPortStat* stat) {
@@ -200,18 +200,14 @@ int DrvVif_PortStatQuery(u32 pipe, u32 port, VifPortStat* stat) {
 }
 
 int DrvVif_setChnFPSBitMask(u32 channel, u32 port, VifFrameRate rate, const u32* manualMask) {
-    const std::optional<u32> index = RingIndexOf(channel, port);
-    if (!index) {
-        return -1;
-    }
-    VifRingBuf& ring = gstRingBuf[*index];
-    const Guard guard(ring.lock);
-    if (rate == kVifRateManual && manualMask != nullptr) {
-        ring.frameRateMask = __builtin_bswap32(*manualMask);
-    } else {
-        ring.frameRateMask = rate < kFrameRateMasks.size() ? kFrameRateMasks[rate] : kEveryFrame;
-    }
-    return 0;
+    return WithRing(channel, port, [&](VifRingBuf& ring, u32 /*index*/) {
+        if (rate == kVifRateManual && manualMask != nullptr) {
+            ring.frameRateMask = __builtin_bswap32(*manualMask);
+        } else {
+            ring.frameRateMask = rate < kFrameRateMasks.size() ? kFrameRateMasks[rate] : kEveryFrame;
+        }
+        return 0;
+    });
 }
 
 u64 DrvVif_GetSensorFrmCnt64(s32 index) {
