@@ -7,6 +7,7 @@
 #include <array>
 
 #include "isrcb/isrcb.h"
+#include "vif/drv/probed.h"
 #include "vif/hal/ids.h"
 
 namespace vemo::vif {
@@ -80,10 +81,6 @@ extern constinit Context vif_drv_ctx;
 void DrvVif_CtxInit();
 void DrvVif_CtxDeInit();
 void DrvVif_SetMemAllocator(const MemAllocatorCallbacks* allocator);
-
-/// False before the probe and after the remove, when every call that would touch the hardware fails.
-bool IsProbed();
-void SetProbed(bool probed);
 
 constexpr bool IsBt656Family(VifIntfMode mode) {
     return mode == kVifIntfBt656 || mode == kVifIntfBt1120 || mode == kVifIntfBt1120Interleaved;

@@ -1,7 +1,7 @@
 // Reading a channel's input back from the hardware.
 #include <array>
 
-#include "vif/drv/context.h"
+#include "vif/drv/probed.h"
 #include "vif/hal/input.h"
 #include "vif/hal/vantor6/indirect.h"
 
