@@ -5,6 +5,17 @@
 namespace vemo::sim {
 namespace {
 
+// A field of a register, from its lowest bit to its highest.
+struct FieldBits {
+    constexpr u32 Of(u32 value) const { return BitsOf(value, low, high); }
+
+    u32 low;
+    u32 high;
+};
+
+// Four engines to a bank, each with a window of its own.
+constexpr u32 kEnginesPerBank = 4;
+constexpr u32 kEngineStride = 0x20;
 constexpr std::array<u32, 4> kBanks = {0x1308, 0x130B, 0x1348, 0x1349};
 
 enum EngineRegister : u32 {
@@ -22,34 +33,48 @@ enum EngineRegister : u32 {
 };
 constexpr u32 kEnable = 1 << 0;
 constexpr u32 kAutomatic = 1 << 4;
+constexpr FieldBits kPrecision{8, 11};
+constexpr u32 kInSecondUnit = 12;
+constexpr u32 kTriggerBit = 0;
+constexpr FieldBits kPitchUnits{0, 12};
+constexpr u32 kBytesPerUnit = 16;
+constexpr FieldBits kLine{0, 12};
+constexpr FieldBits kFrameIndexMode{4, 5};
+constexpr FieldBits kBaseUnits{0, 27};
+constexpr u32 kDiscards = 31;
 constexpr u32 kBusy = 1 << 0;
 constexpr u32 kStatusClear = 1 << 15;
 constexpr u32 kAddressPerField = 3;
 
-// Of a group's bank.
+// Of a group's bank. A fence reads back in the register after the one it is written to.
 constexpr std::array<u32, 4> kFence = {0x18, 0x38, 0x1A, 0x3A};
 constexpr u32 kDoneBaseOfLast = 0x5E;
 constexpr u32 kCompression = 0x78;
+constexpr u32 kFirstCompressionBit = 4;
 
+// A bit per bank, which holds its engines in reset while it is 0.
 constexpr u32 kResets = RegisterAt(0x1302, 0x09);
 constexpr u32 kFirstResetBit = 3;
+constexpr u32 kEveryBankRunning = 0xF << kFirstResetBit;
 
-enum InterruptRegister : u32 { kMask, kForce, kClear, kRaw };
+constexpr u32 kInterruptBank = 0x1342;
+enum InterruptRegister : u32 { kMask, kForce, kClear, kRaw, kInterruptRegisters };
+constexpr u32 kEveryInterruptMasked = 0xFFFF;
 constexpr u32 kInterruptGroups = 6;
 constexpr u32 kDoneGroup = 0;
 constexpr u32 kFifoGroup = 4;
 constexpr u32 kStartGroup = 5;
 
 constexpr u32 OfGroup(u32 dma, u32 index) {
-    return RegisterAt(kBanks[dma / 4], index);
+    return RegisterAt(kBanks[dma / kEnginesPerBank], index);
 }
 
 constexpr u32 OfEngine(u32 dma, u32 index) {
-    return OfGroup(dma, 0x20 * (dma % 4) + index);
+    return OfGroup(dma, kEngineStride * (dma % kEnginesPerBank) + index);
 }
 
 constexpr u32 OfInterrupts(u32 group, InterruptRegister index) {
-    return RegisterAt(0x1342, 4 * group + index);
+    return RegisterAt(kInterruptBank, kInterruptRegisters * group + index);
 }
 
 }  // namespace
@@ -61,10 +86,10 @@ WriteDmas::WriteDmas(Chip& chip) : _chip(chip) {
     for (u32 group = 0; group < kInterruptGroups; ++group) {
         HookInterruptGroup(group);
     }
-    chip.registers.Poke(kResets, 0xF << kFirstResetBit, 0xF << kFirstResetBit);
+    chip.registers.Poke(kResets, kEveryBankRunning, kEveryBankRunning);
     chip.registers.OnWrite(kResets, [this](const RegisterWrite& write) {
         for (u32 dma = 0; dma < kCount; ++dma) {
-            if (BitOf(write.Falling(), kFirstResetBit + dma / 4)) {
+            if (BitOf(write.Falling(), kFirstResetBit + dma / kEnginesPerBank)) {
                 Abort(dma);
             }
         }
@@ -79,8 +104,8 @@ void WriteDmas::HookEngine(u32 dma) {
         }
     });
     registers.OnWrite(OfEngine(dma, kTrigger), [this, dma](const RegisterWrite& write) {
-        _engines[dma].armed |= BitOf(write.OnesWritten(), 0);
-        _chip.registers.Poke(write.address, 0, 1);
+        _engines[dma].armed |= BitOf(write.OnesWritten(), kTriggerBit);
+        _chip.registers.Poke(write.address, 0, 1u << kTriggerBit);
     });
     registers.OnWrite(OfEngine(dma, kStatus), [this](const RegisterWrite& write) {
         _chip.registers.Poke(write.address, write.old & kBusy, kStatusClear | kBusy);
@@ -89,7 +114,7 @@ void WriteDmas::HookEngine(u32 dma) {
 
 void WriteDmas::HookInterruptGroup(u32 group) {
     RegisterFile& registers = _chip.registers;
-    registers.Poke(OfInterrupts(group, kMask), 0xFFFF);
+    registers.Poke(OfInterrupts(group, kMask), kEveryInterruptMasked);
     registers.OnRead(OfInterrupts(group, kRaw),
                      [this, group](u32, u32 raw) { return raw | _chip.registers.Peek(OfInterrupts(group, kForce)); });
     registers.OnWrite(OfInterrupts(group, kMask), OfInterrupts(group, kClear), [this, group](const RegisterWrite&) {
@@ -110,7 +135,7 @@ bool WriteDmas::Feed(u32 dma, const Picture& picture) {
     Abort(dma);
 
     const Time end = picture.Duration();
-    const u32 line = BitsOf(_chip.registers.Peek(OfEngine(dma, kInterruptLine)), 0, 12);
+    const u32 line = kLine.Of(_chip.registers.Peek(OfEngine(dma, kInterruptLine)));
     const Time hit = line != 0 && line < picture.height ? picture.lineTime * line : end - picture.lineTime / 2;
     engine.lineHit = _chip.time.After(hit, [this, dma] { Tell(dma, Event::LineHit); });
     engine.done = _chip.time.After(end, [this, dma, transfer = Latch(dma, picture)] { Finish(dma, transfer); });
@@ -122,25 +147,29 @@ bool WriteDmas::Feed(u32 dma, const Picture& picture) {
 
 WriteDmas::Transfer WriteDmas::Latch(u32 dma, const Picture& picture) const {
     constexpr std::array<u32, 4> kSampleBits = {8, 10, 16, 12};
+    // Precisions from 4 on pack four pixels into a unit, in the sample size of the code four below.
+    constexpr u32 kPixelsPerPackedUnit = 4;
     const auto peek = [&](u32 index) { return _chip.registers.Peek(OfEngine(dma, index)); };
-    const bool secondAddress = BitsOf(peek(kFrameIndex), 4, 5) == kAddressPerField && picture.field == 1;
+    const bool secondAddress = kFrameIndexMode.Of(peek(kFrameIndex)) == kAddressPerField && picture.field == 1;
     const u32 base = _chip.registers.PeekPair(OfEngine(dma, secondAddress ? kBase1 : kBase0));
-    const u32 precision = BitsOf(peek(kControl), 8, 11);
-    const u32 pixelsPerUnit = precision < 4 ? 1 : 4;
-    const bool discards = BitOf(base, 31);
-    const bool compresses = BitOf(_chip.registers.Peek(OfGroup(dma, kCompression)), 4 + dma % 4);
+    const u32 precision = kPrecision.Of(peek(kControl));
+    const u32 pixelsPerUnit = precision < kSampleBits.size() ? 1 : kPixelsPerPackedUnit;
+    const bool discards = BitOf(base, kDiscards);
+    const bool compresses =
+        BitOf(_chip.registers.Peek(OfGroup(dma, kCompression)), kFirstCompressionBit + dma % kEnginesPerBank);
 
     Transfer transfer{
         .picture = picture,
-        .baseWords = BitsOf(base, 0, 27),
-        .address = BitsOf(base, 0, 27) * 16 + (BitOf(peek(kControl), 12) ? Memory::kSecondUnit : 0),
-        .pitch = BitsOf(peek(kPitch), 0, 12) * 16,
-        .fence = _chip.registers.Peek(OfGroup(dma, kFence[dma % 4])),
-        .bits = kSampleBits[precision % 4],
+        .baseWords = kBaseUnits.Of(base),
+        .address =
+            kBaseUnits.Of(base) * kBytesPerUnit + (BitOf(peek(kControl), kInSecondUnit) ? Memory::kSecondUnit : 0),
+        .pitch = kPitchUnits.Of(peek(kPitch)) * kBytesPerUnit,
+        .fence = _chip.registers.Peek(OfGroup(dma, kFence[dma % kEnginesPerBank])),
+        .bits = kSampleBits[precision % kSampleBits.size()],
         .writes = !discards && !compresses && picture.sample,
     };
     transfer.picture.width = std::min(picture.width, (peek(kLastUnit) + 1) * pixelsPerUnit);
-    transfer.picture.height = std::min(picture.height, BitsOf(peek(kLastLine), 0, 12) + 1);
+    transfer.picture.height = std::min(picture.height, kLine.Of(peek(kLastLine)) + 1);
     return transfer;
 }
 
@@ -150,10 +179,10 @@ void WriteDmas::Finish(u32 dma, const Transfer& transfer) {
         const std::span<u8> memory = _chip.memory.Dma(transfer.address + y * transfer.pitch, line.size(), "write DMA");
         std::ranges::copy(line, memory.begin());
     }
-    const bool lastOfGroup = dma % 4 == 3;
+    const bool lastOfGroup = dma % kEnginesPerBank == kEnginesPerBank - 1;
     _chip.registers.PokePair(lastOfGroup ? OfGroup(dma, kDoneBaseOfLast) : OfEngine(dma, kDoneBase),
                              transfer.baseWords);
-    _chip.registers.Poke(OfGroup(dma, kFence[dma % 4] + 1), transfer.fence);
+    _chip.registers.Poke(OfGroup(dma, kFence[dma % kEnginesPerBank] + 1), transfer.fence);
     _chip.registers.Poke(OfEngine(dma, kStatus), 0, kBusy);
     Raise(kDoneGroup, dma);
     Tell(dma, Event::Done);
