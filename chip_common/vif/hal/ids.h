@@ -22,6 +22,11 @@ constexpr u32 FirstChannelOf(u32 group) {
     return group * kVifDevicesPerGroup;
 }
 
+/// Pads 1 and 2 feed groups 2 and 1, so one map serves both ways. Other numbers are left as they are.
+constexpr u32 CrossPadAndGroup(u32 number) {
+    return number == 1 ? 2 : number == 2 ? 1 : number;
+}
+
 /// A port's ring, write DMA and ISP-scaler unit all have this number.
 constexpr u32 RingOf(u32 pipe, u32 port) {
     return pipe + kVifPipeCount * port;

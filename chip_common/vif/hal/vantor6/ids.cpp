@@ -1,15 +1,10 @@
 #include "vif/hal/ids.h"
 
-#include <array>
-
 #include "isrcb/isrcb.h"
 #include "vif/hal/log.h"
 
 namespace vemo::vif {
 namespace {
-
-// Pads 1 and 2 are crossed over, so the one table serves both directions.
-constexpr std::array<u8, kVifPadCount> kPadGroupSwap = {0, 2, 1, 3};
 
 int Answer(u32* output, u32 value) {
     if (output == nullptr) {
@@ -74,7 +69,7 @@ int HalVif_GetChnBySNRPadID(u32 pad, u32* channel) {
         VIF_DEBUG("[%s] Error, No such sensor pad %d\n", __func__, pad);
         return -1;
     }
-    return Answer(channel, FirstChannelOf(kPadGroupSwap[pad]));
+    return Answer(channel, FirstChannelOf(CrossPadAndGroup(pad)));
 }
 
 int HalVif_GetDevIDBySNRPadID(u32 pad, u32* device) {
@@ -82,7 +77,7 @@ int HalVif_GetDevIDBySNRPadID(u32 pad, u32* device) {
         VIF_DEBUG("[%s] Error, No such sensor pad %d\n", __func__, pad);
         return -1;
     }
-    return Answer(device, FirstChannelOf(kPadGroupSwap[pad]));
+    return Answer(device, FirstChannelOf(CrossPadAndGroup(pad)));
 }
 
 int HalVif_GetSNRPadIDByGroupID(u32 group, u32* pad) {
@@ -90,7 +85,7 @@ int HalVif_GetSNRPadIDByGroupID(u32 group, u32* pad) {
         VIF_DEBUG("[%s] Error, No such group %d\n", __func__, group);
         return -1;
     }
-    return Answer(pad, kPadGroupSwap[group]);
+    return Answer(pad, CrossPadAndGroup(group));
 }
 
 int HalVif_GetPipePort2ISRCBID(u32 pipe, u32 port, u32* source) {

@@ -21,11 +21,6 @@ constexpr u32 kPadClockFromPin = 0xC;
 constexpr std::array<u8, kPadClock.size()> kParallelClock = {0x10, 0x18};
 constexpr std::array<u8, kVifGroupCount> kBt656Clock = {0x40, 0x60, 0x60, 0x40};
 
-// The clock inputs are numbered like the groups, in which pads 1 and 2 change places.
-constexpr u32 MipiClockOf(u32 pad) {
-    return pad == 1 ? 2 : pad == 2 ? 1 : pad;
-}
-
 // The receiver finds edge and multiplexing by itself, so one set-up serves all six kinds.
 void SelectBt656Clock(u32 group, const char* function) {
     kPixelClockBank.Set(kPadClock[0], kPadClockFromPin);
@@ -38,12 +33,13 @@ void SelectBt656Clock(u32 group, const char* function) {
 
 }  // namespace
 
+// The clock inputs are numbered like the groups, not like the pads.
 void HalVif_SetPclkSource(u32 channel, u32 source, bool invert, bool gate) {
     if (channel > FirstChannelOf(kVifGroupCount - 1)) {
         VIF_DEBUG("[%s] err, over VIF chanel number \n", __func__);
     } else if (SubChannelOf(channel) == 0) {
         kPixelClockBank.Set(kGroupClock[GroupOf(channel)],
-                            kSource.Put(MipiClockOf(source)) | kInvert.Put(invert) | kGate.Put(gate));
+                            kSource.Put(CrossPadAndGroup(source)) | kInvert.Put(invert) | kGate.Put(gate));
     }
 }
 
