@@ -18,6 +18,10 @@ enum SensorRegister : u32 {
 };
 constexpr u32 kBytesPerExposure = 4;
 enum ModeBit : u32 { kStreaming = 0, kHdr = 1 };
+enum OrientationBit : u32 { kMirror = 0, kFlip = 1 };
+constexpr u32 kSampleBits = 12;
+constexpr u32 kUnityGain = 1024;
+constexpr u32 kShortExposureDelayLines = 2;
 
 u32 BusOfPad(Chip& chip, u32 pad) {
     return chip.tree.At("velq,sensorif").Cells(Format("sensorif_grp%u_i2c", pad)).at(0);
@@ -89,14 +93,15 @@ void ImageSensor::SendFrame() {
     const u32 group = Vif::GroupOfPad(_pad);
     _vif.Receive(group, 0, Expose(frame, 0));
     if (BitOf(Register(kMode), kHdr)) {
-        _chip.time.After(2 * kLineTime, [this, group, picture = Expose(frame, 1)] { _vif.Receive(group, 1, picture); });
+        _chip.time.After(kShortExposureDelayLines * kLineTime,
+                         [this, group, picture = Expose(frame, 1)] { _vif.Receive(group, 1, picture); });
     }
     const u32 lines = std::max<u32>(Register(kFrameLines), Register(kHeight) + 1);
     _nextFrame = _chip.time.After(kLineTime * lines, [this] { SendFrame(); });
 }
 
 Picture ImageSensor::Expose(const Frame& frame, u32 virtualChannel) {
-    Picture picture{.width = Register(kWidth), .height = Register(kHeight), .bits = 12, .lineTime = kLineTime};
+    Picture picture{.width = Register(kWidth), .height = Register(kHeight), .bits = kSampleBits, .lineTime = kLineTime};
     if (!scene) {
         picture.sample = [number = frame.number, virtualChannel](u32 x, u32 y) {
             return NumberedSample(number, virtualChannel, x, y);
@@ -105,13 +110,14 @@ Picture ImageSensor::Expose(const Frame& frame, u32 virtualChannel) {
     }
 
     const Exposure& exposure = frame.exposures[virtualChannel];
-    const double codesPerLight = 1.0 * kFullScale * exposure.shutter / kReferenceShutter * exposure.gain / 1024;
+    const double codesPerLight = 1.0 * kFullScale * exposure.shutter / kReferenceShutter * exposure.gain / kUnityGain;
     const u32 orientation = Register(kOrientation);
     picture.sample = [view = scene, black = blackLevel, width = picture.width, height = picture.height, codesPerLight,
                       orientation](u32 x, u32 y) {
         const double across = (x + 0.5) / width;
         const double down = (y + 0.5) / height;
-        const Light light = view(BitOf(orientation, 0) ? 1 - across : across, BitOf(orientation, 1) ? 1 - down : down);
+        const Light light =
+            view(BitOf(orientation, kMirror) ? 1 - across : across, BitOf(orientation, kFlip) ? 1 - down : down);
         const double code = black + ThroughMosaic(light, x, y) * codesPerLight;
         return static_cast<u16>(std::lround(std::clamp<double>(code, 0, kFullScale)));
     };

@@ -17,6 +17,7 @@ class Vif {
 public:
     static constexpr u32 kIrqLine = 144;
 
+    // Pads 1 and 2 feed groups 2 and 1.
     static constexpr u32 GroupOfPad(u32 pad) { return pad == 1 ? 2 : pad == 2 ? 1 : pad; }
 
     explicit Vif(Chip& chip);
