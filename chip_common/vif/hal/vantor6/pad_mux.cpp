@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <array>
 #include <span>
+#include <string_view>
 
 #include "vif/hal/fifo.h"
 #include "vif/hal/log.h"
@@ -24,13 +26,26 @@ constexpr std::array<const char*, kPadModeCount> kPadModeProperties = {
     "vif_sr3_mipi_pdn_mode",  "vif_sr3_mipi_mclk_mode",
 };
 
+constexpr u8 ModeIndexOf(std::string_view property) {
+    return static_cast<u8>(std::ranges::find(kPadModeProperties, property) - kPadModeProperties.begin());
+}
+
 // Where each bus's run of modes starts in that list, and the order inside the runs.
-constexpr std::array<u8, kFullPadCount> kFirstParallelMode = {0, 12};
-constexpr std::array<u8, kVifPadCount> kFirstMipiMode = {4, 16, 24, 29};
-constexpr std::array<u8, kFullPadCount> kFirstItuMode = {kPad0Bt656ModeIndex, 21};
+constexpr std::array<u8, kFullPadCount> kFirstParallelMode = {ModeIndexOf("vif_sr0_par_mode"),
+                                                              ModeIndexOf("vif_sr1_par_mode")};
+constexpr std::array<u8, kVifPadCount> kFirstMipiMode = {
+    ModeIndexOf("vif_sr0_mipi_mode"), ModeIndexOf("vif_sr1_mipi_mode"), ModeIndexOf("vif_sr2_mipi_mode"),
+    ModeIndexOf("vif_sr3_mipi_mode")};
+constexpr std::array<u8, kFullPadCount> kFirstItuMode = {ModeIndexOf("vif_sr0_bt656_mode"),
+                                                         ModeIndexOf("vif_sr1_bt656_mode")};
 enum ParallelMode { kParallelData, kParallelReset, kParallelPowerDown, kParallelMclk };
 enum MipiMode { kMipiData, kMipiControl, kMipiReset, kMipiPowerDown, kMipiMclk };
 enum ItuMode { kBt656Data, kBt656Mclk, kBt1120Data };
+
+static_assert(kFirstParallelMode[1] + kParallelMclk == ModeIndexOf("vif_sr1_par_mclk_mode"));
+static_assert(kFirstMipiMode[3] + kMipiMclk == ModeIndexOf("vif_sr3_mipi_mclk_mode"));
+static_assert(kFirstItuMode[1] + kBt1120Data == ModeIndexOf("vif_sr1_bt1120_mode"));
+static_assert(kFirstItuMode[0] == kPad0Bt656ModeIndex && ModeIndexOf("vif_sr0_bt1120_mode") == kPad0Bt1120ModeIndex);
 
 constinit std::array<u8, kPadModeCount> g_VifSnrPadMode{};
 
