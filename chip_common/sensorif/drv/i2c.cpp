@@ -70,9 +70,10 @@ constexpr std::array kMasters = {Master<0>::kOperations, Master<1>::kOperations,
                                  Master<3>::kOperations};
 
 SensorI2cCfg ConfigOf(const SensorI2cReq& request) {
+    constexpr u32 kOneOffAccessMode = 1;  // the bus operations read only the format, speed and slave
     constexpr SensorI2cFormat kFormats[2][2] = {{kSensorI2cA8D8, kSensorI2cA8D16}, {kSensorI2cA16D8, kSensorI2cA16D16}};
     return {
-        .mode = 1,
+        .mode = kOneOffAccessMode,
         .format = kFormats[request.registerBytes != 1][request.dataBytes != 1],
         .speedHz = request.speedHz,
         .slave = static_cast<u16>(request.slave),

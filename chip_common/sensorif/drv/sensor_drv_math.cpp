@@ -12,13 +12,14 @@ namespace {
 
 constexpr u32 kResultFractionBits = 24;
 constexpr u32 kTableFractionBits = 16;
-constexpr u32 kTableSteps = 256;
+constexpr u32 kTableStepBits = 8;
+constexpr u32 kTableSteps = 1u << kTableStepBits;
 
 // log2(1 + step / 256), bit by bit: squaring a number doubles its logarithm.
 constexpr u32 TableEntry(u32 step) {
     constexpr u32 kPoint = 31;
     constexpr u32 kGuardBits = 8;
-    u64 value = u64{kTableSteps + step} << (kPoint - 8);
+    u64 value = u64{kTableSteps + step} << (kPoint - kTableStepBits);
     u32 log = 0;
     for (u32 bit = 0; bit < kTableFractionBits + kGuardBits; ++bit) {
         value = value * value >> kPoint;
@@ -64,12 +65,13 @@ u64 EXT_log_2(u32 x) {
 }
 
 u64 intlog10(u32 x) {
-    constexpr u32 kLog10Of2 = 646456993;  // 31 fraction bits
+    constexpr u32 kLog10Of2FractionBits = 31;
+    constexpr u32 kLog10Of2 = 646456993;
     if (x == 0) {
         WarnOfZero(__func__, __LINE__);
         return 0;
     }
-    return EXT_log_2(x) * kLog10Of2 >> 31;
+    return EXT_log_2(x) * kLog10Of2 >> kLog10Of2FractionBits;
 }
 
 int DrvSensorTest() {
