@@ -33,26 +33,31 @@ consteval std::array<s32, kLogTableTop + 1> MakeLogTable() {
 
 // Every conversion scales its argument by a power of ten into 100..1000, where a step of the table is at most 1 %.
 constexpr u32 kDecadeTop = 1000;
-constexpr s32 kLog10 = 54426;
-constexpr s32 kLog100 = 108853;
-constexpr s32 kLog1000RoundedUp = 163280;
-constexpr s32 kLogMillion = 326559;
-constexpr s32 kLogIsoBase = 26933;  // SV = log2(ISO / 3.125)
+constexpr s32 kLog10 = ExactLog2(10);
+constexpr s32 kLog100 = ExactLog2(100);
+constexpr s32 kLog1000RoundedUp = ExactLog2(1000) + 1;
+constexpr s32 kLogMillion = ExactLog2(1'000'000);
+constexpr s32 kLogIsoBase = ExactLog2(25) - 3 * kStop;  // SV = log2(ISO / 3.125), and 3.125 is 25 / 2^3
 constexpr s32 kLvOfBvZero = 5 * kStop;
 
 // Above ISO 1000 the table is read at numerator / ISO.
 struct IsoDecade {
     u32 topIso;
-    s32 svLimit;
+    s32 svLimit;  // the least SV above the decade's top ISO
     u32 numerator;
     s32 numeratorSv;
 };
 
-constexpr s32 kLowIsoSvLimit = 136347;
+consteval IsoDecade MakeIsoDecade(u32 topIso, u32 numerator) {
+    const s32 numeratorSv = ExactLog2(numerator) - kLogIsoBase;
+    return {topIso, numeratorSv - ExactLog2(numerator / topIso) + 1, numerator, numeratorSv};
+}
+
+constexpr s32 kLowIsoSvLimit = ExactLog2(kDecadeTop) - kLogIsoBase + 1;
 constexpr IsoDecade kIsoDecades[] = {
-    {10'000, 190774, 1'000'000, 299626},
-    {100'000, 245200, 10'000'000, 354052},
-    {UINT32_MAX, INT32_MAX, 100'000'000, 408479},
+    MakeIsoDecade(10'000, 1'000'000),
+    MakeIsoDecade(100'000, 10'000'000),
+    {UINT32_MAX, INT32_MAX, 100'000'000, ExactLog2(100'000'000) - kLogIsoBase},
 };
 
 s32 DecadeLog(u32 value) {
