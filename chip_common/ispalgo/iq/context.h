@@ -103,7 +103,7 @@ using NoiseBins = std::array<u16, ISP_NOISE_BINS>;
 using NoiseChannels = std::array<NoiseBins, ISP_NOISE_CHANNELS>;
 
 struct Nr3dState {
-    static constexpr u32 kAeWindows = 1024;
+    static constexpr u32 kAeWindows = kIspAeBlocksAcross * kIspAeBlocksDown;
     using Scales = std::array<std::array<u8, ISP_NOISE_BINS>, kIsoSteps>;  // 64 = 1x
 
     Scales thresholdScale;
