@@ -5,8 +5,12 @@
 namespace vemo::af {
 namespace {
 
+// Below each of these frame rates the search thresholds rise by one frame more.
+constexpr u32 kSlowFramesPerSecond = 30;
+constexpr u32 kVerySlowFramesPerSecond = 20;
+
 u8 RateOffset(u32 framesPerSecond) {
-    return (framesPerSecond < 30) + (framesPerSecond < 20);
+    return (framesPerSecond < kSlowFramesPerSecond) + (framesPerSecond < kVerySlowFramesPerSecond);
 }
 
 void AF_UpdateInputParameters(AfContext* af, const AfInputParam& input) {

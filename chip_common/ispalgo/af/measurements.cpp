@@ -34,8 +34,12 @@ u32 ValueOf(const Sum& sum) {
     return value;
 }
 
+// `keptShare` is in 256ths; the mix is rounded.
+constexpr u32 kShareBits = 8;
+constexpr u32 kWholeShare = 1u << kShareBits;
+
 u64 Mix(u64 kept, u64 other, u32 keptShare) {
-    return (keptShare * kept + (256 - keptShare) * other + 128) >> 8;
+    return (keptShare * kept + (kWholeShare - keptShare) * other + kWholeShare / 2) >> kShareBits;
 }
 
 }  // namespace

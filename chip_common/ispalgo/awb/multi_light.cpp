@@ -14,6 +14,10 @@ constexpr u32 kRedRow = 0;
 constexpr u32 kBlueRow = 2;
 constexpr u32 kCoefficientRange = 8192;  // of 13-bit two's complement
 
+// The smoothing kernel along the fine areas: each neighbour weighs 1, the area itself the rest of the total.
+constexpr u32 kSmoothingTotal = 20;
+constexpr u32 kSmoothingCentre = kSmoothingTotal - 2;
+
 // The fine areas outside the range of light areas stay 0.
 FineCounts pAWB_MultiLS_CountSmooth(const AwbContext* awb) {
     const FineCounts& counts = awb->statistics.fineBlocks;
@@ -27,7 +31,7 @@ FineCounts pAWB_MultiLS_CountSmooth(const AwbContext* awb) {
     for (u32 i = first; i <= last; ++i) {
         const u32 before = counts[i == first ? i + 1 : i - 1];
         const u32 after = counts[i == last ? i - 1 : i + 1];
-        smoothed[i] = (before + 18 * counts[i] + after) / 20;
+        smoothed[i] = (before + kSmoothingCentre * counts[i] + after) / kSmoothingTotal;
     }
     return smoothed;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ispalgo/iq/tone_curve.h"
+#include "ispalgo/tuning/fixed_point.h"
 
 namespace vemo::iq {
 namespace {
@@ -44,12 +45,17 @@ void RemoveColor(Blocks& blocks, s32) {
     blocks.ycuvm10.current.IQ_UVM10_M.fill(0);
 }
 
+// Brown is less blue and a little more red; the offsets are 11-bit two's complement.
+constexpr s32 kLargestChromaOffset = 1023;
+constexpr u16 kBrownU = tuning::Int2TwoComp(-158, kLargestChromaOffset);
+constexpr u16 kBrownV = tuning::Int2TwoComp(100, kLargestChromaOffset);
+
 void TintBrown(Blocks& blocks, s32) {
     ColorTransRecord& record = blocks.colorTrans.current;
     record.IQ_COLORTRANS_MIX_EN = 1;
     record.IQ_COLORTRANS_TINT_EN = 1;
-    record.IQ_COLORTRANS_U_OFFSET = 1890;  // -158 in 11 bits
-    record.IQ_COLORTRANS_V_OFFSET = 100;
+    record.IQ_COLORTRANS_U_OFFSET = kBrownU;
+    record.IQ_COLORTRANS_V_OFFSET = kBrownV;
 }
 
 // A picture of nothing but edges needs a grey to stand on.
