@@ -11,14 +11,14 @@ namespace {
 
 // In a very bright scene one line of shutter can be coarser than the band, so AE gives up after a while.
 constexpr s32 kBrightSceneBv = 8 * kStop;
-constexpr u32 kLinearTolerance = 31;
+constexpr u32 kLinearTolerance = 31;  // 16384ths of a stop
 constexpr u32 kBrightSceneChecks = 30;
 
 constexpr u32 kIrStableMargin = 100;
 constexpr u32 kIrSettlingMargin = 50;
-constexpr u32 kNearlyNoFeedback = 9500;
+constexpr u32 kNearlyNoFeedback = 9500;  // of kFeedbackUnity
 
-constexpr s32 kBetweenEntriesMargin = 16;
+constexpr s32 kBetweenEntriesMargin = 16;  // 16384ths of a stop
 
 constexpr u32 kReferencePeriodFrames = 300;
 constexpr u32 kReferenceFrame = 2;  // the first that is sure to show the settled exposure

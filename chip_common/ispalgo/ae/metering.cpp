@@ -10,12 +10,13 @@
 namespace vemo::ae {
 namespace {
 
+// Window sides are 1024ths of the grid's.
 constexpr u32 kMinWindowRatio = 4;
-constexpr u32 kCentreWindowRatio = 409;
-constexpr s32 kRowOffsetScale = 90;  // a row offset counts 90ths of the grid's height
+constexpr u32 kCentreWindowRatio = 409;  // 40 %
+constexpr s32 kRowOffsetScale = 90;      // a row offset counts 90ths of the grid's height
 constexpr u32 kTopShare = 10;
 constexpr u32 kIrOffset = 208930;
-constexpr u32 kMaxLv = 200;
+constexpr u32 kMaxLv = 200;  // tenths
 
 using Bounds = std::array<u8, kMaxGridSide + 1>;
 

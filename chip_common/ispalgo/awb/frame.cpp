@@ -8,7 +8,7 @@ namespace vemo::awb {
 namespace {
 
 constexpr s32 kBvPerStop = 16384;
-constexpr s32 kLvAtBvZero = 50;
+constexpr s32 kLvAtBvZero = 50;  // LVs are in tenths
 constexpr s32 kMaxLv = 200;
 constexpr u32 kGainBits = 10;
 constexpr u32 kStrengthBits = 7;
