@@ -16,7 +16,8 @@ u32 WindowCount(const AfContext* af) {
     return af->settings.weight.windowsAcross * af->settings.weight.windowsDown;
 }
 
-void TraceDifferences(const AfContext* af, const WindowValues& values, const WindowValues& reference) {
+void TraceDifferences(const AfContext* af, const WindowValues& values, const WindowValues& reference,
+                      const char* caller) {
     constexpr u32 kBands = 6;
     u32 counts[kBands] = {};
     ForEachWindow(af, [&](u32 i) {
@@ -27,8 +28,8 @@ void TraceDifferences(const AfContext* af, const WindowValues& values, const Win
     CamOsPrintf(
         "[%s-%04d] u16CurPos = %03d, [Diff(%%): Cnt(%%)] 0~9: %02d,%02d; 10~19: %02d,%02d; 20~29: %02d,%02d; "
         "30~39: %02d,%02d; 40~49: %02d,%02d; >50: %02d \n",
-        "AF_Acc_CheckUnstable", __LINE__, af->motor.position, counts[0], share(0), counts[1], share(1), counts[2],
-        share(2), counts[3], share(3), counts[4], share(4), share(5));
+        caller, __LINE__, af->motor.position, counts[0], share(0), counts[1], share(1), counts[2], share(2), counts[3],
+        share(3), counts[4], share(4), share(5));
 }
 
 bool AF_Acc_CheckUnstable(const AfContext* af, const WindowValues& values, const WindowValues& reference,
@@ -39,7 +40,7 @@ bool AF_Acc_CheckUnstable(const AfContext* af, const WindowValues& values, const
         changed += u64{100} * AbsDiff(values[i], reference[i]) > differencePercent * std::max(values[i], reference[i]);
     });
     if (af->debug & AF_TRACE_INSTABILITY) {
-        TraceDifferences(af, values, reference);
+        TraceDifferences(af, values, reference, __func__);
     }
     return changed > WindowCount(af) * std::min(percent.count, kMaxPercent) / 100;
 }
