@@ -1,7 +1,7 @@
 // What the debug files reach: line counters, the test pattern, and filters and colour matrices of the user's.
 #pragma once
 
-#include "vpe/filter_tables.h"
+#include "vpe/hal/coefficients.h"
 #include "vpe/hal/query.h"
 
 namespace vemo::vpe {

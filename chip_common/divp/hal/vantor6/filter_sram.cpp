@@ -1,7 +1,7 @@
 // DIVP's filter coefficients. As with the scaler's, only the rows given here are the chip's own.
 #include "divp/hal/engine.h"
 #include "divp/hal/vantor6/writer.h"
-#include "vpe/filter_tables.h"
+#include "vpe/hal/vantor6/filter_tables.h"
 
 namespace vemo::divp {
 namespace {

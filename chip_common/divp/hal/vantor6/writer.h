@@ -6,7 +6,7 @@
 #include "base/owner.h"
 #include "base/time.h"
 #include "divp/hal/debug.h"
-#include "vpe/scaler_registers.h"
+#include "vpe/hal/vantor6/registers.h"
 
 #define DIVP_TRACE_STEP() DIVP_TRACE("// %s\n", __func__)
 #define DIVP_TRACE_TIMED_STEP() DIVP_TRACE("// [%d]%s\n", ToMs(MonotonicTime()), __func__)

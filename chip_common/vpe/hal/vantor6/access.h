@@ -3,7 +3,7 @@
 #pragma once
 
 #include "vpe/hal/utility.h"
-#include "vpe/scaler_registers.h"
+#include "vpe/hal/vantor6/registers.h"
 
 namespace vemo::vpe {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "vpe/hal/log.h"
-#include "vpe/scaler_registers.h"
+#include "vpe/hal/vantor6/registers.h"
 
 namespace vemo::vpe {
 namespace {

@@ -1,7 +1,7 @@
 // The full-range matrices between YUV and RGB.
 #include "vpe/hal/debug.h"
 #include "vpe/hal/vantor6/hardware.h"
-#include "vpe/scaler_registers.h"
+#include "vpe/hal/vantor6/registers.h"
 
 namespace vemo::vpe {
 namespace {

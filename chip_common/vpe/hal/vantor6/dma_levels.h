@@ -2,7 +2,7 @@
 #pragma once
 
 #include "vpe/hal/switches.h"
-#include "vpe/scaler_registers.h"
+#include "vpe/hal/vantor6/registers.h"
 
 namespace vemo::vpe {
 

@@ -1,9 +1,9 @@
 // Which coefficients each port's SRAM holds, and the writes that load others.
 #pragma once
 
-#include "vpe/filter_tables.h"
 #include "vpe/hal/context.h"
-#include "vpe/scaler_registers.h"
+#include "vpe/hal/vantor6/filter_tables.h"
+#include "vpe/hal/vantor6/registers.h"
 
 namespace vemo::vpe {
 

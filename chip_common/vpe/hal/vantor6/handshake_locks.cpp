@@ -3,7 +3,7 @@
 #include "base/owner.h"
 #include "base/time.h"
 #include "vpe/hal/log.h"
-#include "vpe/scaler_registers.h"
+#include "vpe/hal/vantor6/registers.h"
 
 namespace vemo::vpe {
 namespace {

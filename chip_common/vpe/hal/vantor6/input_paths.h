@@ -7,7 +7,7 @@
 #include <vemo/cmdq.h>
 
 #include "vpe/hal/types.h"
-#include "vpe/scaler_registers.h"
+#include "vpe/hal/vantor6/registers.h"
 
 namespace vemo::vpe {
 

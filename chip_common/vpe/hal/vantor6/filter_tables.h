@@ -9,14 +9,9 @@
 #include <initializer_list>
 
 #include "base/math.h"
+#include "vpe/hal/coefficients.h"
 
 namespace vemo::vpe {
-
-constexpr u32 kFilterPhases = 64;
-
-// A 40-bit word, lowest byte first.
-using CoefficientRow = std::array<u8, 5>;
-using CoefficientSet = std::array<CoefficientRow, kFilterPhases>;
 
 // The two parameters of the cubic, in twelfths.
 struct Cubic {
