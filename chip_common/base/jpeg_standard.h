@@ -33,7 +33,16 @@ enum Marker : u8 {
     kDri = 0xDD,
     kApp0 = 0xE0,
     kApp1 = 0xE1,
+    kApp15 = 0xEF,
+    kCom = 0xFE,
 };
+
+// The length that opens a segment counts its own two bytes, but not the marker.
+constexpr u32 kLengthBytes = 2;
+// Of the samples of a baseline or extended frame, in bits.
+constexpr u8 kSamplePrecision = 8;
+// The class bit of a DHT's class-and-id byte, set for an AC table.
+constexpr u8 kAcClass = 0x10;
 
 using BlockOfBytes = std::array<u8, kBlockSize>;
 

@@ -10,8 +10,6 @@ namespace {
 using namespace jpeg;
 
 constexpr u32 kMostBytesBeforeImage = 4095;
-constexpr u32 kLengthBytes = 2;
-constexpr u32 kSamplePrecision = 8;
 constexpr u32 kLargestScaleDown = 8;
 constexpr u32 kLargestSide = 65528;
 
@@ -171,7 +169,6 @@ Failure Parser::SkipSegment() {
 }
 
 Failure Parser::ReadHuffmanTables() {
-    constexpr u8 kAcClass = 0x10;
     u32 left = _stream.Word();
     if (left < kLengthBytes) {
         return Error::BadDhtLength;

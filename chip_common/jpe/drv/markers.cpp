@@ -7,7 +7,6 @@ namespace {
 
 using Bytes = std::span<const u8>;
 
-constexpr u8 kComment = 0xFE;
 constexpr u32 kMarkerBytes = 2;
 
 constexpr u8 kStartOfImage[] = {jpeg::kMarkerPrefix, jpeg::kSoi};
@@ -17,16 +16,18 @@ constexpr u8 kDensity = 118;
 // Version 1.01, without a thumbnail.
 constexpr u8 kJfif[] = {'J', 'F', 'I', 'F', 0, 1, 1, kDotsPerCentimetre, 0, kDensity, 0, kDensity, 0, 0};
 
-constexpr u8 kSampleBits = 8;
 constexpr u8 kComponents = 3;
 enum Component : u8 { kY = 1, kCb, kCr };
 enum Sampling : u8 { kOneBlock = 0x11, kTwoBlocksAcross = 0x21, kFourBlocks = 0x22 };
 enum TableId : u8 { kLumaTable, kChromaTable };
 
-// Each component with its DC and AC table, and then all coefficients in one pass.
-constexpr u8 kScan[] = {kComponents, kY, 0x00, kCb, 0x11, kCr, 0x11, 0, jpeg::kBlockSize - 1, 0};
+// A scan names a component's DC table in the high nibble and its AC table in the low one.
+constexpr u8 kLumaTables = kLumaTable << 4 | kLumaTable;
+constexpr u8 kChromaTables = kChromaTable << 4 | kChromaTable;
 
-constexpr u8 kAcClass = 0x10;
+// Each component with its DC and AC table, and then all coefficients in one pass.
+constexpr u8 kScan[] = {kComponents,   kY, kLumaTables,          kCb, kChromaTables, kCr,
+                        kChromaTables, 0,  jpeg::kBlockSize - 1, 0};
 
 constexpr u8 High(u32 value) {
     return static_cast<u8>(value >> 8);
@@ -87,8 +88,8 @@ bool AddQuantTable(MarkerList& list, u8 id, const jpeg::BlockOfBytes& table) {
 
 bool AddFrame(MarkerList& list, const SizeConfig& size) {
     const CodecRect& crop = size.crop;
-    const u8 frame[] = {kSampleBits,      High(crop.height), Low(crop.height),
-                        High(crop.width), Low(crop.width),   kComponents};
+    const u8 frame[] = {jpeg::kSamplePrecision, High(crop.height), Low(crop.height),
+                        High(crop.width),       Low(crop.width),   kComponents};
     const u8 luma[] = {kY, Is420(size.format) ? kFourBlocks : kTwoBlocksAcross, kLumaTable};
     const u8 chroma[] = {kCb, kOneBlock, kChromaTable, kCr, kOneBlock, kChromaTable};
     return AddSegment(list, jpeg::kSofBaseline, {frame, luma, chroma});
@@ -125,9 +126,9 @@ bool drv_jpegenc_marker_create_baseline(MarkerList& list, const HeaderContents& 
     complete &= AddQuantTable(list, kChromaTable, contents.tables.chroma);
     complete &= AddFrame(list, contents.size);
     complete &= AddHuffmanTable(list, kLumaTable, jpeg::kLumaDc);
-    complete &= AddHuffmanTable(list, kAcClass | kLumaTable, jpeg::kLumaAc);
+    complete &= AddHuffmanTable(list, jpeg::kAcClass | kLumaTable, jpeg::kLumaAc);
     complete &= AddHuffmanTable(list, kChromaTable, jpeg::kChromaDc);
-    complete &= AddHuffmanTable(list, kAcClass | kChromaTable, jpeg::kChromaAc);
+    complete &= AddHuffmanTable(list, jpeg::kAcClass | kChromaTable, jpeg::kChromaAc);
     complete &= AddRestartInterval(list, contents.restartInterval);
     complete &= AddSegment(list, jpeg::kSos, {kScan});
     return complete;
@@ -174,7 +175,7 @@ u32 WriteCommentSegment(std::span<const u8> text, std::span<u8> room) {
             room[size++] = 0;
         }
     }
-    WriteHead(room.first(size), kComment);
+    WriteHead(room.first(size), jpeg::kCom);
     return size;
 }
 

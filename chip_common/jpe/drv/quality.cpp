@@ -9,7 +9,6 @@ constexpr auto kLog = LogRow::Jops;
 
 constexpr u8 kUnscaled = 0;
 constexpr u32 kBitsPerByte = 8;
-constexpr u8 kPaddingMarker = 0xEF;  // APP15
 
 constexpr u32 ScalePercent(u32 quality) {
     if (quality == kUnscaled) {
@@ -142,7 +141,7 @@ bool JpeOpsCB::BuildHeader() {
     const bool carriesQuality = _quality.mode == RateMode::ConstantBitRate;
     const u32 padding = PaddingBytes(drv_jpegenc_marker_size(*_markers), carriesQuality ? sizeof(u32) : 1);
     VEN_DEBUG(kLog, "In %s() Dummy app 15 size is %d", __func__, padding);
-    const std::span<u8> payload = drv_jpegenc_marker_create_app_n(*_markers, kPaddingMarker, padding);
+    const std::span<u8> payload = drv_jpegenc_marker_create_app_n(*_markers, jpeg::kApp15, padding);
     if (payload.empty()) {
         return false;
     }
