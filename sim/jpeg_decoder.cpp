@@ -14,15 +14,16 @@ constexpr u32 kFirstLine = 168;
 constexpr Time kHalfTime = 150us;
 
 enum Offset : u32 {
-    kSetting0 = 0x00,
-    kSetting1 = 0x02,
+    kShape = 0x00,
+    kMode = 0x02,
     kRestartInterval = 0x0A,
     kWidth = 0x0C,
     kHeight = 0x0E,
     kControl = 0x10,
     kRegionWidth = 0x16,
     kReadStart = 0x20,
-    kHalves = 0x24,
+    kFirstHalfStart = 0x24,
+    kSecondHalfEnd = 0x30,
     kWriteStart = 0x34,
     kSymbolTable = 0x40,
     kGroupTable = 0x44,
@@ -34,7 +35,49 @@ enum Offset : u32 {
     kRing = 0x94,
 };
 
+// The input is two halves, each a start and an end register, which are the last bytes.
+constexpr u32 kHalfStride = 0x08;
+constexpr u32 kHalfEnd = 0x04;
+
+// Bits of kShape.
+constexpr u32 kLumaAcrossLow = 0, kLumaAcrossHigh = 1, kLumaDownBit = 2, kColourBit = 3, kOutOfResetBit = 4,
+              kRestartsBit = 5, kThreeQuantiserTablesBit = 7, kThreeHuffmanSetsBit = 8;
+// Bits of kMode. With words fed, the input is a word for each coefficient instead of a Huffman stream.
+constexpr u32 kScaleLow = 0, kScaleHigh = 1, kWordsFedBit = 6, kReloadSymbolsBit = 11, kReloadGroupsBit = 12,
+              kReloadQuantisersBit = 13, kOutputOnChipBit = 15;
+// Bits of kControl, which act when written as 1.
+constexpr u32 kStartBit = 0, kLoadTablesBit = 1, kFirstHalfValidBit = 3, kSecondHalfValidBit = 4, kLastHalfBit = 5;
+// Bits of kRing.
+constexpr u32 kRingLinesLow = 0, kRingLinesHigh = 6, kRingOutputBit = 15;
+
+// The tables in memory: a symbol and a quantiser take a word of four columns, and each column has a group of DC
+// and one of AC codes, with an entry for each code length.
+constexpr u32 kSymbolBytes = 4;
+constexpr u32 kLongestCode = 16;
+constexpr u32 kGroupEntryBytes = 4;
+constexpr u32 kGroupBytes = kLongestCode * kGroupEntryBytes;
+constexpr u32 kGroupTableBytes = 3 * 2 * kGroupBytes;
+constexpr u32 kQuantiserTableBytes = 64 * 4;
+
+// The codes of one length: the entry of the first one's symbol, the first code, and whether there are any.
+struct CodeGroup {
+    u32 firstSymbol;
+    u32 firstCode;
+    bool used;
+
+    static CodeGroup At(const u8* group, u32 length) {
+        const u8* entry = group + (length - 1) * kGroupEntryBytes;
+        return {entry[0], entry[1] | u32{entry[2]} << 8, entry[3] != 0};
+    }
+};
+
 constexpr u32 kDone = 0x001, kBadData = 0x004, kFirstHalfRead = 0x040;
+
+// A fed word is a 12-bit value with, above it, the zeros that run before it; a block's first word has a mark there
+// instead, and a word of its own ends the block.
+constexpr u32 kRunShift = 12;
+constexpr u32 kDcMark = 8;
+constexpr u32 kEndOfBlockWord = 0x10000;
 
 struct BadData {};
 
@@ -106,20 +149,18 @@ private:
 
     // A table has no counts, so a code is of the longest length whose first code is not above the bits ahead.
     u8 Symbol(u32 column, bool ac) {
-        const u8* group = &_tables.groups.at((2 * column + ac) * 64);
-        const auto firstCode = [group](u32 length) -> u32 {
-            return group[length * 4 - 3] | group[length * 4 - 2] << 8;
-        };
-        const auto isUsed = [group](u32 length) { return group[length * 4 - 1] != 0; };
+        const u8* groups = &_tables.groups.at((2 * column + ac) * kGroupBytes);
+        const auto group = [groups](u32 length) { return CodeGroup::At(groups, length); };
         u32 code = 0;
-        for (u32 length = 1; length <= 16; ++length) {
+        for (u32 length = 1; length <= kLongestCode; ++length) {
             code = code << 1 | Bit();
             u32 longer = length + 1;
-            while (longer <= 16 && !isUsed(longer)) {
+            while (longer <= kLongestCode && !group(longer).used) {
                 ++longer;
             }
-            if (isUsed(length) && (longer > 16 || code < firstCode(longer) >> (longer - length))) {
-                const size_t entry = (group[length * 4 - 4] + code - firstCode(length)) * size_t{4} + column;
+            const CodeGroup codes = group(length);
+            if (codes.used && (longer > kLongestCode || code < group(longer).firstCode >> (longer - length))) {
+                const size_t entry = (codes.firstSymbol + code - codes.firstCode) * size_t{kSymbolBytes} + column;
                 return entry < _tables.symbols.size() ? _tables.symbols[entry] : throw BadData{};
             }
         }
@@ -156,8 +197,8 @@ private:
 
     void OnWrite(const RegisterWrite& write) {
         switch (write.address - _bank) {
-        case kSetting0:
-            if (!BitOf(write.value, 4)) {
+        case kShape:
+            if (!BitOf(write.value, kOutOfResetBit)) {
                 _chip.time.Cancel(_work);
                 _run = {};
             }
@@ -176,15 +217,15 @@ private:
     }
 
     void OnControl(u32 bits) {
-        if (BitOf(bits, 1)) {
+        if (BitOf(bits, kLoadTablesBit)) {
             LoadTables();
         }
-        if (BitOf(bits, 0)) {
+        if (BitOf(bits, kStartBit)) {
             Start();
         }
-        _run.valid[0] |= BitOf(bits, 3);
-        _run.valid[1] |= BitOf(bits, 4);
-        _run.toldOfLast |= BitOf(bits, 5);
+        _run.valid[0] |= BitOf(bits, kFirstHalfValidBit);
+        _run.valid[1] |= BitOf(bits, kSecondHalfValidBit);
+        _run.toldOfLast |= BitOf(bits, kLastHalfBit);
         Schedule();
     }
 
@@ -193,29 +234,29 @@ private:
             const std::span<u8> bytes = _chip.memory.Dma(GetAddress(start), size, "the JPEG decoder's table load");
             return std::vector(bytes.begin(), bytes.end());
         };
-        if (BitOf(Get(kSetting1), 11)) {
-            _huffman.symbols = copy(kSymbolTable, Get(kSymbolCount) * 4);
+        if (BitOf(Get(kMode), kReloadSymbolsBit)) {
+            _huffman.symbols = copy(kSymbolTable, Get(kSymbolCount) * kSymbolBytes);
         }
-        if (BitOf(Get(kSetting1), 12)) {
-            _huffman.groups = copy(kGroupTable, 384);
+        if (BitOf(Get(kMode), kReloadGroupsBit)) {
+            _huffman.groups = copy(kGroupTable, kGroupTableBytes);
         }
-        if (BitOf(Get(kSetting1), 13)) {
-            _quantisers = copy(kQuantiserTable, 256);
+        if (BitOf(Get(kMode), kReloadQuantisersBit)) {
+            _quantisers = copy(kQuantiserTable, kQuantiserTableBytes);
         }
     }
 
     void Start() {
-        const u32 setting = Get(kSetting0);
-        const u32 scale = BitsOf(Get(kSetting1), 0, 1);
-        picture = {.lumaAcross = BitsOf(setting, 0, 1) + 1,
-                   .lumaDown = BitsOf(setting, 2, 2) + 1,
-                   .components = BitOf(setting, 3) ? 3u : 1u};
+        const u32 shape = Get(kShape);
+        const u32 scale = BitsOf(Get(kMode), kScaleLow, kScaleHigh);
+        picture = {.lumaAcross = BitsOf(shape, kLumaAcrossLow, kLumaAcrossHigh) + 1,
+                   .lumaDown = BitsOf(shape, kLumaDownBit, kLumaDownBit) + 1,
+                   .components = BitOf(shape, kColourBit) ? 3u : 1u};
         picture.mcusAcross = Get(kWidth) / picture.lumaAcross;
         picture.mcusDown = Get(kHeight) / picture.lumaDown;
         picture.outputWidth = _run.regionWidth.value_or(Get(kWidth)) * 8 >> scale;
         picture.outputHeight = Get(kHeight) * 8 >> scale;
         for (u32 component = 0; component < 3; ++component) {
-            const u32 column = component == 2 && !BitOf(setting, 7) ? 1 : component;
+            const u32 column = component == 2 && !BitOf(shape, kThreeQuantiserTablesBit) ? 1 : component;
             for (u32 entry = 0; entry < 64; ++entry) {
                 picture.quantisers[component][entry % 8 * 8 + entry / 8] = _quantisers.at(entry * 4 + column);
             }
@@ -233,7 +274,7 @@ private:
     void Work() {
         _run.busy = false;
         try {
-            BitOf(Get(kSetting1), 6) ? ReadWords() : ReadHuffmanStream();
+            BitOf(Get(kMode), kWordsFedBit) ? ReadWords() : ReadHuffmanStream();
         } catch (BadData) {
             Finish(kBadData);
             return;
@@ -246,22 +287,23 @@ private:
     }
 
     void ReadHuffmanStream() {
-        HuffmanStream stream(_chip.memory, GetAddress(kReadStart), GetAddress(kHalves + 12), _huffman);
-        const u32 interval = BitOf(Get(kSetting0), 5) ? Get(kRestartInterval) * picture.BlocksPerMcu() : 0;
+        HuffmanStream stream(_chip.memory, GetAddress(kReadStart), GetAddress(kSecondHalfEnd), _huffman);
+        const u32 interval = BitOf(Get(kShape), kRestartsBit) ? Get(kRestartInterval) * picture.BlocksPerMcu() : 0;
         for (size_t block = 0; block < picture.BlockCount(); ++block) {
             if (interval != 0 && block != 0 && block % interval == 0) {
                 stream.Restart(static_cast<u32>(block / interval - 1));
                 _run.predictors = {};
             }
             const u32 component = picture.ComponentOf(block);
-            const u32 column = component == 2 && !BitOf(Get(kSetting0), 8) ? 1 : component;
+            const u32 column = component == 2 && !BitOf(Get(kShape), kThreeHuffmanSetsBit) ? 1 : component;
             picture.blocks.push_back(stream.ReadBlock(column, _run.predictors[component]));
         }
     }
 
     void ReadWords() {
-        const u32 first = GetAddress(kHalves + 8 * _run.half);
-        const u32 size = GetAddress(kHalves + 8 * _run.half + 4) + 1 - first;
+        const u32 start = kFirstHalfStart + kHalfStride * _run.half;
+        const u32 first = GetAddress(start);
+        const u32 size = GetAddress(start + kHalfEnd) + 1 - first;
         const std::span<u8> bytes = _chip.memory.Dma(first, size, "the JPEG decoder's input");
         for (u32 at = 0; at < size && (picture.blocks.size() < picture.BlockCount() || _run.place != 0); at += 4) {
             u32 word;
@@ -281,10 +323,10 @@ private:
             s16& predictor = _run.predictors[picture.ComponentOf(picture.blocks.size())];
             predictor = static_cast<s16>(predictor + SignExtend12(word));
             picture.blocks.push_back({predictor});
-            _run.place = word >> 12 == 8 ? 1 : throw BadData{};
-        } else if (word == 0x10000) {
+            _run.place = word >> kRunShift == kDcMark ? 1 : throw BadData{};
+        } else if (word == kEndOfBlockWord) {
             _run.place = 0;
-        } else if ((_run.place += word >> 12) < 64) {
+        } else if ((_run.place += word >> kRunShift) < 64) {
             picture.blocks.back()[_run.place] = static_cast<s16>(SignExtend12(word));
             _run.place = (_run.place + 1) % 64;
         } else {
@@ -293,8 +335,10 @@ private:
     }
 
     void WriteOutput() {
-        if (!BitOf(Get(kSetting1), 15)) {
-            const u32 lines = BitOf(Get(kRing), 15) ? BitsOf(Get(kRing), 0, 6) : picture.outputHeight;
+        if (!BitOf(Get(kMode), kOutputOnChipBit)) {
+            const u32 ring = Get(kRing);
+            const u32 lines =
+                BitOf(ring, kRingOutputBit) ? BitsOf(ring, kRingLinesLow, kRingLinesHigh) : picture.outputHeight;
             const size_t size = size_t{picture.outputWidth} * lines * 2;
             std::ranges::fill(_chip.memory.Dma(GetAddress(kWriteStart), size, "the JPEG decoder's output"),
                               kOutputByte);
