@@ -43,9 +43,43 @@ enum Register : u32 {
     kJob = 0x7F,
 };
 
+constexpr u32 kStartBit = 0, kOutOfResetBit = 1, kPacked422Bit = 3;
+constexpr u32 kCoderEnableBit = 0, kTablesInUseBit = 6;
+constexpr u32 kJobPendingBit = 8;
+constexpr u32 kMemoryUnitLow = 5, kMemoryUnitHigh = 6;
+constexpr u32 kRingModeLow = 0, kRingModeHigh = 1;
+constexpr u32 kFromImiBit = 14, kCrFirstBit = 15;
+constexpr u32 kPadColumnsLow = 8, kPadColumnsHigh = 11, kPadLinesLow = 12, kPadLinesHigh = 15;
+
+// The input planes' addresses count units of 256 bytes, and their strides units of 16 pixels. A stride's low byte
+// and its two high bits start at the same bit of their registers.
+constexpr u32 kInputAddressShift = 8;
+constexpr u32 kStrideUnit = 16;
+constexpr u32 kLumaStrideBit = 0, kChromaStrideBit = 8;
+
+constexpr u32 kMacroblockWidth = 16;
+constexpr u32 kBlockLines = 8;
+constexpr u8 kGrey = 128;
+
+// Restarts: the enable, and the interval above it, in a register pair.
+constexpr u32 kRestartEnableBit = 0, kIntervalLow = 1, kIntervalHigh = 26;
+
+// The quantiser table port. A write of the access bit moves the entry that the command names.
+constexpr u32 kTableAccessBit = 12;
+constexpr u32 kTableWriteBit = 0, kTableIndexLow = 8, kTableIndexHigh = 14;
+constexpr u32 kTableReady = 1 << 2;
+
+// The output port takes the address of a 32-bit word, which is the buffer's last one when the end bit is set.
+constexpr u32 kWordBytes = 4;
+constexpr u32 kPortWordHigh = 28, kPortIsEndBit = 30, kPortWriteBit = 0;
+constexpr u32 kOutputTakeBit = 0, kOutputUpdateBit = 10, kPointerAtFirstWordBit = 13;
+
+// The dump: its enable, and its address in units of 16 bytes, in a register pair.
+constexpr u32 kDumpEnableBit = 31, kDumpAddressHigh = 26, kDumpAddressShift = 4;
+constexpr u32 kDumpBytes = 256;
+
 constexpr u32 kDone = 1 << 0;
 constexpr u32 kBufferFull = 1 << 1;
-constexpr u32 kTableReady = 1 << 2;
 
 }  // namespace
 
@@ -69,12 +103,12 @@ void JpegEncoder::OnRead(u32 index, std::function<u32()> hook) {
 }
 
 void JpegEncoder::HookControl() {
-    OnWrite(kJob, [this](const RegisterWrite& write) { _armed = BitOf(write.value, 8); });
+    OnWrite(kJob, [this](const RegisterWrite& write) { _armed = BitOf(write.value, kJobPendingBit); });
     OnWrite(kControl, [this](const RegisterWrite& write) {
-        Poke(kControl, 0, 1);
-        if (!BitOf(write.value, 1)) {
+        Poke(kControl, 0, 1u << kStartBit);
+        if (!BitOf(write.value, kOutOfResetBit)) {
             Stop();
-        } else if (BitOf(write.OnesWritten(), 0) && std::exchange(_armed, false)) {
+        } else if (BitOf(write.OnesWritten(), kStartBit) && std::exchange(_armed, false)) {
             Start();
         }
     });
@@ -84,14 +118,14 @@ void JpegEncoder::HookControl() {
 
 void JpegEncoder::HookTablePort() {
     OnWrite(kTableStart, [this](const RegisterWrite& write) {
-        if (!BitOf(write.value, 12) || tablePortDead) {
+        if (!BitOf(write.value, kTableAccessBit) || tablePortDead) {
             return;
         }
-        if (BitOf(Peek(kCoder), 6)) {
+        if (BitOf(Peek(kCoder), kTablesInUseBit)) {
             Fault("JPEG encoder: a table is reached while the coder has it");
         }
-        u8& entry = _quantisers[BitsOf(Peek(kTableCommand), 8, 14)];
-        if (!BitOf(Peek(kTableCommand), 0)) {
+        u8& entry = _quantisers[BitsOf(Peek(kTableCommand), kTableIndexLow, kTableIndexHigh)];
+        if (!BitOf(Peek(kTableCommand), kTableWriteBit)) {
             Poke(kTableOut, entry);
         } else if (tableWritesToLose != 0) {
             --tableWritesToLose;
@@ -106,23 +140,25 @@ void JpegEncoder::HookTablePort() {
 void JpegEncoder::HookOutput() {
     OnWrite(kPortWrite, [this](const RegisterWrite& write) {
         const u32 port = _chip.registers.PeekPair(RegisterAt(kBank, kPortAddress));
-        const u32 address = BitsOf(port, 0, 28) * 4;
-        if (BitOf(write.value, 0) && BitOf(port, 30)) {
-            _bufferEnd = address + 4;
-        } else if (BitOf(write.value, 0)) {
+        const u32 address = BitsOf(port, 0, kPortWordHigh) * kWordBytes;
+        if (BitOf(write.value, kPortWriteBit) && BitOf(port, kPortIsEndBit)) {
+            _bufferEnd = address + kWordBytes;
+        } else if (BitOf(write.value, kPortWriteBit)) {
             _bufferStart = address;
         }
     });
     OnWrite(kOutputControl, [this](const RegisterWrite& write) {
-        Poke(kOutputControl, 0, 1 << 10 | 1);
-        if (BitOf(write.value, 0) && std::exchange(_waitingForBuffer, false)) {
+        Poke(kOutputControl, 0, 1u << kOutputUpdateBit | 1u << kOutputTakeBit);
+        if (BitOf(write.value, kOutputTakeBit) && std::exchange(_waitingForBuffer, false)) {
             _coded = _chip.time.After(kMacroblockTime, [this] { Drain(); });
         }
     });
-    const auto pointer = [this] { return (BitOf(Peek(kOutputControl), 13) ? _pieceStart : _pieceLast) / 4; };
+    const auto pointer = [this] {
+        return (BitOf(Peek(kOutputControl), kPointerAtFirstWordBit) ? _pieceStart : _pieceLast) / kWordBytes;
+    };
     OnRead(kPointer, [pointer] { return pointer() & 0xFFFF; });
     OnRead(kPointer + 1, [pointer] { return pointer() >> 16; });
-    OnRead(kLastBytes, [this] { return _pieceLast % 4; });
+    OnRead(kLastBytes, [this] { return _pieceLast % kWordBytes; });
 }
 
 void JpegEncoder::HookInterrupts() {
@@ -136,33 +172,34 @@ void JpegEncoder::HookInterrupts() {
 }
 
 u32 JpegEncoder::Unit() const {
-    return BitsOf(Peek(kUnit), 5, 6) != 0 ? Memory::kSecondUnit : 0;
+    return BitsOf(Peek(kUnit), kMemoryUnitLow, kMemoryUnitHigh) != 0 ? Memory::kSecondUnit : 0;
 }
 
 std::function<u8(u32, u32, u32)> JpegEncoder::Source() const {
-    if (BitsOf(Peek(kRing), 0, 1) != 0 || BitOf(Peek(kSource), 14)) {
-        return [](u32, u32, u32) { return u8{128}; };
+    if (BitsOf(Peek(kRing), kRingModeLow, kRingModeHigh) != 0 || BitOf(Peek(kSource), kFromImiBit)) {
+        return [](u32, u32, u32) { return kGrey; };
     }
-    const u32 width = Peek(kWidth) - BitsOf(Peek(kPadding), 8, 11);
-    const u32 height = Peek(kHeight) - BitsOf(Peek(kPadding), 12, 15);
-    const u32 crFirst = BitOf(Peek(kSource), 15);
+    const u32 width = Peek(kWidth) - BitsOf(Peek(kPadding), kPadColumnsLow, kPadColumnsHigh);
+    const u32 height = Peek(kHeight) - BitsOf(Peek(kPadding), kPadLinesLow, kPadLinesHigh);
+    const u32 crFirst = BitOf(Peek(kSource), kCrFirstBit);
     const auto strideAt = [&](u32 bit) {
-        return (BitsOf(Peek(kStrideHigh), bit, bit + 1) << 8 | BitsOf(Peek(kStrideLow), bit, bit + 7)) * 16;
+        return (BitsOf(Peek(kStrideHigh), bit, bit + 1) << 8 | BitsOf(Peek(kStrideLow), bit, bit + 7)) * kStrideUnit;
     };
     const auto plane = [&](u32 index, u32 stride, u32 lineBytes, u32 lines) {
-        const u32 address = _chip.registers.PeekPair(RegisterAt(kBank, index)) << 8;
+        const u32 address = _chip.registers.PeekPair(RegisterAt(kBank, index)) << kInputAddressShift;
         const std::span<u8> bytes = _chip.memory.Dma(address, stride * (lines - 1) + lineBytes, "JPEG encoder input");
         return [=](u32 byte, u32 line) { return bytes[std::min(line, lines - 1) * stride + byte]; };
     };
 
-    if (BitOf(Peek(kControl), 3)) {
-        return [=, packed = plane(kLuma, 2 * strideAt(0), 2 * width, height)](u32 component, u32 x, u32 y) {
-            return component == 0 ? packed(2 * std::min(x, width - 1), y)
-                                  : packed(4 * std::min(x, width / 2 - 1) + 1 + 2 * ((component - 1) ^ crFirst), y);
-        };
+    if (BitOf(Peek(kControl), kPacked422Bit)) {
+        return
+            [=, packed = plane(kLuma, 2 * strideAt(kLumaStrideBit), 2 * width, height)](u32 component, u32 x, u32 y) {
+                return component == 0 ? packed(2 * std::min(x, width - 1), y)
+                                      : packed(4 * std::min(x, width / 2 - 1) + 1 + 2 * ((component - 1) ^ crFirst), y);
+            };
     }
-    const auto luma = plane(kLuma, strideAt(0), width, height);
-    const auto chroma = plane(kChroma, strideAt(8), width, height / 2);
+    const auto luma = plane(kLuma, strideAt(kLumaStrideBit), width, height);
+    const auto chroma = plane(kChroma, strideAt(kChromaStrideBit), width, height / 2);
     return [=](u32 component, u32 x, u32 y) {
         return component == 0 ? luma(std::min(x, width - 1), y)
                               : chroma(2 * std::min(x, width / 2 - 1) + ((component - 1) ^ crFirst), y);
@@ -176,17 +213,18 @@ u32 JpegEncoder::MacroblocksDone() const {
 
 void JpegEncoder::Start() {
     const bool clocked = _chip.clocks.At("clk_jpe").IsOn() && _chip.clocks.At("clk_jpe_bus").IsOn();
-    if (!clocked || !BitOf(Peek(kCoder), 0) || !BitOf(Peek(kCoder), 6) || std::ranges::count(_quantisers, 0) != 0) {
+    if (!clocked || !BitOf(Peek(kCoder), kCoderEnableBit) || !BitOf(Peek(kCoder), kTablesInUseBit) ||
+        std::ranges::count(_quantisers, 0) != 0) {
         Fault("JPEG encoder: started without its clocks, its coder or its quantisers");
         return;
     }
     const u32 restart = _chip.registers.PeekPair(RegisterAt(kBank, kRestart));
-    const u32 lumaBlocksHigh = BitOf(Peek(kControl), 3) ? 1 : 2;
+    const u32 lumaBlocksHigh = BitOf(Peek(kControl), kPacked422Bit) ? 1 : 2;
     const JpegScanInput input{
-        .columns = Peek(kWidth) / 16,
-        .rows = Peek(kHeight) / (8 * lumaBlocksHigh),
+        .columns = Peek(kWidth) / kMacroblockWidth,
+        .rows = Peek(kHeight) / (kBlockLines * lumaBlocksHigh),
         .lumaBlocksHigh = lumaBlocksHigh,
-        .restartInterval = BitOf(restart, 0) ? BitsOf(restart, 1, 26) : 0,
+        .restartInterval = BitOf(restart, kRestartEnableBit) ? BitsOf(restart, kIntervalLow, kIntervalHigh) : 0,
         .quantisers = _quantisers,
         .sample = Source(),
     };
@@ -229,10 +267,10 @@ void JpegEncoder::Drain() {
 
 void JpegEncoder::Finish() {
     const u32 dump = _chip.registers.PeekPair(RegisterAt(kBank, kDump));
-    if (BitOf(dump, 31)) {
-        const u32 words[] = {0, _pieceLast % 4 << 24, _pieceStart / 4, _pieceLast / 4};
-        const u32 address = Unit() | BitsOf(dump, 0, 26) << 4;
-        std::memcpy(_chip.memory.Dma(address, 256, "JPEG encoder dump").data(), words, sizeof words);
+    if (BitOf(dump, kDumpEnableBit)) {
+        const u32 words[] = {0, _pieceLast % kWordBytes << 24, _pieceStart / kWordBytes, _pieceLast / kWordBytes};
+        const u32 address = Unit() | BitsOf(dump, 0, kDumpAddressHigh) << kDumpAddressShift;
+        std::memcpy(_chip.memory.Dma(address, kDumpBytes, "JPEG encoder dump").data(), words, sizeof words);
     }
     _causes |= kDone;
     _chip.triggers.Raise(kTriggerWire);
