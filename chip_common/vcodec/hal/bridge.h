@@ -23,6 +23,8 @@ bool BridgeHoldVpu();
 bool BridgeIsolateVpu();
 
 bool FirmwareUartPadsPresent();
+// Whether the board's pad mux gives the firmware's UART its two pads.
+bool FirmwareUartPadsMuxed();
 bool FirmwareUartRouted();
 void RouteFirmwareUart(bool on);
 

@@ -1,8 +1,6 @@
 // A write that is refused is reported in the log, and still counts as taken.
 #include "vcodec/drv/debug/sysfs.h"
 
-#include <platform/board.h>
-
 #include "base/log.h"
 #include "base/math.h"
 #include "base/tokeniser.h"
@@ -23,14 +21,6 @@ constexpr size_t kMostTagChars = 8;
 constexpr size_t kMostWordChars = 127;
 constexpr u32 kPllStepHz = 16'000'000;
 constexpr u32 kPllTopHz = 64 * kPllStepHz;
-
-struct UartPad {
-    u32 function;
-    int pad;
-};
-
-constexpr UartPad kUartPads[] = {{0x70020, 4}, {0x70021, 5}};
-constexpr int kUartPadMode = 0x73;
 
 struct Nodes {
     SysfsDirectory controls;
@@ -175,11 +165,8 @@ int venc_sys_fw_log_set(std::string_view text) {
         VEN_WARN(kLog, "illegal enable/disable fw log format");
         return 0;
     }
-    const auto isMuxed = [](const UartPad& uart) {
-        return kdrv_padmux_getpad(uart.function) == uart.pad && kdrv_padmux_getmode(uart.function) == kUartPadMode;
-    };
     g_hw_uart_enable = *number != 0;
-    if (g_hw_uart_enable && !std::ranges::all_of(kUartPads, isMuxed)) {
+    if (g_hw_uart_enable && !FirmwareUartPadsMuxed()) {
         VEN_WARN(kLog, "pad mux not be enabled for uart2, please check padmux.dtsi OR try #reg_w 3f 56 0C temporarily");
     }
     RouteFirmwareUart(g_hw_uart_enable);

@@ -1,6 +1,9 @@
 #include "vcodec/hal/bridge.h"
 
+#include <algorithm>
 #include <optional>
+
+#include <platform/board.h>
 
 #include "base/registers.h"
 
@@ -27,6 +30,15 @@ constexpr u16 kOnlyVpuUnmasked = 0xFE;
 constexpr u16 kAllMasked = 0xFF;
 constexpr Flag kInterruptClear{Reg::AtIndex(0x23), Bit(0)};
 constexpr Flag kBridgeEnable{Reg::AtIndex(0x26), Bit(0)};
+
+// The firmware's UART leaves the chip on two pads, each a pad-mux function set to the UART's mode.
+struct UartPad {
+    u32 function;
+    int pad;
+};
+
+constexpr UartPad kUartPads[] = {{0x70020, 4}, {0x70021, 5}};
+constexpr int kUartPadMode = 0x73;
 
 constexpr Field<> kUartSource{Reg::AtIndex(0x54), Bits{0, 3}};
 constexpr u32 kUartFromFirmware = 6;
@@ -102,6 +114,12 @@ bool FirmwareUartPadsPresent() {
     const bool present = CheckedBank(kUart0Bank, LogRow::Sys).has_value();
     CheckedBank(kUart1Bank, LogRow::Sys);
     return present;
+}
+
+bool FirmwareUartPadsMuxed() {
+    return std::ranges::all_of(kUartPads, [](const UartPad& uart) {
+        return kdrv_padmux_getpad(uart.function) == uart.pad && kdrv_padmux_getmode(uart.function) == kUartPadMode;
+    });
 }
 
 bool FirmwareUartRouted() {
