@@ -61,6 +61,25 @@ struct UserDataReport {
     u32 size;
 };
 
+// What the firmware gives as errorReason of a sequence or a picture.
+enum DecodeError : u32 {
+    kDecWidthUnsupported = 0x4000,
+    kDecHeightUnsupported = 0x4001,
+    kDecChromaUnsupported = 0x4002,
+    kDecDepthUnsupported = 0x4003,
+    kDecFeatureUnsupported = 0x4004,  // like the next one: something else that the firmware cannot decode
+    kDecOtherFeatureUnsupported = 0x4005,
+    kDecNoSequenceHeader = 0x5000,
+    kDecNoPictureData = 0x5001,
+    kDecSliceError = 0x5002,
+    kDecPictureError = 0x500F,
+    kDecTimeout = 0x20000,
+    kDecFirmwareError = 0x80000,
+};
+
+// What the firmware gives as warnInfo of a sequence, when it has only this to say.
+enum SequenceWarning : u32 { kSeqWarnNoPictureData = 0x10000, kSeqWarnAboveProfile = 0x100000 };
+
 struct VpuDecSeqInfo {
     PictureSize size;         // 0x14C
     Edges crop;               // 0x150, 0x154

@@ -7,37 +7,27 @@ namespace {
 
 constexpr LogRow kLog = LogRow::Dbg;
 
-enum SequenceError : u32 {
-    kWidthUnsupported = 0x4000,
-    kHeightUnsupported = 0x4001,
-    kChromaUnsupported = 0x4002,
-    kDepthUnsupported = 0x4003,
-    kHeaderNotFound = 0x5000,
-};
-
-enum SequenceWarning : u32 { kNoPictureData = 0x10000, kAboveProfile = 0x100000 };
-
 void PrintSequenceError(const VpuDecSeqInfo& sequence) {
     switch (sequence.errorReason) {
-    case kWidthUnsupported:
+    case kDecWidthUnsupported:
         VEN_ERROR(kLog, "Not supported picture width: MAX_SIZE(8192): %d", sequence.size.width);
         break;
-    case kHeightUnsupported:
+    case kDecHeightUnsupported:
         VEN_ERROR(kLog, "Not supported picture height: MAX_SIZE(8192): %d", sequence.size.height);
         break;
-    case kChromaUnsupported:
+    case kDecChromaUnsupported:
         VEN_ERROR(kLog, "Not supported chroma idc: %d", sequence.chromaFormat);
         break;
-    case kDepthUnsupported:
+    case kDecDepthUnsupported:
         VEN_ERROR(kLog, "Not supported Luma or Chroma bitdepth: L(%d), C(%d)", sequence.lumaBitdepth,
                   sequence.chromaBitdepth);
         break;
     default:
         break;
     }
-    if (sequence.warnInfo == kAboveProfile) {
+    if (sequence.warnInfo == kSeqWarnAboveProfile) {
         VEN_INFO(kLog, "SPEC over profile: %d", sequence.profile);
-    } else if (sequence.warnInfo == kNoPictureData) {
+    } else if (sequence.warnInfo == kSeqWarnNoPictureData) {
         VEN_INFO(kLog, "VCL Not found : RD_PTR(0x%08x), WR_PTR(0x%08x)", Raw(sequence.rdPtr), Raw(sequence.wrPtr));
     }
 }
@@ -98,7 +88,7 @@ s32 HandleDecInitSequenceError(u32 productId, const VpuDecOpenParam& open, const
         }
         return -1;
     }
-    if (sequence.errorReason == kHeaderNotFound) {
+    if (sequence.errorReason == kDecNoSequenceHeader) {
         return -2;
     }
     PrintSequenceError(sequence);

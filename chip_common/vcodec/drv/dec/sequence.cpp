@@ -13,19 +13,17 @@ namespace {
 
 constexpr LogRow kLog = kDecoderLog;
 
-constexpr u32 kErrorNoSequenceHeader = 0x5000;
-constexpr u32 kErrorNoPictureData = 0x5001;
 constexpr u32 kErrorScaler = 4;  // the host's own
 
 constexpr std::pair<u32, u32> kErrorCodes[] = {
-    {kErrorNoSequenceHeader, VEMO_VDEC_ERROR_NO_SEQUENCE_HEADER},
-    {kErrorNoPictureData, VEMO_VDEC_ERROR_NO_PICTURE_DATA},
-    {0x5002, VEMO_VDEC_ERROR_SLICE},
-    {0x500F, VEMO_VDEC_ERROR_PICTURE},
-    {0x20000, VEMO_VDEC_ERROR_TIMEOUT},
-    {0x80000, VEMO_VDEC_ERROR_FIRMWARE},
-    {0x4004, VEMO_VDEC_ERROR_UNSUPPORTED},
-    {0x4005, VEMO_VDEC_ERROR_UNSUPPORTED},
+    {kDecNoSequenceHeader, VEMO_VDEC_ERROR_NO_SEQUENCE_HEADER},
+    {kDecNoPictureData, VEMO_VDEC_ERROR_NO_PICTURE_DATA},
+    {kDecSliceError, VEMO_VDEC_ERROR_SLICE},
+    {kDecPictureError, VEMO_VDEC_ERROR_PICTURE},
+    {kDecTimeout, VEMO_VDEC_ERROR_TIMEOUT},
+    {kDecFirmwareError, VEMO_VDEC_ERROR_FIRMWARE},
+    {kDecFeatureUnsupported, VEMO_VDEC_ERROR_UNSUPPORTED},
+    {kDecOtherFeatureUnsupported, VEMO_VDEC_ERROR_UNSUPPORTED},
 };
 
 void TraceStreamStart(const DecChannel& channel) {
@@ -72,7 +70,7 @@ std::optional<u32> CompleteDecodeHeader(DecChannel& channel) {
     channel.headerIssued = false;
     if (result != RETCODE_SUCCESS) {
         const u32 reason = channel.sequence.errorReason;
-        if (reason == kErrorNoSequenceHeader || reason == kErrorNoPictureData) {
+        if (reason == kDecNoSequenceHeader || reason == kDecNoPictureData) {
             VEN_WARN(kLog, "%s:%d chn=%d DEC_PIC_HDR not found sps or not found vcl: ret(%d), SEQERR(%08x)", __func__,
                      __LINE__, channel.u8CtxId, result, reason);
         } else {
