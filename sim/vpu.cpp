@@ -45,22 +45,21 @@ constexpr u32 AddressOf(u32 offset) {
     return RegisterAtPhysical(kWindow + offset);
 }
 
-// The register that lists a reason's instances, or 0.
-u32 ListOf(u32 reason) {
-    if (reason == 0x8000) {
-        return kEmptyInstances;
-    }
-    if (reason == 0x800) {
-        return kVlcInstances;
-    }
-    return (reason & 0x1340) != 0 ? u32{kDoneInstances} : 0;
-}
-
 void PutWord(std::span<u8> bytes, u32 offset, u32 value) {
     std::memcpy(&bytes[offset], &value, sizeof value);
 }
 
 }  // namespace
+
+u32 Vpu::ListOf(u32 reason) {
+    if (reason == kBitstream) {
+        return kEmptyInstances;
+    }
+    if (reason == kVlc) {
+        return kVlcInstances;
+    }
+    return (reason & (kError | kParametersSet | kPicture | kSequence)) != 0 ? u32{kDoneInstances} : 0;
+}
 
 Vpu::Vpu(Chip& chip) : _chip(chip) {
     Set(kConfig, 1 << 16);
@@ -141,7 +140,7 @@ u32 Vpu::Boot() {
         return kUnknown;
     }
     _chip.memory.Dma(Get(0x11C), Get(0x120), "VPU temporary area");
-    if (Get(kCommand) == 0x1) {
+    if (Get(kCommand) == kInitVpu) {
         Halt();
         ++boots;
         _chip.memory.Dma(Get(0x144), Get(0x140) * Get(0x154), "VPU tasks");
@@ -169,21 +168,21 @@ void Vpu::Halt() {
 u32 Vpu::Command() {
     const u32 command = Get(kCommand);
     const u32 option = Get(kOption);
-    if (command == 0x4 || (command == 0x4000 && option == 0x63)) {
+    if (command == kSleepVpu || (command == kQuery && option == kDebugFlush)) {
         return kTaken;
     }
-    if (command == 0x4000 && option == 0x60) {
+    if (command == kQuery && option == kDebugStatus) {
         AppendToLog("status: " + std::to_string(_instances.size()) + " instances");
         return kTaken;
     }
-    if (command == 0x4000 && option == 0) {
+    if (command == kQuery && option == kVpuInfo) {
         for (u32 offset = 0x118; offset <= 0x140; offset += 4) {
             Set(offset, offset == 0x11C ? 0x56505530 : 0);
         }
         return kTaken;
     }
     const u32 index = BitsOf(Get(kInstance), 0, 15);
-    if (command == 0x8) {
+    if (command == kCreateInstance) {
         return CreateInstance(index, BitsOf(Get(kInstance), 16, 31));
     }
     const auto found = _instances.find(index);
@@ -192,16 +191,16 @@ u32 Vpu::Command() {
     }
     Instance& instance = found->second;
     switch (command) {
-    case 0x20:
+    case kDestroyInstance:
         if (const u32 refusal = Stop(instance)) {
             return refusal;
         }
         _instances.erase(found);
         return kTaken;
-    case 0x80:
+    case kSetFrameBuffers:
         RegisterFrameBuffers(instance);
         return kTaken;
-    case 0x4000:
+    case kQuery:
         return Query(instance);
     default:
         return instance.encoder ? EncoderCommand(instance, command) : DecoderCommand(instance, command);
@@ -220,7 +219,7 @@ u32 Vpu::CreateInstance(u32 index, u32 mode) {
 
 u32 Vpu::Query(Instance& instance) {
     switch (const u32 option = Get(kOption)) {
-    case 2: {
+    case kResult: {
         if (instance.results.empty()) {
             return kNotReady;
         }
@@ -228,7 +227,7 @@ u32 Vpu::Query(Instance& instance) {
         instance.results.pop_front();
         return Report(result);
     }
-    case 0x61:
+    case kDebugInfo:
         return Report({{0x114, 7}});
     default:
         return instance.encoder ? EncoderQuery(instance, option) : DecoderQuery(instance, option);
@@ -304,7 +303,7 @@ void Vpu::Resume(Instance& instance, Waits awaited) {
         return;
     }
     instance.waits = Waits::Nothing;
-    instance.working = _chip.time.After(instance.jobs.front().command == 0x100 ? 2ms : 1ms, [this, &instance] {
+    instance.working = _chip.time.After(instance.jobs.front().command == kCodePicture ? 2ms : 1ms, [this, &instance] {
         if (!stalled) {
             instance.working.reset();
             Work(instance);
@@ -315,7 +314,7 @@ void Vpu::Resume(Instance& instance, Waits awaited) {
 void Vpu::Work(Instance& instance) {
     Job& job = instance.jobs.front();
     _chip.memory.Dma(instance.work, 1, "VPU work buffer");
-    if (job.command == 0x100) {
+    if (job.command == kCodePicture) {
         for (const u32 address : instance.buffersInUse) {
             _chip.memory.Dma(address, 1, "VPU reference buffer");
         }

@@ -84,8 +84,46 @@ private:
     static constexpr u32 kProgramCounter = 0x004;
     static constexpr u32 kLogBytes = 0x2000;
 
+    // What the host writes to the command register, and with kQuery, to the option register.
+    enum Command : u32 {
+        kInitVpu = 0x1,
+        kSleepVpu = 0x4,
+        kCreateInstance = 0x8,
+        kFlushInstance = 0x10,
+        kDestroyInstance = 0x20,
+        kInitSequence = 0x40,
+        kSetFrameBuffers = 0x80,
+        kCodePicture = 0x100,
+        kSetParameters = 0x200,
+        kUpdateVlcBuffer = 0x800,
+        kQuery = 0x4000,
+        kUpdateBitstream = 0x8000,
+    };
+    enum QueryOption : u32 {
+        kVpuInfo = 0,
+        kResult = 2,
+        kDisplayFlags = 3,
+        kReadPointer = 5,
+        kOutputBuffer = 6,
+        kSetReadPointer = 8,
+        kVlcInfo = 9,
+        kSequenceInfo = 0x40,
+        kLinearOutput = 0x41,
+        kDebugStatus = 0x60,
+        kDebugInfo = 0x61,
+        kDebugFlush = 0x63,
+    };
+    enum SetParametersOption : u32 { kAllParameters = 0, kParameterChange = 16 };
+
     enum Refusal : u32 { kTaken = 0, kQueueFull = 0x1, kUnknown = 0x4, kNotReady = 0x800, kStillRunning = 0x1000 };
-    enum Reason : u32 { kSequence = 0x40, kPicture = 0x100, kVlc = 0x800, kError = 0x1000, kBitstream = 0x8000 };
+    enum Reason : u32 {
+        kSequence = 0x40,
+        kPicture = 0x100,
+        kParametersSet = 0x200,
+        kVlc = 0x800,
+        kError = 0x1000,
+        kBitstream = 0x8000,
+    };
     enum class Waits { Nothing, Data, OutputBuffer, VlcBuffer, FrameBuffers };
 
     struct Planes {
@@ -132,6 +170,9 @@ private:
         u32 displayFlags = 0;
         u32 vlcWanted = 0;
     };
+
+    // The register that lists a reason's instances, or 0.
+    static u32 ListOf(u32 reason);
 
     u32 Get(u32 offset) const;
     void Set(u32 offset, u32 value);

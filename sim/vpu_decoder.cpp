@@ -52,20 +52,20 @@ Vpu::Registers Describe(const VpuPictureHeader& header) {
 
 u32 Vpu::DecoderCommand(Instance& instance, u32 command) {
     switch (command) {
-    case 0x40:
-    case 0x100:
+    case kInitSequence:
+    case kCodePicture:
         if (BitOf(Get(0x120), 31)) {
             instance.read = Get(0x118);
         }
         instance.write = Get(0x11C);
         instance.noMoreData = BitOf(Get(0x120), 0);
         return Enqueue(instance, {command, Arguments()});
-    case 0x8000:
+    case kUpdateBitstream:
         instance.write = Get(0x11C);
         instance.noMoreData = BitOf(Get(0x120), 0);
         Resume(instance, Waits::Data);
         return kTaken;
-    case 0x800:
+    case kUpdateVlcBuffer:
         if (instance.waits != Waits::VlcBuffer) {
             return kUnknown;
         }
@@ -73,7 +73,7 @@ u32 Vpu::DecoderCommand(Instance& instance, u32 command) {
         instance.jobs.front().arguments[0x16C] = Get(0x120);
         Resume(instance, Waits::VlcBuffer);
         return kTaken;
-    case 0x10:
+    case kFlushInstance:
         if (const u32 refusal = Stop(instance)) {
             return refusal;
         }
@@ -86,19 +86,19 @@ u32 Vpu::DecoderCommand(Instance& instance, u32 command) {
 
 u32 Vpu::DecoderQuery(Instance& instance, u32 option) {
     switch (option) {
-    case 3:
+    case kDisplayFlags:
         instance.displayFlags = (instance.displayFlags | Get(0x118)) & ~Get(0x11C);
         return Report({{0x17C, instance.displayFlags}});
-    case 5:
+    case kReadPointer:
         return Report({{0x11C, instance.read}});
-    case 8:
+    case kSetReadPointer:
         instance.read = Get(0x11C);
         return kTaken;
-    case 9:
+    case kVlcInfo:
         return instance.waits == Waits::VlcBuffer
                    ? Report({{0x11C, instance.jobs.front().arguments[0x168]}, {0x120, instance.vlcWanted}})
                    : kNotReady;
-    case 0x41:
+    case kLinearOutput:
         for (const u32 offset : {0x154, 0x158, 0x15C, 0x164, 0x170, 0x174}) {
             if (instance.waits == Waits::FrameBuffers) {
                 instance.jobs.front().arguments[offset] = Get(offset);
@@ -148,7 +148,7 @@ Vpu::Registers Vpu::Show(Instance& instance, Registers& arguments, const VpuPict
 }
 
 void Vpu::Decode(Instance& instance, Job& job) {
-    const bool headerOnly = job.command == 0x40;
+    const bool headerOnly = job.command == kInitSequence;
     const std::vector<u8> data = Unread(instance);
     const auto magic = std::bit_cast<std::array<u8, 4>>(VpuPictureHeader::kMagic);
     const size_t start = std::ranges::search(data, magic).begin() - data.begin();

@@ -52,35 +52,35 @@ void AppendPacked(Memory& memory, Vpu::Registers& picture, u32 width, u32 height
 
 u32 Vpu::EncoderCommand(Instance& instance, u32 command) {
     const u32 option = Get(0x104);
-    if (command == 0x200 && option == 0) {
+    if (command == kSetParameters && option == kAllParameters) {
         instance.parameters = Arguments();
         instance.sequenceReadyAt = _chip.time.Now() + 4ms;
-    } else if (command == 0x200 && option == 16) {
+    } else if (command == kSetParameters && option == kParameterChange) {
         for (const auto& [bit, offsets] : kChangeGroups) {
             for (const u32 offset : (Get(0x118) & bit) != 0 ? offsets : std::vector<u32>()) {
                 instance.parameters[offset] = Get(offset);
             }
         }
         instance.newGop |= (Get(0x118) & kChangesThatStartAGop) != 0;
-    } else if (command == 0x100) {
+    } else if (command == kCodePicture) {
         const u32 refusal = Enqueue(instance, {command, Arguments(), instance.parameters, instance.newGop});
         instance.newGop &= refusal != kTaken;
         return refusal;
-    } else if (command == 0x8000) {
+    } else if (command == kUpdateBitstream) {
         instance.output = Get(0x118);
         instance.outputSize = Get(0x11C);
         Resume(instance, Waits::OutputBuffer);
-    } else if (command != 0x200) {
+    } else if (command != kSetParameters) {
         return kUnknown;
     }
     return kTaken;
 }
 
 u32 Vpu::EncoderQuery(Instance& instance, u32 option) {
-    if (option == 6) {
+    if (option == kOutputBuffer) {
         return Report({{0x114, instance.output}, {0x118, instance.output + instance.outputSize}});
     }
-    if (option != 0x40 || instance.parameters.empty() || _chip.time.Now() < instance.sequenceReadyAt) {
+    if (option != kSequenceInfo || instance.parameters.empty() || _chip.time.Now() < instance.sequenceReadyAt) {
         return kNotReady;
     }
     const u32 longTerm = BitsOf(instance.parameters[0x124], 21, 21);
