@@ -11,6 +11,7 @@
 #include <vemo/venc.h>
 
 #include "base/atomic.h"
+#include "base/math.h"
 #include "base/memory.h"
 #include "base/sync.h"
 #include "vcodec/drv/statistics.h"
@@ -121,6 +122,9 @@ struct CodecDevice {
             }
         }
     }
+
+    // The recoveries asked for while `kind` was the pending reset.
+    u32 RecoveriesAfter(Side kind) const { return recoveries[Raw(kind)]; }
 
     const Side side;
     u32 i_users = 0;

@@ -228,7 +228,7 @@ void ShowDeviceSummary(PageWriter& page, const CodecDevice& device, u32 position
     const s32 allocations = ven_mem_allc_release_cnt.Load();
     if (device.side == Side::Decoder) {
         page.Printf("VDEC DevNum:%d mem_cnt:%d host_reset:%d  fw_reset:%d\n", position + 1, allocations,
-                    device.recoveries[0], device.recoveries[1]);
+                    device.RecoveriesAfter(Side::None), device.RecoveriesAfter(Side::Encoder));
         page.Append(
             "  Codec DevId CtxId   W    H  BS-Mode  Inplace|MaxV  Tile-Mode  Support-B  Scale-W  Scale-H  Crop-X  "
             "Crop-Y  Crop-W  Crop-H  Skip-Mode Cnt(Dec|Err|Warn)\n");
@@ -236,8 +236,8 @@ void ShowDeviceSummary(PageWriter& page, const CodecDevice& device, u32 position
         device.ForEachChannel<DecChannel>([&](const DecChannel& channel) { ShowDecoderLine(page, channel, position); });
         return;
     }
-    page.Printf("VENC DevNum:%d mem_cnt:%d reset:%d  fw_reset:%d\n", position + 1, allocations, device.recoveries[0],
-                device.recoveries[1]);
+    page.Printf("VENC DevNum:%d mem_cnt:%d reset:%d  fw_reset:%d\n", position + 1, allocations,
+                device.RecoveriesAfter(Side::None), device.RecoveriesAfter(Side::Encoder));
     page.Append("  Codec DevId CtxId   W    H  MAX_W MAX_H RING      FrmCnt  RC   FPS   GOP  RC-Params\n");
     ShowRule(page, kEncoderRule);
     device.ForEachChannel<EncChannel>([&](const EncChannel& channel) { ShowEncoderLine(page, channel, position); });
