@@ -9,6 +9,9 @@ namespace {
 constexpr LogRow kLog = LogRow::Sys;
 
 constexpr u32 kVideoPllRatesMhz[] = {300, 348, 420, 468, 504, 576};
+// Where the video PLL stands among the parents of the core clock, and of the other two.
+constexpr u32 kCoreClockPllParent = 0;
+constexpr u32 kOtherClockPllParent = 3;
 
 // Tunes the video PLL, and answers the rate that it has reached.
 u32 TuneVideoPll(const VencPlatformCtx& platform, ClockIndex index, u32 rate) {
@@ -49,7 +52,7 @@ bool venc_clock_check_valid(u32 first, u32 second) {
 }
 
 u32 VideoPllIndex(ClockIndex index) {
-    return index == kCoreClock ? 0 : 3;
+    return index == kCoreClock ? kCoreClockPllParent : kOtherClockPllParent;
 }
 
 CamClk* VideoPllOf(const VencPlatformCtx& platform, ClockIndex index) {
