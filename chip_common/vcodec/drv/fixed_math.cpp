@@ -14,8 +14,8 @@ constexpr LogRow kLog = LogRow::Khe;
 constexpr u32 kFractionBits = 16;
 constexpr u64 kOneSquared = u64{kFixedOne} * kFixedOne;
 constexpr s64 kOneCubed = kOneSquared * kFixedOne;
-constexpr u32 kE = 178'145;
-constexpr s32 kLogOfSmallest = -726'817;
+constexpr u32 kE = 178'145;               // in Q16.16
+constexpr s32 kLogOfSmallest = -726'817;  // ln(2^-16), the logarithm of the smallest step, in Q16.16
 constexpr u64 kLn2Q31 = 1'488'522'236;
 constexpr s32 kIntMax = std::numeric_limits<s32>::max();
 
