@@ -18,14 +18,19 @@ using BusRequests = std::array<u8, sizeof(IspExtWdmaConfig::busRequest)>;
 constexpr BusRequests kShortRequests{4, 0, 31, 0, 31, 0};
 constexpr BusRequests kLongRequests{62, 0, 31, 0, 62, 0};
 
+// Output kinds without a name of their own, after the node that asks for each.
+constexpr u32 kPipe0TailKind = 1;
+constexpr u32 kBayerTapKind = 4;
+
 struct ExternalNode {
     CameraStoreNode node;
     u32 kind;  // IspExtWdmaKind
 };
 
 constexpr ExternalNode kExternalNodes[] = {
-    {kCameraNodePipe0Tail, 1},      {kCameraNodeYuvPort, kIspExtWdmaYuv}, {kCameraNodeBayerTap, 4},
-    {kCameraNodeIr, kIspExtWdmaIr}, {kCameraNodeYuvCrop, kIspExtWdmaYuv}, {kCameraNodeYuvSecondTap, kIspExtWdmaYuv},
+    {kCameraNodePipe0Tail, kPipe0TailKind}, {kCameraNodeYuvPort, kIspExtWdmaYuv},
+    {kCameraNodeBayerTap, kBayerTapKind},   {kCameraNodeIr, kIspExtWdmaIr},
+    {kCameraNodeYuvCrop, kIspExtWdmaYuv},   {kCameraNodeYuvSecondTap, kIspExtWdmaYuv},
 };
 
 struct RawNode {

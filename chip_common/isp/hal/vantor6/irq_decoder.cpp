@@ -22,6 +22,9 @@ constinit Atomic<u32> gResetStatus;
 constinit bool g_uRdmaDoneStatus = false;
 
 constexpr u32 kNsPerEventTimeUnit = 100'000;
+// The read DMAs whose tags make up the event word: the frame's fence, and its channel.
+constexpr u32 kFenceDma = 0;
+constexpr u32 kChannelDma = 1;
 
 // What the handlers of one pass share.
 struct Pass {
@@ -81,8 +84,8 @@ void OnFetchDone(Pass&, Source) {
 void OnFrameDone(Pass& pass, Source source) {
     MeasureFromFrameStart(pass, source);
     const u32 elapsedNs = gtIspFrameIntervalInfo[source.index].ns;
-    const u32 channel = ISP_GetRdmaFenceID(pass.hal, 1) % kChannels;
-    pass.eventWord = ISP_GetRdmaFenceID(pass.hal, 0) + (channel << kIspEventChannelShift) +
+    const u32 channel = ISP_GetRdmaFenceID(pass.hal, kChannelDma) % kChannels;
+    pass.eventWord = ISP_GetRdmaFenceID(pass.hal, kFenceDma) + (channel << kIspEventChannelShift) +
                      (elapsedNs / kNsPerEventTimeUnit << kIspEventTimeShift);
 
     if (pass.frameMode) {
