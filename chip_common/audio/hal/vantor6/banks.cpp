@@ -7,7 +7,8 @@ namespace {
 
 constinit SpinLock gRegisterLock;
 
-constexpr u32 kBankAddresses[] = {0x150200, 0x150300, 0x150400, 0x103400};
+// By the bank numbers of HalZerkWriteReg and HalZerkReadReg.
+constexpr ZerkBank kBanks[] = {kCoreBank, kPortBank, kDigitalMicBank, kAnalogBank};
 
 }  // namespace
 
@@ -30,13 +31,13 @@ u8 HalZerkReadRegByte(u32 address) {
 }
 
 void HalZerkWriteReg(u32 bank, u32 offset, u16 mask, u16 value) {
-    if (bank < std::size(kBankAddresses)) {
-        HalZerkWriteReg2Byte(kBankAddresses[bank] + offset, mask, value);
+    if (bank < std::size(kBanks)) {
+        kBanks[bank].Write(At(offset), value, mask);
     }
 }
 
 u16 HalZerkReadReg(u32 bank, u32 offset) {
-    return bank < std::size(kBankAddresses) ? HalZerkReadReg2Byte(kBankAddresses[bank] + offset) : u16{0};
+    return bank < std::size(kBanks) ? kBanks[bank].Read(At(offset)) : u16{0};
 }
 
 }  // namespace vemo::audio
