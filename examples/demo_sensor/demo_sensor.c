@@ -42,12 +42,14 @@ enum {
     kShortPlane = 1
 };
 
+#define COUNT_OF(array) (sizeof(array) / sizeof((array)[0]))
+
 static const SensorRes kResolutions[] = {
     [kDemoSensor1920x1080] = {1920, 1080, kMaxFps, kMinFps, 0, 0, 1920, 1080, "1920x1080@30fps"},
     [kDemoSensor640x360] = {640, 360, kMaxFps, kMinFps, 0, 0, 640, 360, "640x360@30fps"},
     [kDemoSensor128x96] = {128, 96, kMaxFps, kMinFps, 0, 0, 128, 96, "128x96@30fps"},
 };
-enum { kResolutionCount = sizeof kResolutions / sizeof kResolutions[0] };
+enum { kResolutionCount = COUNT_OF(kResolutions) };
 
 /* Which exposure a handle controls. The short one shares everything else with the long one, and leaves it to that. */
 enum Role { kLinear, kLongExposure, kShortExposure, kRoleCount };
@@ -102,7 +104,8 @@ static int WriteSettings(SensorHandle* sensor) {
         {kRegLongShutter, (u16)state->shutterLines},
         {kRegLongGain, (u16)state->gain},
     };
-    const int result = state->role == kShortExposure ? Write(sensor, shortExposure, 2) : Write(sensor, longExposure, 4);
+    const int result = state->role == kShortExposure ? Write(sensor, shortExposure, COUNT_OF(shortExposure))
+                                                     : Write(sensor, longExposure, COUNT_OF(longExposure));
 
     state->changed = result != 0;
     return result;
@@ -146,7 +149,7 @@ static int Init(SensorHandle* sensor) {
     };
 
     /* The last plane starts the stream, when both have their settings. */
-    if (WriteSettings(sensor) != 0 || (state->role != kLongExposure && Write(sensor, start, 3) != 0)) {
+    if (WriteSettings(sensor) != 0 || (state->role != kLongExposure && Write(sensor, start, COUNT_OF(start)) != 0)) {
         return -1;
     }
     state->streaming = true;
