@@ -38,7 +38,6 @@ constexpr s32 kLog100 = ExactLog2(100);
 constexpr s32 kLog1000RoundedUp = ExactLog2(1000) + 1;
 constexpr s32 kLogMillion = ExactLog2(1'000'000);
 constexpr s32 kLogIsoBase = ExactLog2(25) - 3 * kStop;  // SV = log2(ISO / 3.125), and 3.125 is 25 / 2^3
-constexpr s32 kLvOfBvZero = 5 * kStop;
 
 // Above ISO 1000 the table is read at numerator / ISO.
 struct IsoDecade {
@@ -152,7 +151,7 @@ s32 AE_Apex2Plain(AePlainAndApex* record) {
     record->fNumber = AVXBASE2FNX10(apex.av);
     record->shutterUs = TV2USEC(apex.tv);
     record->sensitivity = SV2GAIN(apex.ssv);
-    record->lv = ((apex.bv + kLvOfBvZero) * 10 + kStop / 2) / kStop;
+    record->lv = LightValueTenths(apex.bv);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Conversions between plain units and stops (16384 each), through one table of logarithms.
 #pragma once
 
+#include "ispalgo/ae/arithmetic.h"
 #include "ispalgo/ae/context.h"
 
 namespace vemo::ae {
@@ -35,6 +36,13 @@ struct AePlainAndApex {
     u32 lv;           // tenths
     AeApex apex;
 };
+
+inline constexpr s32 kLvOfBvZero = 5 * kStop;
+
+// The light value of a brightness, in tenths.
+constexpr s32 LightValueTenths(s32 bv) {
+    return ((bv + kLvOfBvZero) * 10 + kStop / 2) / kStop;
+}
 
 void AE_Plain2Apex(AePlainAndApex* record);
 s32 AE_Apex2Plain(AePlainAndApex* record);

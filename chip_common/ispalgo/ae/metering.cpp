@@ -174,8 +174,7 @@ s32 pAE_GetBV(AeContext* ae) {
 }
 
 u32 pAE_GetLV(AeContext* ae) {
-    const s32 tenths = ((ae->scene.bv + 5 * kStop) * 10 + kStop / 2) / kStop;
-    return Bound(tenths, 0, kMaxLv);
+    return Bound(LightValueTenths(ae->scene.bv), 0, kMaxLv);
 }
 
 }  // namespace vemo::ae
