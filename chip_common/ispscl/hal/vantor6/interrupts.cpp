@@ -13,10 +13,15 @@ constexpr Reg kForce = At(0x02);
 constexpr Reg kClear = At(0x04);
 constexpr Reg kRawStatus = At(0x06);
 constexpr u32 kGroupBytes = 0x08;
+constexpr u32 kBitsPerGroup = 16;
 
-// Groups 1-3 have no sources.
+// DMA done and FIFO full start unmasked, DMA start masked. Groups 1-3 have no sources.
 constexpr std::array<u16, 6> kDefaultMasks = {0x0000, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFF0, 0xFFFF};
 constexpr u32 kDoneGroup = 0;
+constexpr u32 kFifoGroup = 4;
+constexpr u32 kStartGroup = 5;
+constexpr u32 kDmaCount = 16;
+constexpr u32 kFifoCount = 4;
 
 struct SourceRun {
     u32 group;
@@ -25,10 +30,12 @@ struct SourceRun {
     const char* event;
 };
 
-constexpr SourceRun kSources[] = {{kDoneGroup, 16, "WDMA", "DONE"}, {5, 16, "WDMA", "ST"}, {4, 4, "FIFO", "FULL"}};
+constexpr SourceRun kSources[] = {{kDoneGroup, kDmaCount, "WDMA", "DONE"},
+                                  {kStartGroup, kDmaCount, "WDMA", "ST"},
+                                  {kFifoGroup, kFifoCount, "FIFO", "FULL"}};
 
 // By group and bit.
-constinit std::array<std::array<u32, 16>, kDefaultMasks.size()> gIspSclIntCnts{};
+constinit std::array<std::array<u32, kBitsPerGroup>, kDefaultMasks.size()> gIspSclIntCnts{};
 
 Bank Group(Hal hal, u32 group) {
     return hal.yuv_bridge.From(At(kGroupBytes * group));
