@@ -18,6 +18,7 @@ constexpr Control kFirstSkewDelay{kAnalog, {{At(0x17), {0, 2}}, {At(0x17), Bit(3
 constexpr Control kSecondSkewDelay{kAnalog, {{At(0x17), {4, 6}}, {At(0x17), Bit(7)}}, {}};
 
 // Each field holds the lane above two mode bits.
+constexpr u32 kLowPowerModeBits = 2;
 constexpr Control kLowPowerSources{
     kAnalog,
     {{At(0x19), {0, 3}}, {At(0x19), {4, 7}}, {At(0x19), {8, 11}}},
@@ -94,7 +95,7 @@ std::optional<ByteBank> LaneControl::LaneRegisters(const Receiver& receiver, u32
 }
 
 void HalCsiAna_LpAttribute(const Receiver& receiver, const LaneTable& analogLanes) {
-    const auto source = [&](u32 lane) { return analogLanes[lane] << 2; };
+    const auto source = [&](u32 lane) { return analogLanes[lane] << kLowPowerModeBits; };
     kLowPowerSources(receiver, source(0), source(1), source(2), source(3), source(4));
 }
 

@@ -37,14 +37,17 @@ void SelectClock(const Receiver& receiver, const PadClocks& clocks, u32 select, 
     receiver.clockGenerator.Set(clocks[receiver.pad], kSelect.Put(select) | kGate.Put(gate) | kInvert.Put(invert));
 }
 
+// A number beyond the run stands for the first.
 void SetOneOfFour(const Receiver& receiver, u8 firstBit, u32 number, bool on) {
-    receiver.mac.Set(Flag{At(0x00), Bit(firstBit + (number < 4 ? number : 0))}, on);
+    constexpr u32 kRunLength = 4;
+    receiver.mac.Set(Flag{At(0x00), Bit(firstBit + (number < kRunLength ? number : 0))}, on);
 }
 
 void SetSyncMode(const Receiver& receiver, Reg modes, u32 virtualChannel, u32 mode) {
+    constexpr u32 kModeBits = 3;
     if (virtualChannel < kVirtualChannels) {
-        const u8 low = 3 * virtualChannel;
-        receiver.mac.Set(Field<>{modes, {low, static_cast<u8>(low + 2)}}, mode);
+        const u8 low = kModeBits * virtualChannel;
+        receiver.mac.Set(Field<>{modes, {low, static_cast<u8>(low + kModeBits - 1)}}, mode);
     }
 }
 
@@ -121,9 +124,12 @@ void HalCsiMac_HDRType(const Receiver& receiver, u32 type, u32 enable) {
         return;
     }
     // Overlapping exposures are told apart by an id in each line.
+    constexpr u32 kFirstLineId = 1;
+    constexpr u32 kSecondLineId = 2;
     const bool linesCarryIds = type == kHdrLineOverlap && enable != 0;
     receiver.mac.Set(HdrFlag(receiver, type), (enable & 1) != 0);
-    receiver.mac.Set(kFirstExposureId(linesCarryIds ? 1 : 0) | kSecondExposureId(linesCarryIds ? 2 : 0));
+    receiver.mac.Set(kFirstExposureId(linesCarryIds ? kFirstLineId : 0) |
+                     kSecondExposureId(linesCarryIds ? kSecondLineId : 0));
 }
 
 }  // namespace vemo::csi
