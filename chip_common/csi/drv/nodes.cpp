@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "base/ioctl_number.h"
 #include "base/tokeniser.h"
 #include "base/user.h"
 #include "csi/drv/driver.h"
@@ -65,13 +66,15 @@ long Serve(int (*command)(Parameters...), const CamUserMemory* argument) {
 }
 
 enum Command : u32 {
-    kSetClock = 0x40104301,
+    kSetClock = IoctlNumber(IoctlDirection::Write, 'C', 1, sizeof(Argument)),
     kSetLanes,
     kSetHsyncMode,
     kSetLongPackets,
     kSetSkip,
     kSetHdrMode,
 };
+
+static_assert(kSetClock == 0x40104301);
 
 long csi_ioctl(CamFile*, u32 command, CamUserMemory* argument) {
     CSI_TRACE("csi_ioctl\n");

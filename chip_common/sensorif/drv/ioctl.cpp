@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ioctl_number.h"
 #include "base/nodes.h"
 #include "base/user.h"
 #include "sensorif/drv/commands.h"
@@ -9,8 +10,6 @@
 
 namespace vemo::sensorif {
 namespace {
-
-constexpr u32 kFirstCommand = 0x40545300;
 
 // Every command has the same 84 bytes, which it reads in its own way.
 union SensorIfIoctlArg {
@@ -49,6 +48,10 @@ union SensorIfIoctlArg {
 VEMO_ASSERT_SIZE(SensorIfIoctlArg, 84);
 
 using Arg = SensorIfIoctlArg;
+
+// Every command has the same direction and size, so a command is this plus its own number.
+constexpr u32 kFirstCommand = IoctlNumber(IoctlDirection::Write, 'S', 0, sizeof(Arg));
+static_assert(kFirstCommand == 0x40545300);
 
 template <int (*set)(u32, u32)>
 int SetWord(Arg& arg) {

@@ -1,5 +1,6 @@
 #include "vif/drv/nodes.h"
 
+#include "base/ioctl_number.h"
 #include "base/text_command.h"
 #include "base/user.h"
 #include "vif/drv/commands.h"
@@ -12,8 +13,6 @@
 namespace vemo::vif {
 namespace {
 
-constexpr u32 kIoctlResetSensor = 0x80605642;
-
 struct ResetSensorArgument {
     u32 pad;
     u32 polarity;
@@ -21,6 +20,9 @@ struct ResetSensorArgument {
     u32 reserved[21];
 };
 VEMO_ASSERT_SIZE(ResetSensorArgument, 96);
+
+constexpr u32 kIoctlResetSensor = IoctlNumber(IoctlDirection::Read, 'V', 0x42, sizeof(ResetSensorArgument));
+static_assert(kIoctlResetSensor == 0x80605642);
 
 long vif_fwrite(CamFile*, const CamUserMemory* buffer, size_t size) {
     return ServeTextCommand(__func__, (VIFLogGetEn() & kLogInfo) != 0, buffer, size, DrvVifUt);
