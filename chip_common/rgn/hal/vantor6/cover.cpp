@@ -1,13 +1,16 @@
 #include "rgn/hal/cover.h"
 
 #include "rgn/hal/log.h"
+#include "rgn/hal/vantor6/port_banks.h"
 #include "rgn/hal/writer.h"
 
 namespace vemo::rgn {
 namespace {
 
-// The picture processor borrows the last port's unit, through a queue of its own.
-constexpr u32 kUnitBanks[kCoverUnits] = {0x1214, 0x1215, 0x1216, 0x1217, 0x1218, 0x1219, 0x1219};
+// The picture processor's unit is the last port's, reached through a queue of its own.
+constexpr u32 UnitBank(u32 unit) {
+    return unit == kDivpCoverUnit ? kDivpBank : kScalerPortBanks[unit];
+}
 
 constexpr Reg kFirstWindow = Reg::AtOffset(0x40);
 constexpr u32 kRegistersPerWindow = 8;
@@ -27,7 +30,7 @@ u32 _HalCoverIdTransCmdqID(u32 unit) {
 }
 
 QueuedBank WindowBank(u32 unit, u32 window) {
-    return QueuedBank::Number(kUnitBanks[unit], {_HalCoverIdTransCmdqID(unit)})
+    return QueuedBank::Number(UnitBank(unit), {_HalCoverIdTransCmdqID(unit)})
         .From(kFirstWindow.Next(window * kRegistersPerWindow));
 }
 

@@ -1,6 +1,7 @@
 #include "rgn/hal/osd.h"
 
 #include "rgn/hal/log.h"
+#include "rgn/hal/vantor6/port_banks.h"
 #include "rgn/hal/writer.h"
 
 constinit u32 geGopOsdFlag = VEMO_RGN_BIND_DIVP;
@@ -8,6 +9,7 @@ constinit u32 geGopOsdFlag = VEMO_RGN_BIND_DIVP;
 namespace vemo::rgn {
 namespace {
 
+constexpr u32 kLdcBank = 0x12F0;
 constexpr Reg kPortControl = Reg::AtOffset(0xA0);
 constexpr Reg kLdcControl = Reg::AtOffset(0xE2);
 constexpr Flag kLdcBypasses[] = {{kLdcControl, Bit(1)}, {kLdcControl, Bit(6)}};
@@ -25,14 +27,14 @@ struct OsdBlock {
 
 // By attach point.
 constexpr OsdBlock kBlocks[VEMO_RGN_AT_COUNT] = {
-    {0, 0x1214, VEMO_RGN_QUEUE_VPE},
-    {1, 0x1215, VEMO_RGN_QUEUE_VPE},
-    {2, 0x1216, VEMO_RGN_QUEUE_VPE},
-    {5, 0x1217, VEMO_RGN_QUEUE_VPE},
-    {3, 0x1219, VEMO_RGN_QUEUE_DIVP},
-    {4, 0x12F0, VEMO_RGN_QUEUE_LDC, kLdcControl},
-    {6, 0x1218, VEMO_RGN_QUEUE_VPE},
-    {7, 0x1219, VEMO_RGN_QUEUE_VPE},
+    {0, kScalerPortBanks[0], VEMO_RGN_QUEUE_VPE},
+    {1, kScalerPortBanks[1], VEMO_RGN_QUEUE_VPE},
+    {2, kScalerPortBanks[2], VEMO_RGN_QUEUE_VPE},
+    {5, kScalerPortBanks[3], VEMO_RGN_QUEUE_VPE},
+    {3, kDivpBank, VEMO_RGN_QUEUE_DIVP},
+    {4, kLdcBank, VEMO_RGN_QUEUE_LDC, kLdcControl},
+    {6, kScalerPortBanks[4], VEMO_RGN_QUEUE_VPE},
+    {7, kScalerPortBanks[5], VEMO_RGN_QUEUE_VPE},
     {8},
     {9},
     {10},
