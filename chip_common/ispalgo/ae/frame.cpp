@@ -41,14 +41,14 @@ void TakeInput(AeContext* ae, const AeInputParam* input) {
     ae->controlMask = input->control ? input->control->mask : 0;
 }
 
-void DetectFlicker(AeContext* ae) {
+void DetectFlicker(AeContext* ae, const char* caller) {
     if (ae->settings.flickerEx.enable) {
         AE_FlickerFrequencyDetect_RunTimeMode(ae);
         return;
     }
     ae->oneShotFlicker.requested |= ae->settings.flickerMode == AE_FLICKER_AUTO;
     if (ae->oneShotFlicker.requested) {
-        CamOsPrintf("[%s] Frame Counts = %6d, FPS - (Current,Deband) = (%6d,%6d)\n", "DoAe", ae->frameCount,
+        CamOsPrintf("[%s] Frame Counts = %6d, FPS - (Current,Deband) = (%6d,%6d)\n", caller, ae->frameCount,
                     ae->frameRate, 0);
         AE_FlickerFrequencyDetect(ae);
     }
@@ -198,7 +198,7 @@ s32 DoAe(AeContext* ae, AeInputParam* input, AeOutputParam* output) {
     // After a frame that cannot be measured, a request for an update stays open.
     bool changed = false;
     if (HasUsableGrid(*input)) {
-        DetectFlicker(ae);
+        DetectFlicker(ae, __func__);
         MeasureScene(ae);
         StepRunState(ae);
         changed = !ae->ops.isConverged(ae) || ae->updateRequested;
