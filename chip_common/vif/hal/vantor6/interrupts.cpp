@@ -13,19 +13,21 @@ constexpr InputField kGroupClear{{At(0x5D), kGroupIrqs}};
 constexpr Field<> kGroupFinalStatus{At(0x5E), kGroupIrqs};
 constexpr Field<> kGroupRawStatus{At(0x5F), kGroupIrqs};
 
-// Each of these has four bits per sub-channel.
+// Each of these has a nibble per sub-channel.
 constexpr Reg kChannelMask = At(0x60);
 constexpr Reg kChannelForce = At(0x65);
 constexpr Reg kChannelClear = At(0x6A);
 constexpr Reg kChannelFinalStatus = At(0x70);
 constexpr Field<> kUnusedSourcesMask{At(0x64), {0, 3}};
 
+constexpr u32 kBitsPerSubChannel = 4;
+
 constexpr u8 ShiftOf(u32 channel) {
-    return static_cast<u8>(4 * SubChannelOf(channel));
+    return static_cast<u8>(kBitsPerSubChannel * SubChannelOf(channel));
 }
 
 constexpr Field<> Nibble(Reg reg, u32 channel) {
-    return {reg, {ShiftOf(channel), static_cast<u8>(ShiftOf(channel) + 3)}};
+    return {reg, {ShiftOf(channel), static_cast<u8>(ShiftOf(channel) + kBitsPerSubChannel - 1)}};
 }
 
 }  // namespace

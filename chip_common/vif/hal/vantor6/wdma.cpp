@@ -24,6 +24,12 @@ constexpr u32 PositionOf(u32 dma) {
     return dma % kDmasPerGroup;
 }
 
+// Registers shared by a group's engines have a nibble for each.
+constexpr u32 NibbleOf(u32 dma) {
+    constexpr u32 kBitsPerEngine = 4;
+    return kBitsPerEngine * PositionOf(dma);
+}
+
 constexpr ByteBank Engine(u32 dma) {
     return GroupBank(dma).From(At(kRegistersPerEngine * PositionOf(dma)));
 }
@@ -65,7 +71,9 @@ constexpr std::array<Reg, kDmasPerGroup> kFences = {At(0x18), At(0x38), At(0x1A)
 constexpr Field<> kCompressedLastPixel{At(0x58), {0, 12}};
 constexpr WideField kDoneBaseOfLast{At(0x5E), 28};
 constexpr Reg kCompression = At(0x78);
-constexpr Reg kSampleFormats = At(0x79);
+constexpr Reg kSampleFormats = At(0x79);  // in each engine's nibble: the precision, then "packed at the top"
+constexpr u32 kSamplePrecisionBits = 2;
+constexpr u32 kPackedAtMsbBit = 2;
 
 // In the ISP's top bank and the routing bank.
 constexpr Reg kIspInputs = At(0x05);
@@ -81,7 +89,7 @@ constexpr Flag RawStoreOn(u32 dma) {
     if (dma >= kFirstScalerDma) {
         return {At(0x13), Bit(dma - kFirstScalerDma)};
     }
-    return {At(dma < kDmasPerGroup ? 0x10 : 0x12), Bit(4 * PositionOf(dma))};
+    return {At(dma < kDmasPerGroup ? 0x10 : 0x12), Bit(NibbleOf(dma))};
 }
 
 // What the two base addresses hold when there is no buffer: the top bit makes the engine drop the data.
@@ -141,14 +149,14 @@ void VifIsp_WDMADataPrecision(u32 dma, DmaPrecision precision) {
 
 void VifIsp_SenDataPrecision(u32 dma, u32 precision) {
     if (dma < kDmaCount) {
-        const u8 low = 4 * PositionOf(dma);
-        GroupBank(dma).Set(Field<>{kSampleFormats, {low, static_cast<u8>(low + 1)}}, precision);
+        const u8 low = NibbleOf(dma);
+        GroupBank(dma).Set(Field<>{kSampleFormats, {low, static_cast<u8>(low + kSamplePrecisionBits - 1)}}, precision);
     }
 }
 
 void VifIsp_4Pixel_Data_Pak_AtMsb_To_Wdma(u32 dma, bool on) {
     if (dma < kDmaCount) {
-        GroupBank(dma).Set(Flag{kSampleFormats, Bit(4 * PositionOf(dma) + 2)}, on);
+        GroupBank(dma).Set(Flag{kSampleFormats, Bit(NibbleOf(dma) + kPackedAtMsbBit)}, on);
     }
 }
 
@@ -185,7 +193,8 @@ void VifIsp_WDMABase1Addr(u32 dma, BusAddr address) {
 }
 
 void VifIsp_WDMAMiuSel(u32 dma, u32 unit) {
-    SetAtMost(dma, kMemoryUnit, unit, 3);
+    constexpr u32 kLastMemoryUnit = 3;
+    SetAtMost(dma, kMemoryUnit, unit, kLastMemoryUnit);
 }
 
 void VifIsp_RawStorePipeUpdatePitch(u32 dma, u32 pitchIn16Bytes) {
