@@ -7,6 +7,7 @@
 namespace vemo::sensorif {
 namespace {
 
+// The reference board's wiring, by pad, until the device tree names others.
 constinit std::array<u32, kSensorPadCount> gSensorI2CMaster = {1, 2, 1, 0};
 
 }  // namespace
