@@ -17,7 +17,7 @@ public:
 
     explicit CsiReceivers(Chip& chip) : _chip(chip) {
         for (u32 pad = 0; pad < kMacBank.size(); ++pad) {
-            chip.registers.Poke(At(pad, kErrorMask), 0x7FFF);
+            chip.registers.Poke(At(pad, kErrorMask), kEveryErrorMasked);
             chip.registers.OnWrite(At(pad, kErrorMask), At(pad, kErrorClear),
                                    [this, pad](const RegisterWrite&) { Update(pad); });
         }
@@ -30,6 +30,7 @@ public:
 
 private:
     enum MacRegister : u32 { kErrorMask = 0x03, kErrorForce = 0x04, kErrorClear = 0x05, kErrorStatus = 0x0C };
+    static constexpr u32 kEveryErrorMasked = 0x7FFF;  // fifteen kinds
 
     static constexpr u32 At(u32 pad, MacRegister index) { return RegisterAt(kMacBank[pad], index); }
 
