@@ -11,8 +11,9 @@ u8 PercentBelow(u32 top, u32 value) {
     return MulDiv(100, top - value, top);
 }
 
+// Half the search step, and never less than one position.
 u16 FineStep(const AfContext* af) {
-    return af->motor.step < 4 ? 1 : af->motor.step / 2;
+    return std::max<u16>(af->motor.step / 2, 1);
 }
 
 // The less of the range has been seen, the more a hill must stand out to be believed.
