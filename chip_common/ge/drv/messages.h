@@ -1,3 +1,4 @@
+// The prefixes of the driver's and the command layer's messages.
 #pragma once
 
 #include "base/log.h"

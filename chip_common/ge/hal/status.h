@@ -1,3 +1,4 @@
+// The graphics engine's result codes, which every layer of it shares.
 #pragma once
 
 #include <vemo/gfx_types.h>
