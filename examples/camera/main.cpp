@@ -31,11 +31,13 @@ void PowerOn(Board& board) {
 }
 
 void Report(u32 frame, const CameraAeStatus& ae, const CameraAwbStatus& awb) {
+    // Gains come as multiples of 1/1024, and luma in tenths of an 8-bit level.
     constexpr double kUnitGain = 1024;
+    constexpr double kLumaPerLevel = 10;
     const auto [shutterUs, sensorGain, ispGain] = ae.longExposure;
     std::printf("frame %2u   luma %5.1f   shutter %5.2f ms   gain %5.2f   red %4.2f   blue %4.2f\n", frame,
-                ae.luma / 10.0, shutterUs / 1000.0, sensorGain / kUnitGain * ispGain / kUnitGain, awb.gainR / kUnitGain,
-                awb.gainB / kUnitGain);
+                ae.luma / kLumaPerLevel, shutterUs / 1000.0, sensorGain / kUnitGain * ispGain / kUnitGain,
+                awb.gainR / kUnitGain, awb.gainB / kUnitGain);
 }
 
 void Save(const std::filesystem::path& path, std::span<const u8> bytes) {
