@@ -4,6 +4,7 @@
 #include "base/registers.h"
 #include "cmdq/drv/queueing.h"
 #include "cmdq/hal/sequences.h"
+#include "cmdq/hal/trigger.h"
 
 namespace vemo::cmdq {
 namespace {
@@ -13,15 +14,17 @@ constexpr Bits kLoggedEvent = kHighByte;
 
 struct EventBit {
     u16 event;
-    u16 bit;
+    u16 bit = 0;
 };
 
-// Only for reading the log. It is not the table by which waits are encoded, and lacks several of that one's events.
-constexpr EventBit gstVEMOCmd0TrigEvt[] = {
-    {0x19, 0x0001}, {0x0F, 0x0002}, {0x18, 0x0004}, {0x17, 0x0008}, {0x16, 0x0010}, {0x15, 0x0020},
-    {0x1D, 0x0040}, {0x14, 0x0080}, {0x13, 0x0100}, {0x12, 0x0200}, {0x06, 0x0400}, {0x11, 0x0800},
-    {0x1C, 0x1000}, {0x1B, 0x2000}, {0x1A, 0x4000}, {0x01, 0x8000},
-};
+// By line, and only for reading the log. It is not the table by which waits are encoded, and lacks several of that
+// one's events.
+// clang-format off
+constexpr std::array<EventBit, kTriggerLines> gstVEMOCmd0TrigEvt = WithLineBits<EventBit>({{
+    {0x19}, {0x0F}, {0x18}, {0x17}, {0x16}, {0x15}, {0x1D}, {0x14},
+    {0x13}, {0x12}, {0x06}, {0x11}, {0x1C}, {0x1B}, {0x1A}, {0x01},
+}});
+// clang-format on
 
 std::optional<Command> LoggedWait(u32 event) {
     const auto row = std::ranges::find(gstVEMOCmd0TrigEvt, event, &EventBit::event);

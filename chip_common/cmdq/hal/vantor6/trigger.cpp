@@ -9,31 +9,35 @@ namespace {
 
 struct TriggerLine {
     u16 event;
-    u16 bit;
+    u16 bit = 0;
     const char* name;
 };
 
-constexpr u16 kIspTrigBit = 0x0001;
-constexpr u16 kIspVsyncBit = 0x0002;
+constexpr std::array<TriggerLine, kTriggerLines> gstCmd0TrigEvt = WithLineBits<TriggerLine>({{
+    {.event = kCmdqEventIspTrig, .name = "ISP_TRIG"},
+    {.event = kCmdqEventIspVsync, .name = "ISP_VSYNC"},
+    {.event = kCmdqEventDisp0Int, .name = "DISP0_INT"},
+    {.event = kCmdqEventDisp1Int, .name = "DISP1_INT"},
+    {.event = kCmdqEventDmaDone, .name = "DMA_DONE"},
+    {.event = kCmdqEventJpeTrig, .name = "JPE_TRIG"},
+    {.event = kCmdqEventIveTrig, .name = "IVE_TRIG"},
+    {.event = kCmdqEventBdmaTrig, .name = "BDMA_TRIG"},
+    {.event = kCmdqEventCodecInt, .name = "CODEC_INT"},
+    {.event = kCmdqEventDummy09, .name = "DUMMY09"},
+    {.event = kCmdqEventWdma0Done, .name = "WDMA0_DONE"},
+    {.event = kCmdqEventWdma1Done, .name = "WDMA1_DONE"},
+    {.event = kCmdqEventWdma2Done, .name = "WDMA2_DONE"},
+    {.event = kCmdqEventWdma3Done, .name = "WDMA3_DONE"},
+    {.event = kCmdqEventLdcTrig, .name = "LDC_TRIG"},
+    {.event = kCmdqEventDummy15, .name = "DUMMY15"},
+}});
 
-constexpr std::array<TriggerLine, 16> gstCmd0TrigEvt = {{
-    {kCmdqEventIspTrig, kIspTrigBit, "ISP_TRIG"},
-    {kCmdqEventIspVsync, kIspVsyncBit, "ISP_VSYNC"},
-    {kCmdqEventDisp0Int, 0x0004, "DISP0_INT"},
-    {kCmdqEventDisp1Int, 0x0008, "DISP1_INT"},
-    {kCmdqEventDmaDone, 0x0010, "DMA_DONE"},
-    {kCmdqEventJpeTrig, 0x0020, "JPE_TRIG"},
-    {kCmdqEventIveTrig, 0x0040, "IVE_TRIG"},
-    {kCmdqEventBdmaTrig, 0x0080, "BDMA_TRIG"},
-    {kCmdqEventCodecInt, 0x0100, "CODEC_INT"},
-    {kCmdqEventDummy09, 0x0200, "DUMMY09"},
-    {kCmdqEventWdma0Done, 0x0400, "WDMA0_DONE"},
-    {kCmdqEventWdma1Done, 0x0800, "WDMA1_DONE"},
-    {kCmdqEventWdma2Done, 0x1000, "WDMA2_DONE"},
-    {kCmdqEventWdma3Done, 0x2000, "WDMA3_DONE"},
-    {kCmdqEventLdcTrig, 0x4000, "LDC_TRIG"},
-    {kCmdqEventDummy15, 0x8000, "DUMMY15"},
-}};
+constexpr const TriggerLine* FindLine(u32 event) {
+    const auto line = std::ranges::find(gstCmd0TrigEvt, event, &TriggerLine::event);
+    return line != gstCmd0TrigEvt.end() ? line : nullptr;
+}
+
+constexpr u16 kIspTrigAndVsyncBits = FindLine(kCmdqEventIspTrig)->bit | FindLine(kCmdqEventIspVsync)->bit;
 
 }  // namespace
 
@@ -42,13 +46,13 @@ std::optional<u16> HAL_CMDQ_Get_Phy_TrigEvnt(u32 engine, u32 event) {
         return std::nullopt;
     }
     if (event == kCmdqEventIspTrigAndVsync) {
-        return kIspTrigBit | kIspVsyncBit;
+        return kIspTrigAndVsyncBits;
     }
     if (event == kCmdqEventWdma3DoneAlias) {
         event = kCmdqEventWdma3Done;
     }
-    const auto line = std::ranges::find(gstCmd0TrigEvt, event, &TriggerLine::event);
-    if (line == gstCmd0TrigEvt.end()) {
+    const TriggerLine* line = FindLine(event);
+    if (line == nullptr) {
         ReportUnsupported(event);
         return std::nullopt;
     }
