@@ -14,7 +14,6 @@ namespace {
 
 constexpr CamOsDramInfo kDram{.bytes = 512 << 20, .type = 3, .busWidth = 16};
 constexpr int kCoreMillivolts = 900;
-constexpr int kNoPad = 0xFFFF;
 
 // Nine clocks at 400 kHz.
 constexpr host::Time kI2cByteTime = std::chrono::nanoseconds(22'500);
@@ -25,7 +24,7 @@ sim::Chip& Chip() {
 
 sim::PadTable::Entry PadEntry(u32 function) {
     const auto place = Chip().pads.functions.find(function);
-    return place != Chip().pads.functions.end() ? place->second : sim::PadTable::Entry{0, kNoPad};
+    return place != Chip().pads.functions.end() ? place->second : sim::PadTable::Entry{CAM_PAD_MODE_NONE, CAM_PAD_NONE};
 }
 
 int SetDirection(u32 gpio, std::optional<bool> level) {

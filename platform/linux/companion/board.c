@@ -71,7 +71,6 @@ EXPORT_SYMBOL_GPL(get_core_voltage);
 
 /* The pad table is the "schematic" property of the "velq,padmux" node: rows of these three cells. */
 enum { kPadColumn, kModeColumn, kFunctionColumn, kPadTableColumns };
-enum { kNoMode = 0, kNoPad = 0xFFFF };
 
 static const struct device_node* PadTable(void) {
     const CamDeviceNode* node = CamOfFindCompatibleNode("velq,padmux");
@@ -97,11 +96,11 @@ int kdrv_padmux_active(void) {
 EXPORT_SYMBOL_GPL(kdrv_padmux_active);
 
 int kdrv_padmux_getmode(u32 function) {
-    return LookUpPadTable(function, kModeColumn, kNoMode);
+    return LookUpPadTable(function, kModeColumn, CAM_PAD_MODE_NONE);
 }
 EXPORT_SYMBOL_GPL(kdrv_padmux_getmode);
 
 int kdrv_padmux_getpad(u32 function) {
-    return LookUpPadTable(function, kPadColumn, kNoPad);
+    return LookUpPadTable(function, kPadColumn, CAM_PAD_NONE);
 }
 EXPORT_SYMBOL_GPL(kdrv_padmux_getpad);
