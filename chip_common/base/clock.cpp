@@ -1,6 +1,14 @@
 #include "base/clock.h"
 
+#include "base/time.h"
+
 namespace vemo {
+namespace {
+
+// A multiplexer picks the fastest parent not above the rate, so ask for a little more than the one that is meant.
+constexpr u32 kRateMarginHz = kHzPerMhz;
+
+}  // namespace
 
 bool Clock::Acquire(DeviceNode node, u32 index) {
     Release();
@@ -61,6 +69,15 @@ bool Clock::SelectParent(u32 index) {
 
 CamClk* Clock::Parent(u32 index) const {
     return _clock ? CamClkGetParentByIndex(Native(), index) : nullptr;
+}
+
+u32 StartEngineClock(Clock& clock, u32 rate, bool running) {
+    const u32 rounded = clock.RoundRate(rate);
+    clock.SetRate(rounded + kRateMarginHz);
+    if (!running) {
+        clock.On();
+    }
+    return rounded;
 }
 
 }  // namespace vemo

@@ -41,4 +41,8 @@ private:
     bool _on = false;
 };
 
+// An engine's clock at its start: sets the rate, and switches the clock on unless its gate register has shown it
+// `running`. Answers the rounded rate.
+u32 StartEngineClock(Clock& clock, u32 rate, bool running);
+
 }  // namespace vemo

@@ -2,16 +2,12 @@
 
 #include <platform/thread.h>
 
-#include "base/time.h"
 #include "base/tokeniser.h"
 
 namespace vemo {
 namespace {
 
 constexpr u32 kTaskPriority = 50;
-
-// A multiplexer picks the fastest parent not above the rate, so ask for a little more than the one that is meant.
-constexpr u32 kRateMarginHz = kHzPerMhz;
 
 }  // namespace
 
@@ -96,15 +92,6 @@ bool DestroyOsSemaphore(s32& state, CamOsTsem& semaphore, Caller caller) {
     }
     state = kOsObjectNone;
     return true;
-}
-
-u32 StartEngineClock(Clock& clock, u32 rate, bool running) {
-    const u32 rounded = clock.RoundRate(rate);
-    clock.SetRate(rounded + kRateMarginHz);
-    if (!running) {
-        clock.On();
-    }
-    return rounded;
 }
 
 u32 SplitWords(std::span<std::string_view> words, std::string_view text, std::string_view delimiters, Caller caller) {

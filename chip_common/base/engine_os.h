@@ -46,9 +46,6 @@ private:
     CamOsMutex _mutex{};
 };
 
-// Sets the rate, and switches the clock on unless its gate register has shown it `running`. Answers the rounded rate.
-u32 StartEngineClock(Clock& clock, u32 rate, bool running);
-
 // Splits at every delimiter, so two in a row enclose an empty word. Answers how many words were stored; any beyond the
 // room of `words` are reported and dropped.
 u32 SplitWords(std::span<std::string_view> words, std::string_view text, std::string_view delimiters,
