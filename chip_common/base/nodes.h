@@ -64,9 +64,6 @@ private:
     Handle<CamProcNode, CamProcRemove> _directory;
 };
 
-// A file directly in /proc: ProcFile(CamProcCreate(&entry, nullptr)).
-using ProcFile = Handle<CamProcNode, CamProcRemove>;
-
 // Adds files to a device, with which they go away. Answers whether all were made.
 bool AddFiles(CamDevice* device, std::span<const Attribute> attributes);
 

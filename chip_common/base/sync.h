@@ -10,7 +10,6 @@ namespace vemo {
 class Mutex : Pinned {
 public:
     void Lock() { CamOsMutexLock(&_mutex); }
-    [[nodiscard]] bool TryLock() { return CamOsMutexTryLock(&_mutex) == CAM_OS_OK; }
     void Unlock() { CamOsMutexUnlock(&_mutex); }
 
 private:

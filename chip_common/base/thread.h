@@ -31,9 +31,6 @@ public:
     void Stop() { _thread.Reset(); }
     explicit operator bool() const { return static_cast<bool>(_thread); }
 
-    // For the thread itself.
-    static bool StopRequested() { return CamOsThreadShouldStop() == CAM_OS_OK; }
-
 private:
     Handle<CamOsThread, CamOsThreadStop> _thread;
 };
