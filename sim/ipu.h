@@ -7,8 +7,10 @@ namespace vemo::sim {
 
 class Ipu {
 public:
+    static constexpr u32 kSpacePhysical = 0x18000000;
+
     // The register at a byte offset into the IPU's own space.
-    static constexpr u32 RegisterAtOffset(u32 offset) { return RegisterAtPhysical(0x18000000 + offset); }
+    static constexpr u32 RegisterAtOffset(u32 offset) { return RegisterAtPhysical(kSpacePhysical + offset); }
 
     explicit Ipu(Chip& chip) {
         for (const u32 offset : {0x611020, 0x611120}) {

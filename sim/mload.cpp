@@ -20,6 +20,7 @@ enum Offset : u32 {
 enum Strobe : u32 { kLoadStrobe, kEndStrobe, kReadStrobe };
 enum ControlBit : u32 { kWriteMode = 8, kEnable = 9, kOutOfReset = 15 };
 constexpr u32 kBusy = 1 << 1;
+constexpr u32 kAddressUnitBytes = 16;
 
 }  // namespace
 
@@ -54,7 +55,7 @@ void Mload::Load() {
     }
     const u32 entries = Peek(kLastEntry) + 1;
     const u32 entryBytes = EntryWords() * sizeof(u16);
-    const u32 address = _chip.registers.PeekPair(kBank + kAddress) * 16;
+    const u32 address = _chip.registers.PeekPair(kBank + kAddress) * kAddressUnitBytes;
     const std::span<u8> table = _chip.memory.Dma(address, entries * entryBytes, "MLOAD");
 
     const u32 id = BitsOf(Peek(kSrams), 0, 4);
