@@ -7,7 +7,7 @@
 namespace vemo::ipu {
 namespace {
 
-// The three bytes of a 24-bit divider.
+// The three bytes of a 24-bit divider, which is about 432 MHz * 2^23 / rate.
 struct PllSetting {
     u32 megahertz;
     u8 coarse;
