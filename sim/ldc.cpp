@@ -14,6 +14,7 @@ constexpr u32 kQueueMask = Ldc::kBase + 0x16C;
 constexpr u32 kQueueEnable = Ldc::kBase + 0x174;
 constexpr u32 kQueueClear = Ldc::kBase + 0x176;
 constexpr u32 kMemoryRequestMasks = 0x101266;
+constexpr u32 kRequestsHeldBit = 9;  // the corrector's own in kMemoryRequestMasks
 
 constexpr u16 kDone = 0x100;
 constexpr u16 kTriggerWire = 0x4000;
@@ -48,7 +49,7 @@ void Ldc::FailAfter(u32 goodRuns, u16 flags) {
 bool Ldc::CanStart() const {
     const RegisterFile& registers = _chip.registers;
     return BitOf(registers.Peek(kControl), 0) && BitOf(registers.Peek(kReset), 0) &&
-           !BitOf(registers.Peek(kMemoryRequestMasks), 9);
+           !BitOf(registers.Peek(kMemoryRequestMasks), kRequestsHeldBit);
 }
 
 void Ldc::Finish() {

@@ -22,26 +22,26 @@ constexpr u32 kRotationGroup = 3;
 constexpr u16 kFirstTriggerWire = 0x400;
 
 constexpr u32 FlagMasks(u32 group) {
-    return kControl + 0x80 + 0x20 * group;
+    return kControl + control::FlagMasks(group);
 }
 constexpr u32 FlagStatus(u32 group) {
-    return FlagMasks(group) + 0x0C;
+    return kControl + control::FlagStatus(group);
 }
-constexpr u32 kFlagClear = kControl + 0x92;
+constexpr u32 kFlagClear = kControl + control::kFlagClear;
 
 constexpr u32 EventForce(u32 group) {
-    return kControl + 0x42 + 8 * group;
+    return kControl + control::EventForce(group);
 }
 constexpr u32 EventStatus(u32 group) {
-    return EventForce(group) + 2;
+    return kControl + control::EventStatus(group);
 }
 constexpr u32 EventClear(u32 group) {
-    return EventForce(group) + 4;
+    return kControl + control::EventClear(group);
 }
 
-constexpr u32 kBindings = kControl + 0x0C;
-constexpr u32 kLowLatencyPorts = kControl + 0x3A;
-constexpr u32 kRotationInterrupts = kRotation + 0x3C;
+constexpr u32 kBindings = kControl + control::kBindings;
+constexpr u32 kLowLatencyPorts = kControl + control::kLowLatencyPorts;
+constexpr u32 kRotationInterrupts = kRotation + rotation::kInterrupts;
 
 }  // namespace
 
@@ -51,14 +51,14 @@ Scaler::Scaler(Chip& chip) : _chip(chip) {
         HookQueueEvents(group);
     }
     for (u32 port = 0; port < kPorts; ++port) {
-        OnStrobe(WriteDma(port) + 0x02, 0, [this, port] { _started[port] = true; });
+        OnStrobe(WriteDma(port) + dma::kEnable, write_dma::kStartBit, [this, port] { _started[port] = true; });
         HookSram(port);
     }
-    OnStrobe(kControl + 0x20, 0, [this] { BeginRead(Input::ReadDma, kReadDma); });
-    OnStrobe(kControl + 0x26, 0, [this] { BeginRead(Input::Dip, kDipDma); });
-    OnStrobe(kRotation, 0, [this] { BeginRotation(); });
-    OnStrobe(kRotationInterrupts, 8, [] {});
-    OnStrobe(kRotationInterrupts, 9, [] {});
+    OnStrobe(kControl + control::kReadDmaStart, 0, [this] { BeginRead(Input::ReadDma, kReadDma); });
+    OnStrobe(kControl + control::kDipStart, 0, [this] { BeginRead(Input::Dip, kDipDma); });
+    OnStrobe(kRotation + rotation::kControl, rotation::kStartBit, [this] { BeginRotation(); });
+    OnStrobe(kRotationInterrupts, rotation::kFirstClearBit, [] {});
+    OnStrobe(kRotationInterrupts, rotation::kSecondClearBit, [] {});
 }
 
 void Scaler::Stream(Input input, Image picture) {
@@ -105,13 +105,15 @@ void Scaler::HookQueueEvents(u32 group) {
 }
 
 void Scaler::HookSram(u32 port) {
-    const u32 control = Hvsp(port) + 0x82;
-    OnStrobe(control, 9, [] {});
-    OnStrobe(control, 8, [this, port, control] {
+    const u32 bank = Hvsp(port);
+    const u32 control = bank + hvsp::kSramControl;
+    OnStrobe(control, hvsp::kSramSecondWriteBit, [] {});
+    OnStrobe(control, hvsp::kSramWriteBit, [this, port, bank, control] {
         const RegisterFile& registers = _chip.registers;
-        if (BitOf(registers.Peek(control), 0) && !BitOf(registers.Peek(Crop(port) + 0x04), 0)) {
-            const u64 high = BitsOf(registers.Peek(control + 8), 0, 7);
-            _srams[port][BitsOf(registers.Peek(control + 2), 0, 6)] = high << 32 | registers.PeekPair(control + 4);
+        if (BitOf(registers.Peek(control), hvsp::kSramAccessBit) && !IsGated(port)) {
+            const u64 high = BitsOf(registers.Peek(bank + hvsp::kSramDataHigh), 0, hvsp::kSramDataHighBits);
+            const u32 row = BitsOf(registers.Peek(bank + hvsp::kSramRow), 0, hvsp::kSramRowHigh);
+            _srams[port][row] = high << 32 | registers.PeekPair(bank + hvsp::kSramDataLow);
         }
     });
 }
@@ -119,7 +121,11 @@ void Scaler::HookSram(u32 port) {
 bool Scaler::IsReadyFor(u32 port, Input input) const {
     const RegisterFile& registers = _chip.registers;
     return _started[port] && BitsOf(registers.Peek(kBindings), 2 * port, 2 * port + 1) == static_cast<u32>(input) &&
-           BitOf(registers.Peek(WriteDma(port) + 0x02), 15) && !BitOf(registers.Peek(Crop(port) + 0x04), 0);
+           BitOf(registers.Peek(WriteDma(port) + dma::kEnable), dma::kEnableBit) && !IsGated(port);
+}
+
+bool Scaler::IsGated(u32 port) const {
+    return BitOf(_chip.registers.Peek(Crop(port) + crop::kGated), 0);
 }
 
 // A frame that no port takes has no end.
@@ -147,7 +153,8 @@ void Scaler::BeginFrame(Input input, std::function<Image()> picture) {
 }
 
 void Scaler::Write(u32 port, const Image& picture) {
-    const bool feedsEncoder = BitsOf(_chip.registers.Peek(WriteDma(port) + 0x6E), 8, 10) != 0;
+    const u32 handshake = _chip.registers.Peek(WriteDma(port) + write_dma::kHandshake);
+    const bool feedsEncoder = BitsOf(handshake, write_dma::kHandshakeModeLow, write_dma::kHandshakeModeHigh) != 0;
     if (!feedsEncoder) {
         WritePicture(_chip, port, picture);
     }
@@ -157,20 +164,21 @@ void Scaler::Write(u32 port, const Image& picture) {
     ++_frames[port];
 }
 
-void Scaler::BeginRead(Input input, u32 dma) {
-    if (BitOf(_chip.registers.Peek(dma + 0x02), 15)) {
-        BeginFrame(input, [this, dma] { return ReadPicture(_chip, dma); });
+void Scaler::BeginRead(Input input, u32 bank) {
+    if (BitOf(_chip.registers.Peek(bank + dma::kEnable), dma::kEnableBit)) {
+        BeginFrame(input, [this, bank] { return ReadPicture(_chip, bank); });
     }
 }
 
 void Scaler::BeginRotation() {
-    if (!BitOf(_chip.registers.Peek(kRotation), 8) || !BitOf(_chip.registers.Peek(kBindings), 15)) {
+    if (!BitOf(_chip.registers.Peek(kRotation + rotation::kControl), rotation::kEnableBit) ||
+        !BitOf(_chip.registers.Peek(kBindings), control::kRotationBoundBit)) {
         return;
     }
     _chip.time.After(kFrameTime, [this] {
         RotatePicture(_chip);
         ++_rotations;
-        if (!BitOf(_chip.registers.Peek(kRotationInterrupts), 4)) {
+        if (!BitOf(_chip.registers.Peek(kRotationInterrupts), rotation::kDoneMaskBit)) {
             RaiseFlag(kRotationDoneFlag);
         }
         RaiseEvent(kRotationGroup, kRotationDoneEvent);

@@ -48,9 +48,10 @@ private:
     void HookSram(u32 port);
 
     void BeginFrame(Input input, std::function<Image()> picture);
-    void BeginRead(Input input, u32 dma);
+    void BeginRead(Input input, u32 bank);
     void BeginRotation();
     bool IsReadyFor(u32 port, Input input) const;
+    bool IsGated(u32 port) const;
     void Write(u32 port, const Image& picture);
 
     void RaiseFlag(u32 flag);

@@ -10,6 +10,11 @@ using Kind = ImageLayout::Kind;
 constexpr u32 kUnitBytes = 16;
 constexpr s32 kChromaZero = 128;
 
+// The DDA's factor is output / input with 12 fraction bits, and the polyphase stage's input / output with 20.
+constexpr u64 kDdaUnity = 1 << 12;
+constexpr u32 kPolyphaseFractionBits = 20;
+constexpr u64 kPolyphaseUnity = u64{1} << kPolyphaseFractionBits;
+
 // One bank's registers, by byte offset.
 struct Bank {
     const RegisterFile& registers;
@@ -42,7 +47,9 @@ private:
 // Where a DMA keeps the colours in a pixel's four bytes.
 struct ColourBytes {
     explicit ColourBytes(Bank dma)
-        : red(BitsOf(dma[0x06], 12, 13)), green(BitsOf(dma[0x06], 8, 9)), blue(BitsOf(dma[0x06], 10, 11)) {}
+        : red(BitsOf(dma[dma::kColours], dma::kRedByteLow, dma::kRedByteHigh)),
+          green(BitsOf(dma[dma::kColours], dma::kGreenByteLow, dma::kGreenByteHigh)),
+          blue(BitsOf(dma[dma::kColours], dma::kBlueByteLow, dma::kBlueByteHigh)) {}
 
     u32 red;
     u32 green;
@@ -50,7 +57,7 @@ struct ColourBytes {
 };
 
 void ToYuv(Image& image, Bank dma) {
-    const Matrix matrix(dma, 0xAA, 13, 10);
+    const Matrix matrix(dma, read_dma::kRgbToYuv, read_dma::kRgbToYuvBits, read_dma::kRgbToYuvFractionBits);
     const ColourBytes at(dma);
     for (Pixel& pixel : image.pixels) {
         const std::array<s32, 3> rgb{pixel[at.red], pixel[at.green], pixel[at.blue]};
@@ -59,12 +66,12 @@ void ToYuv(Image& image, Bank dma) {
 }
 
 void ToRgb(Image& image, Bank outputs, Bank dma) {
-    const Matrix matrix(outputs, 0x08, 14, 11);
+    const Matrix matrix(outputs, outputs::kYuvToRgb, outputs::kYuvToRgbBits, outputs::kYuvToRgbFractionBits);
     const ColourBytes at(dma);
-    const s32 lumaZero = BitsOf(outputs[0x04], 8, 15);
-    const s32 cbZero = BitsOf(outputs[0x06], 0, 7);
-    const s32 crZero = BitsOf(outputs[0x06], 8, 15);
-    const u8 alpha = BitsOf(dma[0x06], 0, 7);
+    const s32 lumaZero = BitsOf(outputs[outputs::kLumaOffset], outputs::kLumaOffsetLow, outputs::kLumaOffsetHigh);
+    const s32 cbZero = BitsOf(outputs[outputs::kChromaOffsets], outputs::kCbOffsetLow, outputs::kCbOffsetHigh);
+    const s32 crZero = BitsOf(outputs[outputs::kChromaOffsets], outputs::kCrOffsetLow, outputs::kCrOffsetHigh);
+    const u8 alpha = BitsOf(dma[dma::kColours], dma::kAlphaLow, dma::kAlphaHigh);
     for (Pixel& pixel : image.pixels) {
         const std::array<s32, 3> yuv{pixel[2] - crZero, pixel[0] - lumaZero, pixel[1] - cbZero};
         pixel.fill(alpha);
@@ -82,33 +89,36 @@ void SetPitches(ImageLayout& layout, u32 pixels, u32 chromaBytes) {
 
 // The read and the write DMAs have two of their format bits in different places.
 ImageLayout LayoutOf(Bank dma, u32 halfHeightBit, u32 planar420Bit) {
-    ImageLayout layout{.halfHeightChroma = dma.Bit(0x04, halfHeightBit), .width = dma[0x08], .height = dma[0x0A]};
-    if (dma.Bit(0x06, 15)) {
+    ImageLayout layout{.halfHeightChroma = dma.Bit(dma::kFormat, halfHeightBit),
+                       .width = dma[dma::kWidth],
+                       .height = dma[dma::kHeight]};
+    if (dma.Bit(dma::kColours, dma::kRgbBit)) {
         layout.kind = Kind::FourBytes;
-    } else if (dma.Bit(0x04, 7)) {
+    } else if (dma.Bit(dma::kFormat, dma::kPacked422Bit)) {
         layout.kind = Kind::Packed422;
-    } else if (dma.Bit(0x04, 6) || dma.Bit(0x04, planar420Bit)) {
+    } else if (dma.Bit(dma::kFormat, dma::kPlanar422Bit) || dma.Bit(dma::kFormat, planar420Bit)) {
         layout.kind = Kind::Planar;
     }
     for (u32 plane = 0; plane < 3; ++plane) {
-        layout.address[plane] = dma.Pair(0x10 + 0x10 * plane) * kUnitBytes;
+        layout.address[plane] = dma.Pair(dma::Address(plane)) * kUnitBytes;
     }
-    const bool hasPitch = dma.Bit(0x64, 0);
-    SetPitches(layout, hasPitch ? dma[0x60] : layout.width, hasPitch ? dma[0x62] : layout.LineBytes(1));
+    const bool hasPitch = dma.Bit(dma::kUsePitch, 0);
+    SetPitches(layout, hasPitch ? dma[dma::kPitch] : layout.width,
+               hasPitch ? dma[dma::kChromaPitch] : layout.LineBytes(1));
     return layout;
 }
 
 // A mirroring DMA is given the last unit of a line, and a flipping one the last line.
 ImageLayout WriteLayoutOf(Bank dma) {
-    ImageLayout layout = LayoutOf(dma, 3, 4);
-    layout.crFirst = dma.Bit(0x04, 0);
-    layout.chromaFirst = dma.Bit(0x04, 1);
+    ImageLayout layout = LayoutOf(dma, write_dma::kHalfHeightChromaBit, write_dma::kPlanar420Bit);
+    layout.crFirst = dma.Bit(dma::kFormat, write_dma::kCrFirstBit);
+    layout.chromaFirst = dma.Bit(dma::kFormat, write_dma::kChromaFirstBit);
     for (u32 plane = 0; plane < layout.Planes(); ++plane) {
         const u32 step = layout.kind == Kind::Planar && plane == 0 ? 2 * kUnitBytes : kUnitBytes;
-        if (dma.Bit(0x04, 13)) {
+        if (dma.Bit(dma::kFormat, write_dma::kMirrorBit)) {
             layout.address[plane] -= (layout.LineBytes(plane) + step - 1) / step * step - kUnitBytes;
         }
-        if (dma.Bit(0x04, 12)) {
+        if (dma.Bit(dma::kFormat, write_dma::kFlipBit)) {
             layout.pitch[plane] = -layout.pitch[plane];
         }
     }
@@ -149,30 +159,32 @@ Picks PicksOf(const RegisterFile& registers, u32 port, Axis axis, u32 length) {
     const Bank hvsp{registers, Hvsp(port)};
     Picks picks(length);
     std::iota(picks.begin(), picks.end(), 0);
-    if (!Expects("crop", crop[0x22 + axis.narrow], picks)) {
+    if (!Expects("crop", crop[crop::kSourceWidth + axis.narrow], picks)) {
         return {};
     }
-    if (crop.Bit(0x20, 0)) {
-        picks = Pick(picks, crop[0x28 + axis.wide], [&](u64 at) { return crop[0x26 + axis.wide] + at; });
+    if (crop.Bit(crop::kEnable, 0)) {
+        picks = Pick(picks, crop[crop::kWidth + axis.wide], [&](u64 at) { return crop[crop::kX + axis.wide] + at; });
     }
 
-    if (hvsp.Bit(0xC0 + axis.narrow, 15)) {
-        const u32 factor = std::max(BitsOf(hvsp[0xC0 + axis.narrow], 0, 12), 1u);
-        if (!Expects("DDA", hvsp[0xC4 + axis.narrow], picks)) {
+    if (hvsp.Bit(hvsp::kDdaFactor + axis.narrow, hvsp::kDdaEnableBit)) {
+        const u32 factor = std::max(BitsOf(hvsp[hvsp::kDdaFactor + axis.narrow], 0, hvsp::kDdaFactorHigh), 1u);
+        if (!Expects("DDA", hvsp[hvsp::kDdaInput + axis.narrow], picks)) {
             return {};
         }
-        picks = Pick(picks, hvsp[0xC8 + axis.narrow], [&](u64 at) { return (2 * at + 1) * 2048 / factor; });
+        picks = Pick(picks, hvsp[hvsp::kDdaOutput + axis.narrow],
+                     [&](u64 at) { return (2 * at + 1) * (kDdaUnity / 2) / factor; });
     }
 
-    if (!Expects("polyphase stage", hvsp[0x40 + axis.narrow], picks)) {
+    if (!Expects("polyphase stage", hvsp[hvsp::kInput + axis.narrow], picks)) {
         return {};
     }
-    if (hvsp.Bit(0x10 + axis.wide, 8)) {
-        const u32 factor = BitsOf(hvsp.Pair(0x0E + axis.wide), 0, 23);
-        const u32 phase = BitsOf(hvsp.Pair(0x02 + axis.wide), 0, 23);
-        picks = Pick(picks, hvsp[0x44 + axis.narrow], [&](u64 at) { return (phase + at * factor + 0x80000) >> 20; });
+    if (hvsp.Bit(hvsp::kEnable + axis.wide, hvsp::kEnableBit)) {
+        const u32 factor = BitsOf(hvsp.Pair(hvsp::kFactor + axis.wide), 0, hvsp::kPairHigh);
+        const u32 phase = BitsOf(hvsp.Pair(hvsp::kPhase + axis.wide), 0, hvsp::kPairHigh);
+        picks = Pick(picks, hvsp[hvsp::kOutput + axis.narrow],
+                     [&](u64 at) { return (phase + at * factor + kPolyphaseUnity / 2) >> kPolyphaseFractionBits; });
     }
-    return Expects("write DMA", registers.Peek(WriteDma(port) + 0x08 + axis.narrow), picks) ? picks : Picks{};
+    return Expects("write DMA", registers.Peek(WriteDma(port) + dma::kWidth + axis.narrow), picks) ? picks : Picks{};
 }
 
 ImageLayout RotationLayoutOf(Bank engine, u32 width, u32 height, u32 pitches, u32 addresses) {
@@ -180,11 +192,11 @@ ImageLayout RotationLayoutOf(Bank engine, u32 width, u32 height, u32 pitches, u3
         Kind::FourBytes,  Kind::TwoBytes, Kind::FourBytes, Kind::FourBytes,  Kind::Packed422,
         Kind::SemiPlanar, Kind::Planar,   Kind::FourBytes, Kind::SemiPlanar, Kind::Planar,
     };
-    const u32 format = BitsOf(engine[0x02], 0, 3);
+    const u32 format = BitsOf(engine[rotation::kFormat], 0, rotation::kFormatHigh);
     ImageLayout layout{
         .kind = kKinds[format],
         .halfHeightChroma = format >= 8,
-        .chromaFirst = engine.Bit(0x02, 8),
+        .chromaFirst = engine.Bit(rotation::kFormat, rotation::kChromaFirstBit),
         .width = width,
         .height = height,
         .address = {engine.Pair(addresses), engine.Pair(addresses + 4), engine.Pair(addresses + 8)},
@@ -201,10 +213,10 @@ Image TurnedClockwise(const Image& image) {
 
 Image ReadPicture(Chip& chip, u32 base) {
     const Bank dma{chip.registers, base};
-    ImageLayout layout = LayoutOf(dma, 2, 3);
-    layout.chromaFirst = dma.Bit(0x04, 12);
+    ImageLayout layout = LayoutOf(dma, read_dma::kHalfHeightChromaBit, read_dma::kPlanar420Bit);
+    layout.chromaFirst = dma.Bit(dma::kFormat, read_dma::kChromaFirstBit);
     Image image = layout.Read(chip.memory);
-    if (dma.Bit(0xA0, 0)) {
+    if (dma.Bit(read_dma::kToYuv, 0)) {
         ToYuv(image, dma);
     }
     return image;
@@ -218,16 +230,16 @@ void WritePicture(Chip& chip, u32 port, const Image& input) {
     if (columns.empty() || rows.empty()) {
         return;
     }
-    if (dma.Bit(0x04, 13)) {
+    if (dma.Bit(dma::kFormat, write_dma::kMirrorBit)) {
         std::ranges::reverse(columns);
     }
 
-    const bool swapChroma = Bank{chip.registers, Hvsp(port)}.Bit(0xAA, 3);
+    const bool swapChroma = Bank{chip.registers, Hvsp(port)}.Bit(hvsp::kSwapChroma, hvsp::kSwapChromaBit);
     Image image = Image::Of(columns.size(), rows.size(), [&](u32 x, u32 y) {
         const Pixel& pixel = input.At(columns[x], rows[y]);
         return swapChroma ? Pixel{pixel[0], pixel[2], pixel[1]} : pixel;
     });
-    if (outputs.Bit(0x02, port)) {
+    if (outputs.Bit(outputs::kToRgb, port)) {
         ToRgb(image, outputs, dma);
     }
     WriteLayoutOf(dma).Write(chip.memory, image);
@@ -235,11 +247,14 @@ void WritePicture(Chip& chip, u32 port, const Image& input) {
 
 void RotatePicture(Chip& chip) {
     const Bank engine{chip.registers, kRotation};
-    Image image = RotationLayoutOf(engine, engine[0x04], engine[0x06], 0x08, 0x10).Read(chip.memory);
-    for (u32 turn = 0; turn < BitsOf(engine[0x02], 4, 5); ++turn) {
+    Image image = RotationLayoutOf(engine, engine[rotation::kWidth], engine[rotation::kHeight], rotation::kInputPitches,
+                                   rotation::kInputAddresses)
+                      .Read(chip.memory);
+    for (u32 turn = 0; turn < BitsOf(engine[rotation::kFormat], rotation::kTurnsLow, rotation::kTurnsHigh); ++turn) {
         image = TurnedClockwise(image);
     }
-    RotationLayoutOf(engine, image.width, image.height, 0x0C, 0x20).Write(chip.memory, image);
+    RotationLayoutOf(engine, image.width, image.height, rotation::kOutputPitches, rotation::kOutputAddresses)
+        .Write(chip.memory, image);
 }
 
 }  // namespace vemo::sim::scaler
