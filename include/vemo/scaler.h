@@ -213,6 +213,8 @@ u32 VemoVpeSclDbgLevel(const u8* level);
 
 /* There can be 50 instances. */
 u32 VemoVpeCreateSclInstance(SclInstCtx** instance);
+
+/* Frees the instance's settings, so that its slot can be created again. Fails only for null. */
 u32 VemoVpeDestroySclInstance(SclInstCtx* instance);
 
 /*
@@ -233,6 +235,7 @@ u32 VemoVpeSclPortSizeConfig(SclInstCtx* instance, const SclPortSizeConfig* conf
 /* Only kSclInputRotation rotates. */
 u32 VemoVpeSclRotationConfig(SclInstCtx* instance, const SclRotationConfig* config);
 
+/* Mirrors (left for right) or flips (top for bottom) a port's picture. Fails for a port that does not exist. */
 u32 VemoVpeSclPortMirrorFlipConfig(SclInstCtx* instance, const SclMirrorFlipConfig* config);
 
 /* The rotation engine has no NV21, YVYU, VYUY or tiles. */

@@ -39,6 +39,7 @@ u8 DrvSclOsDetachInterrupt(u32 irq);
 u8 DrvSclOsEnableInterrupt(u32 irq);
 u8 DrvSclOsDisableInterrupt(u32 irq);
 
+/* Sleeps. */
 void DrvSclOsDelayTask(u32 milliseconds);
 
 /* Monotonic microseconds. Any context. */
