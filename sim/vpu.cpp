@@ -334,9 +334,9 @@ void Vpu::Suspend(Instance& instance, Waits waits, u32 reason) {
 void Vpu::Finish(Instance& instance, Registers result, u32 reason) {
     // Seven time stamps, three counts apart.
     for (u32 stamp = 0; stamp < 7; ++stamp) {
-        result[0x1B8 + 4 * stamp] = 3 * stamp;
+        result[kFirstTimeStamp + 4 * stamp] = 3 * stamp;
     }
-    result.insert({{0x1D4, 0}, {0x1D8, 0}, {0x1DC, 1}});
+    result.insert({{kWarnings, 0}, {kErrorReason, 0}, {kResultGood, 1}});
     instance.results.push_back(std::move(result));
     instance.jobs.pop_front();
     RaiseInterrupt(reason == kPicture && std::exchange(abandonNextPicture, false) ? kError : reason, instance.index);

@@ -171,6 +171,12 @@ private:
         u32 vlcWanted = 0;
     };
 
+    // Words that close every result.
+    static constexpr u32 kFirstTimeStamp = 0x1B8;
+    static constexpr u32 kWarnings = 0x1D4;
+    static constexpr u32 kErrorReason = 0x1D8;
+    static constexpr u32 kResultGood = 0x1DC;
+
     // The register that lists a reason's instances, or 0.
     static u32 ListOf(u32 reason);
 

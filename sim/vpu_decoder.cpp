@@ -8,6 +8,63 @@
 namespace vemo::sim {
 namespace {
 
+// The arguments of the stream commands (INIT_SEQ, DEC_PIC, UPDATE_BS), and those of UPDATE_VLC_INFO.
+constexpr u32 kStreamReadPointer = 0x118;
+constexpr u32 kStreamWritePointer = 0x11C;
+constexpr u32 kStreamFlags = 0x120;
+constexpr u32 kEndOfData = 0;        // bit of kStreamFlags
+constexpr u32 kReadPointerSet = 31;  // bit of kStreamFlags
+constexpr u32 kNewVlcAddress = 0x11C;
+constexpr u32 kNewVlcSize = 0x120;
+
+// The arguments of DEC_PIC; UPDATE_LINEAR_INFO changes the output's.
+constexpr u32 kScaledSize = 0x154;  // width << 16 | height
+constexpr u32 kOutputLuma = 0x158;
+constexpr u32 kOutputChroma = 0x15C;
+constexpr u32 kOutputStride = 0x164;
+constexpr u32 kVlcAddress = 0x168;
+constexpr u32 kVlcSize = 0x16C;
+constexpr u32 kCropColumns = 0x170;  // width << 16 | x
+constexpr u32 kCropLines = 0x174;    // height << 16 | y
+constexpr u32 kLinearOutputWords[] = {kScaledSize, kOutputLuma, kOutputChroma, kOutputStride, kCropColumns, kCropLines};
+
+// The arguments and results of the decoder's queries.
+constexpr u32 kDisplaySet = 0x118;
+constexpr u32 kDisplayClear = 0x11C;
+constexpr u32 kQueriedPointer = 0x11C;
+constexpr u32 kQueriedVlcAddress = 0x11C;
+constexpr u32 kQueriedVlcSize = 0x120;
+
+// A sequence's description.
+constexpr u32 kProfile = 0x120;    // from bit 24
+constexpr u32 kBitDepths = 0x124;  // luma in bits 0 to 3, chroma in bits 4 to 7
+constexpr u32 kMinFrameBuffers = 0x138;
+constexpr u32 kFrameBufferDelay = 0x13C;
+constexpr u32 kUserDataFlags = 0x148;
+constexpr u32 kPictureSize = 0x14C;  // width << 16 | height
+constexpr u32 kSequenceCropLines = 0x150;
+constexpr u32 kSequenceCropColumns = 0x154;
+
+// A picture's result.
+constexpr u32 kSequenceChanged = 0x144;
+constexpr u32 kPictureType = 0x160;
+constexpr u32 kHint = 0x168;
+constexpr u32 kDecodedIndex = 0x170;
+constexpr u32 kDisplayIndex = 0x174;
+constexpr u32 kDisplayFlagsWord = 0x17C;
+constexpr u32 kShownLuma = 0x188;
+constexpr u32 kShownChroma = 0x18C;
+constexpr u32 kShownCr = 0x190;
+constexpr u32 kUsedVlcBuffer = 0x1AC;
+
+// Of kPictureType.
+constexpr u32 kHasIntraSlices = 0x1;
+constexpr u32 kHasPredictedSlices = 0x2;
+constexpr u32 kNalUnitTypeShift = 4;
+constexpr u32 kH264IdrUnit = 5;
+constexpr u32 kH265IdrUnit = 19;
+constexpr u32 kPlainSliceUnit = 1;
+
 constexpr u32 kNoFrame = 0xFFFFFFFF;
 constexpr u32 kNoSequenceHeader = 0x5000;
 constexpr u32 kNoPictureData = 0x5001;
@@ -38,14 +95,14 @@ void CopyPlane(Memory& memory, const u8* source, const VpuPictureHeader& picture
 }
 
 Vpu::Registers Describe(const VpuPictureHeader& header) {
-    return {{0x120, header.profile << 24},
-            {0x124, header.bitDepth * 0x11},
-            {0x138, header.minFrameBuffers},
-            {0x13C, header.frameBufferDelay},
-            {0x148, 0},
-            {0x14C, header.width << 16 | header.height},
-            {0x150, 0},
-            {0x154, 0}};
+    return {{kProfile, header.profile << 24},
+            {kBitDepths, header.bitDepth * 0x11},
+            {kMinFrameBuffers, header.minFrameBuffers},
+            {kFrameBufferDelay, header.frameBufferDelay},
+            {kUserDataFlags, 0},
+            {kPictureSize, header.width << 16 | header.height},
+            {kSequenceCropLines, 0},
+            {kSequenceCropColumns, 0}};
 }
 
 }  // namespace
@@ -54,23 +111,23 @@ u32 Vpu::DecoderCommand(Instance& instance, u32 command) {
     switch (command) {
     case kInitSequence:
     case kCodePicture:
-        if (BitOf(Get(0x120), 31)) {
-            instance.read = Get(0x118);
+        if (BitOf(Get(kStreamFlags), kReadPointerSet)) {
+            instance.read = Get(kStreamReadPointer);
         }
-        instance.write = Get(0x11C);
-        instance.noMoreData = BitOf(Get(0x120), 0);
+        instance.write = Get(kStreamWritePointer);
+        instance.noMoreData = BitOf(Get(kStreamFlags), kEndOfData);
         return Enqueue(instance, {command, Arguments()});
     case kUpdateBitstream:
-        instance.write = Get(0x11C);
-        instance.noMoreData = BitOf(Get(0x120), 0);
+        instance.write = Get(kStreamWritePointer);
+        instance.noMoreData = BitOf(Get(kStreamFlags), kEndOfData);
         Resume(instance, Waits::Data);
         return kTaken;
     case kUpdateVlcBuffer:
         if (instance.waits != Waits::VlcBuffer) {
             return kUnknown;
         }
-        instance.jobs.front().arguments[0x168] = Get(0x11C);
-        instance.jobs.front().arguments[0x16C] = Get(0x120);
+        instance.jobs.front().arguments[kVlcAddress] = Get(kNewVlcAddress);
+        instance.jobs.front().arguments[kVlcSize] = Get(kNewVlcSize);
         Resume(instance, Waits::VlcBuffer);
         return kTaken;
     case kFlushInstance:
@@ -87,19 +144,20 @@ u32 Vpu::DecoderCommand(Instance& instance, u32 command) {
 u32 Vpu::DecoderQuery(Instance& instance, u32 option) {
     switch (option) {
     case kDisplayFlags:
-        instance.displayFlags = (instance.displayFlags | Get(0x118)) & ~Get(0x11C);
-        return Report({{0x17C, instance.displayFlags}});
+        instance.displayFlags = (instance.displayFlags | Get(kDisplaySet)) & ~Get(kDisplayClear);
+        return Report({{kDisplayFlagsWord, instance.displayFlags}});
     case kReadPointer:
-        return Report({{0x11C, instance.read}});
+        return Report({{kQueriedPointer, instance.read}});
     case kSetReadPointer:
-        instance.read = Get(0x11C);
+        instance.read = Get(kQueriedPointer);
         return kTaken;
     case kVlcInfo:
         return instance.waits == Waits::VlcBuffer
-                   ? Report({{0x11C, instance.jobs.front().arguments[0x168]}, {0x120, instance.vlcWanted}})
+                   ? Report({{kQueriedVlcAddress, instance.jobs.front().arguments[kVlcAddress]},
+                             {kQueriedVlcSize, instance.vlcWanted}})
                    : kNotReady;
     case kLinearOutput:
-        for (const u32 offset : {0x154, 0x158, 0x15C, 0x164, 0x170, 0x174}) {
+        for (const u32 offset : kLinearOutputWords) {
             if (instance.waits == Waits::FrameBuffers) {
                 instance.jobs.front().arguments[offset] = Get(offset);
             }
@@ -125,16 +183,16 @@ std::vector<u8> Vpu::Unread(const Instance& instance) {
 }
 
 Vpu::Registers Vpu::Show(Instance& instance, Registers& arguments, const VpuPictureHeader& header, const u8* pixels) {
-    Planes planes{arguments[0x158], arguments[0x15C]};
-    u32 stride = arguments[0x164];
-    u32 scaled = arguments[0x154];
-    Window crop{BitsOf(arguments[0x170], 0, 15), BitsOf(arguments[0x174], 0, 15), BitsOf(arguments[0x170], 16, 31),
-                BitsOf(arguments[0x174], 16, 31)};
+    Planes planes{arguments[kOutputLuma], arguments[kOutputChroma]};
+    u32 stride = arguments[kOutputStride];
+    u32 scaled = arguments[kScaledSize];
+    Window crop{BitsOf(arguments[kCropColumns], 0, 15), BitsOf(arguments[kCropLines], 0, 15),
+                BitsOf(arguments[kCropColumns], 16, 31), BitsOf(arguments[kCropLines], 16, 31)};
     u32 index = 0;
     if (!instance.pool.empty()) {
         index = std::countr_one(instance.displayFlags);
         if (index >= instance.pool.size()) {
-            return {{0x170, kNoFrame}, {0x174, kNoFrame}};
+            return {{kDecodedIndex, kNoFrame}, {kDisplayIndex, kNoFrame}};
         }
         instance.displayFlags |= 1u << index;
         planes = instance.pool[index];
@@ -144,7 +202,11 @@ Vpu::Registers Vpu::Show(Instance& instance, Registers& arguments, const VpuPict
     }
     CopyPlane(_chip.memory, pixels, header, scaled, crop, planes.luma, stride, 1);
     CopyPlane(_chip.memory, pixels + header.width * header.height, header, scaled, crop, planes.chroma, stride, 2);
-    return {{0x170, index}, {0x174, index}, {0x188, planes.luma}, {0x18C, planes.chroma}, {0x190, 0}};
+    return {{kDecodedIndex, index},
+            {kDisplayIndex, index},
+            {kShownLuma, planes.luma},
+            {kShownChroma, planes.chroma},
+            {kShownCr, 0}};
 }
 
 void Vpu::Decode(Instance& instance, Job& job) {
@@ -159,19 +221,19 @@ void Vpu::Decode(Instance& instance, Job& job) {
         end += headerOnly ? 0 : header.PixelBytes();
     }
 
-    const u32 vlcAddress = job.arguments[0x168];
+    const u32 vlcAddress = job.arguments[kVlcAddress];
     Registers result = Describe(header);
-    result.merge(Registers{{0x144, 0},
-                           {0x160, 0},
-                           {0x168, 0},
-                           {0x170, kNoFrame},
-                           {0x174, kNoFrame},
-                           {0x17C, instance.displayFlags},
-                           {0x1AC, vlcAddress}});
+    result.merge(Registers{{kSequenceChanged, 0},
+                           {kPictureType, 0},
+                           {kHint, 0},
+                           {kDecodedIndex, kNoFrame},
+                           {kDisplayIndex, kNoFrame},
+                           {kDisplayFlagsWord, instance.displayFlags},
+                           {kUsedVlcBuffer, vlcAddress}});
     if (end > data.size() && !instance.noMoreData) {
         Suspend(instance, Waits::Data, kBitstream);
     } else if (end > data.size()) {
-        result.merge(Registers{{0x1D8, headerOnly ? kNoSequenceHeader : kNoPictureData}, {0x1DC, 0}});
+        result.merge(Registers{{kErrorReason, headerOnly ? kNoSequenceHeader : kNoPictureData}, {kResultGood, 0}});
         Finish(instance, result, headerOnly ? kSequence : kPicture);
     } else if (headerOnly) {
         instance.sequence = header;
@@ -182,17 +244,19 @@ void Vpu::Decode(Instance& instance, Job& job) {
         instance.sequence = header;
         instance.waits = Waits::FrameBuffers;
         instance.jobs.push_front(job);
-        result[0x144] = kSizeChanged;
+        result[kSequenceChanged] = kSizeChanged;
         Finish(instance, result, kPicture);
-    } else if (header.vlcBytes > job.arguments[0x16C]) {
+    } else if (header.vlcBytes > job.arguments[kVlcSize]) {
         instance.vlcWanted = header.vlcBytes;
         Suspend(instance, Waits::VlcBuffer, kVlc);
     } else {
-        _chip.memory.Dma(vlcAddress, job.arguments[0x16C], "VPU VLC buffer");
+        _chip.memory.Dma(vlcAddress, job.arguments[kVlcSize], "VPU VLC buffer");
         Registers shown = Show(instance, job.arguments, header, &data[start] + sizeof header);
         shown.merge(result);
-        shown[0x160] = header.idr != 0 ? 1 | (instance.h265 ? 19 : 5) << 4 : 2 | 1 << 4;
-        shown[0x17C] = instance.displayFlags;
+        shown[kPictureType] = header.idr != 0
+                                  ? kHasIntraSlices | (instance.h265 ? kH265IdrUnit : kH264IdrUnit) << kNalUnitTypeShift
+                                  : kHasPredictedSlices | kPlainSliceUnit << kNalUnitTypeShift;
+        shown[kDisplayFlagsWord] = instance.displayFlags;
         instance.read = instance.ring + (instance.read - instance.ring + end) % instance.ringSize;
         Finish(instance, shown, kPicture);
     }
