@@ -33,10 +33,10 @@ u64 Reciprocal(u64 x) {
 }
 
 // Keeps a bit more precision than the reciprocal of the rounded square would.
-u64 Square(u32 base, bool reciprocal) {
+u64 Square(u32 base, bool reciprocal, const char* function) {
     const u64 rst = u64{base} * base;
     if (rst == 0) {
-        VEN_ERROR(kLog, "[%s %d] division by zero !!:%s", "fPow64_int", __LINE__, "rst");
+        VEN_ERROR(kLog, "[%s %d] division by zero !!:%s", function, __LINE__, "rst");
         return reciprocal ? kOneSquared : 0;
     }
     return reciprocal ? DivS64(kOneCubed, static_cast<s64>(rst)) : rst >> kFractionBits;
@@ -76,7 +76,7 @@ u32 ExpOfFraction(u32 fraction) {
 u64 fPow64_int(u32 base, s32 exponent) {
     const u32 count = Magnitude(exponent);
     if (count == 2) {
-        return Square(base, exponent < 0);
+        return Square(base, exponent < 0, __func__);
     }
     const u64 power = SquareAndMultiply(base, count);
     return exponent < 0 ? Reciprocal(power) : power;
