@@ -333,7 +333,7 @@ int DrvVif_SetIOPad(u32 pad, u32 busType, u32 padMode);
 /* The group of a device. Any context. */
 int HalVif_DevID2GroupID(u32 device, u32* group);
 
-/* Reads a channel's input set-up and measured size from the hardware, probed or not. Any context. */
+/* Reads a channel's input set-up and measured size back from the hardware. Fails before the probe. Any context. */
 int HalVif_GetInfo(u32 channel, VifChannelInfo* info);
 
 VEMO_END_DECLS
