@@ -24,7 +24,8 @@ using OneShotBuffers = std::array<DirectMemory, kVifPipeCount * kVifRingSlotCoun
 constinit Mutex gLock;
 constinit Slot<OneShotBuffers> gOneShotBuffers;
 constinit u32 gOneShotCount = 0;
-constinit std::array<NumberedBuffer, 9> gNumberedBuffers;
+constexpr u32 kNumberedBufferCount = 9;  // "alloc_buf" takes ids 0 to 8
+constinit std::array<NumberedBuffer, kNumberedBufferCount> gNumberedBuffers;
 
 struct FrameRequest {
     u32 device;

@@ -4,6 +4,7 @@
 
 #include "base/math.h"
 #include "base/page_writer.h"
+#include "base/registers.h"
 #include "base/text_command.h"
 #include "base/time.h"
 #include "vif/drv/ring.h"
@@ -18,6 +19,9 @@ VifRect RectAt(const Arguments& arguments, size_t first) {
 }
 
 void ConfigureGroup(const Arguments& arguments) {
+    constexpr Bits kHsyncPolarity = Bit(0);
+    constexpr Bits kVsyncPolarity = Bit(1);
+    constexpr Bits kClockPolarity = Bit(2);
     const u32 group = arguments.Number(1);
     const u32 polarities = arguments.Number(6);
     const VifGroupAttr attr{
@@ -25,9 +29,9 @@ void ConfigureGroup(const Arguments& arguments) {
         .multiplexMode = arguments.Number(3),
         .hdrMode = arguments.Number(4),
         .clockEdge = arguments.Number(5),
-        .vsyncPolarity = polarities >> 1 & 1,
-        .hsyncPolarity = polarities & 1,
-        .clockPolarity = polarities >> 2 & 1,
+        .vsyncPolarity = kVsyncPolarity.Get(polarities),
+        .hsyncPolarity = kHsyncPolarity.Get(polarities),
+        .clockPolarity = kClockPolarity.Get(polarities),
     };
     CamOsPrintf("Group=%u, Intf=%u, Multiplexing=%u, HDR=%u, ClkEdge=%u, PinPol=%u\n", group, attr.interfaceMode,
                 attr.multiplexMode, attr.hdrMode, attr.clockEdge, polarities);
