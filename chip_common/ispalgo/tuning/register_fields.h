@@ -39,32 +39,67 @@ constexpr std::optional<ImageSlot> SlotOf(Bank bank) {
     return std::nullopt;
 }
 
+// The layouts of the items placed by a rule of their own. Each replaces whole registers from the item's first one.
+enum class SpecialLayout : u8 {
+    None,
+    RatioPairs,      // two elements to a register
+    AroundGap,       // one element to a register, stepping over some registers on the way
+    StaggeredBytes,  // high byte first, beginning in the low byte of the first register
+};
+
+struct SpecialField {
+    SpecialLayout layout = SpecialLayout::None;
+    u8 afterGap = 0;  // for AroundGap: the elements ahead of the registers stepped over,
+    u8 gap = 0;       // and how many registers those are
+};
+
+constexpr SpecialField SpecialFieldOf(u32 item) {
+    switch (item) {
+    case IQ_NR3D_PR_RATIO_CONF:
+        return {SpecialLayout::RatioPairs};
+    case IQ_NR3D_NPF_NODE_DIST:
+        return {SpecialLayout::AroundGap, 10, 6};
+    case IQ_YEE_MOT_NR_STR:
+        return {SpecialLayout::StaggeredBytes};
+    case IQ_YEE_LABELN_WEISTR:
+        return {SpecialLayout::AroundGap, 6, 1};
+    default:
+        return {};
+    }
+}
+
+static_assert(std::ranges::all_of(kItems,
+                                  [](const ItemRow& item) {
+                                      return (item.placement.origin == Placement::Origin::Special) ==
+                                             (SpecialFieldOf(item.id).layout != SpecialLayout::None);
+                                  }),
+              "every item placed by a rule of its own has a layout");
+
 namespace detail {
 
-// The special layouts replace whole registers, in one or two runs.
+// The whole registers that a special layout fills, in one or two runs.
 template <class Visit>
 constexpr void VisitSpecialFields(const ItemRow& item, Visit visit) {
-    const auto run = [&](u32 first, u32 last) {
-        for (u32 index = first; index <= last; ++index) {
+    const auto run = [&](u32 first, u32 count) {
+        for (u32 index = first; index < first + count; ++index) {
             visit(index, kWholeRegister);
         }
     };
-    switch (item.id) {
-    case IQ_NR3D_PR_RATIO_CONF:
-        run(118, 119);
+    const u32 first = item.placement.index;
+    const u32 elements = item.shape.columns;
+    const SpecialField special = SpecialFieldOf(item.id);
+    switch (special.layout) {
+    case SpecialLayout::RatioPairs:
+        run(first, (elements + 1) / 2);
         break;
-    case IQ_NR3D_NPF_NODE_DIST:
-        run(96, 105);
-        run(112, 113);
+    case SpecialLayout::AroundGap:
+        run(first, special.afterGap);
+        run(first + special.afterGap + special.gap, elements - special.afterGap);
         break;
-    case IQ_YEE_MOT_NR_STR:
-        run(113, 121);
+    case SpecialLayout::StaggeredBytes:
+        run(first, elements / 2 + 1);
         break;
-    case IQ_YEE_LABELN_WEISTR:
-        run(87, 92);
-        run(94, 96);
-        break;
-    default:
+    case SpecialLayout::None:
         break;
     }
 }

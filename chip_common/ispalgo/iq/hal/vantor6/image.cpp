@@ -81,17 +81,17 @@ void WriteStaggeredBytes(ImageBank bank, Reg first, Elements elements) {
     }
 }
 
-// These replace whole registers.
 void WriteSpecial(ImageBank bank, u32 item, Reg first, Elements elements) {
-    switch (item) {
-    case IQ_NR3D_PR_RATIO_CONF:
+    const SpecialField special = SpecialFieldOf(item);
+    switch (special.layout) {
+    case SpecialLayout::RatioPairs:
         return WriteRatioPairs(bank, first, elements);
-    case IQ_NR3D_NPF_NODE_DIST:
-        return WriteAroundGap(bank, first, elements, /*afterGap=*/10, /*gap=*/6);
-    case IQ_YEE_MOT_NR_STR:
+    case SpecialLayout::AroundGap:
+        return WriteAroundGap(bank, first, elements, special.afterGap, special.gap);
+    case SpecialLayout::StaggeredBytes:
         return WriteStaggeredBytes(bank, first, elements);
-    case IQ_YEE_LABELN_WEISTR:
-        return WriteAroundGap(bank, first, elements, /*afterGap=*/6, /*gap=*/1);
+    case SpecialLayout::None:
+        return;
     }
 }
 
