@@ -79,13 +79,13 @@ bool KDrvCmdqEarlyRunIsIdle(u32 engine) {
     return !IsPending(engine) || HAL_CMDQ_Read_Idle_Done(engine);
 }
 
-bool AwaitEarlyRun(u32 engine) {
+bool AwaitEarlyRun(u32 engine, const char* caller) {
     if (!IsPending(engine)) {
         return true;
     }
     for (u32 poll = 0; poll < kEndPolls; ++poll) {
         if (HAL_CMDQ_Read_Dummy_Register(engine) == kEndMark) {
-            CamOsPrintf("[%s] CMDQ reg=0x%X, EarlyInit done \n", "KDrvCmdqInit", kEndMark);
+            CamOsPrintf("[%s] CMDQ reg=0x%X, EarlyInit done \n", caller, kEndMark);
             gPending.ClearBits(1u << engine);
             return true;
         }
