@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/ioctl_number.h"
 #include "base/owner.h"
 #include "base/page_writer.h"
 
@@ -78,11 +79,6 @@ public:
 private:
     Handle<CamKobject, CamKobjectPut> _directory;
 };
-
-// The letter that tells whose ioctl a command is.
-constexpr char IoctlType(u32 command) {
-    return static_cast<char>(command >> 8);
-}
 
 // The `read` of a device file that is always at its end.
 inline long ReadNothing(CamFile*, CamUserMemory*, size_t) {
