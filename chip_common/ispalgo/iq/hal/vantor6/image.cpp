@@ -95,6 +95,10 @@ void WriteSpecial(ImageBank bank, u32 item, Reg first, Elements elements) {
     }
 }
 
+bool FitsInByte(u32 mask) {
+    return (mask >> std::countr_zero(mask)) <= kLowByte.Mask();
+}
+
 }  // namespace
 
 ImageBank Image::operator[](BankId bank) const {
@@ -133,7 +137,7 @@ void WriteRegs(IspShadow& shadow, const void* values, u32 item) {
         WriteSpecial(bank, item, Reg::AtIndex(field.index), elements);
     } else if (IsWide(field)) {
         WriteTwoEach(bank, field, elements);
-    } else if (SharesRegisters(row)) {
+    } else if (elements.count > 1 && FitsInByte(field.mask)) {
         WriteSharing(bank, field, elements);
     } else {
         WriteOneEach(bank, field, elements);
