@@ -18,7 +18,7 @@ constexpr Setting kWriteDmaControl = FieldAt(0x02, {1, 4})(7);
 constexpr Flag kClockGated = FlagAt(0x1038C8, 0);
 
 // The scaler's input for each DivpInputSource.
-constexpr u32 kInputOfSource[] = {kDipInput, 0, 2, 1};
+constexpr u32 kInputOfSource[] = {kDipInput, kIspInput, kReadDmaInput, kVifInput};
 
 // The CPU's flags, in their three registers, and the queue's events.
 using Flags = std::array<u16, 3>;

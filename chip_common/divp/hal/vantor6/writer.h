@@ -15,7 +15,7 @@ namespace vemo::divp {
 
 constexpr u32 kPort = 5;
 // The scaler's number for the DIP input, and for its groups of interrupts and events.
-constexpr u32 kDipInput = 3;
+constexpr u32 kDipInput = vpe::kDipInput;
 
 // After a write that the queue has refused it drops all others, so that no half-programmed job is started.
 class Writer : Pinned {

@@ -45,7 +45,7 @@ constexpr InputMarks kDipMarks{FlagAt(0x122480, 0),     FieldAt(0x121FB4),      
 // By HalSclInputMode.
 inline constexpr InputPath kInputPaths[kIsrTypes] = {
     {
-        .group = 0,
+        .group = kIspInput,
         .queueEvent = kCmdqEventWdma0Done,
         .doneEvent = 0x0100,
         .startFlag = InterruptFlag(0),
@@ -55,7 +55,7 @@ inline constexpr InputPath kInputPaths[kIsrTypes] = {
                   Reg::AtOffset(0x121BB0), FlagAt(0x121AB2, 1)},
     },
     {
-        .group = 2,
+        .group = kReadDmaInput,
         .queueEvent = kCmdqEventWdma2Done,
         .doneEvent = 0x0400,
         .startFlag = InterruptFlag(2),
@@ -65,7 +65,7 @@ inline constexpr InputPath kInputPaths[kIsrTypes] = {
                   Reg::AtOffset(0x121BB4), FlagAt(0x121CB2, 0)},
     },
     {
-        .group = 1,
+        .group = kVifInput,
         .queueEvent = kCmdqEventWdma1Done,
         .doneEvent = 0x0200,
         .startFlag = InterruptFlag(1),
@@ -75,7 +75,7 @@ inline constexpr InputPath kInputPaths[kIsrTypes] = {
                   Reg::AtOffset(0x121EB0), FlagAt(0x121DB2, 1)},
     },
     {
-        .group = 3,
+        .group = kDipInput,
         .queueEvent = kCmdqEventWdma3Done,
         .doneEvent = 0x0800,
         .startFlag = InterruptFlag(3),
@@ -84,7 +84,7 @@ inline constexpr InputPath kInputPaths[kIsrTypes] = {
         .marks = kDipMarks,
     },
     {
-        .group = 3,
+        .group = kDipInput,
         .queueEvent = kCmdqEventWdma3Done,
         .doneEvent = 0x8000,
         .startFlag = 0,

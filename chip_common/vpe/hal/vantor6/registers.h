@@ -27,6 +27,9 @@ constexpr Bank WriteDmaBank(u32 port) {
     return Bank::Number(0x1220 + port);
 }
 
+// The inputs' numbers in the control bank, which also number the two kinds of interrupt group.
+enum InputNumber : u32 { kIspInput, kVifInput, kReadDmaInput, kDipInput };
+
 namespace control {
 
 constexpr Field<> kResets = FieldAt(0x02);
@@ -38,7 +41,6 @@ constexpr Flag kRdmaStart = FlagAt(0x20, 0);
 constexpr Flag kDipStart = FlagAt(0x26, 0);
 constexpr Field<> kLowLatencyPorts = FieldAt(0x3A, kLowByte);
 
-// Inputs are numbered ISP 0, VIF 1, read DMA 2, DIP 3 here, and so are the two kinds of interrupt group.
 constexpr Field<> InputOfPort(u32 port) {
     return FieldAt(0x0C, {static_cast<u8>(2 * port), static_cast<u8>(2 * port + 1)});
 }
