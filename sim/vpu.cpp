@@ -36,6 +36,56 @@ enum Register : u32 {
     kOtherInstance = 0x1FC,
 };
 
+// The arguments of INIT_VPU, which a wake-up repeats in part.
+constexpr u32 kBootCodeAddress = 0x110;  // as in kCodeAddress
+constexpr u32 kBootTempAddress = 0x11C;
+constexpr u32 kBootTempSize = 0x120;
+constexpr u32 kBootSramSize = 0x128;
+constexpr u32 kBootTaskCount = 0x140;
+constexpr u32 kBootTaskAddress = 0x144;
+constexpr u32 kBootLogAddress = 0x148;
+constexpr u32 kBootInfoAddress = 0x150;
+constexpr u32 kBootTaskSize = 0x154;
+constexpr u32 kBootControlClock = 0x160;
+constexpr u32 kCodeBytes = 0x80000;
+constexpr u32 kInfoBytes = 136;
+constexpr u32 kRunningAt = 0x1234;  // any program counter but 0
+
+// The arguments of CREATE_INSTANCE.
+constexpr u32 kWorkAddress = 0x114;
+constexpr u32 kWorkSize = 0x118;
+constexpr u32 kRingAddress = 0x11C;
+constexpr u32 kRingSize = 0x120;
+
+// The arguments of SET_FRAMEBUF, a group of up to eight frame buffers at a time.
+constexpr u32 kFirstGroup = 3;  // bit of kOption
+constexpr u32 kLastGroup = 4;   // bit of kOption
+constexpr u32 kMapOption = 0x118;
+constexpr u32 kLinearSet = 28;  // bit of kMapOption, whose bits 0 to 15 hold the stride
+constexpr u32 kPictureSize = 0x11C;
+constexpr u32 kGroup = 0x120;  // the last index of the group in bits 0 to 10
+constexpr u32 kGroupSize = 8;
+constexpr u32 kFirstPlanes = 0x134;  // luma, Cb, Cr or luma table, chroma table
+constexpr u32 kPlaneBytes = 16;
+constexpr u32 kFirstMotionVectors = 0x1B4;
+constexpr u32 kSubSampledAddress = 0x12C;
+constexpr u32 kSubSampledSize = 0x130;
+constexpr u32 kTaskAddress = 0x1D4;
+constexpr u32 kTaskSize = 0x1D8;
+constexpr u32 kInplace = 0x1DC;  // the in-place mode in bits 0 to 15
+
+// What the debug queries and GET_VPU_INFO answer.
+constexpr u32 kDebugWord = 0x114;
+constexpr u32 kFirstInfoWord = 0x118;
+constexpr u32 kLastInfoWord = 0x140;
+constexpr u32 kProductName = 0x11C;
+constexpr u32 kProductNameText = 0x56505530;  // "VPU0"
+
+// The one indirect register that the driver waits on for more than an idle bus.
+constexpr u32 kFioAddressBits = 0xFFF;
+constexpr u32 kVceStatus = 0x308;
+constexpr u32 kBusIdle = 0x3F;
+
 constexpr u32 kQueueDepth = 3;
 constexpr u32 kImageSignature = 0xB007C0DE;
 constexpr u32 kLogHeaderBytes = 64;
@@ -80,7 +130,7 @@ Vpu::Vpu(Chip& chip) : _chip(chip) {
     });
     // Every bus is idle, and every indirect access complete.
     Hook(kFioControl, [this](u32 request) {
-        Set(kFioData, (request & 0xFFF) == 0x308 ? 1 : 0x3F);
+        Set(kFioData, (request & kFioAddressBits) == kVceStatus ? 1 : kBusIdle);
         Set(kFioControl, request | 1u << 31);
     });
     chip.registers.OnWrite(kBridgeResets, [this](const RegisterWrite& write) {
@@ -135,20 +185,20 @@ void Vpu::Answer(const std::function<u32()>& command) {
 
 u32 Vpu::Boot() {
     u32 signature = 0;
-    std::memcpy(&signature, _chip.memory.Dma(Get(kCodeAddress), 0x80000, "VPU code").data(), sizeof signature);
-    if (signature != kImageSignature || Get(0x110) != Get(kCodeAddress) || Get(0x128) == 0) {
+    std::memcpy(&signature, _chip.memory.Dma(Get(kCodeAddress), kCodeBytes, "VPU code").data(), sizeof signature);
+    if (signature != kImageSignature || Get(kBootCodeAddress) != Get(kCodeAddress) || Get(kBootSramSize) == 0) {
         return kUnknown;
     }
-    _chip.memory.Dma(Get(0x11C), Get(0x120), "VPU temporary area");
+    _chip.memory.Dma(Get(kBootTempAddress), Get(kBootTempSize), "VPU temporary area");
     if (Get(kCommand) == kInitVpu) {
         Halt();
         ++boots;
-        _chip.memory.Dma(Get(0x144), Get(0x140) * Get(0x154), "VPU tasks");
-        PutWord(_chip.memory.Dma(Get(0x150), 136, "VPU information"), 0, Get(0x160));
-        _logAddress = Get(0x148);
+        _chip.memory.Dma(Get(kBootTaskAddress), Get(kBootTaskCount) * Get(kBootTaskSize), "VPU tasks");
+        PutWord(_chip.memory.Dma(Get(kBootInfoAddress), kInfoBytes, "VPU information"), 0, Get(kBootControlClock));
+        _logAddress = Get(kBootLogAddress);
         _logRecords = _logEnd = 0;
     }
-    Set(kProgramCounter, 0x1234);
+    Set(kProgramCounter, kRunningAt);
     return kTaken;
 }
 
@@ -176,8 +226,8 @@ u32 Vpu::Command() {
         return kTaken;
     }
     if (command == kQuery && option == kVpuInfo) {
-        for (u32 offset = 0x118; offset <= 0x140; offset += 4) {
-            Set(offset, offset == 0x11C ? 0x56505530 : 0);
+        for (u32 offset = kFirstInfoWord; offset <= kLastInfoWord; offset += 4) {
+            Set(offset, offset == kProductName ? kProductNameText : 0);
         }
         return kTaken;
     }
@@ -210,10 +260,10 @@ u32 Vpu::Command() {
 u32 Vpu::CreateInstance(u32 index, u32 mode) {
     Instance& instance = _instances[index];
     _chip.time.Cancel(instance.working.value_or(VirtualClock::Event{}));
-    instance = {.index = index, .encoder = mode % 2 == 1, .h265 = mode < 2, .work = Get(0x114)};
-    _chip.memory.Dma(instance.work, Get(0x118), "VPU work buffer");
-    instance.ring = instance.read = instance.write = Get(0x11C);
-    instance.ringSize = Get(0x120);
+    instance = {.index = index, .encoder = mode % 2 == 1, .h265 = mode < 2, .work = Get(kWorkAddress)};
+    _chip.memory.Dma(instance.work, Get(kWorkSize), "VPU work buffer");
+    instance.ring = instance.read = instance.write = Get(kRingAddress);
+    instance.ringSize = Get(kRingSize);
     return kTaken;
 }
 
@@ -228,7 +278,7 @@ u32 Vpu::Query(Instance& instance) {
         return Report(result);
     }
     case kDebugInfo:
-        return Report({{0x114, 7}});
+        return Report({{kDebugWord, 7}});
     default:
         return instance.encoder ? EncoderQuery(instance, option) : DecoderQuery(instance, option);
     }
@@ -254,18 +304,19 @@ u32 Vpu::Report(Registers result) {
 }
 
 void Vpu::RegisterFrameBuffers(Instance& instance) {
-    const bool first = BitOf(Get(kOption), 3);
-    const bool last = BitOf(Get(kOption), 4);
-    const u32 count = BitsOf(Get(0x120), 0, 10) % 8 + 1;
-    if (BitOf(Get(0x118), 28)) {
-        instance.poolStride = BitsOf(Get(0x118), 0, 15);
-        instance.poolSize = Get(0x11C);
+    const bool first = BitOf(Get(kOption), kFirstGroup);
+    const bool last = BitOf(Get(kOption), kLastGroup);
+    const u32 count = BitsOf(Get(kGroup), 0, 10) % kGroupSize + 1;
+    const auto plane = [this](u32 slot, u32 index) { return Get(kFirstPlanes + kPlaneBytes * slot + 4 * index); };
+    if (BitOf(Get(kMapOption), kLinearSet)) {
+        instance.poolStride = BitsOf(Get(kMapOption), 0, 15);
+        instance.poolSize = Get(kPictureSize);
         if (first) {
             instance.pool.clear();
         }
-        const bool announcement = first && Get(0x120) == 0;
+        const bool announcement = first && Get(kGroup) == 0;
         for (u32 slot = 0; !announcement && slot < count; ++slot) {
-            instance.pool.push_back({Get(0x134 + 16 * slot), Get(0x138 + 16 * slot)});
+            instance.pool.push_back({plane(slot, 0), plane(slot, 1)});
         }
         return;
     }
@@ -274,15 +325,15 @@ void Vpu::RegisterFrameBuffers(Instance& instance) {
     }
     for (u32 slot = 0; slot < count; ++slot) {
         // In place, the last frame buffers are empty.
-        if (const u32 luma = Get(0x134 + 16 * slot); luma != 0 || BitsOf(Get(0x1DC), 0, 15) == 0) {
-            instance.buffersInUse.insert(instance.buffersInUse.end(), {luma, Get(0x138 + 16 * slot)});
+        if (const u32 luma = plane(slot, 0); luma != 0 || BitsOf(Get(kInplace), 0, 15) == 0) {
+            instance.buffersInUse.insert(instance.buffersInUse.end(), {luma, plane(slot, 1)});
         }
         instance.buffersInUse.insert(instance.buffersInUse.end(),
-                                     {Get(0x13C + 16 * slot), Get(0x140 + 16 * slot), Get(0x1B4 + 4 * slot)});
+                                     {plane(slot, 2), plane(slot, 3), Get(kFirstMotionVectors + 4 * slot)});
     }
     if (instance.encoder) {
-        _chip.memory.Dma(Get(0x1D4), Get(0x1D8), "VPU task buffer");
-        _chip.memory.Dma(Get(0x12C), Get(0x130) * count, "VPU sub-sampled pictures");
+        _chip.memory.Dma(Get(kTaskAddress), Get(kTaskSize), "VPU task buffer");
+        _chip.memory.Dma(Get(kSubSampledAddress), Get(kSubSampledSize) * count, "VPU sub-sampled pictures");
     }
     if (last) {
         Resume(instance, Waits::FrameBuffers);
