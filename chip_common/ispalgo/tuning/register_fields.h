@@ -106,10 +106,16 @@ constexpr void VisitSpecialFields(const ItemRow& item, Visit visit) {
 
 }  // namespace detail
 
+// The width of a field's mask, which is one run of bits. It is counted without a population count, which the kernel
+// does not provide to modules.
+constexpr u32 FieldWidth(u32 mask) {
+    return std::bit_width(mask) - std::countr_zero(mask);
+}
+
 // Elements of at most 8 bits share registers: they follow one another from the mask's lowest bit, and carry on at bit 0
 // of the next register when one is full.
 constexpr bool SharesRegisters(const ItemRow& item) {
-    return item.shape.columns > 1 && std::popcount(item.placement.mask) <= 8;
+    return item.shape.columns > 1 && FieldWidth(item.placement.mask) <= 8;
 }
 
 // Calls visit(register index, mask) once for each register that the item is written to. Elements that do not share
@@ -123,7 +129,7 @@ constexpr void VisitFields(const ItemRow& item, Visit visit) {
     if (first.origin == Placement::Origin::Special) {
         detail::VisitSpecialFields(item, visit);
     } else if (SharesRegisters(item)) {
-        const u32 width = std::popcount(first.mask);
+        const u32 width = FieldWidth(first.mask);
         u32 shift = std::countr_zero(first.mask);
         for (u32 index = first.index, left = item.shape.columns; left > 0; ++index, shift = 0) {
             const u32 count = std::min(left, (kRegisterBits - shift) / width);

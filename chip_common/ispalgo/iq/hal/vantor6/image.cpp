@@ -32,7 +32,7 @@ bool IsWide(const RegmapRow& field) {
 }
 
 void WriteSharing(ImageBank bank, const RegmapRow& field, Elements elements) {
-    const u32 width = std::bit_width(field.mask) - std::countr_zero(field.mask);
+    const u32 width = FieldWidth(field.mask);
     const u32 mask = (1u << width) - 1;
     Reg reg = Reg::AtIndex(field.index);
     u32 shift = std::countr_zero(field.mask);
@@ -95,10 +95,6 @@ void WriteSpecial(ImageBank bank, u32 item, Reg first, Elements elements) {
     }
 }
 
-bool FitsInByte(u32 mask) {
-    return (mask >> std::countr_zero(mask)) <= kLowByte.Mask();
-}
-
 }  // namespace
 
 ImageBank Image::operator[](BankId bank) const {
@@ -137,7 +133,7 @@ void WriteRegs(IspShadow& shadow, const void* values, u32 item) {
         WriteSpecial(bank, item, Reg::AtIndex(field.index), elements);
     } else if (IsWide(field)) {
         WriteTwoEach(bank, field, elements);
-    } else if (elements.count > 1 && FitsInByte(field.mask)) {
+    } else if (SharesRegisters(row)) {
         WriteSharing(bank, field, elements);
     } else {
         WriteOneEach(bank, field, elements);
