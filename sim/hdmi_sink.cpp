@@ -25,14 +25,6 @@ constexpr u32 kTxN = 0x32;
 constexpr u32 kTxClockTop = 0x33;
 constexpr u32 kChannelStatusByte = 0x42;
 
-// Bits `low` to `high` of a register, both included.
-struct BitRange {
-    u32 Of(u32 value) const { return BitsOf(value, low, high); }
-
-    u32 low;
-    u32 high;
-};
-
 // Bits of the core's registers.
 constexpr u32 kPowered = 0;   // of kTxPower
 constexpr u32 kHdmiMode = 0;  // of kTxControl, as are the three mutes
@@ -42,10 +34,10 @@ constexpr u32 kAvMute = 14;
 constexpr u32 kSendAudioSamples = 2;  // of kTxPackets
 constexpr u32 kSendAudioClock = 3;
 constexpr u32 kSendGeneralControl = 6;
-constexpr BitRange kNegativeSyncs{2, 3};  // of kTxPolarity
-constexpr BitRange kBlanking{3, 5};       // of kTxBlanking
-constexpr BitRange kTopBitsOfCts{0, 3};   // of kTxClockTop, above the low 16; those of N follow
-constexpr BitRange kTopBitsOfN{4, 7};
+constexpr FieldBits kNegativeSyncs{2, 3};  // of kTxPolarity
+constexpr FieldBits kBlanking{3, 5};       // of kTxBlanking
+constexpr FieldBits kTopBitsOfCts{0, 3};   // of kTxClockTop, above the low 16; those of N follow
+constexpr FieldBits kTopBitsOfN{4, 7};
 constexpr u32 kSubPacketBytes = 7;  // each takes eight of the registers' bytes
 
 constexpr u32 kPhyLanes = 0x16;

@@ -22,14 +22,6 @@ enum GroupRegister : u32 {
     kIrqClear = 0x6A,
     kIrqStatus = 0x70,
 };
-// A field of a register, from its lowest bit to its highest.
-struct FieldBits {
-    constexpr u32 Of(u32 value) const { return BitsOf(value, low, high); }
-
-    u32 low;
-    u32 high;
-};
-
 constexpr u32 kGroups = 4;
 constexpr u32 kSubChannels = 4;
 constexpr u32 kIndirectWords = 4;

@@ -5,14 +5,6 @@
 namespace vemo::sim {
 namespace {
 
-// A field of a register, from its lowest bit to its highest.
-struct FieldBits {
-    constexpr u32 Of(u32 value) const { return BitsOf(value, low, high); }
-
-    u32 low;
-    u32 high;
-};
-
 // Four engines to a bank, each with a window of its own.
 constexpr u32 kEnginesPerBank = 4;
 constexpr u32 kEngineStride = 0x20;

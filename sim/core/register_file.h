@@ -32,6 +32,14 @@ constexpr bool BitOf(u32 value, u32 position) {
     return BitsOf(value, position, position) != 0;
 }
 
+// A field of a register, from its lowest bit to its highest.
+struct FieldBits {
+    constexpr u32 Of(u32 value) const { return BitsOf(value, low, high); }
+
+    u32 low;
+    u32 high;
+};
+
 struct RegisterWrite {
     u32 address;
     u32 value;  // what the register holds now
