@@ -1,6 +1,7 @@
 // The ioctls and text commands of /dev/isp, and the sysfs files of isp0.
 #include <vemo/isp.h>
 
+#include "base/ioctl_number.h"
 #include "base/tokeniser.h"
 #include "base/user.h"
 #include "isp/drv/clock.h"
@@ -12,13 +13,18 @@
 namespace vemo::isp {
 namespace {
 
-// All other commands of type 'I' are accepted and do nothing.
+// All other commands of type 'I' are accepted and do nothing. These four carry no direction or size in their number.
+constexpr u32 IspIoctl(u8 number) {
+    return IoctlNumber(IoctlDirection::None, 'I', number, 0);
+}
+
 enum Ioctl : u32 {
-    kIoctlInOutConfig = 0x4901,
-    kIoctlPowerOff = 0x4902,
-    kIoctlOutputDma = 0x4908,
-    kIoctlInputDma = 0x4909,
+    kIoctlInOutConfig = IspIoctl(0x01),
+    kIoctlPowerOff = IspIoctl(0x02),
+    kIoctlOutputDma = IspIoctl(0x08),
+    kIoctlInputDma = IspIoctl(0x09),
 };
+static_assert(kIoctlInOutConfig == 0x4901 && kIoctlInputDma == 0x4909);
 
 struct OutputDmaRequest {
     u32 x, y, height, width;
