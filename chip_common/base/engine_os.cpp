@@ -2,8 +2,6 @@
 
 #include <platform/thread.h>
 
-#include "base/tokeniser.h"
-
 namespace vemo {
 namespace {
 
@@ -92,19 +90,6 @@ bool DestroyOsSemaphore(s32& state, CamOsTsem& semaphore, Caller caller) {
     }
     state = kOsObjectNone;
     return true;
-}
-
-u32 SplitWords(std::span<std::string_view> words, std::string_view text, std::string_view delimiters, Caller caller) {
-    Tokeniser tokeniser(text, delimiters, Tokeniser::EmptyWords::Kept);
-    u32 count = 0;
-    while (const std::optional<std::string_view> word = tokeniser.Next()) {
-        if (count == words.size()) {
-            VEMO_ERROR_AS(caller, "%s %d, Out of Size\n");
-            break;
-        }
-        words[count++] = *word;
-    }
-    return count;
 }
 
 }  // namespace vemo

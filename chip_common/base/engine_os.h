@@ -3,9 +3,6 @@
 
 #include <platform/sync.h>
 
-#include <span>
-#include <string_view>
-
 #include "base/caller.h"
 #include "base/clock.h"
 
@@ -45,10 +42,5 @@ private:
     s32 _state = 0;
     CamOsMutex _mutex{};
 };
-
-// Splits at every delimiter, so two in a row enclose an empty word. Answers how many words were stored; any beyond the
-// room of `words` are reported and dropped.
-u32 SplitWords(std::span<std::string_view> words, std::string_view text, std::string_view delimiters,
-               Caller caller = {});
 
 }  // namespace vemo

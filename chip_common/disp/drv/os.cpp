@@ -1,6 +1,7 @@
 #include "disp/os.h"
 
 #include "base/time.h"
+#include "base/tokeniser.h"
 #include "disp/debug.h"
 #include "disp/hal/records.h"
 
@@ -90,8 +91,18 @@ size_t DrvDispOsWriteFile(File& file, std::span<const u8> bytes) {
     return file.Seek(0) ? file.Write(bytes) : 0;
 }
 
+// Two delimiters in a row enclose an empty word; words beyond the room of `words` are reported and dropped.
 u32 DrvDispOsSplit(std::span<std::string_view> words, std::string_view text, std::string_view delimiters) {
-    return SplitWords(words, text, delimiters);
+    Tokeniser tokeniser(text, delimiters, Tokeniser::EmptyWords::Kept);
+    u32 count = 0;
+    while (const std::optional<std::string_view> word = tokeniser.Next()) {
+        if (count == words.size()) {
+            VEMO_ERROR("Out of Size\n");
+            break;
+        }
+        words[count++] = *word;
+    }
+    return count;
 }
 
 u32 DrvDispOsSplitByToken(WordList& list, std::string_view text, std::string_view delimiters) {
