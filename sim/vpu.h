@@ -9,6 +9,8 @@
 //  - An instance cannot be destroyed or flushed while it works or has a result to collect; one that waits for the host
 //    (for data, a buffer or frame buffers) can.
 //  - A change of the tools, the GOP, the rates or the intra refresh starts a new GOP.
+//  - The decoder waits for no more data once the explicit-end bit (0) of the stream flags is set; the bit that ends
+//    the whole stream (1) is not read, as the model holds back no pictures to flush.
 #pragma once
 
 #include <deque>

@@ -7,7 +7,8 @@
 //
 // Conventions of the model: 10- and 12-bit samples are packed without gaps, lowest bit first; a sample of another
 // width than the DMA's keeps its top bits; with two addresses, field 1 goes to the second; a compressed frame takes
-// its time but writes nothing.
+// its time but writes nothing, and so does one whose base address has its top bit set (as it is for no buffer); of
+// the memory-unit select only the low bit counts, as the model's memory has two units.
 #pragma once
 
 #include <array>
