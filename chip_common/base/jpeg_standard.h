@@ -39,7 +39,7 @@ enum Marker : u8 {
 
 // The length that opens a segment counts its own two bytes, but not the marker.
 constexpr u32 kLengthBytes = 2;
-// Of the samples of a baseline or extended frame, in bits.
+// Of the samples of a baseline frame, and of the 8-bit extended frames that are all the codecs handle, in bits.
 constexpr u8 kSamplePrecision = 8;
 // The class bit of a DHT's class-and-id byte, set for an AC table.
 constexpr u8 kAcClass = 0x10;

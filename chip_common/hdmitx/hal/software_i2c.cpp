@@ -67,8 +67,8 @@ constexpr u32 PassesAt(std::span<const Step> steps, u32 value) {
 
 constexpr u32 AdjustmentFor(u32 cpuMhz) {
     constexpr u32 kSlowCpuMhz = 312;
-    constexpr u32 kFastCpuFit = 10'000;  // MHz
-    constexpr u32 kSlowCpuFit = 13'000;  // MHz
+    constexpr u32 kFastCpuFit = 10'000;  // delay-loop passes times MHz
+    constexpr u32 kSlowCpuFit = 13'000;  // delay-loop passes times MHz
     return (cpuMhz >= kSlowCpuMhz ? kFastCpuFit : kSlowCpuFit) / cpuMhz;
 }
 

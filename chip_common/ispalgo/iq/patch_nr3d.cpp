@@ -50,15 +50,13 @@ std::optional<SteadyControl> SteadyControlOf(const IqContext& ctx) {
 
 // The largest change of any AE window's luma since the last call.
 s32 TrackLuma(IqContext& ctx) {
-    // A block is bytes only, so the buffer may be read as blocks whatever its alignment.
-    static_assert(alignof(IspAeBlock) == 1);
-    const auto* windows = reinterpret_cast<const IspAeBlock*>(ctx.input->aeStatistics);
-    if (windows == nullptr) {
+    const u8* statistics = ctx.input->aeStatistics;
+    if (statistics == nullptr) {
         return 0;
     }
     u8 largest = 0;
     for (u32 window = 0; window < Nr3dState::kAeWindows; ++window) {
-        const u8 luma = windows[window].y;
+        const u8 luma = statistics[window * sizeof(IspAeBlock) + offsetof(IspAeBlock, y)];
         largest = std::max(largest, AbsDiff(luma, ctx.nr3d.lastLuma[window]));
         ctx.nr3d.lastLuma[window] = luma;
     }

@@ -24,9 +24,10 @@ void Chip_Flush_MIU_Pipe(void);
 /* Answers 0 and the voltage of the named supply in mV, or a negated error number. */
 int get_core_voltage(const char* supply, int* millivolts);
 
-/* Whether the board's pad table is in force, and the mode and pad that it gives a function: these two for a function
- * that it does not list. */
+/* The mode and the pad that the pad table gives a function it does not list. */
 enum { CAM_PAD_MODE_NONE = 0, CAM_PAD_NONE = 0xFFFF };
+
+/* Whether the board's pad table is in force, and the mode and pad that it gives a function. */
 int kdrv_padmux_active(void);
 int kdrv_padmux_getmode(u32 function);
 int kdrv_padmux_getpad(u32 function);
