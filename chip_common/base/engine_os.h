@@ -1,4 +1,5 @@
-// What the OS layers of the display, its outputs and the scaler have in common. Messages bear the caller's name.
+// What the OS layers of the display, the HDMI transmitter and the graphics engine have in common: their task, mutex
+// and semaphore records. Messages bear the caller's name.
 #pragma once
 
 #include <platform/sync.h>
