@@ -229,7 +229,10 @@ u32 KApi_HDMITx_GetVICListFromEDID(u8* vics, u32 size);
 u32 KApi_HDMITx_GetDataBlockLengthFromEDID(u8* length, u8 tag);
 /** Bit n for each 3D_Structure n that the sink takes at this timing. */
 u32 KApi_HDMITx_GetRx3DStructureFromEDID(HdmitxDrvTiming timing, u32* structures);
-/** ORs in bit n for each HdmitxColor n that the sink takes. Stores 4:2:0 alone if so, and RGB without an EDID. */
+/**
+ * ORs in bit n for each HdmitxColor n that the sink takes. Stores 4:2:0 alone if so, and RGB without an EDID. The
+ * 4:2:0 capability map is matched by the VIC of each descriptor, so a descriptor marked as native counts too.
+ */
 u32 KApi_HDMITx_GetColorFormatFromEDID(HdmitxDrvTiming timing, u32* colors);
 /** The physical address A.B.C.D as 0xCDAB. Answers 1 and the last address read, or 0, with or without an EDID. */
 u32 KApi_HDMITx_GetEDIDPhyAdr(u16* address);

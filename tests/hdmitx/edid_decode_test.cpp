@@ -119,9 +119,14 @@ TEST_F(HdmiTest, TheParserReadsWhatEdidDecodeReads) {
         WithExtension(Video({4, 16, 95, 97}) + Hdmi({0x30, 0x00, 0x70, 45}) + Extended(15, {0x04})),
         WithExtension(Hdmi({0x12, 0x34, 0x10, 60, 0xE0, 1, 1, 1, 1, 0x00, 0x60, 3, 2, 1}) + Video({97, 16, 96}) +
                       Extended(14, {101, 102}) + Extended(15, {0x05})),
+        // The map marks a descriptor that is marked as native.
+        WithExtension(Video({0x80 | 16, 4, 97}) + Hdmi({0x30, 0x00, 0x70, 45}) + Extended(15, {0x01})),
     };
-    const std::pair<u32, HdmitxDrvTiming> formats[] = {
-        {95, HDMITX_3840X2160P30}, {96, HDMITX_3840X2160P50}, {97, HDMITX_3840X2160P60}, {102, HDMITX_4096X2160P60}};
+    const std::pair<u32, HdmitxDrvTiming> formats[] = {{16, HDMITX_1920X1080P60},
+                                                       {95, HDMITX_3840X2160P30},
+                                                       {96, HDMITX_3840X2160P50},
+                                                       {97, HDMITX_3840X2160P60},
+                                                       {102, HDMITX_4096X2160P60}};
     const std::string vicLine = R"(\n +VIC +(\d+):)";
     Start();
     for (const Bytes& bytes : sinks) {
@@ -152,6 +157,11 @@ TEST_F(HdmiTest, TheParserReadsWhatEdidDecodeReads) {
             KApi_HDMITx_GetColorFormatFromEDID(timing, &colors);
             EXPECT_EQ(colors, std::ranges::count(only420, vic) ? 8u : std::ranges::count(also420, vic) ? 15u : 7u);
         }
+        // Every sink here lists 1080p60 within its TMDS limit, so only its 4:2:0 support decides.
+        const bool takes420 = std::ranges::count(only420, 16) + std::ranges::count(also420, 16) != 0;
+        EXPECT_EQ(KApi_HDMITx_CheckLegalTiming(HDMITX_MODE_HDMI, HDMITX_1920X1080P60, HDMITX_COLOR_RGB,
+                                               HDMITX_COLOR_YUV420, HDMITX_DEPTH_8),
+                  takes420 ? 0x44u : 0xC4u);
 
         // The TMDS limit shows in which clocks are legal.
         const u32 limitMhz = std::ranges::max(Numbers(text, R"(Maximum TMDS [\w ]+: (\d+) MHz)"));

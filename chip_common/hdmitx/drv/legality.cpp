@@ -14,10 +14,6 @@ constexpr u32 kSinkRefusesDepth = HDMITX_ILLEGAL_FOR_SINK | HDMITX_ILLEGAL_DEPTH
 
 constexpr u32 kTmdsClockUnitKhz = 5000;
 
-// A short video descriptor in this range is a VIC of 1 to 64 that is marked as native.
-constexpr u8 kNativeMark = 128;
-constexpr u8 kLastNativeDescriptor = 192;
-
 constexpr Vic kWideStandardDefinition[] = {3, 7, 18, 22};  // each follows its 4:3 form
 
 struct HdmiVicOfFormat {
@@ -45,11 +41,10 @@ std::span<const u8> SearchedDescriptors(const SinkRecord& sink) {
     return std::span(sink.au8Svd).first(sink.au8DataBlockLen[HDMITX_TAG_VIDEO]);
 }
 
+// A 4:3 standard-definition format, unmarked, also stands for its wide form.
 bool Describes(u8 descriptor, Vic vic) {
-    if (descriptor > kNativeMark && descriptor <= kLastNativeDescriptor) {
-        return descriptor - kNativeMark == vic;
-    }
-    return descriptor == vic || (descriptor + 1 == vic && std::ranges::count(kWideStandardDefinition, vic) != 0);
+    const bool wideOf43 = descriptor + 1 == vic && std::ranges::count(kWideStandardDefinition, vic) != 0;
+    return DescribedVic(descriptor) == vic || wideOf43;
 }
 
 bool ListsVic(const SinkRecord& sink, Vic vic) {
@@ -80,7 +75,7 @@ u32 KDrv_HDMITx_CheckEDIDTiming(const SinkRecord& sink, const LinkRequest& reque
 
 bool MapAllows420(const SinkRecord& sink, Vic vic) {
     const std::span descriptors = SearchedDescriptors(sink);
-    const auto found = std::ranges::find(descriptors, vic);
+    const auto found = std::ranges::find(descriptors, vic, DescribedVic);
     return vic != kNoVic && found != descriptors.end() && DescriptorAllows420(sink, found - descriptors.begin());
 }
 

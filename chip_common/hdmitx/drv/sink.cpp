@@ -55,7 +55,7 @@ void KDrv_HDMITx_GetColorFormatFromEDID(const SinkRecord& sink, HdmitxDrvTiming 
     colors |= extension.TakesYuv422() ? ColorBit(HDMITX_COLOR_YUV422) : 0;
     colors |= extension.TakesYuv444() ? ColorBit(HDMITX_COLOR_YUV444) : 0;
     for (size_t index = 0; vic != kNoVic && index < sink.au8Svd.size(); ++index) {
-        if (sink.au8Svd[index] == vic && DescriptorAllows420(sink, index)) {
+        if (DescribedVic(sink.au8Svd[index]) == vic && DescriptorAllows420(sink, index)) {
             colors |= ColorBit(HDMITX_COLOR_YUV420);
         }
     }

@@ -113,6 +113,16 @@ struct SinkRecord {
     u8 u8Vcdb;
 };
 
+// The VIC of a short video descriptor: 129 to 192 are VICs 1 to 64 marked as native.
+constexpr Vic DescribedVic(u8 descriptor) {
+    constexpr u8 kNativeMark = 128;
+    constexpr u8 kLastNativeDescriptor = 192;
+    if (descriptor > kNativeMark && descriptor <= kLastNativeDescriptor) {
+        return static_cast<Vic>(descriptor - kNativeMark);
+    }
+    return descriptor;
+}
+
 bool TakesOnlyAs420(const SinkRecord& sink, Vic vic);
 bool DescriptorAllows420(const SinkRecord& sink, size_t index);
 
