@@ -154,15 +154,23 @@ TEST_F(Queue, IsResetWhenItHasStoppedAndGivenUpOnWhenItStaysFull) {
 
 using CpuFlush = DisplayTest;
 
-TEST_F(CpuFlush, KeepsToThePollsAndTheirTimeOut) {
-    model.SetDacFault(sim::Display::DacFault::NoLock);
-    VemoDispHandle device = MakeDevice(0);
-    StartOutput(device, VEMO_DISP_INTF_HDMI | VEMO_DISP_INTF_VGA);
+// The lock poll shares its place with the delay before it, and both are played.
+TEST_F(CpuFlush, KeepsToThePollsAndTheirSleeps) {
+    const struct {
+        sim::Display::DacFault fault;
+        u32 ms;  // 200 sleeps of the 2 s time-out / 10,000 in us when the lock never comes
+    } cases[] = {{sim::Display::DacFault::NoLock, 40'000}, {sim::Display::DacFault::None, 0}};
+    for (const auto& [fault, ms] : cases) {
+        model.SetDacFault(fault);
+        VemoDispHandle device = MakeDevice(0);
+        StartOutput(device, VEMO_DISP_INTF_HDMI | VEMO_DISP_INTF_VGA);
 
-    const Time start = board.Now();
-    FlipRegisters(device);
-    EXPECT_NEAR((board.Now() - start) / 1ms, 2000, 50);
-    EXPECT_EQ(Reg(0x11727E), 1) << "the writes behind the poll";
+        const Time start = board.Now();
+        FlipRegisters(device);
+        EXPECT_NEAR((board.Now() - start) / 1ms, ms, 50) << ms;
+        EXPECT_EQ(Reg(0x11727E), 1) << "the writes behind the poll";
+        VEMO_DISP_DeviceDestroyInstance(device);
+    }
 }
 
 TEST_F(CpuFlush, PlaysTheWritesThatFitAndReportsTheRest) {

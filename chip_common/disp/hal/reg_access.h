@@ -120,14 +120,17 @@ void HalDispUtilityWriteDelayCmd(u32 count, CmdqContext& context);
 // Until the device's frame is done; only the command queue can wait for that.
 void HalDispUtilityWriteWaitDoneCmd(CmdqContext& context);
 
-// Commands that go to the queue at once, ahead of whatever has been collected. Without a queue the CPU writes or polls.
+// Commands that go to the queue at once, ahead of whatever has been collected. Without a queue the CPU writes or polls:
+// its poll waits for any bit of the value under the mask, sleeping up to 200 times the time-out / 10,000 in us, and
+// answers true even when none came.
 
 void HalDispUtilityAddW2BYTEMSK(u32 address, u16 value, u16 mask, CmdqContext& context);
 bool HalDispUtilityPollWait(CmdqInterface* queue, const Poll& poll);
 bool HalDispUtilityAddWaitCmd(CmdqContext& context);
 bool HalDispUtilityAddDelayCmd(CmdqContext& context, u16 microseconds);
 
-// The flush: hands all that was collected to the queue, or plays it with the CPU when there is none.
+// The flush: hands all that was collected to the queue, or plays it with the CPU when there is none. The CPU, too,
+// carries out every recorded command in its place, also those that share a position or follow the last write.
 void HalDispUtilityW2BYTEMSKDirectCmdqWrite(CmdqContext& context);
 
 // A byte register with one value for each column of its table.

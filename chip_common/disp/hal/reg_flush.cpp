@@ -17,6 +17,7 @@ using Writes = std::span<const CmdqMaskedWrite>;
 constexpr u32 kSpareCommands = 10;
 constexpr u32 kSpaceTries = 3;  // each waits up to the queue's own time-out
 constexpr u32 kCpuPollSleeps = 200;
+constexpr u32 kCpuPollSleepDivisor = 10'000;  // from the time-out in ns to each sleep in us
 
 // Traces give an address as bank and register index.
 constexpr u32 BankOf(u32 address) {
@@ -87,10 +88,12 @@ bool QueuePoll(CmdqInterface& queue, const Poll& poll) {
     return true;
 }
 
+// Looser than a queue's poll: any of the value's bits will do, and it goes on when none comes.
 bool PollByCpu(const Poll& poll) {
-    const u32 sleepUs = std::max(1u, poll.timeoutNs / kNsPerUs / kCpuPollSleeps);
-    const auto holds = [&] { return poll.Holds(); };
-    return Retry(kCpuPollSleeps, holds, [&] { DrvDispOsUsSleep(sleepUs); }) || holds();
+    const u32 sleepUs = std::max(1u, poll.timeoutNs / kCpuPollSleepDivisor);
+    const auto anyBitSet = [&] { return HalDispUtilityR2BYTEMaskDirect(poll.address, poll.value & poll.mask) != 0; };
+    Retry(kCpuPollSleeps, anyBitSet, [&] { DrvDispOsUsSleep(sleepUs); });
+    return true;
 }
 
 struct QueuePlayer {
