@@ -171,6 +171,31 @@ TEST_F(Windows, OfOneLayerRotateOneAtATime) {
     EXPECT_EQ(Bits(0x117902, 14, 14), 1);
 }
 
+TEST_F(Windows, ThatRotateGetDeeperFifoThresholds) {
+    constexpr std::array<u32, 3> kRotated{248, 208, 0x2020}, kUpright{48, 48, 0x4040};
+    struct Layer {
+        VemoDispHandle port;
+        u32 bank, ff0;
+    };
+    const Layer mopg{MakePort(MakeLayer(2, device), 4, {{0, 0, 64, 64}, 64, 64}), 0x117500, 0xA4};
+    const Layer mops{MakePort(MakeLayer(3, device), 0, {{0, 0, 64, 64}, 64, 64}), 0x117800, 0xA6};
+    const struct {
+        const Layer& layer;
+        VemoDispRotation rotation;
+        std::array<u32, 3> thresholds;  // luma, chroma, FF0
+    } cases[] = {
+        {mopg, VEMO_DISP_ROTATE_90, kRotated},   {mopg, VEMO_DISP_ROTATE_NONE, kUpright},
+        {mopg, VEMO_DISP_ROTATE_270, kRotated},  {mops, VEMO_DISP_ROTATE_270, kRotated},
+        {mops, VEMO_DISP_ROTATE_NONE, kUpright}, {mops, VEMO_DISP_ROTATE_90, kRotated},
+    };
+    for (const auto& [layer, rotation, thresholds] : cases) {
+        ASSERT_EQ(Rotate(layer.port, rotation), 1);
+        const u32 ff0 = Reg(layer.bank + layer.ff0);
+        EXPECT_EQ((std::array{Bits(layer.bank + 0x08, 0, 7), Bits(layer.bank + 0x0A, 0, 7), ff0}), thresholds)
+            << std::hex << layer.bank << " " << rotation;
+    }
+}
+
 TEST_F(Windows, GiveUpTheRotationEngineWhenTheyAreDestroyed) {
     VemoDispHandle layer = MakeLayer(2, device);
     VemoDispHandle first = MakePort(layer, 0, {{0, 0, 64, 64}, 64, 64});
