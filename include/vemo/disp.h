@@ -155,7 +155,10 @@ s32 VEMO_DISP_InputPortAttrEnd(VemoDispHandle port);
  */
 s32 VEMO_DISP_InputPortRotate(VemoDispHandle port, const VemoDispRotateConfig* config);
 
-/** Shows only this part of the source. All four values must be even. */
+/**
+ * Shows only this part of the source. All four values must be even: an odd crop is refused and not kept, so the frames
+ * that follow keep the crop before it.
+ */
 s32 VEMO_DISP_InputPortSetCropAttr(VemoDispHandle port, const VemoDispRect* crop);
 
 /** Makes the single-window layer beside this port's layer read from a ring of lines. */
