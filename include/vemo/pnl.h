@@ -290,6 +290,7 @@ typedef struct PnlCtxEntry PnlCtxEntry;
 /* The id, 0 or 1, picks the timing generator; the first form takes 0. The handle is null after a failure. */
 u32 VemoPnlCreateInstance(PnlCtxEntry** instance, u32 linkType);
 u32 VemoPnlCreateInstanceEx(PnlCtxEntry** instance, u32 linkType, s16 id);
+/* After it, the Set functions refuse the handle with 0. */
 u32 VemoPnlDestroyInstance(PnlCtxEntry* instance);
 
 /* Pads, timing, polarities and the pixel clock. */
