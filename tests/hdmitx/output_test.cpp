@@ -145,20 +145,32 @@ TEST_F(HdmiTest, TheSinkRegeneratesEverySampleRate) {
     }
 }
 
+// Above 340 MHz they are refused before the generator is looked at; 4:2:0 halves the clock.
 TEST_F(HdmiTest, TimingsThatTheChipCannotSendLeaveTheGeneratorAlone) {
-    const std::pair<HdmitxDrvTiming, HdmitxDepth> refused[] = {
-        {HDMITX_3840X2160P60, HDMITX_DEPTH_8},
-        {HDMITX_3840X2160P30, HDMITX_DEPTH_10},
-        {HDMITX_3840X2160P24, HDMITX_DEPTH_8},
-        {HDMITX_720X480I60, HDMITX_DEPTH_8},
+    const struct {
+        HdmitxDrvTiming timing;
+        HdmitxDepth depth;
+        HdmitxColor color;
+        bool hasNoGenerator;
+        u32 width;  // sent
+    } cases[] = {
+        {HDMITX_3840X2160P60, HDMITX_DEPTH_8, HDMITX_COLOR_RGB, false, 1920},
+        {HDMITX_3840X2160P30, HDMITX_DEPTH_10, HDMITX_COLOR_RGB, false, 1920},
+        {HDMITX_3840X2160P24, HDMITX_DEPTH_8, HDMITX_COLOR_RGB, true, 1920},
+        {HDMITX_720X480I60, HDMITX_DEPTH_8, HDMITX_COLOR_RGB, true, 1920},
+        {HDMITX_3840X2160P60, HDMITX_DEPTH_10, HDMITX_COLOR_YUV420, false, 1920},
+        {HDMITX_3840X2160P60, HDMITX_DEPTH_8, HDMITX_COLOR_YUV420, true, 1920},
+        {HDMITX_3840X2160P30, HDMITX_DEPTH_10, HDMITX_COLOR_YUV420, false, 3840},
     };
     Start();
-    for (const auto& [timing, depth] : refused) {
-        KApi_HDMITx_SetHDMITxMode_CD(HDMITX_MODE_HDMI, depth);
-        KApi_HDMITx_SetVideoOutputTiming(timing);
-        EXPECT_EQ(sink.ReceivedTiming().horizontal.active, 1920u) << timing;
+    for (const auto& test : cases) {
+        const size_t failures = board.CountInLog("Atop id fail");
+        KApi_HDMITx_SetColorFormat(test.color, test.color);
+        KApi_HDMITx_SetHDMITxMode_CD(HDMITX_MODE_HDMI, test.depth);
+        KApi_HDMITx_SetVideoOutputTiming(test.timing);
+        EXPECT_EQ(sink.ReceivedTiming().horizontal.active, test.width) << &test - cases;
+        EXPECT_EQ(board.CountInLog("Atop id fail") - failures, test.hasNoGenerator) << &test - cases;
     }
-    EXPECT_EQ(board.CountInLog("Atop id fail"), 2u);
 }
 
 TEST_F(HdmiTest, PhySettings) {
