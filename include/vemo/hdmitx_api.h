@@ -227,11 +227,15 @@ u32 KApi_HDMITx_GetRxAudioFormatFromEDID(u8* descriptors, u32 size);
 u32 KApi_HDMITx_GetVICListFromEDID(u8* vics, u32 size);
 /** The payload length of the last data block with this tag. */
 u32 KApi_HDMITx_GetDataBlockLengthFromEDID(u8* length, u8 tag);
-/** Bit n for each 3D_Structure n that the sink takes at this timing. */
+/**
+ * Bit n for each 3D_Structure n that the sink takes at this timing. Descriptors are read as CTA-861 reads them: 129 to
+ * 192 are VICs 1 to 64 marked as native, and 193 to 253 are VICs of their own.
+ */
 u32 KApi_HDMITx_GetRx3DStructureFromEDID(HdmitxDrvTiming timing, u32* structures);
 /**
  * ORs in bit n for each HdmitxColor n that the sink takes. Stores 4:2:0 alone if so, and RGB without an EDID. The
- * 4:2:0 capability map is matched by the VIC of each descriptor, so a descriptor marked as native counts too.
+ * 4:2:0-only list and the 4:2:0 capability map are matched by the VIC of each descriptor, so a descriptor marked as
+ * native counts too.
  */
 u32 KApi_HDMITx_GetColorFormatFromEDID(HdmitxDrvTiming timing, u32* colors);
 /** The physical address A.B.C.D as 0xCDAB. Answers 1 and the last address read, or 0, with or without an EDID. */
@@ -281,7 +285,10 @@ enum {
     HDMITX_ILLEGAL_420_TIMING = 0x40, /* 4:2:0 is for 2160 lines only */
     HDMITX_ILLEGAL_FOR_SINK = 0x80,
 };
-/** Answers 0 when the sink takes this combination, or else HDMITX_ILLEGAL_ bits. Changes nothing. */
+/**
+ * Answers 0 when the sink takes this combination, or else HDMITX_ILLEGAL_ bits. Changes nothing. The sink's
+ * descriptors, its 4:2:0-only list and its 4:2:0 capability map are matched by VIC, so a native descriptor counts too.
+ */
 u32 KApi_HDMITx_CheckLegalTiming(HdmitxMode mode, HdmitxDrvTiming timing, HdmitxColor in, HdmitxColor out,
                                  HdmitxDepth depth);
 

@@ -108,9 +108,26 @@ std::vector<u32> DriversVics(u8 tag, u8 extendedTag = 0) {
     KApi_HDMITx_GetEdidDataBlocks(tag, extendedTag, descriptors, sizeof descriptors, &length);
     std::vector<u32> vics;
     for (size_t index = 0; index < length && descriptors[index] != 0; ++index) {
-        vics.push_back(descriptors[index] & 0x7F);
+        const u8 descriptor = descriptors[index];
+        vics.push_back(descriptor > 128 && descriptor <= 192 ? descriptor - 128 : descriptor);  // as CTA-861 reads it
     }
     return vics;
+}
+
+// The 3D formats that edid-decode lists for the descriptors of this VIC.
+u32 Listed3DStructures(const std::string& text, u32 vic) {
+    const std::pair<std::string, u32> structures[] = {
+        {"frame packing", 1 << 0}, {"top-and-bottom", 1 << 6}, {"side-by-side", 1 << 8}};
+    const std::regex entry(R"(\n +(?:VIC +(\d+):.*\(|Unknown \(VIC (\d+), )([a-z -]+))");
+    u32 listed = 0;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), entry); match != std::sregex_iterator(); ++match) {
+        if (std::stoul((*match)[1].matched ? (*match)[1] : (*match)[2]) == vic) {
+            for (const auto& [name, bit] : structures) {
+                listed |= (*match)[3].str().starts_with(name) ? bit : 0;
+            }
+        }
+    }
+    return listed;
 }
 
 TEST_F(HdmiTest, TheParserReadsWhatEdidDecodeReads) {
@@ -121,13 +138,17 @@ TEST_F(HdmiTest, TheParserReadsWhatEdidDecodeReads) {
                       Extended(14, {101, 102}) + Extended(15, {0x05})),
         // The map marks a descriptor that is marked as native.
         WithExtension(Video({0x80 | 16, 4, 97}) + Hdmi({0x30, 0x00, 0x70, 45}) + Extended(15, {0x01})),
+        // So does the list of formats taken in 4:2:0 only.
+        WithExtension(Video({16, 4, 97}) + Extended(14, {0x80 | 16}) + Hdmi({0x30, 0x00, 0x70, 45})),
+        // Descriptors above 192 are VICs of their own: 225 is not 97. Each has 3D formats.
+        WithExtension(Video({16, 225, 97}) + Hdmi({0x10, 0x00, 0x00, 60, 0x20, 0x80, 0x04, 0x00, 0x16, 0x28, 0x10})),
     };
     const std::pair<u32, HdmitxDrvTiming> formats[] = {{16, HDMITX_1920X1080P60},
                                                        {95, HDMITX_3840X2160P30},
                                                        {96, HDMITX_3840X2160P50},
                                                        {97, HDMITX_3840X2160P60},
                                                        {102, HDMITX_4096X2160P60}};
-    const std::string vicLine = R"(\n +VIC +(\d+):)";
+    const std::string vicLine = R"(\n +(?:VIC +|Unknown \(VIC )(\d+))";
     Start();
     for (const Bytes& bytes : sinks) {
         Replug(bytes);
@@ -156,8 +177,11 @@ TEST_F(HdmiTest, TheParserReadsWhatEdidDecodeReads) {
             u32 colors = 0;
             KApi_HDMITx_GetColorFormatFromEDID(timing, &colors);
             EXPECT_EQ(colors, std::ranges::count(only420, vic) ? 8u : std::ranges::count(also420, vic) ? 15u : 7u);
+            u32 structures = 0;
+            KApi_HDMITx_GetRx3DStructureFromEDID(timing, &structures);
+            EXPECT_EQ(structures, Listed3DStructures(text, vic)) << vic;
         }
-        // Every sink here lists 1080p60 within its TMDS limit, so only its 4:2:0 support decides.
+        // Every sink here takes 1080p60 within its TMDS limit, so only its 4:2:0 support decides.
         const bool takes420 = std::ranges::count(only420, 16) + std::ranges::count(also420, 16) != 0;
         EXPECT_EQ(KApi_HDMITx_CheckLegalTiming(HDMITX_MODE_HDMI, HDMITX_1920X1080P60, HDMITX_COLOR_RGB,
                                                HDMITX_COLOR_YUV420, HDMITX_DEPTH_8),

@@ -15,8 +15,6 @@ constexpr Bits kBlockLength{0, 4};
 constexpr Bits kBlockTag{5, 7};
 static_assert(kBlockLength.Mask() <= sizeof(Payload));
 
-constexpr Bits kDescriptorVic{0, 6};
-
 // The messages are in the name of the parser as a whole.
 constexpr const char* kParser = "_KDrv_HDMITx_ParseCEAExtEdid";
 
@@ -39,7 +37,7 @@ constexpr bool Is50HzFormat(Vic vic) {
 
 void ParseVideoBlock(SinkRecord& sink, Bytes descriptors) {
     for (const u8 descriptor : descriptors) {
-        const auto vic = static_cast<Vic>(kDescriptorVic.Get(descriptor));
+        const Vic vic = DescribedVic(descriptor);
         if (sink.descriptorCount < sink.au8Svd.size()) {
             sink.au8Svd[sink.descriptorCount] = descriptor;
             sink.SupVidTiming[sink.descriptorCount++].vic = vic;

@@ -34,7 +34,7 @@ VideoFormat _KDrv_HDMIRx_VideoFormat(HdmitxDrvTiming timing) {
 }  // namespace
 
 bool TakesOnlyAs420(const SinkRecord& sink, Vic vic) {
-    return vic != kNoVic && std::ranges::count(sink.au8Y420Vdb, vic) != 0;
+    return vic != kNoVic && std::ranges::count(sink.au8Y420Vdb, vic, DescribedVic) != 0;
 }
 
 bool DescriptorAllows420(const SinkRecord& sink, size_t index) {

@@ -104,7 +104,7 @@ struct SinkRecord {
     u8 u8Dc420;
 
     // From the extended blocks.
-    Payload au8Y420Vdb;   // the VICs that the sink takes in 4:2:0 only
+    Payload au8Y420Vdb;   // descriptors of the formats that the sink takes in 4:2:0 only
     Payload au8Y420Cmdb;  // a bit for each of au8Svd that it takes in 4:2:0 too
     Payload au8Vsvdb;
     Payload au8HdrStatic;
