@@ -152,6 +152,7 @@ s32 VEMO_DISP_InputPortAttrEnd(VemoDispHandle port);
 /**
  * Rotates by 0, 90 or 270 degrees through on-chip memory (see VEMO_DISP_InputPortSetImiAddr). Only one window of a
  * layer can rotate at a time. Call it after VEMO_DISP_InputPortSetAttr and before VEMO_DISP_InputPortSetCropAttr.
+ * A refused rotation, 180 degrees among them, changes nothing: a window that rotates keeps its angle and the engine.
  */
 s32 VEMO_DISP_InputPortRotate(VemoDispHandle port, const VemoDispRotateConfig* config);
 
@@ -219,7 +220,8 @@ s32 VEMO_DISP_SetRegAccessConfig(VemoDispHandle object, const VemoDispRegAccessC
 
 /**
  * Emits the collected writes of a device or the DMA, and latches the windows. A device that collects without a queue is
- * latched only by its next flip, and the DMA not flushed at all: without a queue, use VEMO_DISP_ACCESS_CPU.
+ * latched only by its next flip, and the DMA not flushed at all: without a queue, use VEMO_DISP_ACCESS_CPU. Without a
+ * queue the CPU also carries out the waits among the writes: one for a clock lock that never comes holds the call 40 s.
  */
 s32 VEMO_DISP_SetRegFlipConfig(VemoDispHandle object, const VemoDispRegFlipConfig* config);
 
