@@ -151,8 +151,8 @@ TEST_F(HdmiTest, TimingsThatTheChipCannotSendLeaveTheGeneratorAlone) {
         HdmitxDrvTiming timing;
         HdmitxDepth depth;
         HdmitxColor color;
-        bool hasNoGenerator;
-        u32 width;  // sent
+        bool noColumn;  // the generator is asked, and has no column for it
+        u32 width;      // sent
     } cases[] = {
         {HDMITX_3840X2160P60, HDMITX_DEPTH_8, HDMITX_COLOR_RGB, false, 1920},
         {HDMITX_3840X2160P30, HDMITX_DEPTH_10, HDMITX_COLOR_RGB, false, 1920},
@@ -169,7 +169,7 @@ TEST_F(HdmiTest, TimingsThatTheChipCannotSendLeaveTheGeneratorAlone) {
         KApi_HDMITx_SetHDMITxMode_CD(HDMITX_MODE_HDMI, test.depth);
         KApi_HDMITx_SetVideoOutputTiming(test.timing);
         EXPECT_EQ(sink.ReceivedTiming().horizontal.active, test.width) << &test - cases;
-        EXPECT_EQ(board.CountInLog("Atop id fail") - failures, test.hasNoGenerator) << &test - cases;
+        EXPECT_EQ(board.CountInLog("Atop id fail") - failures, test.noColumn) << &test - cases;
     }
 }
 
