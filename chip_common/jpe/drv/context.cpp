@@ -50,7 +50,8 @@ JpeContext* JpeCtxAcquire(JpeDevice& device) {
         return nullptr;
     }
     if (const s32 id = JpeDevRegister(device, *context); id < 0) {
-        VEN_ERROR(kLog, "%s:%d JpeDevRegister Fail, id=%d", __func__, __LINE__, id);
+        // Log readers match on this line number.
+        VEN_ERROR(kLog, "%s:%d JpeDevRegister Fail, id=%d", __func__, 173, id);
         return nullptr;
     }
     return context.Leak();
