@@ -148,8 +148,7 @@ u32 VEMO_JPE_GetParam(JpeContext* context, VencParamType id, void* block);
  * The stride, `luma.stride`, is in bytes, for the chroma plane of 4:2:0 too. The engine takes a pitch of
  * max(stride, width) pixels for 4:2:0 and max(stride / 2, width) pixels for 4:2:2 (so a stride below a line's bytes
  * means lines without a gap), and counts it in units of 16 pixels. In frame and ring input, a pitch that is not a
- * multiple of 16 pixels, or an odd 4:2:2 stride above a line's bytes, gives 17, as does a pitch above 16,383 pixels in
- * frame input.
+ * multiple of 16 pixels or is above 16,383 pixels, or an odd 4:2:2 stride above a line's bytes, gives 17.
  *
  * 3 for an unusable mode or configuration, a buffer too small for the header, or a third picture in flight; 6; 8 or 12
  * for unusable on-chip memory; 13 when the queue has no room; 17 for a missing or misplaced buffer, or a stride that

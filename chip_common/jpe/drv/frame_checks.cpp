@@ -138,11 +138,15 @@ bool AreOnOneInterface(const VencInputFrame& frame, const InputConfig& input, u3
 // below a line's bytes means lines without a gap.
 bool IsPitchHeld(const SizeConfig& size, const InputConfig& input, const InputLayout& layout) {
     const u32 bytesPerPixel = Is420(size.format) ? 1 : 2;
-    if (IsAligned(layout.stride, kStrideUnit) && input.strideBytes <= layout.stride * bytesPerPixel) {
-        return true;
+    if (!IsAligned(layout.stride, kStrideUnit) || input.strideBytes > layout.stride * bytesPerPixel) {
+        VEN_ERROR(kLog, "Jpe Input Stride:%u is not a multiple of %u pixels", input.strideBytes, kStrideUnit);
+        return false;
     }
-    VEN_ERROR(kLog, "Jpe Input Stride:%u is not a multiple of %u pixels", input.strideBytes, kStrideUnit);
-    return false;
+    if (layout.stride > kLongestStride) {
+        VEN_ERROR(kLog, "Jpe Input Stride:%u is above %u pixels", layout.stride, kLongestStride);
+        return false;
+    }
+    return true;
 }
 
 // The registers would drop the bits that do not fit, and the engine would code other memory.
@@ -160,10 +164,6 @@ bool ArePlanesAddressable(const SizeConfig& size, const InputConfig& input) {
     const auto [luma, chroma] = layout.planes;
     if (!IsAligned(luma, kPlaneAlignment) || !IsAligned(chroma, kPlaneAlignment)) {
         VEN_ERROR(kLog, "Jpe Input Luma:%x Chroma:%x Need %d Align", luma, chroma, kPlaneAlignment);
-        return false;
-    }
-    if (layout.stride > kLongestStride) {
-        VEN_ERROR(kLog, "Jpe Input Stride:%u is above %u pixels", layout.stride, kLongestStride);
         return false;
     }
     return true;
