@@ -9,10 +9,11 @@
  * engine decodes one picture at a time, and it is the caller that keeps its instances from overlapping. A device also
  * holds the coefficients of one progressive picture only, from its ExtractJpgInfo until the next.
  *
- * Unlike the other engines, the decoder requests its own interrupt line: CreateDevice takes the engine's line from
+ * The decoder requests its own interrupt line, so the caller requests none: CreateDevice takes the engine's line from
  * the device tree, shared, and DestroyDevice frees it. The caller only registers a completion callback, if it wants
- * one. Its memory comes from the JpdMemAllocatorCallbacks of JPD_PARAM_ALLOCATOR; the MemAllocatorCallbacks of
- * <vemo/allocator.h> and the codecs' CodecMemAllocatorCallbacks are not for the decoder.
+ * one. The internal buffer and the mapping of each output buffer come from the JpdMemAllocatorCallbacks of
+ * JPD_PARAM_ALLOCATOR; the MemAllocatorCallbacks of <vemo/allocator.h> and the codecs' CodecMemAllocatorCallbacks are
+ * not for the decoder.
  */
 #ifndef VEMO_JPD_H
 #define VEMO_JPD_H
@@ -23,8 +24,8 @@ VEMO_BEGIN_DECLS
 
 /*
  * Two results share the value 3, and the call tells them apart: only CreateDevice answers
- * JPD_RESULT_NO_MEMORY_FOR_DEVICE, and only SetParam, GetParam (for an unknown parameter) and SetDebugLvl (for a level
- * above 4) answer JPD_RESULT_UNSUPPORTED.
+ * JPD_RESULT_NO_MEMORY_FOR_DEVICE, and only SetParam and GetParam (for a parameter that they do not take) and
+ * SetDebugLvl (for a level above 4) answer JPD_RESULT_UNSUPPORTED.
  */
 enum {
     JPD_RESULT_OK = 0,
@@ -39,17 +40,19 @@ enum {
 };
 
 /*
- * The context's error code (JpdContext.errorCode) says why the last ExtractJpgInfo or StartDecodeOneFrame failed, and
- * keeps its value until the next ExtractJpgInfo:
+ * The context's error code (JpdContext.errorCode) says why the last ExtractJpgInfo or StartDecodeOneFrame failed, or
+ * why CheckDecodeStatus found the decode failed, and keeps its value until the next ExtractJpgInfo. A baseline picture
+ * that the engine cannot lay out gets -215 where a progressive one gets -225, -226 or -229.
  *
- *        0  no start of image in the first 4,097 bytes, or an input piece without a kernel address
+ *        0  no start of image in the first 4,097 bytes, no input at all, or an input piece without a kernel address
  *     -200  a Huffman table with more than 255 codes
  *     -201  a Huffman table whose class and id select no table
  *     -202  a DHT segment below 2 bytes, or a table longer than its segment
  *     -203  a DQT segment below 2 bytes
  *     -204  a quantisation table id above 3
  *     -205  samples of other than 8 bits
- *     -206  a height of 0, or above what the maximum size allows (JPD_PARAM_MAX_BASELINE_SIZE)
+ *     -206  a height of 0, or above what the maximum size allows (JPD_PARAM_MAX_BASELINE_SIZE, or
+ *           JPD_PARAM_MAX_PROGRESSIVE_SIZE for a progressive picture)
  *     -207  a width of 0, or above what the maximum size allows
  *     -208  more than 4 components in the frame
  *     -209  a SOF segment of the wrong length
@@ -60,7 +63,7 @@ enum {
  *     -214  a quantiser above 255, which the engine's 8 bits cannot hold
  *     -215  arithmetic coding, or a baseline layout that the engine cannot decode
  *     -216  a marker where it has no place
- *     -217  no FF D9 at the end of the first piece, where the board asks for it
+ *     -217  no FF D9 at the end of the first piece, where the device tree's "EOI" property asks for it
  *     -218  a frame other than baseline, extended or progressive Huffman, or SOI, EOI or SOS before the frame
  *     -219  a quantisation table longer than its segment
  *     -222  a scan component's quantisation table is missing
@@ -72,10 +75,11 @@ enum {
  *     -229  a picture too wide for the engine, or a progressive block outside its plane
  *     -230  a bad spectral selection, or a progressive block that does not decode
  *     -231  a bad successive approximation
- *     -233  no room: a progressive picture too large (JPD_PARAM_MAX_PROGRESSIVE_SIZE), entropy-coded data that does
- *           not end in the first piece (JpdInputBuffer), or an output buffer too small (JpdOutputBuffer)
+ *     -233  no room: a progressive picture too large for the internal buffer (see the maximum sizes below),
+ *           entropy-coded data that does not end in the first piece (JpdInputBuffer), or an output buffer too small
+ *           (JpdOutputBuffer)
  *     -235  an APP1 segment below 2 bytes
- *     -243  an APP0 segment of 2 to 9 bytes
+ *     -243  an APP0 segment of 2 to 9 bytes read for parseJfif, which each header parse clears first: never given
  *   0x5566  the engine failed while a progressive picture was fed to it
  */
 
