@@ -8,6 +8,12 @@
  * All functions need thread context and answer a JPD_RESULT_*. A null argument gives JPD_RESULT_NULL_ARGUMENT. An
  * engine decodes one picture at a time, and it is the caller that keeps its instances from overlapping. A device also
  * holds the coefficients of one progressive picture only, from its ExtractJpgInfo until the next.
+ *
+ * The decoder requests its own interrupt line, so the caller requests none: CreateDevice takes the engine's line from
+ * the device tree, shared, and DestroyDevice frees it. The caller only registers a completion callback, if it wants
+ * one. The internal buffer and the mapping of each output buffer come from the JpdMemAllocatorCallbacks of
+ * JPD_PARAM_ALLOCATOR; the MemAllocatorCallbacks of <vemo/allocator.h> and the codecs' CodecMemAllocatorCallbacks are
+ * not for the decoder.
  */
 #ifndef VEMO_JPD_H
 #define VEMO_JPD_H
@@ -16,6 +22,11 @@
 
 VEMO_BEGIN_DECLS
 
+/*
+ * Two results share the value 3, and the call tells them apart: only CreateDevice answers
+ * JPD_RESULT_NO_MEMORY_FOR_DEVICE, and only SetParam and GetParam (for a parameter that they do not take) and
+ * SetDebugLvl (for a level above 4) answer JPD_RESULT_UNSUPPORTED.
+ */
 enum {
     JPD_RESULT_OK = 0,
     JPD_RESULT_NULL_ARGUMENT = -1,
@@ -28,10 +39,67 @@ enum {
     JPD_RESULT_NOT_INITIALISED = 16,
 };
 
+/*
+ * The context's error code (JpdContext.errorCode) says why the last ExtractJpgInfo or StartDecodeOneFrame failed, or
+ * why CheckDecodeStatus found the decode failed, and keeps its value until the next ExtractJpgInfo. A baseline picture
+ * that the engine cannot lay out gets -215 where a progressive one gets -225, -226 or -229.
+ *
+ *        0  no start of image in the first 4,097 bytes, no input at all, or an input piece without a kernel address
+ *     -200  a Huffman table with more than 255 codes
+ *     -201  a Huffman table whose class and id select no table
+ *     -202  a DHT segment below 2 bytes, or a table longer than its segment
+ *     -203  a DQT segment below 2 bytes
+ *     -204  a quantisation table id above 3
+ *     -205  samples of other than 8 bits
+ *     -206  a height of 0, or above what the maximum size allows (JPD_PARAM_MAX_BASELINE_SIZE, or
+ *           JPD_PARAM_MAX_PROGRESSIVE_SIZE for a progressive picture)
+ *     -207  a width of 0, or above what the maximum size allows
+ *     -208  more than 4 components in the frame
+ *     -209  a SOF segment of the wrong length
+ *     -210  a skipped segment below 2 bytes
+ *     -211  a DRI segment of the wrong length
+ *     -212  a SOS segment of the wrong length, or a scan of no or more than 4 components
+ *     -213  a scan component that the frame does not have, or one named twice
+ *     -214  a quantiser above 255, which the engine's 8 bits cannot hold
+ *     -215  arithmetic coding, or a baseline layout that the engine cannot decode
+ *     -216  a marker where it has no place
+ *     -217  no FF D9 at the end of the first piece, where the device tree's "EOI" property asks for it
+ *     -218  a frame other than baseline, extended or progressive Huffman, or SOI, EOI or SOS before the frame
+ *     -219  a quantisation table longer than its segment
+ *     -222  a scan component's quantisation table is missing
+ *     -223  a Huffman table that the scan needs is missing
+ *     -225  a component count that the engine cannot decode, or 4 in a progressive picture
+ *     -226  a sampling that the engine cannot decode, or RGB
+ *     -227  bad entropy-coded data, or the engine reported an error
+ *     -228  a bad restart marker in a progressive scan
+ *     -229  a picture too wide for the engine, or a progressive block outside its plane
+ *     -230  a bad spectral selection, or a progressive block that does not decode
+ *     -231  a bad successive approximation
+ *     -233  no room: a progressive picture too large for the internal buffer (see the maximum sizes below),
+ *           entropy-coded data that does not end in the first piece (JpdInputBuffer), or an output buffer too small
+ *           (JpdOutputBuffer)
+ *     -235  an APP1 segment below 2 bytes
+ *     -243  an APP0 segment of 2 to 9 bytes read for parseJfif, which each header parse clears first: never given
+ *   0x5566  the engine failed while a progressive picture was fed to it
+ */
+
 enum { JPD_DEVICE_COUNT = 2, JPD_INSTANCES_PER_DEVICE = 16 };
 
+/*
+ * The maximum sizes are 0 x 0 until they are set, which refuses every picture, a valid 640 x 480 one too, with error
+ * code -206. A picture larger than its maximum is scaled by 1/2, 1/4 or 1/8 to fit; one that does not fit at 1/8 is
+ * refused with -206 or -207.
+ *
+ * Beside its maximum size, a progressive picture is bounded by the device's internal buffer of 2 MiB, in which it is
+ * decoded: one of W x H pixels (as its frame header gives them) needs 6 x W x H + 6 x W x H / 64 + 73,856 bytes, so
+ * about 332,000 pixels at most (640 x 480 fits). A larger one, or any when the device has no internal buffer, is
+ * refused with -233.
+ *
+ * Two parameters share the value 6, and the direction tells them apart: SetParam takes it as JPD_PARAM_INPUT_BUFFER,
+ * GetParam answers it as JPD_PARAM_SAMPLING.
+ */
 enum {
-    JPD_PARAM_MAX_BASELINE_SIZE = 0,    /* JpdSize; set and get. A larger picture is scaled by 1/2, 1/4 or 1/8. */
+    JPD_PARAM_MAX_BASELINE_SIZE = 0,    /* JpdSize; set and get */
     JPD_PARAM_MAX_PROGRESSIVE_SIZE = 1, /* JpdSize; set and get */
     JPD_PARAM_OUTPUT_SIZE = 2,          /* JpdSize; get. A scaled width can shrink when the decode starts. */
     JPD_PARAM_SOURCE_SIZE = 3,          /* JpdSize; get */
@@ -57,8 +125,10 @@ typedef struct JpdSize {
 } JpdSize;
 
 /*
- * The stream, which may lie in two pieces as in a ring. Both kernel addresses must be set, even for an empty piece.
- * A baseline picture's entropy-coded data has to end in the first piece. A progressive decode overwrites that piece.
+ * The stream, which may lie in two pieces as in a ring. Both kernel addresses must be set, the second's even for an
+ * empty piece: with either null, ExtractJpgInfo answers JPD_RESULT_BAD_HEADER with error code 0, before it reads
+ * anything. A baseline picture's entropy-coded data has to end in the first piece (else -233 at the start). A
+ * progressive decode overwrites that piece.
  */
 typedef struct JpdInputBuffer {
     void* first;
@@ -71,7 +141,11 @@ typedef struct JpdInputBuffer {
 VEMO_ASSERT_SIZE32(JpdInputBuffer, 40);
 VEMO_ASSERT_OFFSET32(JpdInputBuffer, second, 20);
 
-/* A frame needs width x height x 2 bytes, and 2,304 at least: the engine's tables pass through it. */
+/*
+ * The picture, as packed YUV 4:2:2 in the byte order Y0 Cb Y1 Cr (YUYV), line after line without a gap: the pitch is
+ * the output width (JPD_PARAM_OUTPUT_SIZE) x 2 bytes, and there is no stride to set. A frame needs width x height x 2
+ * bytes, and 2,304 at least: the engine's tables pass through it.
+ */
 typedef struct JpdOutputBuffer {
     void* mapping; /* the decoder's own */
     u32 unusedHead[2];

@@ -14,7 +14,8 @@
  *
  * Functions return 0 or one of the VEMO_CODEC_ERR_* numbers listed with them, and may sleep unless noted. The hardware
  * takes the low 32 bits of an address as a bus address; bit 31, the memory interface, is the same in all of a
- * picture's.
+ * picture's. The encoder allocates no memory for the hardware: the caller allocates the work buffer, the pictures
+ * and the output buffers with its own allocator, and the encoder takes no allocator record.
  */
 #ifndef VEMO_JPE_H
 #define VEMO_JPE_H
@@ -33,6 +34,9 @@ typedef struct JpeContext JpeContext;
  *   E_VEMO_VENC_STREAM_OFF   no block: puts the standard's quantisation tables back
  *   E_VEMO_VENC_REENCODE     VencReencodeParam: `qpStep` is taken off the quality of the next picture
  *   E_VEMO_VENC_FLUSH_HOOK   VencFlushHookParam, set only: flushes the header and the work buffer
+ *
+ * A comment (E_VEMO_JPE_USER_DATA) goes into one picture only. One set while a picture is in flight is not lost when
+ * that picture is collected: it goes into the next picture fired.
  */
 #define E_VEMO_JPE_RESOLUTION 0x80020001u      /* VencResolutionParam */
 #define E_VEMO_JPE_CROP 0x80020002u            /* VencCropParam: x is a multiple of 256, y of 16 */
@@ -79,7 +83,7 @@ VEMO_ASSERT_SIZE(JpeRestartParam, 12);
 
 /* VencInputFrame.inputMode. All but the first need a command queue and an uncropped picture. */
 enum {
-    VEMO_JPE_INPUT_FRAME = 0,      /* cropped planes start on multiples of 256 bytes; stride below 16,384 pixels */
+    VEMO_JPE_INPUT_FRAME = 0,      /* cropped planes start on multiples of 256 bytes */
     VEMO_JPE_INPUT_FRAME_RING = 1, /* always refused */
     VEMO_JPE_INPUT_RING = 2,
     VEMO_JPE_INPUT_IMI = 3, /* on-chip memory that the scaler feeds */
@@ -136,11 +140,19 @@ u32 VEMO_JPE_GetParam(JpeContext* context, VencParamType id, void* block);
 
 /*
  * Writes the header to the output buffer and starts the picture, or queues the commands that will. The buffers belong
- * to the hardware until it is done. A call that fails leaves nothing in flight; after 13 the queue may hold a part of
- * the commands, which start nothing.
+ * to the hardware until it is done. A call that fails leaves nothing in flight and gives the engine back, so that the
+ * next call, from any context, need not wait for an EncodeFrameDone; after 13 the queue may hold a part of the
+ * commands, which start nothing. While the call waits for the engine, its context stays free for the other calls of
+ * other threads, an EncodeFrameDone of the picture that holds the engine among them.
+ *
+ * The stride, `luma.stride`, is in bytes, for the chroma plane of 4:2:0 too. The engine takes a pitch of
+ * max(stride, width) pixels for 4:2:0 and max(stride / 2, width) pixels for 4:2:2 (so a stride below a line's bytes
+ * means lines without a gap), and counts it in units of 16 pixels. In frame and ring input, a pitch that is not a
+ * multiple of 16 pixels or is above 16,383 pixels, or an odd 4:2:2 stride above a line's bytes, gives 17.
  *
  * 3 for an unusable mode or configuration, a buffer too small for the header, or a third picture in flight; 6; 8 or 12
- * for unusable on-chip memory; 13 when the queue has no room; 17 for a missing or misplaced buffer.
+ * for unusable on-chip memory; 13 when the queue has no room; 17 for a missing or misplaced buffer, or a stride that
+ * the engine cannot hold.
  */
 u32 VEMO_JPE_EncodeOneFrame(JpeContext* context, VencInputFrame* frame);
 

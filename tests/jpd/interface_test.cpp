@@ -43,7 +43,8 @@ TEST(JpdParser, RefusesBadHeadersWithTheirCodes) {
         {kStart + Segment(0xC4, Bytes{0x00, 3} + Bytes(15) + Bytes{0, 1, 2}), -200},
         {kStart + Segment(0xC4, Bytes{0x14} + Bytes(16)), -201},
         {kStart + Segment(0xC4, Bytes{0x00, 0, 1} + Bytes(14)), -202},
-        {kStart + Segment(0xDB, Bytes{0x10} + Bytes(128, 1)) + kGreyFrame + kGreyScan, -204},
+        {kStart + Segment(0xDB, Bytes{0x04} + Bytes(64, 1)), -204},
+        {kStart + Segment(0xDB, Bytes{0x10} + Bytes(128, 1)) + kGreyFrame + kGreyScan, -214},
         {kStart + Frame(0xC0, 0), -207},
         {kStart + Frame(0xC0, 15361), -207},
         {kStart + Segment(0xDD, {0, 0, 0}), -211},
@@ -85,7 +86,7 @@ TEST(JpdParser, RefusesSizesAndSelectorsThatWouldLeaveItsTables) {
         // A scan that names one component twice.
         {kStart + Frame(0xC0, 8, colour) + Segment(0xDA, {2, 1, 0, 1, 0, 0, 63, 0}), {1920, 1080}, -213},
         // A quantiser that the engine cannot hold.
-        {kStart + wideQuantisers + kGreyFrame + kGreyScan + kOneBlock, {1920, 1080}, -204},
+        {kStart + wideQuantisers + kGreyFrame + kGreyScan + kOneBlock, {1920, 1080}, -214},
         // 65,528 lines of 4:2:0 align to 65,536.
         {kStart + tall + Segment(0xDA, {1, 1, 0, 0, 63, 0}) + kOneBlock, {8191, 8191}, -206},
         // Scaled by 1/8, eight columns leave no region.

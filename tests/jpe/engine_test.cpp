@@ -242,6 +242,7 @@ void RunSixteenContexts(Board& board, bool queued) {
     }
     JpeContext* seventeenth = nullptr;
     EXPECT_EQ(VEMO_JPE_CreateInstance(rig.device, &seventeenth), 18u);
+    EXPECT_TRUE(board.Logged("JpeCtxAcquire:173 JpeDevRegister Fail, id=-1"));
 
     const auto stream = [&](u32 index) {
         JpeChannel& channel = channels[index];

@@ -64,10 +64,19 @@ TEST_F(JpeInterface, KeepsSizesWithinTheEngine) {
     EXPECT_EQ(cropWidth(), 320u);
     EXPECT_EQ(channel.Get<VencResolutionParam>(E_VEMO_JPE_RESOLUTION).format, u32{VEMO_VENC_FORMAT_YVYU});
 
-    resize(4096, 16000);
-    for (const auto& [rows, kept] : {std::pair<u16, u16>{255, 255}, {256, 0}, {1000, 0}}) {
+    // An interval that does not fit the header's 16 bits, or spans all the macroblock rows, means none.
+    const struct {
+        u32 width;
+        u32 height;
+        u16 rows;
+        u16 kept;
+    } restarts[] = {
+        {4096, 16000, 255, 255}, {4096, 16000, 256, 0}, {4096, 16000, 1000, 0}, {640, 480, 29, 29}, {640, 480, 30, 0},
+    };
+    for (const auto& [width, height, rows, kept] : restarts) {
+        resize(width, height);
         channel.Set(E_VEMO_JPE_RESTART, JpeRestartParam{.rows = rows}, 2);
-        EXPECT_EQ(channel.Get<JpeRestartParam>(E_VEMO_JPE_RESTART, 2).rows, kept);
+        EXPECT_EQ(channel.Get<JpeRestartParam>(E_VEMO_JPE_RESTART, 2).rows, kept) << rows;
     }
 }
 
@@ -82,6 +91,8 @@ TEST_F(JpeInterface, RefusedFramesLeaveNothingBehind) {
         {[](auto& frame) { frame.luma.address += 16; }, 17},
         {[](auto& frame) { frame.chroma.address += 128; }, 17},
         {[](auto& frame) { frame.luma.stride = 16384; }, 17},
+        {[](auto& frame) { frame.inputMode = VEMO_JPE_INPUT_RING, frame.luma.stride = 72; }, 17},
+        {[](auto& frame) { frame.inputMode = VEMO_JPE_INPUT_RING, frame.luma.stride = 16384; }, 17},
         {[](auto& frame) { frame.crAddress = 0x80000000; }, 17},
         {[](auto& frame) { frame.outputAddress += 8; }, 17},
         {[](auto& frame) { frame.outputKernelAddress = nullptr; }, 17},
@@ -146,13 +157,30 @@ TEST_F(JpeInterface, HeaderModeSendsAHeaderOnlyWhenTheReaderLacksIt) {
     EXPECT_EQ(channel.Encode(source), first);
 }
 
+// The padding ends the header on 16 bytes, with at least one byte, or four for the quality at a constant bit rate.
 TEST_F(JpeInterface, ACommentOfAnyLengthGoesIntoTheNextPictureOnly) {
-    const Bytes text(1024, 0xFF);
-    for (const u32 length : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 1024u}) {
+    const struct {
+        u8 text;
+        u32 length;
+        bool constantBitRate;
+        u32 padding;
+    } cases[] = {
+        {0xFF, 1, false, 7},    {0xFF, 2, false, 5},  {0xFF, 3, false, 3},  {0xFF, 4, false, 1},
+        {0xFF, 5, false, 15},   {0xFF, 6, false, 13}, {0xFF, 7, false, 11}, {0xFF, 8, false, 9},
+        {0xFF, 1024, false, 9}, {'a', 9, false, 16},  {'a', 5, true, 4},    {'a', 6, true, 19},
+    };
+    for (const auto& [byte, length, constantBitRate, padding] : cases) {
+        SCOPED_TRACE(testing::Message() << "length " << length << (constantBitRate ? ", constant bit rate" : ""));
+        const Bytes text(length, byte);
+        if (constantBitRate) {
+            channel.SetBitRate(1'000'000, 30);
+        }
         ASSERT_EQ(channel.Fire(channel.Frame(source)), 0u);
         channel.Set(E_VEMO_JPE_USER_DATA, VencUserDataParam{.data = text.data(), .length = length});
         EXPECT_EQ(Payloads(channel.Collect(), kCom).size(), 0u);
-        EXPECT_EQ(Payloads(channel.Encode(source), kCom).size(), 2 * length);
+        const Bytes file = channel.Encode(source);
+        EXPECT_EQ(Payloads(file, kCom).size(), (byte == 0xFF ? 2 : 1) * length);
+        EXPECT_EQ(Payloads(file, kApp15).size(), padding);
         EXPECT_EQ(channel.done.info.headerSize % 16, 0u);
     }
 }

@@ -1,6 +1,8 @@
 // What libjpeg makes of the encoder's files, and what it writes itself.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "tests/jpe/scene.h"
 
@@ -72,7 +74,73 @@ double Psnr(const Decoded& decoded, const Scene& scene, u32 left = 0, u32 top = 
     return 10 * std::log10(255.0 * 255 * decoded.width * decoded.height / std::ranges::max(squares));
 }
 
+// What djpeg makes of a file, as RGB; empty when it refuses it.
+Bytes Djpeg(const Bytes& file) {
+    const std::string path = testing::TempDir() + "jpe_djpeg.jpg";
+    std::FILE* written = std::fopen(path.c_str(), "wb");
+    std::fwrite(file.data(), 1, file.size(), written);
+    std::fclose(written);
+    std::FILE* tool = popen(("djpeg -strict " + path + " 2>/dev/null").c_str(), "r");
+    u32 width = 0, height = 0, largest = 0;
+    Bytes samples;
+    if (std::fscanf(tool, "P6 %u %u %u", &width, &height, &largest) == 3 && std::fgetc(tool) != EOF) {
+        samples.resize(3 * width * height);
+        samples.resize(std::fread(samples.data(), 1, samples.size(), tool));
+    }
+    return pclose(tool) == 0 ? samples : Bytes{};
+}
+
+// In dB, of the worst colour, against the scene as JFIF turns it into RGB.
+double RgbPsnr(const Bytes& samples, const Scene& scene, u32 width) {
+    double squares[3] = {};
+    for (u32 pixel = 0; 3 * pixel < samples.size(); ++pixel) {
+        const u32 x = pixel % width, y = pixel / width;
+        const double luma = scene.Sample(0, x, y), cb = scene.Sample(1, x, y) - 128.0,
+                     cr = scene.Sample(2, x, y) - 128.0;
+        const double rgb[] = {luma + 1.402 * cr, luma - 0.344136 * cb - 0.714136 * cr, luma + 1.772 * cb};
+        for (u32 colour = 0; colour < 3; ++colour) {
+            squares[colour] += std::pow(samples[3 * pixel + colour] - std::clamp(rgb[colour], 0.0, 255.0), 2);
+        }
+    }
+    return 10 * std::log10(255.0 * 255 * static_cast<double>(samples.size() / 3) / std::ranges::max(squares));
+}
+
 using JpeReference = JpeTest;
+
+// The engine counts a line's pitch in units of 16 pixels. A stride that it would cut is refused, and every picture
+// that is taken comes out as it went in.
+TEST_F(JpeReference, EveryStrideTakenDecodesAsItsInputAndTheOthersAreRefused) {
+    const struct {
+        JpePicture picture;
+        u32 result;
+    } cases[] = {
+        {{.width = 1928, .height = 66, .stride = 1928}, 17},
+        {{.width = 1928, .height = 66, .stride = 1936}, 0},
+        {{.width = 200, .height = 48, .format = VEMO_VENC_FORMAT_NV21}, 17},
+        {{.width = 200, .height = 48, .format = VEMO_VENC_FORMAT_NV21, .stride = 208}, 0},
+        {{.width = 200, .height = 48, .stride = 1000}, 17},
+        {{.width = 1000, .height = 40, .format = VEMO_VENC_FORMAT_YUYV, .stride = 2000}, 17},
+        {{.width = 1000, .height = 40, .format = VEMO_VENC_FORMAT_YUYV, .stride = 2016}, 0},
+        // The engine would take 1,008 pixels, one byte short of a line.
+        {{.width = 1000, .height = 40, .format = VEMO_VENC_FORMAT_YVYU, .stride = 2017}, 17},
+        {{.width = 104, .height = 40, .format = VEMO_VENC_FORMAT_YVYU}, 17},
+        {{.width = 112, .height = 40, .format = VEMO_VENC_FORMAT_YVYU}, 0},
+    };
+    for (const auto& [picture, result] : cases) {
+        SCOPED_TRACE(testing::Message() << "format " << picture.format << ", " << picture.width << " wide, stride "
+                                        << picture.stride);
+        JpeChannel stream(rig, picture);
+        stream.SetQuality(90);
+        const VencInputFrame frame = stream.Frame(Scene{}.Place(board, picture));
+        const u32 fired = stream.Fire(frame);
+        EXPECT_EQ(fired, result);
+        if (fired == 0) {
+            const Bytes samples = Djpeg(stream.Collect());
+            ASSERT_EQ(samples.size(), 3u * picture.width * picture.height);
+            EXPECT_GT(RgbPsnr(samples, {}, picture.width), 30);
+        }
+    }
+}
 
 TEST_F(JpeReference, EveryFormatDecodesWholeAndCroppedDirectAndQueued) {
     const Bytes comment{'A', 0xFF, 'B'};

@@ -30,6 +30,7 @@ TEST(FixedMath, AgreesWithTheMathLibrary) {
     }
     EXPECT_EQ(fExp(fixed(12)), 0xFFFFFFFF);
     EXPECT_EQ(fPow64_int(0, -2), u64{1} << 32);
+    EXPECT_TRUE(board.Logged("[fPow64_int 267] division by zero !!:rst"));
     EXPECT_EQ(fPow64_int(2 * kFixedOne, -3), kFixedOne / 8);
 }
 

@@ -88,7 +88,7 @@ Failure CheckQuantisers(const Headers& headers) {
     for (const Component& component : headers.Components()) {
         const auto& values = headers.quantisationTables[component.quantisationTable].values;
         if (std::ranges::max(values) > std::numeric_limits<u8>::max()) {
-            return Error::BadQuantisationTable;
+            return Error::WideQuantiser;
         }
     }
     return {};

@@ -23,6 +23,8 @@ enum class Error : s32 {
     BadDriLength = -211,
     BadSosLength = -212,
     BadScanComponent = -213,
+    // A quantiser above 255, which the engine's eight bits would cut.
+    WideQuantiser = -214,
     Unsupported = -215,
     UnexpectedMarker = -216,
     NoEndOfImage = -217,

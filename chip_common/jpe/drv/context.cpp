@@ -4,6 +4,8 @@ namespace vemo::jpe {
 namespace {
 
 constexpr auto kLog = LogRow::Jctx;
+// The line number that the registration failure prints, which log readers match on.
+constexpr u32 kRegisterFailLine = 173;
 
 bool IsIdle(JpeContext& context) {
     const Guard guard(context.lock);
@@ -50,7 +52,7 @@ JpeContext* JpeCtxAcquire(JpeDevice& device) {
         return nullptr;
     }
     if (const s32 id = JpeDevRegister(device, *context); id < 0) {
-        VEN_ERROR(kLog, "%s:%d JpeDevRegister Fail, id=%d", __func__, __LINE__, id);
+        VEN_ERROR(kLog, "%s:%d JpeDevRegister Fail, id=%d", __func__, kRegisterFailLine, id);
         return nullptr;
     }
     return context.Leak();

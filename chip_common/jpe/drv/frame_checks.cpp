@@ -134,19 +134,36 @@ bool AreOnOneInterface(const VencInputFrame& frame, const InputConfig& input, u3
     return true;
 }
 
-// The registers would drop the bits that do not fit, and the engine would code other memory.
-bool ArePlanesAddressable(const SizeConfig& size, const InputConfig& input) {
-    if (input.mode != InputMode::Frame) {
-        return true;
-    }
-    const InputLayout layout = LayOutInput(size, input);
-    const auto [luma, chroma] = layout.planes;
-    if (!IsAligned(luma, kPlaneAlignment) || !IsAligned(chroma, kPlaneAlignment)) {
-        VEN_ERROR(kLog, "Jpe Input Luma:%x Chroma:%x Need %d Align", luma, chroma, kPlaneAlignment);
+// The engine counts the pitch in whole units of 16 pixels, and would read the lines of a longer one skewed. A stride
+// below a line's bytes means lines without a gap.
+bool IsPitchHeld(const SizeConfig& size, const InputConfig& input, const InputLayout& layout) {
+    const u32 bytesPerPixel = Is420(size.format) ? 1 : 2;
+    if (!IsAligned(layout.stride, kStrideUnit) || input.strideBytes > layout.stride * bytesPerPixel) {
+        VEN_ERROR(kLog, "Jpe Input Stride:%u is not a multiple of %u pixels", input.strideBytes, kStrideUnit);
         return false;
     }
     if (layout.stride > kLongestStride) {
         VEN_ERROR(kLog, "Jpe Input Stride:%u is above %u pixels", layout.stride, kLongestStride);
+        return false;
+    }
+    return true;
+}
+
+// The registers would drop the bits that do not fit, and the engine would code other memory.
+bool ArePlanesAddressable(const SizeConfig& size, const InputConfig& input) {
+    if (input.mode != InputMode::Frame && input.mode != InputMode::Ring) {
+        return true;
+    }
+    const InputLayout layout = LayOutInput(size, input);
+    if (!IsPitchHeld(size, input, layout)) {
+        return false;
+    }
+    if (input.mode != InputMode::Frame) {
+        return true;
+    }
+    const auto [luma, chroma] = layout.planes;
+    if (!IsAligned(luma, kPlaneAlignment) || !IsAligned(chroma, kPlaneAlignment)) {
+        VEN_ERROR(kLog, "Jpe Input Luma:%x Chroma:%x Need %d Align", luma, chroma, kPlaneAlignment);
         return false;
     }
     return true;

@@ -15,6 +15,7 @@ constexpr u32 kOutputAlignment = 16;
 // Its height register has 14 bits.
 constexpr u32 kMostCodedLines = 16383;
 // Its stride has ten, in units of 16 pixels.
+constexpr u32 kStrideUnit = 16;
 constexpr u32 kLongestStride = 16383;
 
 enum class Format : u32 { Yuyv = 0, Yvyu = 1, Nv12 = 3, Nv21 = 4 };

@@ -18,6 +18,9 @@ constexpr u32 kE = 178'145;               // in Q16.16
 constexpr s32 kLogOfSmallest = -726'817;  // ln(2^-16), the logarithm of the smallest step, in Q16.16
 constexpr u64 kLn2Q31 = 1'488'522'236;
 constexpr s32 kIntMax = std::numeric_limits<s32>::max();
+// The line numbers that the division-by-zero messages print, which log readers match on.
+constexpr u32 kSquareLine = 267;
+constexpr u32 kExpLine = 291;
 
 constexpr u32 Magnitude(s32 value) {
     return static_cast<u32>(iAbs(value));
@@ -36,7 +39,7 @@ u64 Reciprocal(u64 x) {
 u64 Square(u32 base, bool reciprocal, const char* function) {
     const u64 rst = u64{base} * base;
     if (rst == 0) {
-        VEN_ERROR(kLog, "[%s %d] division by zero !!:%s", function, __LINE__, "rst");
+        VEN_ERROR(kLog, "[%s %d] division by zero !!:%s", function, kSquareLine, "rst");
         return reciprocal ? kOneSquared : 0;
     }
     return reciprocal ? DivS64(kOneCubed, static_cast<s64>(rst)) : rst >> kFractionBits;
@@ -126,7 +129,7 @@ u32 fExp(s32 x) {
         return Saturate<u32>(rst >> kFractionBits);
     }
     if (rst == 0) {
-        VEN_ERROR(kLog, "[%s %d] division by zero !!:%s", __func__, __LINE__, "rst");
+        VEN_ERROR(kLog, "[%s %d] division by zero !!:%s", __func__, kExpLine, "rst");
         VEN_WARN(kLog, "rst(%lld), exponment(%d)", static_cast<s64>(rst), x);
         return 0;
     }

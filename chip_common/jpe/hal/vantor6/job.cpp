@@ -6,7 +6,6 @@
 namespace vemo::jpe::hal {
 namespace {
 
-constexpr u32 kStrideUnit = 16;
 constexpr u32 kDumpUnit = 16;
 constexpr u32 kOutputWordBytes = 4;
 // The reset lasts for as long as this many writes take.
