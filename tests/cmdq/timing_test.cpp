@@ -114,8 +114,8 @@ TEST_F(CmdqTiming, ADelayLastsItsTimeAndRaisesNoAlarm) {
         Time given;
         u32 ratio;
     } kDelays[] = {
-        {0ns, 0ns, 1},     {20us, 20us, 1}, {1ms, 1ms, 1},         {10ms, 10ms, 2}, {123456789ns, 123456789ns, 13},
-        {2s, 2s, 216},     {4s, 2475802us, 255},
+        {0ns, 0ns, 1}, {20us, 20us, 1},      {1ms, 1ms, 1}, {10ms, 10ms, 2}, {123456789ns, 123456789ns, 13},
+        {2s, 2s, 216}, {4s, 2475802us, 255},
     };
     constexpr u32 kTimerHigh = sim::RegisterAt(0x1120, 0x29);
     const CmdqRig queue(board, {.id = 0});

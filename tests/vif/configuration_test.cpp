@@ -211,11 +211,7 @@ TEST_F(VifConfigurationTest, Bt656ChannelsShareTheInterruptLineOfTheShortest) {
         std::vector<u16> heights;  // of devices 0, 1, ...; 0 for none
         u32 line;
     } kCases[] = {
-        {{1080, 0, 576, 720}, 346},
-        {{720}, 360},
-        {{1080, 719}, 432},
-        {{480}, 288},
-        {{479, 1080}, 336},
+        {{1080, 0, 576, 720}, 346}, {{720}, 360}, {{1080, 719}, 432}, {{480}, 288}, {{479, 1080}, 336},
     };
     for (u32 group = 0; const auto& [heights, line] : kCases) {
         SCOPED_TRACE(line);
@@ -239,9 +235,9 @@ TEST_F(VifConfigurationTest, Bt656ChannelsShareTheInterruptLineOfTheShortest) {
 TEST_F(VifConfigurationTest, EachItuBusSelectsItsOwnInput) {
     const struct {
         VifIntfMode mode;
-        bool sideBySide;       // reg 0x3c bit 1
-        bool channelDetect;    // reg 0x30 bit 1
-        u32 horizontalCrop;    // reg 0x33
+        bool sideBySide;     // reg 0x3c bit 1
+        bool channelDetect;  // reg 0x30 bit 1
+        u32 horizontalCrop;  // reg 0x33
     } kCases[] = {
         {kVifIntfBt656, false, true, 0xFFFF},
         {kVifIntfBt1120, true, false, 0},
@@ -287,7 +283,7 @@ TEST_F(VifConfigurationTest, EachResetPulsesItsOwnBits) {
             const char* prefix = write.address == sim::RegisterAt(0x1302, 0x09)   ? ""
                                  : write.address == sim::RegisterAt(0x1302, 0x18) ? "r"
                                  : write.address == sim::RegisterAt(0x1342, 0x46) ? "dma"
-                                                                                   : nullptr;
+                                                                                  : nullptr;
             if (prefix != nullptr) {
                 note(prefix, write.Falling(), '-');
                 note(prefix, write.Rising(), '+');
