@@ -312,31 +312,31 @@ TEST_F(VifConfigurationTest, EachResetPulsesItsOwnBits) {
     }
 }
 
-// A group's own interrupts, bits 0-7: masked, or cleared and unmasked. They belong to the group's first channel.
+// A group's own interrupts, bits 0-7: masked, or masked, cleared and only then unmasked, so that nothing left over
+// from before is raised. They belong to the group's first channel.
 TEST_F(VifConfigurationTest, EnablingTheInterruptsClearsThemFirst) {
+    constexpr u32 kMask = sim::RegisterAt(0x1305, 0x5B);
+    constexpr u32 kClear = sim::RegisterAt(0x1305, 0x5D);
     const struct {
         u32 channel;
         bool on;
-        u32 mask;
-        std::vector<u32> clears;
+        std::vector<std::string> writes;  // "register=bits 0-8" after each write
     } kCases[] = {
-        {4, true, 0x100, {0xFF, 0}},
-        {4, false, 0x1FF, {}},
-        {5, true, 0x155, {}},
+        {4, true, {"mask=1ff", "clear=ff", "clear=0", "mask=100"}},
+        {4, false, {"mask=1ff"}},
+        {5, true, {}},
     };
-    constexpr u32 kClear = sim::RegisterAt(0x1305, 0x5D);
-    std::vector<sim::RegisterWrite>& clears = board.chip.registers.Trace(kClear, kClear);
-    for (const auto& [channel, on, mask, expected] : kCases) {
+    std::vector<sim::RegisterWrite>& writes = board.chip.registers.Trace(kMask, kClear);
+    for (const auto& [channel, on, expected] : kCases) {
         SCOPED_TRACE(channel);
-        board.chip.registers.Poke(sim::RegisterAt(0x1305, 0x5B), 0x155);
-        clears.clear();
+        board.chip.registers.Poke(kMask, 0x155);
+        writes.clear();
         EXPECT_EQ(vif::DrvVif_EnableInterrupt(channel, on), 1);
-        EXPECT_EQ(Peek(0x1305, 0x5B), mask);
-        std::vector<u32> values;
-        for (const sim::RegisterWrite& write : clears) {
-            values.push_back(write.value & 0x1FF);
+        std::vector<std::string> seen;
+        for (const sim::RegisterWrite& write : writes) {
+            seen.push_back(sim::Format("%s=%x", write.address == kMask ? "mask" : "clear", write.value & 0x1FF));
         }
-        EXPECT_EQ(values, expected);
+        EXPECT_EQ(seen, expected);
     }
 }
 
