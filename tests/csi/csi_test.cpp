@@ -106,6 +106,7 @@ TEST_F(CsiTest, EachSettingReachesItsPlaceInBothKindsOfReceiver) {
                     ElementsAre(5 << 6, 0x0004, 0x1000, 0x00FF, 2, 0x21));
         EXPECT_EQ(Ioctl(kSetHdrMode, {pad, 1, 5}), 0);
         EXPECT_EQ(Mac(pad, 0x3D), 3u) << "16-bit embedded HDR widens the user data";
+        EXPECT_EQ(Mac(pad, 0x1A), 0u) << "and its lines carry no exposure ids";
 
         const u32 control = Mac(pad, 0x00);
         EXPECT_EQ(csi::Drv_CSISetYUVOrderSwap(pad, 1), 0);
