@@ -69,9 +69,7 @@ TEST(IspInterrupt, AFullFifoResetsWhatItFeeds) {
         Board board;
         IspRig isp(board);
         DrvIsp_SetDebugFenceID(isp, kIspFenceFrameMode, frameMode);
-        for (const u32 mask : {0x130270, 0x130280}) {
-            board.chip.registers.Write(mask, 0);
-        }
+        board.chip.registers.Write(0x130280, 0);  // pipe 3's FIFO reports in the seventh group, masked by default
         for (u32 fifo = 0; fifo < 4; ++fifo) {
             board.TakeLog();
             isp.model.Interrupts().Raise(Status::kFifoFull[fifo]);

@@ -1,6 +1,7 @@
 // The three ways to the registers, and the register image.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -104,7 +105,8 @@ TEST(IspWriters, CpuQueueAndBufferLeaveTheSameRegisters) {
     for (const Way way : {Way::Queue, Way::Buffer}) {
         const SetUpResult other = RegistersAfterSetUp(way);
         EXPECT_EQ(other.registers, byCpu.registers);
-        EXPECT_TRUE(other.writes == byCpu.writes) << other.writes.size() << " writes against " << byCpu.writes.size();
+        const auto firstDifference = std::ranges::mismatch(other.writes, byCpu.writes).in1 - other.writes.begin();
+        EXPECT_TRUE(other.writes == byCpu.writes) << "from write " << firstDifference << " of " << byCpu.writes.size();
     }
 }
 
