@@ -300,6 +300,7 @@ TEST_F(SensorDriverTest, EachTextCommandReachesItsOperation) {
         {"shutter 0 10000", {"shutter 10000"}, "nCh=0, ShutterUs=10000\n"},
         {"gain 0 2048", {"gain 2048"}, "nCh=0, GainX1024=2048\n"},
         {"notify 0 1", {"notify 1"}, "nCh=0, Stage=1\n"},
+        {"notify 0 0", {"notify 0"}, "nCh=0, Stage=0\n"},
         {"mf 0 1 0", {"orientation 1"}, "arg=mf 0 1 0"},
         {"mf 0 0 1", {"orientation 2"}, "arg=mf 0 0 1"},
         {"setpos 0 123", {}, "nCh=0, nPos=123\n"},
