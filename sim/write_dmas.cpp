@@ -174,7 +174,14 @@ void WriteDmas::Finish(u32 dma, const Transfer& transfer) {
     const bool lastOfGroup = dma % kEnginesPerBank == kEnginesPerBank - 1;
     _chip.registers.PokePair(lastOfGroup ? OfGroup(dma, kDoneBaseOfLast) : OfEngine(dma, kDoneBase),
                              transfer.baseWords);
-    _chip.registers.Poke(OfGroup(dma, kFence[dma % kEnginesPerBank] + 1), transfer.fence);
+    const auto showFence = [this, readBack = OfGroup(dma, kFence[dma % kEnginesPerBank] + 1), fence = transfer.fence] {
+        _chip.registers.Poke(readBack, fence);
+    };
+    if (_fenceDelay > Time{}) {
+        _chip.time.After(_fenceDelay, showFence);
+    } else {
+        showFence();
+    }
     _chip.registers.Poke(OfEngine(dma, kStatus), 0, kBusy);
     Raise(kDoneGroup, dma);
     Tell(dma, Event::Done);

@@ -37,6 +37,9 @@ public:
     // Raises the ISP scaler's "FIFO full" for input FIFO 0-3.
     void OverflowFifo(u32 fifo);
 
+    // From now on a frame's fence reads back this long after the frame's end, as on a busy bus.
+    void DelayFences(Time delay) { _fenceDelay = delay; }
+
     // The bytes that a line of samples becomes in memory.
     static std::vector<u8> PackLine(const Picture& picture, u32 y, u32 pixels, u32 bits);
 
@@ -69,6 +72,7 @@ private:
     Chip& _chip;
     std::array<Engine, kCount> _engines;
     std::vector<std::function<void(u32, Event)>> _listeners;
+    Time _fenceDelay{};
 };
 
 }  // namespace vemo::sim

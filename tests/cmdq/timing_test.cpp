@@ -106,17 +106,30 @@ TEST_F(CmdqTiming, APollLooksOnlyAtItsBits) {
     }
 }
 
+// The same time can be split into a count and a ratio in many ways; the engine is given the smallest ratio that
+// loses the fewest ticks.
 TEST_F(CmdqTiming, ADelayLastsItsTimeAndRaisesNoAlarm) {
-    constexpr std::pair<Time, Time> kAskedAndGiven[] = {
-        {0ns, 0ns}, {20us, 20us}, {1ms, 1ms}, {10ms, 10ms}, {123456789ns, 123456789ns}, {2s, 2s}, {4s, 2475802us},
+    constexpr struct {
+        Time asked;
+        Time given;
+        u32 ratio;
+    } kDelays[] = {
+        {0ns, 0ns, 1}, {20us, 20us, 1},      {1ms, 1ms, 1}, {10ms, 10ms, 2}, {123456789ns, 123456789ns, 13},
+        {2s, 2s, 216}, {4s, 2475802us, 255},
     };
-    const CmdqRig queue(board);
+    constexpr u32 kTimerHigh = sim::RegisterAt(0x1120, 0x29);
+    const CmdqRig queue(board, {.id = 0});
     queue->CmdqRegisterIsrCallBack(queue, Report);
-    for (const auto& [asked, given] : kAskedAndGiven) {
+    std::vector<sim::RegisterWrite>& timerWrites = board.chip.registers.Trace(kTimerHigh, kTimerHigh);
+    for (const auto& [asked, given, ratio] : kDelays) {
+        SCOPED_TRACE(asked.count());
+        timerWrites.clear();
         ASSERT_EQ(queue->CmdDelay(queue, asked.count()), 0);
         MarkAndKick(queue);
         ASSERT_TRUE(queue.RunUntilIdle());
         EXPECT_NEAR(Microseconds(*markedAt - kickedAt), Microseconds(given), 2);
+        ASSERT_FALSE(timerWrites.empty());
+        EXPECT_EQ(timerWrites.front().value >> 8, ratio);
     }
     EXPECT_EQ(board.CountInLog("Check limitation of max timeout 618mhz\n"), 1u);
     EXPECT_EQ(Status(queue) & kCmdqStatusErrorMask, 0u);

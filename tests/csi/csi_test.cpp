@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "csi/hal/mac.h"
+#include "csi/hal/receiver.h"
 #include "csi/receiver.h"
 #include "sim/csi_receivers.h"
 #include "tests/support/board.h"
@@ -102,6 +104,15 @@ TEST_F(CsiTest, EachSettingReachesItsPlaceInBothKindsOfReceiver) {
         EXPECT_THAT((std::array{Mac(pad, 0x01), Mac(pad, 0x1D), Mac(pad, 0x1E), Mac(pad, 0x1F), Mac(pad, 0x3D),
                                 Mac(pad, 0x1A)}),
                     ElementsAre(5 << 6, 0x0004, 0x1000, 0x00FF, 2, 0x21));
+        EXPECT_EQ(Ioctl(kSetHdrMode, {pad, 1, 5}), 0);
+        EXPECT_EQ(Mac(pad, 0x3D), 3u) << "16-bit embedded HDR widens the user data";
+        EXPECT_EQ(Mac(pad, 0x1A), 0u) << "and its lines carry no exposure ids";
+
+        const u32 control = Mac(pad, 0x00);
+        EXPECT_EQ(csi::Drv_CSISetYUVOrderSwap(pad, 1), 0);
+        EXPECT_EQ(Mac(pad, 0x00), control | 1 << 14);
+        EXPECT_EQ(csi::Drv_CSISetYUVOrderSwap(pad, 0), 0);
+        EXPECT_EQ(Mac(pad, 0x00), control & ~(1u << 14));
     }
     EXPECT_THAT((std::array{Analog(1, 0x16), Analog(3, 0x16), Mac(1, 0x4D), Mac(3, 0x4D)}),
                 ElementsAre(0x0505, 0x0905, 0b0101, 0b1001));
@@ -112,6 +123,26 @@ TEST_F(CsiTest, EachSettingReachesItsPlaceInBothKindsOfReceiver) {
     EXPECT_EQ(Ioctl(0x40105601, {}), -25);
     EXPECT_EQ(OpenDevice("/dev/csi").Ioctl(kSetLanes), -14);
     EXPECT_THAT(writes, testing::IsEmpty());
+}
+
+// A virtual channel beyond the four stands for the first.
+TEST_F(CsiTest, EachVirtualChannelHasItsEnableBit) {
+    board.Load();
+    const struct {
+        u32 virtualChannel;
+        bool on;
+        u32 enables;
+    } kSteps[] = {{1, true, 0b0010}, {3, true, 0b1010}, {7, true, 0b1011}, {3, false, 0b0011}, {0, false, 0b0010}};
+    for (const u32 pad : {0, 2}) {
+        const std::optional<csi::Receiver> receiver = csi::ReceiverOf(pad);
+        ASSERT_TRUE(receiver);
+        const u32 others = Mac(pad, 0x00) & ~0x1E00u;
+        for (const auto& [virtualChannel, on, enables] : kSteps) {
+            SCOPED_TRACE(virtualChannel);
+            csi::HalCsiMac_VirtualChannelEnable(*receiver, virtualChannel, on);
+            EXPECT_EQ(Mac(pad, 0x00), others | enables << 9);
+        }
+    }
 }
 
 TEST_F(CsiTest, UnmaskedErrorsAreCountedPerPad) {

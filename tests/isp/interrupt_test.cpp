@@ -55,11 +55,38 @@ TEST(IspInterrupt, OnePassRoutesEveryEventInOrder) {
     }
 }
 
+// In frame mode a FIFO feeds only write DMAs; in real time the pipe behind it is reset too.
+TEST(IspInterrupt, AFullFifoResetsWhatItFeeds) {
+    const struct {
+        u16 frameMode;
+        std::array<const char*, 4> resets;
+    } kCases[] = {
+        {1, {"[rt]0x180-", "[rt]0x280-", "[rt]0x480-", "[rt]0x880-"}},
+        {0, {"[rt]0x101-", "[rt]0x212-", "[rt]0x400-", "[rt]0x800-"}},
+    };
+    for (const auto& [frameMode, resets] : kCases) {
+        SCOPED_TRACE(frameMode);
+        Board board;
+        IspRig isp(board);
+        DrvIsp_SetDebugFenceID(isp, kIspFenceFrameMode, frameMode);
+        board.chip.registers.Write(0x130280, 0);  // pipe 3's FIFO reports in the seventh group, masked by default
+        for (u32 fifo = 0; fifo < 4; ++fifo) {
+            board.TakeLog();
+            isp.model.Interrupts().Raise(Status::kFifoFull[fifo]);
+            board.Run(1ms);
+            EXPECT_EQ(board.CountInLog(resets[fifo]), 1u) << board.Log();
+        }
+    }
+}
+
 TEST(IspInterrupt, TheCheckReportsTheWeightiestFinding) {
+    // An overflow in frame mode costs the ISP no frame. The check runs before the pass that reads the mode's fence,
+    // so it goes by the mode that the pass before it read.
     struct Case {
         std::vector<Status::Status> pending;
         u16 resetRequest;
         u32 state;
+        u16 frameMode = 0;
     };
     Board board;
     IspRig isp(board);
@@ -67,10 +94,12 @@ TEST(IspInterrupt, TheCheckReportsTheWeightiestFinding) {
     for (const Case& test : std::vector<Case>{{{Status::kAeDone}, 0, kIspIrqStateNone},
                                               {{Status::kIdle}, 0, kIspIrqStateIdle},
                                               {{Status::kIdle, Status::kFrameStart}, 0, kIspIrqStateFrameStart},
-                                              {{Status::kFrameStart, Status::kFifoFull[1]}, 0, kIspIrqStateError},
+                                              {{Status::kFrameStart, Status::kFifoFull[1]}, 0, kIspIrqStateError, 1},
+                                              {{Status::kFrameStart, Status::kFifoFull[0]}, 0, kIspIrqStateFrameStart},
                                               {{Status::kRotationError}, 0, kIspIrqStateError},
                                               {{Status::kFifoFull[2]}, 0, kIspIrqStateNone},
                                               {{Status::kIdle}, kIspFenceMark, kIspIrqStateError}}) {
+        DrvIsp_SetDebugFenceID(isp, kIspFenceFrameMode, test.frameMode);
         DrvIsp_SetDebugFenceID(isp, kIspFenceResetRequest, test.resetRequest);
         std::ranges::for_each(test.pending, [&](auto status) { isp.model.Interrupts().Raise(status); });
         u32 state = 99;

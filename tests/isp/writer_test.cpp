@@ -1,6 +1,7 @@
 // The three ways to the registers, and the register image.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -63,7 +64,12 @@ void SetUpFrame(IspDrvHandle* isp) {
 
 enum class Way { Cpu, Queue, Buffer };
 
-std::vector<std::pair<u32, u32>> RegistersAfterSetUp(Way way) {
+struct SetUpResult {
+    std::vector<std::pair<u32, u32>> registers;
+    std::vector<std::pair<u32, u32>> writes;  // each register and what it held after the write, in order
+};
+
+SetUpResult RegistersAfterSetUp(Way way) {
     Board board;
     IspRig isp(board);
     CmdqRig queue(board);
@@ -72,6 +78,7 @@ std::vector<std::pair<u32, u32>> RegistersAfterSetUp(Way way) {
     const auto snapshot = [&] { return board.chip.registers.Snapshot(0x130000, 0x134FFF); };
 
     const auto before = snapshot();
+    const std::vector<sim::RegisterWrite>& trace = board.chip.registers.Trace(0x130000, 0x134FFF);
     DrvIsp_ChangeCmdqIF(isp, way == Way::Cpu     ? nullptr
                              : way == Way::Queue ? static_cast<IspCmdqIF*>(&queued)
                                                  : &buffered);
@@ -84,14 +91,23 @@ std::vector<std::pair<u32, u32>> RegistersAfterSetUp(Way way) {
         queue->WriteRegCmdqMaskMulti(queue, buffered.writes.data(), buffered.writes.size());
     }
     EXPECT_TRUE(queue.Flush());
-    return snapshot();
+    SetUpResult result{.registers = snapshot()};
+    for (const sim::RegisterWrite& write : trace) {
+        result.writes.emplace_back(write.address, write.value);
+    }
+    return result;
 }
 
+// The same writes in the same order: some blocks take a setting only in a given sequence.
 TEST(IspWriters, CpuQueueAndBufferLeaveTheSameRegisters) {
-    const auto byCpu = RegistersAfterSetUp(Way::Cpu);
-    EXPECT_GT(byCpu.size(), 1500u);
-    EXPECT_EQ(RegistersAfterSetUp(Way::Queue), byCpu);
-    EXPECT_EQ(RegistersAfterSetUp(Way::Buffer), byCpu);
+    const SetUpResult byCpu = RegistersAfterSetUp(Way::Cpu);
+    EXPECT_GT(byCpu.registers.size(), 1500u);
+    for (const Way way : {Way::Queue, Way::Buffer}) {
+        const SetUpResult other = RegistersAfterSetUp(way);
+        EXPECT_EQ(other.registers, byCpu.registers);
+        const auto firstDifference = std::ranges::mismatch(other.writes, byCpu.writes).in1 - other.writes.begin();
+        EXPECT_TRUE(other.writes == byCpu.writes) << "from write " << firstDifference << " of " << byCpu.writes.size();
+    }
 }
 
 TEST(IspWriters, EachApplyIdCopiesItsOwnBanksFromTheirSlots) {

@@ -135,7 +135,16 @@ TEST(Mload, OnlyChangedTablesAreLoaded) {
     WriteNode("/dev/mload", "mload_isp_domain 0");
     EXPECT_EQ(IspMLoadApply(handle), -1);
     WriteNode("/dev/mload", "mload_isp_domain 1");
+    // The engine, still running from the last apply, is stopped by three writes before it runs again.
+    std::vector<sim::RegisterWrite>& control = board.chip.registers.Trace(0x130D16, 0x130D16);
+    control.clear();
     EXPECT_EQ(IspMLoadApply(handle), 0);
+    std::vector<u32> running;
+    for (const sim::RegisterWrite& write : control) {
+        running.push_back(write.value >> 15 & 1);
+    }
+    running.resize(5);
+    EXPECT_THAT(running, ElementsAre(1, 0, 0, 0, 1));
     EXPECT_TRUE(HoldsFrame(engine, kTables[MLOAD_SHADOW_WDR], 1));
     EXPECT_EQ(SclMLoadApply(handle), -1);
 }

@@ -7,6 +7,7 @@
 
 #include "isrcb/isrcb.h"
 #include "sensorif/drv/early_init.h"
+#include "sensorif/drv/work_queue.h"
 #include "tests/support/board.h"
 
 namespace vemo::test {
@@ -268,6 +269,87 @@ TEST_F(SensorDriverTest, ALensMotorStartsWithItsSensorAndGoesWhenItIsReleased) {
     EXPECT_EQ(position, 105u);
     EXPECT_EQ(DrvReleaseVcmDriver(0) | DrvVcmGetCurPos(0, &position), 0);
     EXPECT_EQ(position, 0u);
+}
+
+// A test tool's text reaches the operation that it names, with its numbers.
+TEST_F(SensorDriverTest, EachTextCommandReachesItsOperation) {
+    SensorHandle& sensor = AddSensor();
+    static constexpr auto record = [](const char* operation, u32 value) {
+        gCalls.push_back(sim::Format("%s %u", operation, value));
+    };
+    sensor.setFps = [](SensorHandle*, u32 fps) { return record("fps", fps), 0; };
+    sensor.setShutter = [](SensorHandle*, u32 us) { return record("shutter", us), 0; };
+    sensor.setGain = [](SensorHandle*, u32 gain) { return record("gain", gain), 0; };
+    sensor.aeNotify = [](SensorHandle*, u32 stage) { return record("notify", stage), 0; };
+    sensor.setOrientation = [](SensorHandle*, u32 orientation) { return record("orientation", orientation), 0; };
+    const VcmInitFunction init = [](VcmHandle* vcm) {
+        vcm->setPosition = [](VcmHandle* self, u32 position) { return self->driverData[0] = position, 0; };
+        vcm->getPosition = [](VcmHandle* self, u32* position) { return *position = self->driverData[0], 0; };
+        vcm->getPositionRange = [](VcmHandle*, u32* min, u32* max) { return *min = 10, *max = 900, 0; };
+        return 0;
+    };
+    ASSERT_EQ(DrvRegisterVcmDriver(0, init) | Vemo_SNR_SensorEnable(0), 0);
+    TakeCalls();
+
+    const struct {
+        const char* command;
+        std::vector<std::string> calls;
+        const char* printed;
+    } kCommands[] = {
+        {"fps 0 25000", {"fps 25000"}, "SensorID=0, FpsX1000=25000\n"},
+        {"shutter 0 10000", {"shutter 10000"}, "nCh=0, ShutterUs=10000\n"},
+        {"gain 0 2048", {"gain 2048"}, "nCh=0, GainX1024=2048\n"},
+        {"notify 0 1", {"notify 1"}, "nCh=0, Stage=1\n"},
+        {"notify 0 0", {"notify 0"}, "nCh=0, Stage=0\n"},
+        {"mf 0 1 0", {"orientation 1"}, "arg=mf 0 1 0"},
+        {"mf 0 0 1", {"orientation 2"}, "arg=mf 0 0 1"},
+        {"setpos 0 123", {}, "nCh=0, nPos=123\n"},
+        {"getcurpos 0", {}, "nCh=0, CurPos=123\n"},
+        {"getposrange 0", {}, "nCh=0, min Pos=10, max Pos=900\n"},
+        {"early_info 0", {}, "ImgW=0, ImgH=0, Fps=0, Shutter=0, Gain=0 \n\n"},
+        {"shutter 16 10000", {}, "nCh=16, ShutterUs=10000\n"},
+        {"gains 0 2048", {}, "arg=gains 0 2048"},
+    };
+    OpenDevice device("/dev/sensorif");
+    for (const auto& [command, calls, printed] : kCommands) {
+        SCOPED_TRACE(command);
+        board.TakeLog();
+        device.Write(command);
+        EXPECT_EQ(TakeCalls(), calls);
+        EXPECT_TRUE(board.Logged(printed)) << board.Log();
+    }
+}
+
+// Work that is dropped does not run, and the queue takes new work afterwards.
+TEST_F(SensorDriverTest, CleaningOrFlushingTheWorkQueueDropsWhatWaits) {
+    using sensorif::gSensorIfWorkPool;
+    static u32 ran;
+    ran = 0;
+    const auto busy = [](u32) { CamOsMsSleep(20); };
+    const auto count = [](u32 argument) { ran += argument; };
+    const struct {
+        const char* name;
+        std::function<void()> drop;
+    } kDrops[] = {
+        {"clean", [] { EXPECT_EQ(sensorif::SensorIfThreadWqClean(gSensorIfWorkPool), 0); }},
+        {"flush", [] { sensorif::SensorIfThreadWqFlush(gSensorIfWorkPool); }},
+    };
+    for (const auto& [name, drop] : kDrops) {
+        SCOPED_TRACE(name);
+        ASSERT_GE(sensorif::SensorIfThreadWqAdd(gSensorIfWorkPool, busy, 0), 0);
+        board.Run(1ms);
+        EXPECT_EQ(sensorif::SensorIfThreadWqAdd(gSensorIfWorkPool, count, 1), 1);
+        EXPECT_EQ(sensorif::SensorIfThreadWqAdd(gSensorIfWorkPool, count, 2), 2);
+        drop();
+        EXPECT_EQ(sensorif::SensorIfThreadWqClean(gSensorIfWorkPool), -1);
+        board.Run(50ms);
+        EXPECT_EQ(ran, 0u);
+
+        EXPECT_EQ(sensorif::SensorIfThreadWqAdd(gSensorIfWorkPool, count, 4), 1);
+        board.Run(1ms);
+        EXPECT_EQ(ran, 4u);
+        ran = 0;
+    }
 }
 
 TEST_F(SensorDriverTest, TheServicesCheckTheirCodes) {

@@ -190,6 +190,20 @@ TEST_F(CaptureTest, BuffersInTheSecondMemoryUnitAreWrittenThere) {
     ExpectConsecutive(Capture(camera, 4));
 }
 
+// The DMA cannot change memory units between frames: a next buffer in the other unit counts as none.
+TEST_F(CaptureTest, ANextBufferInTheOtherMemoryUnitIsNeverWritten) {
+    const CameraRig camera(board, {});
+    camera.QueueNew(1);
+    const sim::Memory::Buffer other = board.chip.memory.AllocateAt(BusAddr{0x80100000}, camera.BufferLayout().size);
+    ASSERT_EQ(camera.Queue(other.bus), 0);
+    camera.Unmask();
+    board.Run(6 * kFramePeriod);
+    EXPECT_EQ(camera.Ready(), 0u);
+    EXPECT_GE(StatOf(0).noBufferCount, 4u);
+    EXPECT_TRUE(std::ranges::all_of(other.bytes, [](u8 byte) { return byte == 0; }));
+    EXPECT_TRUE(board.Logged("Not supported buffer from different miu\n"));
+}
+
 TEST_F(CaptureTest, AFrameThatItsDmaLostComesBackMarkedAsDropped) {
     const CameraRig camera(board, {});
     camera.QueueNew(6);
@@ -197,6 +211,33 @@ TEST_F(CaptureTest, AFrameThatItsDmaLostComesBackMarkedAsDropped) {
     camera.NextFrame();
     ASSERT_EQ(Vemo_VIF_DevReset(0, kVifResetFifoAndDma), 0);
     EXPECT_EQ(camera.NextFrame().dropped, 1u);
+}
+
+// The sensor idles for most of a frame, so a fence 1.5 frames late reads back after its frame's frame start but before
+// the next one. The ring waits one frame start for it; a fence later than that drops its buffer.
+TEST(Capture, AFenceThatReadsBackLateIsGivenOneMoreFrame) {
+    const struct {
+        Time fenceDelay;
+        u32 dropped;  // of four buffers
+    } kCases[] = {{0us, 0}, {kFramePeriod * 3 / 2, 0}, {kFramePeriod * 5 / 2, 1}};
+    for (const auto& [fenceDelay, dropped] : kCases) {
+        SCOPED_TRACE(fenceDelay.count());
+        Board board;
+        board.chip.Add<ImageSensor>(0);
+        board.Load();
+        board.chip.Get<sim::WriteDmas>().DelayFences(fenceDelay);
+        const CameraRig camera(board, {});
+        camera.QueueNew(4);
+        camera.Unmask();
+        u32 droppedNow = 0;
+        for (int buffers = 0; buffers < 4; ++buffers) {
+            const VifRingBufElm buffer = camera.NextFrame();
+            droppedNow += buffer.dropped;
+            EXPECT_TRUE(buffer.dropped != 0 || FrameIn(camera, buffer) >= 0);
+            ASSERT_EQ(camera.Queue(buffer.address), 0);
+        }
+        EXPECT_EQ(droppedNow, dropped);
+    }
 }
 
 TEST_F(CaptureTest, DequeueHandsEachBufferBackOnceWhateverItsState) {

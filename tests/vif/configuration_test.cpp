@@ -5,6 +5,7 @@
 
 #include "isrcb/isrcb.h"
 #include "tests/vif/decoder_rig.h"
+#include "vif/drv/interrupt.h"
 #include "vif/input.h"
 
 namespace vemo::test {
@@ -204,16 +205,138 @@ TEST_F(VifConfigurationTest, TheConverterAndTheYuvPipeFollowThePort) {
     EXPECT_FALSE(BitOf(Peek(0x1302, 0x03), 1));
 }
 
+// The line comes earlier in a taller frame: 30 % before the end below 480 lines, 40 % below 720, 50 % from 720 on.
 TEST_F(VifConfigurationTest, Bt656ChannelsShareTheInterruptLineOfTheShortest) {
-    DecoderRig::ConfigureGroup(0, kVifMultiplexFour);
-    for (const auto& [device, height] : {std::pair<u32, u16>{0, 1080}, {2, 576}, {3, 720}}) {
-        const VifDevAttr attr{.crop = {0, 0, 720, height}};
-        ASSERT_EQ(Vemo_VIF_DevSetConfig(device, &attr), 0);
+    const struct {
+        std::vector<u16> heights;  // of devices 0, 1, ...; 0 for none
+        u32 line;
+    } kCases[] = {
+        {{1080, 0, 576, 720}, 346}, {{720}, 360}, {{1080, 719}, 432}, {{480}, 288}, {{479, 1080}, 336},
+    };
+    for (u32 group = 0; const auto& [heights, line] : kCases) {
+        SCOPED_TRACE(line);
+        group = (group + 1) % kVifGroupCount;
+        DecoderRig::ConfigureGroup(group, kVifMultiplexFour);
+        for (u32 device = 0; device < heights.size(); ++device) {
+            const VifDevAttr attr{.crop = {0, 0, 720, heights[device]}};
+            ASSERT_EQ(Vemo_VIF_DevSetConfig(4 * group + device, &attr), 0);
+        }
+        const u32 bank = 0x1304 + group;
+        for (u32 channel = 0; channel < 4; ++channel) {
+            board.chip.registers.Write(sim::RegisterAt(bank, 0x40), 0x8600 | channel);
+            board.chip.registers.Write(sim::RegisterAt(bank, 0x3E), 0);
+            EXPECT_EQ(Peek(bank, 0x46), line);
+        }
+        ASSERT_EQ(Vemo_VIF_GroupDisable(group), 0);
     }
-    for (u32 channel = 0; channel < 4; ++channel) {
-        board.chip.registers.Write(sim::RegisterAt(0x1304, 0x40), 0x8600 | channel);
-        board.chip.registers.Write(sim::RegisterAt(0x1304, 0x3E), 0);
-        EXPECT_EQ(Peek(0x1304, 0x46), 346u);
+}
+
+// Both buses take the ITU decoder; BT1120 carries luma and chroma side by side and skips the BT656 set-up.
+TEST_F(VifConfigurationTest, EachItuBusSelectsItsOwnInput) {
+    const struct {
+        VifIntfMode mode;
+        bool sideBySide;     // reg 0x3c bit 1
+        bool channelDetect;  // reg 0x30 bit 1
+        u32 horizontalCrop;  // reg 0x33
+    } kCases[] = {
+        {kVifIntfBt656, false, true, 0xFFFF},
+        {kVifIntfBt1120, true, false, 0},
+        {kVifIntfBt1120Interleaved, true, false, 0},
+    };
+    for (const auto& [mode, sideBySide, channelDetect, horizontalCrop] : kCases) {
+        SCOPED_TRACE(mode);
+        constexpr u32 kBank = 0x1306;  // group 2
+        board.chip.registers.Poke(sim::RegisterAt(kBank, 0x00), 0x1F02);
+        board.chip.registers.Poke(sim::RegisterAt(kBank, 0x06), 0x1000);
+        board.chip.registers.Poke(sim::RegisterAt(kBank, 0x30), 0);
+        board.chip.registers.Poke(sim::RegisterAt(kBank, 0x33), 0);
+        board.chip.registers.Poke(sim::RegisterAt(kBank, 0x3C), 0);
+        const VifGroupAttr attr{.interfaceMode = mode, .multiplexMode = kVifMultiplexOne};
+        ASSERT_EQ(Vemo_VIF_GroupSetConfig(2, &attr, nullptr), 0);
+        EXPECT_EQ(BitsOf(Peek(kBank, 0x00), 8, 12), 4u);
+        EXPECT_FALSE(BitOf(Peek(kBank, 0x00), 1)) << "status reset released";
+        EXPECT_FALSE(BitOf(Peek(kBank, 0x06), 12)) << "YUV input";
+        EXPECT_TRUE(BitOf(Peek(kBank, 0x3C), 0)) << "time division on";
+        EXPECT_EQ(BitOf(Peek(kBank, 0x3C), 1), sideBySide);
+        EXPECT_EQ(BitOf(Peek(kBank, 0x30), 1), channelDetect);
+        EXPECT_EQ(Peek(kBank, 0x33), horizontalCrop);
+    }
+}
+
+// Each reset pulses its own bits: a DMA's bank reset, and a FIFO's reset followed by its release.
+TEST_F(VifConfigurationTest, EachResetPulsesItsOwnBits) {
+    ConfigureMipi(8, 5, 1920);
+    ASSERT_EQ(Vemo_VIF_PortSetConfig(5, 0, &kBayerFrames), 0);
+    std::vector<sim::RegisterWrite>& writes = board.chip.registers.Trace();
+    // "-b" and "+b" for a reset bit that falls or rises, "r+b" for a FIFO released, "dma-b" and "dma+b" in the bank
+    // of DMAs 8-15.
+    const auto edges = [&] {
+        std::vector<std::string> seen;
+        const auto note = [&](const char* prefix, u32 bits, char sign) {
+            for (u32 bit = 0; bit < 16; ++bit) {
+                if (BitOf(bits, bit)) {
+                    seen.push_back(sim::Format("%s%c%u", prefix, sign, bit));
+                }
+            }
+        };
+        for (const sim::RegisterWrite& write : writes) {
+            const char* prefix = write.address == sim::RegisterAt(0x1302, 0x09)   ? ""
+                                 : write.address == sim::RegisterAt(0x1302, 0x18) ? "r"
+                                 : write.address == sim::RegisterAt(0x1342, 0x46) ? "dma"
+                                                                                  : nullptr;
+            if (prefix != nullptr) {
+                note(prefix, write.Falling(), '-');
+                note(prefix, write.Rising(), '+');
+            }
+        }
+        return seen;
+    };
+    const struct {
+        const char* name;
+        std::function<int()> reset;
+        std::vector<std::string> edges;
+    } kCases[] = {
+        {"interface", [] { return Vemo_VIF_DevReset(8, kVifResetInterface); }, {}},
+        {"DMA", [] { return Vemo_VIF_DevReset(8, kVifResetDma); }, {"-5", "+5", "dma-0", "dma+0"}},
+        {"FIFO and DMA", [] { return Vemo_VIF_DevReset(8, kVifResetFifoAndDma); }, {"-4", "+4", "-10", "+10", "r+2"}},
+        {"group FIFO", [] { return Vemo_VIF_GroupReset(3, kVifGroupResetFifo); }, {"-11", "+11", "r+3"}},
+    };
+    for (const auto& [name, reset, expected] : kCases) {
+        SCOPED_TRACE(name);
+        board.chip.registers.Poke(sim::RegisterAt(0x1302, 0x09), 0x0F78);
+        board.chip.registers.Poke(sim::RegisterAt(0x1302, 0x18), 0);
+        board.chip.registers.Poke(sim::RegisterAt(0x1342, 0x46), 0x0001);
+        writes.clear();
+        ASSERT_EQ(reset(), 0);
+        EXPECT_EQ(edges(), expected);
+    }
+}
+
+// A group's own interrupts, bits 0-7: masked, or masked, cleared and only then unmasked, so that nothing left over
+// from before is raised. They belong to the group's first channel.
+TEST_F(VifConfigurationTest, EnablingTheInterruptsClearsThemFirst) {
+    constexpr u32 kMask = sim::RegisterAt(0x1305, 0x5B);
+    constexpr u32 kClear = sim::RegisterAt(0x1305, 0x5D);
+    const struct {
+        u32 channel;
+        bool on;
+        std::vector<std::string> writes;  // "register=bits 0-8" after each write
+    } kCases[] = {
+        {4, true, {"mask=1ff", "clear=ff", "clear=0", "mask=100"}},
+        {4, false, {"mask=1ff"}},
+        {5, true, {}},
+    };
+    std::vector<sim::RegisterWrite>& writes = board.chip.registers.Trace(kMask, kClear);
+    for (const auto& [channel, on, expected] : kCases) {
+        SCOPED_TRACE(channel);
+        board.chip.registers.Poke(kMask, 0x155);
+        writes.clear();
+        EXPECT_EQ(vif::DrvVif_EnableInterrupt(channel, on), 1);
+        std::vector<std::string> seen;
+        for (const sim::RegisterWrite& write : writes) {
+            seen.push_back(sim::Format("%s=%x", write.address == kMask ? "mask" : "clear", write.value & 0x1FF));
+        }
+        EXPECT_EQ(seen, expected);
     }
 }
 
