@@ -309,7 +309,8 @@ typedef struct VencRcAdvancedParam {
 } VencRcAdvancedParam;
 VEMO_ASSERT_SIZE(VencRcAdvancedParam, 52);
 
-/* Goes out with the next picture as an unregistered-user-data SEI unit, without emulation prevention. */
+/* Goes out with the next picture as an unregistered-user-data SEI unit. A 0x03 follows every two zero bytes that
+ * come before a byte of 3 or less, so that the data can hold any bytes; the payload size counts them unescaped. */
 typedef struct VencUserDataParam {
     VencParamHeader header;
     const u8* data;

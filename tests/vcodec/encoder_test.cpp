@@ -155,13 +155,48 @@ TEST_P(Encoder, ValuesThatWouldWrapOrDivideByZeroAreRefused) {
     EXPECT_EQ(coded.header.bitRate, 2'000'000u);
 }
 
+// Reads a user-data-unregistered SEI unit as a decoder would: the unit ends at the first start code, and an 0x03
+// after two zeros is taken out before the message is parsed. Answers the data, or nothing for a malformed unit.
+std::optional<Bytes> ReadUserDataSei(const Bytes& stream, bool h265) {
+    const Bytes lead = h265 ? Bytes{0, 0, 0, 1, 0x4E, 0x01} : Bytes{0, 0, 0, 1, 0x06};
+    if (stream.size() < lead.size() || !std::equal(lead.begin(), lead.end(), stream.begin())) {
+        return std::nullopt;
+    }
+    Bytes payload;
+    u32 zeros = 0;
+    for (size_t at = lead.size(); at < stream.size(); ++at) {
+        const u8 byte = stream[at];
+        if (zeros == 2 && byte <= 2) {
+            return std::nullopt;  // a start code: the unit would end here
+        }
+        if (zeros == 2 && byte == 3) {
+            zeros = 0;
+            continue;
+        }
+        payload.push_back(byte);
+        zeros = byte == 0 ? zeros + 1 : 0;
+    }
+    size_t at = 0;
+    const auto number = [&]() -> std::optional<u32> {
+        u32 value = 0;
+        while (at < payload.size() && payload[at] == 0xFF) {
+            value += payload[at++];
+        }
+        return at < payload.size() ? std::optional(value + payload[at++]) : std::nullopt;
+    };
+    const std::optional<u32> type = number();
+    const std::optional<u32> size = number();
+    constexpr u32 kUuidBytes = 16;
+    if (type != 5u || !size || *size < kUuidBytes || payload.size() != at + *size + 1 || payload.back() != 0x80 ||
+        !std::all_of(&payload[at], &payload[at + kUuidBytes], [](u8 byte) { return byte == 0xAA; })) {
+        return std::nullopt;
+    }
+    return Bytes(payload.begin() + at + kUuidBytes, payload.end() - 1);
+}
+
 TEST_P(Encoder, UserDataGoesOutOnceAsAnSeiUnit) {
     StartStream();
     const Bytes data(239, 0x42);
-    Bytes unit = GetParam() ? Bytes{0, 0, 0, 1, 0x4E, 0x01, 5, 0xFF, 0} : Bytes{0, 0, 0, 1, 0x06, 5, 0xFF, 0};
-    unit.insert(unit.end(), 16, 0xAA);
-    unit.insert(unit.end(), data.begin(), data.end());
-    unit.push_back(0x80);
 
     // Given while a picture runs, it belongs to the next one.
     VencInputFrame frame = channel.Frame(picture);
@@ -169,8 +204,26 @@ TEST_P(Encoder, UserDataGoesOutOnceAsAnSeiUnit) {
     ASSERT_EQ(SetUserData(data), 0);
     EXPECT_EQ(SetUserData(data), VEMO_CODEC_ERR_ILLEGAL_PARAM);
     EXPECT_EQ(channel.Collect().value().userData, Bytes());
-    EXPECT_EQ(Encode().userData, unit);
+    const Bytes unit = Encode().userData;
+    EXPECT_EQ(ReadUserDataSei(unit, GetParam()), data);
+    EXPECT_EQ(unit.size(), (GetParam() ? 6 : 5) + 3u + 16 + 239 + 1);
     EXPECT_EQ(Encode().userData, Bytes());
+}
+
+TEST_P(Encoder, UserDataThatLooksLikeAStartCodeIsEscaped) {
+    StartStream();
+    const Bytes cases[] = {
+        {0, 0, 0, 0, 0},
+        {0, 0, 1, 7, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0, 0xFF},
+        {9, 0, 0},
+        Bytes(1024, 0),
+        Bytes(10, 0x11),
+    };
+    for (const Bytes& data : cases) {
+        SCOPED_TRACE(data.size());
+        ASSERT_EQ(SetUserData(data), 0);
+        EXPECT_EQ(ReadUserDataSei(Encode().userData, GetParam()), data);
+    }
 }
 
 // The messages go to the firmware in the channel's common buffer, which a new stream gets afresh.
