@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vcodec/vcodec_rig.h"
+#include "vcodec/drv/dec/channel.h"
 
 namespace vemo::test {
 namespace {
@@ -185,6 +186,35 @@ TEST_F(Decoder, AVlcRequestThatFailsCanBeAnsweredAgain) {
     EXPECT_EQ(VEMO_VDEC_AddVlcBuffer(decoder.handle), VEMO_CODEC_ERR_BUSY);
     ASSERT_EQ(VEMO_VDEC_AddVlcBuffer(decoder.handle), 0);
     EXPECT_EQ(decoder.Collect(), coded.picture);
+}
+
+// The firmware may write report data where the two words point, so without a report they stay 0.
+TEST_F(Decoder, TheReportWordsNameOnlyAReportBuffer) {
+    DecoderChannel decoder(rig, {});
+    ASSERT_EQ(decoder.Open(coded), 0);
+    vcodec::VpuCodecInstance* instance = decoder.handle->pHandle;
+    BusAddr address{0x2345670};
+    u32 size = 0x800;
+    u32 on = 1;
+    const std::pair<bool, std::vector<u32>> cases[] = {
+        {false, {0, 0}},
+        {true, {0x800, 0x12345670}},
+    };
+    for (const auto& [report, words] : cases) {
+        if (report) {
+            ASSERT_EQ(VPU_GiveCmdDec(instance, vcodec::SET_USER_DATA_ADDRESS, &address) |
+                          VPU_GiveCmdDec(instance, vcodec::SET_USER_DATA_SIZE, &size) |
+                          VPU_GiveCmdDec(instance, vcodec::ENABLE_REP_DATA, &on),
+                      vcodec::RETCODE_SUCCESS);
+        }
+        const auto sizes = rig.Watch(0x17C);
+        const auto addresses = rig.Watch(0x180);
+        ASSERT_EQ(decoder.Start(decoder.Request()), 0);
+        EXPECT_EQ(sizes(), std::vector<u32>{words[0]});
+        EXPECT_EQ(addresses(), std::vector<u32>{words[1]});
+        ASSERT_EQ(decoder.Collect(), coded.picture);
+        ASSERT_EQ(decoder.Feed(coded.Stream()), 0);
+    }
 }
 
 TEST_F(Decoder, WarningsAndErrorsComeInTheRecord) {

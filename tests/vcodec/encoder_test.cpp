@@ -296,6 +296,16 @@ TEST_P(Encoder, RectanglesAndTheBackgroundRateFillTheMap) {
     EXPECT_EQ(Encode().header.mapAverage, 0u);
 }
 
+// No call enables the encoder's report buffer; the on-chip memory of the picture is not one.
+TEST_P(Encoder, NoReportBufferIsNamedToThePicture) {
+    StartStream();
+    const auto sizes = rig.Watch(0x1A0);
+    const auto addresses = rig.Watch(0x1A4);
+    EXPECT_EQ(Encode().picture, picture);
+    EXPECT_EQ(sizes(), std::vector<u32>{0});
+    EXPECT_EQ(addresses(), std::vector<u32>{0});
+}
+
 TEST_P(Encoder, PiecesFromAFullBufferJoinAndHighAddressesStayUnsigned) {
     StartStream();
     EXPECT_EQ(channel.Encode(channel.Frame(picture, 16'000)).value().picture, picture);

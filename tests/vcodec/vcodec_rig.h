@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -153,6 +154,21 @@ public:
     }
 
     u8* At(u64 address, u32 size = 1) { return board.chip.memory.Dma(address, size, "the test").data(); }
+
+    // The values the host wrote to a VPU register from now on.
+    std::function<std::vector<u32>()> Watch(u32 offset) {
+        constexpr u32 kVpuWindow = 0x1F345200;
+        const u32 address = sim::RegisterAtPhysical(kVpuWindow + offset);
+        std::vector<sim::RegisterWrite>& writes = board.chip.registers.Trace(address, address);
+        writes.clear();
+        return [&writes] {
+            std::vector<u32> values;
+            for (const sim::RegisterWrite& write : writes) {
+                values.push_back(write.value);
+            }
+            return values;
+        };
+    }
 
     static CodecSramArea Sram() { return {{.address = 0x26800, .size = 0x1D000}, VEMO_CODEC_IMI_PER_PICTURE}; }
 
