@@ -256,7 +256,7 @@ typedef struct VencRcFixedQp {
 /* Version 2. Must be set once before stream on: it brings the frame rate. */
 typedef struct VencRcParam {
     VencParamHeader header;
-    u32 mode; /* VEMO_VENC_RC_* */
+    u32 mode; /* VEMO_VENC_RC_* of the channel's standard; the other's are refused with 3 */
     union {
         VencRcBitRate rate;
         VencRcFixedQp fixedQp;

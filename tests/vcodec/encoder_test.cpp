@@ -124,7 +124,8 @@ TEST_P(Encoder, RateControlAndProfileReachTheFirmwareBeforeAndDuringTheStream) {
     EXPECT_EQ(channel.Encode(frame).value().header.qp, 40u);
 
     ASSERT_EQ(
-        channel.Set(channel.Id(E_VEMO_KFE_RC, E_VEMO_KHE_RC), VencRcParam{.mode = 5, .fixedQp = {9, 25, 1, 20, 27}}, 2),
+        channel.Set(channel.Id(E_VEMO_KFE_RC, E_VEMO_KHE_RC),
+                    VencRcParam{.mode = GetParam() ? 10u : 5u, .fixedQp = {9, 25, 1, 20, 27}}, 2),
         0);
     EXPECT_EQ(Encode().header.qp, 20u);
     header = Encode().header;
@@ -143,6 +144,10 @@ TEST_P(Encoder, ValuesThatWouldWrapOrDivideByZeroAreRefused) {
         channel.Set(channel.Id(E_VEMO_KFE_REFERENCE, E_VEMO_KHE_REFERENCE), VencReferenceParam{.period = 0xFFFFFFFF}),
         channel.Set(channel.Id(E_VEMO_KFE_MULTI_SLICE, E_VEMO_KHE_MULTI_SLICE), VencMultiSliceParam{{}, 1, 2}, 1),
         SetRoi({.rectangle = {0, 1, 0, 0, {0xFFFFFFE0, 0, 64, 32}}}),
+        // The other standard's constant bit rate.
+        channel.Set(channel.Id(E_VEMO_KFE_RC, E_VEMO_KHE_RC),
+                    VencRcParam{.mode = GetParam() ? 1u : 6u, .rate = {30, 0, 30, 1, 1'000'000}}, 2),
+        channel.SetRate(VEMO_VENC_RC_H264_FIXED_QP + 1, {30, 0, 30, 1, 1'000'000}),
     };
     EXPECT_THAT(results, testing::Each(VEMO_CODEC_ERR_ILLEGAL_PARAM));
     EXPECT_EQ(VEMO_KFE_SetParam(channel.handle, E_VEMO_KFE_RC, nullptr), VEMO_CODEC_ERR_NULL_PTR);
