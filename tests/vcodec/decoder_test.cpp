@@ -143,6 +143,25 @@ TEST_F(Decoder, AHeaderThatCannotBeServedIsRefusedAndHoldsNothing) {
     EXPECT_EQ(decoder.Decode(), coded.picture);
 }
 
+// Log readers match on these places.
+TEST(DecoderMessages, AFailedAllocationNamesItsPlace) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"vde_tmp_1", "InitVlcBuffer:352 fail to allocate frame buffer"},
+        {"vde_rec_1_0", "AllocateDecFrameBuffer:883 fail to allocate frame buffer"},
+        {"vde_disp_3", "AllocateDecFrameBuffer:943 fail to allocate frame buffer"},
+    };
+    for (const auto& [name, message] : cases) {
+        Board board;
+        CodecRig rig(board);
+        rig.refusedName = name;
+        if (rig.CreateDecoder() == 0) {
+            DecoderChannel(rig, {.pool = true}).Open(Coded::Of(Picture::Pattern(256, 128, 1)));
+        }
+        EXPECT_TRUE(board.Logged(message)) << message;
+        EXPECT_TRUE(board.Logged("alloc cma fail _codec3_allocate_KMA_alloc")) << message;
+    }
+}
+
 TEST_F(Decoder, InPlaceOneTallBufferServesAllReferences) {
     DecoderChannel decoder(rig, {.pool = true});
     auto inplace = Headed(VdecInplaceParam{{}, 1, 52});

@@ -178,6 +178,7 @@ public:
     VdecDevice* decoder = nullptr;
     std::map<const void*, std::deque<CodecIrqStatus>> interrupts;
     std::map<std::string, u32> allocatedSizes;  // by name, of the latest
+    std::string refusedName;                     // the allocator refuses a buffer of this name
     s32 heapBytes = 0;
     bool protectionOn = false;
 
@@ -185,7 +186,8 @@ private:
     static CodecMemAllocatorCallbacks Allocator() {
         constexpr u32 kMostBytes = 64 << 20;
         return {[](void*, const char*, const char* name, u32 size, u64* address) -> s32 {
-                    const auto bus = size <= kMostBytes ? _the->board.heap.Allocate(size) : std::nullopt;
+                    const bool refused = size > kMostBytes || _the->refusedName == name;
+                    const auto bus = refused ? std::nullopt : _the->board.heap.Allocate(size);
                     _the->allocatedSizes[name] = size;
                     *address = Raw(bus.value_or(BusAddr{}));
                     return bus ? 0 : -1;

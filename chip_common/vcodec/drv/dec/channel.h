@@ -87,7 +87,7 @@ s32 CheckDecOutputParam(DecChannel& channel, const VdecPictureParam& request);
 void UseAllSram(DecChannel& channel);
 
 // Collects and drops a finished picture, and frees its VLC buffer.
-void DiscardPicture(DecChannel& channel);
+void DiscardPicture(DecChannel& channel, const char* caller);
 
 // Declares new data after checking the room, with a trace of its first bytes. 0, or 1 for a failure.
 s32 _UpdateEsbuffer(DecChannel& channel, u32 size);

@@ -89,7 +89,7 @@ bool CloseInstance(DecChannel& channel) {
     return Retry(kCloseTries, closed, [&] {
         CamOsMsSleep(kClosePauseMs);
         VEN_INFO(kLog, "VPU_DecClose() : CLEAR REMAIN INTERRUPT");
-        DiscardPicture(channel);
+        DiscardPicture(channel, "VEMO_VDEC_StreamOff");
     });
 }
 
@@ -111,7 +111,7 @@ void CollectDuringFlush(DecChannel& channel) {
         VPU_ClearInterruptEx(*channel.pHandle, reasons);
     }
     if (reasons > 0 || channel.eStatus.CompareExchange(FrameStatus::Done, FrameStatus::Idle)) {
-        DiscardPicture(channel);
+        DiscardPicture(channel, "VEMO_VDEC_FlushBSBuffer");
     }
 }
 
@@ -130,11 +130,11 @@ s32 ResultOf(RetCode result, const char* operation) {
 
 }  // namespace
 
-void DiscardPicture(DecChannel& channel) {
+void DiscardPicture(DecChannel& channel, const char* caller) {
     VpuDecOutputInfo output{};
     if (VPU_DecGetOutputInfo(channel.pHandle, &output) == RETCODE_SUCCESS) {
         FreeVlcBuffer(FindVlcBuffer(output.vlcAddress, channel.u8CtxId));
-        VEN_INFO(kLog, "%s. THE VLC BUFFER MARKED AS FREE %p", __func__, AsPointer(output.vlcAddress));
+        VEN_INFO(kLog, "%s. THE VLC BUFFER MARKED AS FREE %p", caller, AsPointer(output.vlcAddress));
     }
 }
 

@@ -1,5 +1,6 @@
 // The finer settings of each rate control, the module's tunables, and the motion figures that feed AVBR.
 #include <numeric>
+#include <string_view>
 
 #include "vcodec/drv/enc/parameters.h"
 #include "vcodec/fixed_math.h"
@@ -23,6 +24,7 @@ constexpr s32 kMinPercent = 5;
 constexpr s32 kMaxPercent = 100;
 constexpr u32 kWholePicture = 256;  // in a motion histogram
 constexpr u32 kMotionLifePictures = 15;
+constexpr const char* kCbr = "Cbr";
 
 struct Tunable {
     const u32* parameter;
@@ -79,7 +81,12 @@ void StoreCommonTuning(EncChannel& channel, const char* name, const Request& req
     channel.Change(config.ipQpDelta, static_cast<s8>(request.s32IPQPDelta), kChangeRcDetail);
     StoreQpLimit(channel, config.minQpI, request.u32MinIQp);
     StoreQpLimit(channel, config.maxQpI, request.u32MaxIQp);
-    if (TakeTunable(channel, name, kGradientLevel, kChangeRcDetail)) {
+    if (!TakeTunable(channel, name, kGradientLevel, kChangeRcDetail)) {
+        return;
+    }
+    if (std::string_view(name) == kCbr) {
+        VEN_DEBUG(kLog, "GradientLevel=%d.", config.gradientLevel);
+    } else {
         VEN_DEBUG(kLog, "%s,%d GradientLevel=%d.", __func__, __LINE__, config.gradientLevel);
     }
 }
@@ -104,7 +111,7 @@ s32 TuneCbr(EncChannel& channel, const VencRcAdvancedCbr& request) {
         VEN_WARN(kLog, "Cbr invalid QP set. u32MaxQp=%d u32MinQp=%d. u32MaxIQp=%d. u32MinIQp=%d. QP range=[%d %d]",
                  request.u32MaxQp, request.u32MinQp, request.u32MaxIQp, request.u32MinIQp, kMinQp, kMaxQp);
     }
-    StoreCommonTuning(channel, "Cbr", request);
+    StoreCommonTuning(channel, kCbr, request);
     StoreQpLimit(channel, config.minQpP, request.u32MinQp);
     StoreQpLimit(channel, config.maxQpP, request.u32MaxQp);
     StoreQpLimit(channel, config.minQpB, request.u32MinQp);
