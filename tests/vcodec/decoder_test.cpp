@@ -143,6 +143,27 @@ TEST_F(Decoder, AHeaderThatCannotBeServedIsRefusedAndHoldsNothing) {
     EXPECT_EQ(decoder.Decode(), coded.picture);
 }
 
+// The frame buffers that a new sequence replaces are freed first; until the new ones are registered, nothing may be
+// decoded into the old ones.
+TEST_F(Decoder, NoPictureStartsBetweenTheOldFrameBuffersAndTheNew) {
+    DecoderChannel decoder(rig, {});
+    ASSERT_EQ(decoder.Open(coded), 0);
+    ASSERT_EQ(decoder.Decode(), coded.picture);
+    const Coded wider = Coded::Of(Picture::Pattern(320, 128, 2));
+    ASSERT_EQ(decoder.Feed(wider.Stream()) | decoder.Start(decoder.Request()), 0);
+    ASSERT_EQ(rig.AwaitInterrupt(decoder.handle).value().event, VEMO_CODEC_IRQ_PICTURE_DONE);
+    ASSERT_EQ(VEMO_VDEC_DecodeFrameDone(decoder.handle, &decoder.done), 0);
+    ASSERT_NE(decoder.done.sequenceChanged, 0u);
+    ASSERT_EQ(VEMO_VDEC_SeqChange(decoder.handle, &decoder.sequence), 0);
+
+    VdecPictureParam refused = decoder.Request();
+    refused.crop = {8, 0, 16, 2};
+    ASSERT_EQ(VEMO_VDEC_UpdateSeqChange(decoder.handle, &refused), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+    const u32 commands = rig.vpu.commands;
+    EXPECT_NE(decoder.Start(decoder.Request()), 0);
+    EXPECT_EQ(rig.vpu.commands, commands);
+}
+
 // Log readers match on these places.
 TEST(DecoderMessages, AFailedAllocationNamesItsPlace) {
     const std::pair<const char*, const char*> cases[] = {
