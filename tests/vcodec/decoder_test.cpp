@@ -164,6 +164,22 @@ TEST_F(Decoder, NoPictureStartsBetweenTheOldFrameBuffersAndTheNew) {
     EXPECT_EQ(rig.vpu.commands, commands);
 }
 
+// The firmware may only hold as many pictures back as the frame-index limit (6) allows.
+TEST_F(Decoder, MoreFrameBuffersThanTheLimitSkipAboveIt) {
+    const std::pair<u32, u32> cases[] = {{7, 0}, {8, 0x14}};
+    for (const auto& [buffers, option] : cases) {
+        Coded stream = coded;
+        stream.header.minFrameBuffers = buffers;
+        DecoderChannel decoder(rig, {});
+        ASSERT_EQ(decoder.Open(stream), 0);
+        const auto options = rig.Watch(0x104);
+        ASSERT_EQ(decoder.Start(decoder.Request()), 0);
+        ASSERT_FALSE(options().empty());
+        EXPECT_EQ(options().back() & 0x1F, option) << buffers;
+        EXPECT_EQ(decoder.Collect(), coded.picture);
+    }
+}
+
 // Log readers match on these places.
 TEST(DecoderMessages, AFailedAllocationNamesItsPlace) {
     const std::pair<const char*, const char*> cases[] = {

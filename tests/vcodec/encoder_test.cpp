@@ -347,6 +347,35 @@ TEST_P(Encoder, ARefusedStartUsesNothingUp) {
     EXPECT_EQ(channel.Collect().value().header.idr, 1u);
 }
 
+// Of the reasons that are pending together, the most urgent is handled and acknowledged alone.
+TEST_P(Encoder, TheMostUrgentReasonIsHandledFirst) {
+    StartStream();
+    const std::tuple<u32, u32, u32> cases[] = {
+        {0x8100, VEMO_CODEC_IRQ_BITSTREAM, 0x8000},
+        {0x1100, VEMO_CODEC_IRQ_INSTANCE_ERROR, 0x1000},
+        {0x0900, VEMO_CODEC_IRQ_ENCODER_VLC, 0x800},
+    };
+    sim::RegisterFile& registers = board.chip.registers;
+    // The firmware takes back what was left, so that only the first reason is seen.
+    registers.OnWrite(CodecRig::VpuRegister(0x034), [&](const sim::RegisterWrite&) {
+        registers.Poke(CodecRig::VpuRegister(0x04C), 0);
+        registers.Poke(CodecRig::VpuRegister(0x044), 0);
+    });
+    for (const auto& [reasons, event, acknowledged] : cases) {
+        for (const u32 list : {0x1E4, 0x1E8, 0x1F0}) {
+            registers.Poke(CodecRig::VpuRegister(list), 1);
+        }
+        registers.Poke(CodecRig::VpuRegister(0x04C), reasons);
+        registers.Poke(CodecRig::VpuRegister(0x044), 1);
+        const auto cleared = rig.Watch(0x034);
+        CodecIrqStatus status{};
+        VEMO_KFE_GetEngStatus(rig.encoder, &status);
+        EXPECT_EQ(status.event, event) << reasons;
+        EXPECT_EQ(status.channel, channel.handle) << reasons;
+        EXPECT_EQ(cleared(), std::vector<u32>{acknowledged}) << reasons;
+    }
+}
+
 TEST_P(Encoder, BuffersAreSizedForThePicture) {
     ASSERT_EQ(channel.Prepare(1920, 1080) | channel.Set(E_VEMO_VENC_INPLACE, CodecFlagParam{}), 0);
     for (const u32 demanded : {6, 0}) {

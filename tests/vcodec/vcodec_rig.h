@@ -155,10 +155,14 @@ public:
 
     u8* At(u64 address, u32 size = 1) { return board.chip.memory.Dma(address, size, "the test").data(); }
 
+    static u32 VpuRegister(u32 offset) {
+        constexpr u32 kVpuWindow = 0x1F345200;
+        return sim::RegisterAtPhysical(kVpuWindow + offset);
+    }
+
     // The values the host wrote to a VPU register from now on.
     std::function<std::vector<u32>()> Watch(u32 offset) {
-        constexpr u32 kVpuWindow = 0x1F345200;
-        const u32 address = sim::RegisterAtPhysical(kVpuWindow + offset);
+        const u32 address = VpuRegister(offset);
         std::vector<sim::RegisterWrite>& writes = board.chip.registers.Trace(address, address);
         writes.clear();
         return [&writes] {
