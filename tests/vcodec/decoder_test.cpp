@@ -70,6 +70,14 @@ TEST_F(Decoder, PointersStayInsideTheBufferAndBehindUnreadData) {
         EXPECT_EQ(VEMO_VDEC_SetBSRdPtr(decoder.handle, info.address - 8, 1), VEMO_CODEC_ERR_ILLEGAL_PARAM);
         EXPECT_EQ(VEMO_VDEC_SetBSRdPtr(decoder.handle, info.address + DecoderChannel::kBufferBytes + 8, 1),
                   VEMO_CODEC_ERR_ILLEGAL_PARAM);
+        if (ring) {
+            // One that the firmware refuses leaves the write pointer where it was.
+            rig.vpu.FailNthCommand(1, 0x4);
+            EXPECT_EQ(VEMO_VDEC_UpdateBSBuffer(decoder.handle, info.room), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+            VdecBsBufferInfo again{.address = info.address};
+            ASSERT_EQ(VEMO_VDEC_GetBSBuffer(decoder.handle, &again), 0);
+            EXPECT_EQ(std::tie(again.writePointer, again.room), std::tie(info.writePointer, info.room));
+        }
         EXPECT_EQ(VEMO_VDEC_UpdateBSBuffer(decoder.handle, info.room), 0);
         EXPECT_EQ(decoder.Decode(), coded.picture);
     }
@@ -220,6 +228,10 @@ TEST_F(Decoder, ThreePicturesShareThePoolAndAFlushGivesOneBack) {
         EXPECT_EQ(decoders[index].Start(decoders[index].Request()), index < 3 ? 0 : VEMO_CODEC_ERR_BUSY);
     }
     VdecBsBufferInfo info{.address = Raw(decoders[0].buffer.bus)};
+    // A flush that the firmware refuses gives nothing back.
+    rig.vpu.FailNthCommand(1, 0x4);
+    EXPECT_EQ(VEMO_VDEC_FlushBSBuffer(decoders[0].handle, &info), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+    EXPECT_EQ(decoders[3].Start(decoders[3].Request()), VEMO_CODEC_ERR_BUSY);
     ASSERT_EQ(VEMO_VDEC_FlushBSBuffer(decoders[0].handle, &info), 0);
     EXPECT_EQ(decoders[3].Decode(), coded.picture);
 

@@ -406,6 +406,7 @@ TEST(MapSum, EqualsThePlainSumAtEveryLengthAndAlignment) {
                       std::accumulate(first, first + length, 0u, [](u32 total, u8 qp) { return total + qp % 64; }));
         }
     }
+    EXPECT_EQ(VEMO_NEON_VENC_ACCMAP(map.data(), 1, nullptr), VEMO_CODEC_ERR_NULL_PTR);
 }
 
 }  // namespace

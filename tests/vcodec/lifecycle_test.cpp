@@ -209,6 +209,7 @@ TEST(Recovery, ANewDeviceStartsWithoutARecoveryInProgress) {
     CodecRig rig(board);
     ASSERT_EQ(rig.CreateEncoder(), 0);
     EXPECT_EQ(rig.AskEncoder(E_VEMO_VENC_PRE_RESET), VEMO_CODEC_RECOVERY_DONE);
+    EXPECT_EQ(ReadNode("/proc/khe/fw_info"), "") << "no device has firmware now";
     ASSERT_EQ(rig.CreateDecoder(), 0);
     board.TakeLog();
     rig.AskDecoder(E_VEMO_VDEC_RECOVER);
