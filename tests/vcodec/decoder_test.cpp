@@ -285,6 +285,26 @@ TEST_F(Decoder, TheReportWordsNameOnlyAReportBuffer) {
     }
 }
 
+// The VPU library's own commands bound the indexes they are given, and replace a side buffer rather than add one.
+TEST_F(Decoder, GiveCommandsKeepToTheirFrames) {
+    DecoderChannel decoder(rig, {});
+    ASSERT_EQ(decoder.Open(coded), 0);
+    vcodec::VpuCodecInstance* instance = decoder.handle->pHandle;
+    for (const s32 index : {-1, 31}) {
+        vcodec::VpuDecOutputInfo saved{.indexFrameDisplay = index};
+        EXPECT_EQ(VPU_GiveCmdDec(instance, vcodec::DEC_GET_SAVED_OUTPUT, &saved), vcodec::RETCODE_INVALID_PARAM);
+    }
+    u32 index = 62;
+    EXPECT_EQ(VPU_GiveCmdDec(instance, vcodec::DEC_ALLOC_LUMA_TABLE, &index), vcodec::RETCODE_INVALID_PARAM);
+    index = 40;
+    const size_t buffers = board.heap.BuffersOut();
+    for (u32 round = 0; round < 2; ++round) {
+        EXPECT_EQ(VPU_GiveCmdDec(instance, vcodec::DEC_ALLOC_MOTION_VECTORS, &index), vcodec::RETCODE_SUCCESS);
+        EXPECT_EQ(board.heap.BuffersOut(), buffers + 1);
+    }
+    EXPECT_EQ(VPU_GiveCmdDec(instance, vcodec::DEC_FREE_MOTION_VECTORS, &index), vcodec::RETCODE_SUCCESS);
+}
+
 TEST_F(Decoder, WarningsAndErrorsComeInTheRecord) {
     DecoderChannel decoder(rig, {.h265 = true});
     ASSERT_EQ(decoder.Open(coded), 0);
