@@ -123,10 +123,9 @@ TEST_P(Encoder, RateControlAndProfileReachTheFirmwareBeforeAndDuringTheStream) {
     frame.qp = 45;
     EXPECT_EQ(channel.Encode(frame).value().header.qp, 40u);
 
-    ASSERT_EQ(
-        channel.Set(channel.Id(E_VEMO_KFE_RC, E_VEMO_KHE_RC),
-                    VencRcParam{.mode = GetParam() ? 10u : 5u, .fixedQp = {9, 25, 1, 20, 27}}, 2),
-        0);
+    ASSERT_EQ(channel.Set(channel.Id(E_VEMO_KFE_RC, E_VEMO_KHE_RC),
+                          VencRcParam{.mode = GetParam() ? 10u : 5u, .fixedQp = {9, 25, 1, 20, 27}}, 2),
+              0);
     EXPECT_EQ(Encode().header.qp, 20u);
     header = Encode().header;
     EXPECT_EQ(std::tie(header.rateControl, header.qp), std::make_tuple(0u, 27u));
@@ -218,10 +217,7 @@ TEST_P(Encoder, UserDataGoesOutOnceAsAnSeiUnit) {
 TEST_P(Encoder, UserDataThatLooksLikeAStartCodeIsEscaped) {
     StartStream();
     const Bytes cases[] = {
-        {0, 0, 0, 0, 0},
-        {0, 0, 1, 7, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0, 0xFF},
-        {9, 0, 0},
-        Bytes(1024, 0),
+        {0, 0, 0, 0, 0}, {0, 0, 1, 7, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0, 0xFF}, {9, 0, 0}, Bytes(1024, 0),
         Bytes(10, 0x11),
     };
     for (const Bytes& data : cases) {

@@ -182,7 +182,7 @@ public:
     VdecDevice* decoder = nullptr;
     std::map<const void*, std::deque<CodecIrqStatus>> interrupts;
     std::map<std::string, u32> allocatedSizes;  // by name, of the latest
-    std::string refusedName;                     // the allocator refuses a buffer of this name
+    std::string refusedName;                    // the allocator refuses a buffer of this name
     s32 heapBytes = 0;
     bool protectionOn = false;
 

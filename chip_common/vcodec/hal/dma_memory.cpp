@@ -85,7 +85,8 @@ const VpuBuffer* AllocateCommonBlock(CommonMemory& memory) {
                                 CodecType::Common)) {
         return &memory.vpu_protected_common_memory;
     }
-    VEN_INFO(kLog, "%s:%d _codec3_allocate_MiuProtectKMA_alloc return erorr.", "codec3_allocate_common_memory", __LINE__);
+    VEN_INFO(kLog, "%s:%d _codec3_allocate_MiuProtectKMA_alloc return erorr.", "codec3_allocate_common_memory",
+             __LINE__);
     if (AllocateBuffer(nullptr, memory.vpu_common_memory, kCommonMemoryBytes, kName, CodecType::Common,
                        Mapping::Kernel)) {
         return &memory.vpu_common_memory;

@@ -88,8 +88,8 @@ bool AllocateSet(DecChannel& channel, const FrameLayout& layout, u32 first, u32 
         return false;
     }
     for (u32 index = first; index < first + count; ++index) {
-        const BufferName name = compressed ? BufferName("vde_rec", index, channel.u8CtxId)
-                                                             : BufferName("vde_disp", index);
+        const BufferName name =
+            compressed ? BufferName("vde_rec", index, channel.u8CtxId) : BufferName("vde_disp", index);
         VpuBuffer& memory = channel.frameMemory[index];
         if (!AllocateBuffer(&channel, memory, bytes, name, CodecType::Decoder)) {
             VEN_ERROR(kLog, "%s:%d fail to allocate frame buffer", kAllocator, places.allocation);
