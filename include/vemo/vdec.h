@@ -247,8 +247,8 @@ s32 VEMO_VDEC_SeqChange(VdecInstance* channel, VdecSeqInfo* info);
 
 /*
  * Replaces the frame buffers and resumes the held picture. 3, 8 for a new size the device cannot take, 9 while a
- * picture is out for display, 12. The old buffers are freed first: after a failure no picture starts until
- * CompletSeqInit has set up new ones.
+ * picture is out for display, 12. The old buffers are freed first: after a failure no picture starts until a
+ * later call has set up new ones.
  */
 s32 VEMO_VDEC_UpdateSeqChange(VdecInstance* channel, const VdecPictureParam* decParam);
 
