@@ -188,6 +188,27 @@ TEST_F(Decoder, MoreFrameBuffersThanTheLimitSkipAboveIt) {
     }
 }
 
+// A caller that goes straight to UpdateSeqChange still has the new size checked before anything is allocated for it.
+TEST(DecoderLimits, ANewSequenceTooLargeForTheDeviceIsRefused) {
+    Board board;
+    CodecRig rig(board);
+    CodecMaxResolutionParam limit{{}, 288, 128};
+    VEMO_VDEC_SetDevConfig(nullptr, E_VEMO_VDEC_MAX_DECODE_RESOLUTION, &limit);
+    ASSERT_EQ(rig.CreateDecoder(), 0);
+    DecoderChannel decoder(rig, {});
+    const Coded coded = Coded::Of(Picture::Pattern(256, 128, 1));
+    ASSERT_EQ(decoder.Open(coded), 0);
+    ASSERT_EQ(decoder.Decode(), coded.picture);
+    ASSERT_EQ(decoder.Feed(Coded::Of(Picture::Pattern(320, 128, 2)).Stream()) | decoder.Start(decoder.Request()), 0);
+    ASSERT_TRUE(rig.AwaitInterrupt(decoder.handle));
+    ASSERT_EQ(VEMO_VDEC_DecodeFrameDone(decoder.handle, &decoder.done), 0);
+    ASSERT_NE(decoder.done.sequenceChanged, 0u);
+    const size_t buffers = board.heap.BuffersOut();
+    const VdecPictureParam request = decoder.Request();
+    EXPECT_EQ(VEMO_VDEC_UpdateSeqChange(decoder.handle, &request), VEMO_CODEC_ERR_NOT_SUPPORT);
+    EXPECT_EQ(board.heap.BuffersOut(), buffers);
+}
+
 // Log readers match on these places.
 TEST(DecoderMessages, AFailedAllocationNamesItsPlace) {
     const std::pair<const char*, const char*> cases[] = {
