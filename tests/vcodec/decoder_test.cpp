@@ -163,6 +163,9 @@ TEST_F(Decoder, NoPictureStartsBetweenTheOldFrameBuffersAndTheNew) {
     ASSERT_EQ(VEMO_VDEC_DecodeFrameDone(decoder.handle, &decoder.done), 0);
     ASSERT_NE(decoder.done.sequenceChanged, 0u);
     ASSERT_EQ(VEMO_VDEC_SeqChange(decoder.handle, &decoder.sequence), 0);
+    vcodec::VpuCodecInstance* instance = decoder.handle->pHandle;
+    vcodec::DecFrameBufferInfo before{};
+    ASSERT_EQ(VPU_GiveCmdDec(instance, vcodec::DEC_GET_FRAME_BUFFERS, &before), vcodec::RETCODE_SUCCESS);
 
     VdecPictureParam refused = decoder.Request();
     refused.crop = {8, 0, 16, 2};
@@ -170,6 +173,14 @@ TEST_F(Decoder, NoPictureStartsBetweenTheOldFrameBuffersAndTheNew) {
     const u32 commands = rig.vpu.commands;
     EXPECT_NE(decoder.Start(decoder.Request()), 0);
     EXPECT_EQ(rig.vpu.commands, commands);
+
+    // The side buffers' descriptors went with their memory; the frame-buffer records stay until the next set.
+    vcodec::DecFrameBufferInfo after{};
+    ASSERT_EQ(VPU_GiveCmdDec(instance, vcodec::DEC_GET_FRAME_BUFFERS, &after), vcodec::RETCODE_SUCCESS);
+    EXPECT_NE(before.motionVectors[0].size, 0u);
+    EXPECT_EQ(after.motionVectors[0].size, 0u);
+    EXPECT_NE(Raw(before.records[0].bufY), 0u);
+    EXPECT_EQ(std::memcmp(&before.records, &after.records, sizeof after.records), 0);
 }
 
 // The firmware may only hold as many pictures back as the frame-index limit (6) allows.
