@@ -159,43 +159,66 @@ TEST_P(Encoder, ValuesThatWouldWrapOrDivideByZeroAreRefused) {
     EXPECT_EQ(coded.header.bitRate, 2'000'000u);
 }
 
-// Reads a user-data-unregistered SEI unit as a decoder would: the unit ends at the first start code, and an 0x03
-// after two zeros is taken out before the message is parsed. Answers the data, or nothing for a malformed unit.
+// Reads one user-data-unregistered SEI unit of a byte stream as a decoder would, after the NAL unit syntax of both
+// standards: a start code, the NAL unit header, and a payload in which no three bytes read as a start code and an 0x03
+// after two zeros, which is taken out, comes only before a byte of 3 or less. Answers the data, or nothing for a
+// malformed unit.
 std::optional<Bytes> ReadUserDataSei(const Bytes& stream, bool h265) {
-    const Bytes lead = h265 ? Bytes{0, 0, 0, 1, 0x4E, 0x01} : Bytes{0, 0, 0, 1, 0x06};
-    if (stream.size() < lead.size() || !std::equal(lead.begin(), lead.end(), stream.begin())) {
+    constexpr u8 kStartCode[] = {0, 0, 0, 1};
+    if (stream.size() < 4 + 2u || !std::equal(std::begin(kStartCode), std::end(kStartCode), stream.begin())) {
         return std::nullopt;
     }
-    Bytes payload;
+    size_t at = 4;
+    if (h265) {
+        // forbidden_zero_bit, nal_unit_type (39, a prefix SEI), nuh_layer_id, nuh_temporal_id_plus1
+        const u32 header = stream[at] << 8 | stream[at + 1];
+        at += 2;
+        if (header >> 15 != 0 || (header >> 9 & 0x3F) != 39 || (header >> 3 & 0x3F) != 0 || (header & 7) == 0) {
+            return std::nullopt;
+        }
+    } else {
+        // forbidden_zero_bit, nal_ref_idc (0 for an SEI), nal_unit_type (6)
+        if (stream[at++] != 6) {
+            return std::nullopt;
+        }
+    }
+    Bytes rbsp;
     u32 zeros = 0;
-    for (size_t at = lead.size(); at < stream.size(); ++at) {
+    for (; at < stream.size(); ++at) {
         const u8 byte = stream[at];
         if (zeros == 2 && byte <= 2) {
             return std::nullopt;  // a start code: the unit would end here
         }
         if (zeros == 2 && byte == 3) {
+            if (at + 1 < stream.size() && stream[at + 1] > 3) {
+                return std::nullopt;  // an emulation prevention byte that prevents nothing
+            }
             zeros = 0;
             continue;
         }
-        payload.push_back(byte);
+        rbsp.push_back(byte);
         zeros = byte == 0 ? zeros + 1 : 0;
     }
-    size_t at = 0;
+    // sei_message(): payloadType and payloadSize, each a run of 0xFF bytes that adds 255 and a last byte.
+    size_t read = 0;
     const auto number = [&]() -> std::optional<u32> {
         u32 value = 0;
-        while (at < payload.size() && payload[at] == 0xFF) {
-            value += payload[at++];
+        while (read < rbsp.size() && rbsp[read] == 0xFF) {
+            value += rbsp[read++];
         }
-        return at < payload.size() ? std::optional(value + payload[at++]) : std::nullopt;
+        return read < rbsp.size() ? std::optional(value + rbsp[read++]) : std::nullopt;
     };
+    constexpr u32 kUserDataUnregistered = 5;
+    constexpr u32 kUuidBytes = 16;
+    constexpr u8 kRbspStopBit = 0x80;  // rbsp_trailing_bits() when the message ends on a byte
     const std::optional<u32> type = number();
     const std::optional<u32> size = number();
-    constexpr u32 kUuidBytes = 16;
-    if (type != 5u || !size || *size < kUuidBytes || payload.size() != at + *size + 1 || payload.back() != 0x80 ||
-        !std::all_of(&payload[at], &payload[at + kUuidBytes], [](u8 byte) { return byte == 0xAA; })) {
+    if (type != kUserDataUnregistered || !size || *size < kUuidBytes || rbsp.size() != read + *size + 1 ||
+        rbsp.back() != kRbspStopBit ||
+        !std::all_of(&rbsp[read], &rbsp[read + kUuidBytes], [](u8 byte) { return byte == 0xAA; })) {
         return std::nullopt;
     }
-    return Bytes(payload.begin() + at + kUuidBytes, payload.end() - 1);
+    return Bytes(rbsp.begin() + read + kUuidBytes, rbsp.end() - 1);
 }
 
 TEST_P(Encoder, UserDataGoesOutOnceAsAnSeiUnit) {
