@@ -309,8 +309,11 @@ typedef struct VencRcAdvancedParam {
 } VencRcAdvancedParam;
 VEMO_ASSERT_SIZE(VencRcAdvancedParam, 52);
 
-/* Goes out with the next picture as an unregistered-user-data SEI unit. A 0x03 follows every two zero bytes that
- * come before a byte of 3 or less, so that the data can hold any bytes; the payload size counts them unescaped. */
+/*
+ * Goes out with the next picture as an unregistered-user-data SEI unit. An 0x03 is put after every two zero bytes
+ * that come before a byte of 3 or less, so that the data may hold any bytes; the payload size counts the bytes before
+ * that escaping.
+ */
 typedef struct VencUserDataParam {
     VencParamHeader header;
     const u8* data;
