@@ -270,6 +270,17 @@ TEST_F(Decoder, ThreePicturesShareThePoolAndAFlushGivesOneBack) {
     rig.interrupts.erase(decoders[0].handle);
     ASSERT_EQ(decoders[0].Feed(coded.Stream()), 0);
     EXPECT_EQ(decoders[0].Decode(), coded.picture);
+
+    // A stream off with a picture still to collect gives its buffer back too, so that two more pictures can run.
+    ASSERT_TRUE(rig.AwaitInterrupt(decoders[1].handle));
+    vcodec::ven_log_filters[static_cast<size_t>(vcodec::kDecoderLog)].level = vcodec::kLogInfo;
+    ASSERT_EQ(VEMO_VDEC_StreamOff(decoders[1].handle), 0);
+    EXPECT_TRUE(board.Logged("VEMO_VDEC_StreamOff. THE VLC BUFFER MARKED AS FREE"));
+    for (const u32 index : {0, 3}) {
+        ASSERT_EQ(decoders[index].Feed(coded.Stream()) | decoders[index].Start(decoders[index].Request()), 0) << index;
+    }
+    EXPECT_EQ(decoders[0].Collect(), coded.picture);
+    EXPECT_EQ(decoders[3].Collect(), coded.picture);
 }
 
 TEST_F(Decoder, AVlcRequestThatFailsCanBeAnsweredAgain) {

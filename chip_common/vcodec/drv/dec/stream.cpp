@@ -89,7 +89,9 @@ bool CloseInstance(DecChannel& channel) {
     return Retry(kCloseTries, closed, [&] {
         CamOsMsSleep(kClosePauseMs);
         VEN_INFO(kLog, "VPU_DecClose() : CLEAR REMAIN INTERRUPT");
-        DiscardPicture(channel, "VEMO_VDEC_StreamOff");
+        if (const std::optional<BusAddr> freed = DiscardPicture(channel)) {
+            VEN_INFO(kLog, "%s. THE VLC BUFFER MARKED AS FREE %p", "VEMO_VDEC_StreamOff", AsPointer(*freed));
+        }
     });
 }
 
@@ -111,7 +113,7 @@ void CollectDuringFlush(DecChannel& channel) {
         VPU_ClearInterruptEx(*channel.pHandle, reasons);
     }
     if (reasons > 0 || channel.eStatus.CompareExchange(FrameStatus::Done, FrameStatus::Idle)) {
-        DiscardPicture(channel, "VEMO_VDEC_FlushBSBuffer");
+        DiscardPicture(channel);
     }
 }
 
@@ -130,12 +132,13 @@ s32 ResultOf(RetCode result, const char* operation) {
 
 }  // namespace
 
-void DiscardPicture(DecChannel& channel, const char* caller) {
+std::optional<BusAddr> DiscardPicture(DecChannel& channel) {
     VpuDecOutputInfo output{};
-    if (VPU_DecGetOutputInfo(channel.pHandle, &output) == RETCODE_SUCCESS) {
-        FreeVlcBuffer(FindVlcBuffer(output.vlcAddress, channel.u8CtxId));
-        VEN_INFO(kLog, "%s. THE VLC BUFFER MARKED AS FREE %p", caller, AsPointer(output.vlcAddress));
+    if (VPU_DecGetOutputInfo(channel.pHandle, &output) != RETCODE_SUCCESS) {
+        return std::nullopt;
     }
+    FreeVlcBuffer(FindVlcBuffer(output.vlcAddress, channel.u8CtxId));
+    return output.vlcAddress;
 }
 
 s32 _UpdateEsbuffer(DecChannel& channel, u32 size) {
