@@ -78,7 +78,8 @@ typedef struct CodecSramArea {
 typedef s32 (*CodecFlushFunction)(void* address, u32 size);
 
 /*
- * Where the video codec takes its memory from. The callbacks may sleep. The first five are required.
+ * Where the video codec takes its memory from. The callbacks may sleep. The first five are required; while no table
+ * with an allocation callback is set, the codec's allocations fail instead of calling through a null pointer.
  *
  * The firmware's own memory outlives whichever device was created first, and is then given back through the other
  * device's table: the encoder's and the decoder's tables must stand for the same heap.

@@ -176,7 +176,8 @@ VEMO_ASSERT_OFFSET32(VdecFrameDoneInfo, displayIndex, 172);
 
 /*
  * Counts a user of the one decoder device (`deviceId` is ignored); the first user of the VPU loads its firmware.
- * 6 without allocator callbacks, 7 when the bridge cannot be set up, 8 when the firmware does not start, 12.
+ * 6 without allocator callbacks, 7 when the bridge cannot be set up, 8 when the firmware does not start, 12. A
+ * failure undoes the whole call, the user count too.
  */
 s32 VEMO_VDEC_CreateDevice(u32 deviceId, VdecDevice** device);
 
@@ -212,33 +213,43 @@ s32 VEMO_VDEC_StreamOff(VdecInstance* channel);
 s32 VEMO_VDEC_GetBSBuffer(VdecInstance* channel, VdecBsBufferInfo* info);
 
 /*
- * Declares `size` new bytes at the write pointer; 0 ends the stream. 3 for more than the room, 8 after the end with
- * the display pool on.
+ * Declares `size` new bytes at the write pointer; 0 ends the stream. 3 for more than the room, or when the firmware
+ * refuses, with the write pointer put back; 8 after the end with the display pool on.
  */
 s32 VEMO_VDEC_UpdateBSBuffer(VdecInstance* channel, s32 size);
 
 /* Moves the read pointer, and with `bUpdateWrPtr` 1 the write pointer too, to a bus address in the buffer. 3. */
 s32 VEMO_VDEC_SetBSRdPtr(VdecInstance* channel, u32 u32BSRdPtr, u32 bUpdateWrPtr);
 
-/* Drops what the firmware holds. 3, 9 when it has not stopped after ten to twenty seconds. */
+/*
+ * Drops what the firmware holds. 3 when the firmware refuses, with the channel's VLC buffers kept; 9 when it has not
+ * stopped after ten to twenty seconds.
+ */
 s32 VEMO_VDEC_FlushBSBuffer(VdecInstance* channel, VdecBsBufferInfo* info);
 
-/* Answers VEMO_CODEC_IRQ_DECODER_VLC_FULL with a larger buffer, after which the picture goes on. 3, 18. */
+/*
+ * Answers VEMO_CODEC_IRQ_DECODER_VLC_FULL with a larger buffer, after which the picture goes on. 3, 18, with the old
+ * buffer kept when the new one cannot be had.
+ */
 s32 VEMO_VDEC_AddVlcBuffer(VdecInstance* channel);
 
 /* Starts the search for the sequence header. Only `info->error` is written. 3. */
 s32 VEMO_VDEC_SeqInit(VdecInstance* channel, VdecSeqInfo* info);
 
 /*
- * Collects the header and sets up the frame buffers. 3 with `info->error`, 8 for a picture too large or deeper than
- * 8 bits, 12. After a failure, start again with SeqInit.
+ * Collects the header and sets up the frame buffers. 3 with `info->error`, or for frame-buffer counts beyond the 62
+ * records, 8 for a picture too large or deeper than 8 bits, 12. After a failure, start again with SeqInit.
  */
 s32 VEMO_VDEC_CompletSeqInit(VdecInstance* channel, VdecSeqInfo* info);
 
 /* Describes the new sequence that DecodeFrameDone announced, without its crop. 8 as above, 9 when there is none. */
 s32 VEMO_VDEC_SeqChange(VdecInstance* channel, VdecSeqInfo* info);
 
-/* Replaces the frame buffers and resumes the held picture. 3, 8, 9 while a picture is out for display, 12. */
+/*
+ * Replaces the frame buffers and resumes the held picture. 3, 8 for a new size the device cannot take, 9 while a
+ * picture is out for display, 12. The old buffers are freed first: after a failure no picture starts until a
+ * later call has set up new ones.
+ */
 s32 VEMO_VDEC_UpdateSeqChange(VdecInstance* channel, const VdecPictureParam* decParam);
 
 /* Frees the frame buffers after StreamOff. 3. */

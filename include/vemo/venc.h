@@ -133,7 +133,8 @@ enum {
 
 /*
  * Counts a user of the one encoder device (`deviceId` is ignored); the first user of the VPU loads its firmware.
- * 6 without allocator callbacks, 7 when the bridge cannot be set up, 8 when the firmware does not start, 12.
+ * 6 without allocator callbacks, 7 when the bridge cannot be set up, 8 when the firmware does not start, 12. A
+ * failure undoes the whole call, the user count too.
  */
 s32 VEMO_KFE_CreateDevice(u32 deviceId, VencDevice** device);
 s32 VEMO_KHE_CreateDevice(u32 deviceId, VencDevice** device);
@@ -211,8 +212,8 @@ s32 VEMO_KFE_CheckInstanceStatus(VencInstance* channel, u32* status);
 s32 VEMO_KHE_CheckInstanceStatus(VencInstance* channel, u32* status);
 
 /*
- * Stores the sum of the low six bits of `length` map bytes. 0, or 6. The caller brackets the call with
- * kernel_neon_begin and kernel_neon_end.
+ * Stores the sum of the low six bits of `length` map bytes. 0, or 6 for a null `sum`. The caller brackets the call
+ * with kernel_neon_begin and kernel_neon_end.
  */
 s32 VEMO_NEON_VENC_ACCMAP(const u8* map, u32 length, u32* sum);
 

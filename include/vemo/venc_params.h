@@ -256,7 +256,7 @@ typedef struct VencRcFixedQp {
 /* Version 2. Must be set once before stream on: it brings the frame rate. */
 typedef struct VencRcParam {
     VencParamHeader header;
-    u32 mode; /* VEMO_VENC_RC_* */
+    u32 mode; /* VEMO_VENC_RC_* of the channel's standard; the other's are refused with 3 */
     union {
         VencRcBitRate rate;
         VencRcFixedQp fixedQp;
@@ -309,7 +309,11 @@ typedef struct VencRcAdvancedParam {
 } VencRcAdvancedParam;
 VEMO_ASSERT_SIZE(VencRcAdvancedParam, 52);
 
-/* Goes out with the next picture as an unregistered-user-data SEI unit, without emulation prevention. */
+/*
+ * Goes out with the next picture as an unregistered-user-data SEI unit. An 0x03 is put after every two zero bytes
+ * that come before a byte of 3 or less, so that the data may hold any bytes; the payload size counts the bytes before
+ * that escaping.
+ */
 typedef struct VencUserDataParam {
     VencParamHeader header;
     const u8* data;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vcodec/vcodec_rig.h"
+#include "vcodec/drv/dec/channel.h"
 
 namespace vemo::test {
 namespace {
@@ -69,6 +70,14 @@ TEST_F(Decoder, PointersStayInsideTheBufferAndBehindUnreadData) {
         EXPECT_EQ(VEMO_VDEC_SetBSRdPtr(decoder.handle, info.address - 8, 1), VEMO_CODEC_ERR_ILLEGAL_PARAM);
         EXPECT_EQ(VEMO_VDEC_SetBSRdPtr(decoder.handle, info.address + DecoderChannel::kBufferBytes + 8, 1),
                   VEMO_CODEC_ERR_ILLEGAL_PARAM);
+        if (ring) {
+            // One that the firmware refuses leaves the write pointer where it was.
+            rig.vpu.FailNthCommand(1, 0x4);
+            EXPECT_EQ(VEMO_VDEC_UpdateBSBuffer(decoder.handle, info.room), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+            VdecBsBufferInfo again{.address = info.address};
+            ASSERT_EQ(VEMO_VDEC_GetBSBuffer(decoder.handle, &again), 0);
+            EXPECT_EQ(std::tie(again.writePointer, again.room), std::tie(info.writePointer, info.room));
+        }
         EXPECT_EQ(VEMO_VDEC_UpdateBSBuffer(decoder.handle, info.room), 0);
         EXPECT_EQ(decoder.Decode(), coded.picture);
     }
@@ -142,6 +151,94 @@ TEST_F(Decoder, AHeaderThatCannotBeServedIsRefusedAndHoldsNothing) {
     EXPECT_EQ(decoder.Decode(), coded.picture);
 }
 
+// The frame buffers that a new sequence replaces are freed first; until the new ones are registered, nothing may be
+// decoded into the old ones.
+TEST_F(Decoder, NoPictureStartsBetweenTheOldFrameBuffersAndTheNew) {
+    DecoderChannel decoder(rig, {});
+    ASSERT_EQ(decoder.Open(coded), 0);
+    ASSERT_EQ(decoder.Decode(), coded.picture);
+    const Coded wider = Coded::Of(Picture::Pattern(320, 128, 2));
+    ASSERT_EQ(decoder.Feed(wider.Stream()) | decoder.Start(decoder.Request()), 0);
+    ASSERT_EQ(rig.AwaitInterrupt(decoder.handle).value().event, VEMO_CODEC_IRQ_PICTURE_DONE);
+    ASSERT_EQ(VEMO_VDEC_DecodeFrameDone(decoder.handle, &decoder.done), 0);
+    ASSERT_NE(decoder.done.sequenceChanged, 0u);
+    ASSERT_EQ(VEMO_VDEC_SeqChange(decoder.handle, &decoder.sequence), 0);
+    vcodec::VpuCodecInstance* instance = decoder.handle->pHandle;
+    vcodec::DecFrameBufferInfo before{};
+    ASSERT_EQ(VPU_GiveCmdDec(instance, vcodec::DEC_GET_FRAME_BUFFERS, &before), vcodec::RETCODE_SUCCESS);
+
+    VdecPictureParam refused = decoder.Request();
+    refused.crop = {8, 0, 16, 2};
+    ASSERT_EQ(VEMO_VDEC_UpdateSeqChange(decoder.handle, &refused), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+    const u32 commands = rig.vpu.commands;
+    EXPECT_NE(decoder.Start(decoder.Request()), 0);
+    EXPECT_EQ(rig.vpu.commands, commands);
+
+    // The side buffers' descriptors went with their memory; the frame-buffer records stay until the next set.
+    vcodec::DecFrameBufferInfo after{};
+    ASSERT_EQ(VPU_GiveCmdDec(instance, vcodec::DEC_GET_FRAME_BUFFERS, &after), vcodec::RETCODE_SUCCESS);
+    EXPECT_NE(before.motionVectors[0].size, 0u);
+    EXPECT_EQ(after.motionVectors[0].size, 0u);
+    EXPECT_NE(Raw(before.records[0].bufY), 0u);
+    EXPECT_EQ(std::memcmp(&before.records, &after.records, sizeof after.records), 0);
+}
+
+// The firmware may only hold as many pictures back as the frame-index limit (6) allows.
+TEST_F(Decoder, MoreFrameBuffersThanTheLimitSkipAboveIt) {
+    const std::pair<u32, u32> cases[] = {{7, 0}, {8, 0x14}};
+    for (const auto& [buffers, option] : cases) {
+        Coded stream = coded;
+        stream.header.minFrameBuffers = buffers;
+        DecoderChannel decoder(rig, {});
+        ASSERT_EQ(decoder.Open(stream), 0);
+        const auto options = rig.Watch(0x104);
+        ASSERT_EQ(decoder.Start(decoder.Request()), 0);
+        ASSERT_FALSE(options().empty());
+        EXPECT_EQ(options().back() & 0x1F, option) << buffers;
+        EXPECT_EQ(decoder.Collect(), coded.picture);
+    }
+}
+
+// A caller that goes straight to UpdateSeqChange still has the new size checked before anything is allocated for it.
+TEST(DecoderLimits, ANewSequenceTooLargeForTheDeviceIsRefused) {
+    Board board;
+    CodecRig rig(board);
+    CodecMaxResolutionParam limit{{}, 288, 128};
+    VEMO_VDEC_SetDevConfig(nullptr, E_VEMO_VDEC_MAX_DECODE_RESOLUTION, &limit);
+    ASSERT_EQ(rig.CreateDecoder(), 0);
+    DecoderChannel decoder(rig, {});
+    const Coded coded = Coded::Of(Picture::Pattern(256, 128, 1));
+    ASSERT_EQ(decoder.Open(coded), 0);
+    ASSERT_EQ(decoder.Decode(), coded.picture);
+    ASSERT_EQ(decoder.Feed(Coded::Of(Picture::Pattern(320, 128, 2)).Stream()) | decoder.Start(decoder.Request()), 0);
+    ASSERT_TRUE(rig.AwaitInterrupt(decoder.handle));
+    ASSERT_EQ(VEMO_VDEC_DecodeFrameDone(decoder.handle, &decoder.done), 0);
+    ASSERT_NE(decoder.done.sequenceChanged, 0u);
+    const size_t buffers = board.heap.BuffersOut();
+    const VdecPictureParam request = decoder.Request();
+    EXPECT_EQ(VEMO_VDEC_UpdateSeqChange(decoder.handle, &request), VEMO_CODEC_ERR_NOT_SUPPORT);
+    EXPECT_EQ(board.heap.BuffersOut(), buffers);
+}
+
+// Log readers match on these places.
+TEST(DecoderMessages, AFailedAllocationNamesItsPlace) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"vde_tmp_1", "InitVlcBuffer:352 fail to allocate frame buffer"},
+        {"vde_rec_1_0", "AllocateDecFrameBuffer:883 fail to allocate frame buffer"},
+        {"vde_disp_3", "AllocateDecFrameBuffer:943 fail to allocate frame buffer"},
+    };
+    for (const auto& [name, message] : cases) {
+        Board board;
+        CodecRig rig(board);
+        rig.refusedName = name;
+        if (rig.CreateDecoder() == 0) {
+            DecoderChannel(rig, {.pool = true}).Open(Coded::Of(Picture::Pattern(256, 128, 1)));
+        }
+        EXPECT_TRUE(board.Logged(message)) << message;
+        EXPECT_TRUE(board.Logged("alloc cma fail _codec3_allocate_KMA_alloc")) << message;
+    }
+}
+
 TEST_F(Decoder, InPlaceOneTallBufferServesAllReferences) {
     DecoderChannel decoder(rig, {.pool = true});
     auto inplace = Headed(VdecInplaceParam{{}, 1, 52});
@@ -163,12 +260,27 @@ TEST_F(Decoder, ThreePicturesShareThePoolAndAFlushGivesOneBack) {
         EXPECT_EQ(decoders[index].Start(decoders[index].Request()), index < 3 ? 0 : VEMO_CODEC_ERR_BUSY);
     }
     VdecBsBufferInfo info{.address = Raw(decoders[0].buffer.bus)};
+    // A flush that the firmware refuses gives nothing back.
+    rig.vpu.FailNthCommand(1, 0x4);
+    EXPECT_EQ(VEMO_VDEC_FlushBSBuffer(decoders[0].handle, &info), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+    EXPECT_EQ(decoders[3].Start(decoders[3].Request()), VEMO_CODEC_ERR_BUSY);
     ASSERT_EQ(VEMO_VDEC_FlushBSBuffer(decoders[0].handle, &info), 0);
     EXPECT_EQ(decoders[3].Decode(), coded.picture);
 
     rig.interrupts.erase(decoders[0].handle);
     ASSERT_EQ(decoders[0].Feed(coded.Stream()), 0);
     EXPECT_EQ(decoders[0].Decode(), coded.picture);
+
+    // A stream off with a picture still to collect gives its buffer back too, so that two more pictures can run.
+    ASSERT_TRUE(rig.AwaitInterrupt(decoders[1].handle));
+    vcodec::ven_log_filters[static_cast<size_t>(vcodec::kDecoderLog)].level = vcodec::kLogInfo;
+    ASSERT_EQ(VEMO_VDEC_StreamOff(decoders[1].handle), 0);
+    EXPECT_TRUE(board.Logged("VEMO_VDEC_StreamOff. THE VLC BUFFER MARKED AS FREE"));
+    for (const u32 index : {0, 3}) {
+        ASSERT_EQ(decoders[index].Feed(coded.Stream()) | decoders[index].Start(decoders[index].Request()), 0) << index;
+    }
+    EXPECT_EQ(decoders[0].Collect(), coded.picture);
+    EXPECT_EQ(decoders[3].Collect(), coded.picture);
 }
 
 TEST_F(Decoder, AVlcRequestThatFailsCanBeAnsweredAgain) {
@@ -185,6 +297,55 @@ TEST_F(Decoder, AVlcRequestThatFailsCanBeAnsweredAgain) {
     EXPECT_EQ(VEMO_VDEC_AddVlcBuffer(decoder.handle), VEMO_CODEC_ERR_BUSY);
     ASSERT_EQ(VEMO_VDEC_AddVlcBuffer(decoder.handle), 0);
     EXPECT_EQ(decoder.Collect(), coded.picture);
+}
+
+// The firmware may write report data where the two words point, so without a report they stay 0.
+TEST_F(Decoder, TheReportWordsNameOnlyAReportBuffer) {
+    DecoderChannel decoder(rig, {});
+    ASSERT_EQ(decoder.Open(coded), 0);
+    vcodec::VpuCodecInstance* instance = decoder.handle->pHandle;
+    BusAddr address{0x2345670};
+    u32 size = 0x800;
+    u32 on = 1;
+    const std::pair<bool, std::vector<u32>> cases[] = {
+        {false, {0, 0}},
+        {true, {0x800, 0x12345670}},
+    };
+    for (const auto& [report, words] : cases) {
+        if (report) {
+            ASSERT_EQ(VPU_GiveCmdDec(instance, vcodec::SET_USER_DATA_ADDRESS, &address) |
+                          VPU_GiveCmdDec(instance, vcodec::SET_USER_DATA_SIZE, &size) |
+                          VPU_GiveCmdDec(instance, vcodec::ENABLE_REP_DATA, &on),
+                      vcodec::RETCODE_SUCCESS);
+        }
+        const auto sizes = rig.Watch(0x17C);
+        const auto addresses = rig.Watch(0x180);
+        ASSERT_EQ(decoder.Start(decoder.Request()), 0);
+        EXPECT_EQ(sizes(), std::vector<u32>{words[0]});
+        EXPECT_EQ(addresses(), std::vector<u32>{words[1]});
+        ASSERT_EQ(decoder.Collect(), coded.picture);
+        ASSERT_EQ(decoder.Feed(coded.Stream()), 0);
+    }
+}
+
+// The VPU library's own commands bound the indexes they are given, and replace a side buffer rather than add one.
+TEST_F(Decoder, GiveCommandsKeepToTheirFrames) {
+    DecoderChannel decoder(rig, {});
+    ASSERT_EQ(decoder.Open(coded), 0);
+    vcodec::VpuCodecInstance* instance = decoder.handle->pHandle;
+    for (const s32 index : {-1, 31}) {
+        vcodec::VpuDecOutputInfo saved{.indexFrameDisplay = index};
+        EXPECT_EQ(VPU_GiveCmdDec(instance, vcodec::DEC_GET_SAVED_OUTPUT, &saved), vcodec::RETCODE_INVALID_PARAM);
+    }
+    u32 index = 62;
+    EXPECT_EQ(VPU_GiveCmdDec(instance, vcodec::DEC_ALLOC_LUMA_TABLE, &index), vcodec::RETCODE_INVALID_PARAM);
+    index = 40;
+    const size_t buffers = board.heap.BuffersOut();
+    for (u32 round = 0; round < 2; ++round) {
+        EXPECT_EQ(VPU_GiveCmdDec(instance, vcodec::DEC_ALLOC_MOTION_VECTORS, &index), vcodec::RETCODE_SUCCESS);
+        EXPECT_EQ(board.heap.BuffersOut(), buffers + 1);
+    }
+    EXPECT_EQ(VPU_GiveCmdDec(instance, vcodec::DEC_FREE_MOTION_VECTORS, &index), vcodec::RETCODE_SUCCESS);
 }
 
 TEST_F(Decoder, WarningsAndErrorsComeInTheRecord) {

@@ -123,9 +123,9 @@ TEST_P(Encoder, RateControlAndProfileReachTheFirmwareBeforeAndDuringTheStream) {
     frame.qp = 45;
     EXPECT_EQ(channel.Encode(frame).value().header.qp, 40u);
 
-    ASSERT_EQ(
-        channel.Set(channel.Id(E_VEMO_KFE_RC, E_VEMO_KHE_RC), VencRcParam{.mode = 5, .fixedQp = {9, 25, 1, 20, 27}}, 2),
-        0);
+    ASSERT_EQ(channel.Set(channel.Id(E_VEMO_KFE_RC, E_VEMO_KHE_RC),
+                          VencRcParam{.mode = GetParam() ? 10u : 5u, .fixedQp = {9, 25, 1, 20, 27}}, 2),
+              0);
     EXPECT_EQ(Encode().header.qp, 20u);
     header = Encode().header;
     EXPECT_EQ(std::tie(header.rateControl, header.qp), std::make_tuple(0u, 27u));
@@ -143,6 +143,10 @@ TEST_P(Encoder, ValuesThatWouldWrapOrDivideByZeroAreRefused) {
         channel.Set(channel.Id(E_VEMO_KFE_REFERENCE, E_VEMO_KHE_REFERENCE), VencReferenceParam{.period = 0xFFFFFFFF}),
         channel.Set(channel.Id(E_VEMO_KFE_MULTI_SLICE, E_VEMO_KHE_MULTI_SLICE), VencMultiSliceParam{{}, 1, 2}, 1),
         SetRoi({.rectangle = {0, 1, 0, 0, {0xFFFFFFE0, 0, 64, 32}}}),
+        // The other standard's constant bit rate.
+        channel.Set(channel.Id(E_VEMO_KFE_RC, E_VEMO_KHE_RC),
+                    VencRcParam{.mode = GetParam() ? 1u : 6u, .rate = {30, 0, 30, 1, 1'000'000}}, 2),
+        channel.SetRate(VEMO_VENC_RC_H264_FIXED_QP + 1, {30, 0, 30, 1, 1'000'000}),
     };
     EXPECT_THAT(results, testing::Each(VEMO_CODEC_ERR_ILLEGAL_PARAM));
     EXPECT_EQ(VEMO_KFE_SetParam(channel.handle, E_VEMO_KFE_RC, nullptr), VEMO_CODEC_ERR_NULL_PTR);
@@ -155,13 +159,71 @@ TEST_P(Encoder, ValuesThatWouldWrapOrDivideByZeroAreRefused) {
     EXPECT_EQ(coded.header.bitRate, 2'000'000u);
 }
 
+// Reads one user-data-unregistered SEI unit of a byte stream as a decoder would, after the NAL unit syntax of both
+// standards: a start code, the NAL unit header, and a payload in which no three bytes read as a start code and an 0x03
+// after two zeros, which is taken out, comes only before a byte of 3 or less. Answers the data, or nothing for a
+// malformed unit.
+std::optional<Bytes> ReadUserDataSei(const Bytes& stream, bool h265) {
+    constexpr u8 kStartCode[] = {0, 0, 0, 1};
+    if (stream.size() < 4 + 2u || !std::equal(std::begin(kStartCode), std::end(kStartCode), stream.begin())) {
+        return std::nullopt;
+    }
+    size_t at = 4;
+    if (h265) {
+        // forbidden_zero_bit, nal_unit_type (39, a prefix SEI), nuh_layer_id, nuh_temporal_id_plus1
+        const u32 header = stream[at] << 8 | stream[at + 1];
+        at += 2;
+        if (header >> 15 != 0 || (header >> 9 & 0x3F) != 39 || (header >> 3 & 0x3F) != 0 || (header & 7) == 0) {
+            return std::nullopt;
+        }
+    } else {
+        // forbidden_zero_bit, nal_ref_idc (0 for an SEI), nal_unit_type (6)
+        if (stream[at++] != 6) {
+            return std::nullopt;
+        }
+    }
+    Bytes rbsp;
+    u32 zeros = 0;
+    for (; at < stream.size(); ++at) {
+        const u8 byte = stream[at];
+        if (zeros == 2 && byte <= 2) {
+            return std::nullopt;  // a start code: the unit would end here
+        }
+        if (zeros == 2 && byte == 3) {
+            if (at + 1 < stream.size() && stream[at + 1] > 3) {
+                return std::nullopt;  // an emulation prevention byte that prevents nothing
+            }
+            zeros = 0;
+            continue;
+        }
+        rbsp.push_back(byte);
+        zeros = byte == 0 ? zeros + 1 : 0;
+    }
+    // sei_message(): payloadType and payloadSize, each a run of 0xFF bytes that adds 255 and a last byte.
+    size_t read = 0;
+    const auto number = [&]() -> std::optional<u32> {
+        u32 value = 0;
+        while (read < rbsp.size() && rbsp[read] == 0xFF) {
+            value += rbsp[read++];
+        }
+        return read < rbsp.size() ? std::optional(value + rbsp[read++]) : std::nullopt;
+    };
+    constexpr u32 kUserDataUnregistered = 5;
+    constexpr u32 kUuidBytes = 16;
+    constexpr u8 kRbspStopBit = 0x80;  // rbsp_trailing_bits() when the message ends on a byte
+    const std::optional<u32> type = number();
+    const std::optional<u32> size = number();
+    if (type != kUserDataUnregistered || !size || *size < kUuidBytes || rbsp.size() != read + *size + 1 ||
+        rbsp.back() != kRbspStopBit ||
+        !std::all_of(&rbsp[read], &rbsp[read + kUuidBytes], [](u8 byte) { return byte == 0xAA; })) {
+        return std::nullopt;
+    }
+    return Bytes(rbsp.begin() + read + kUuidBytes, rbsp.end() - 1);
+}
+
 TEST_P(Encoder, UserDataGoesOutOnceAsAnSeiUnit) {
     StartStream();
     const Bytes data(239, 0x42);
-    Bytes unit = GetParam() ? Bytes{0, 0, 0, 1, 0x4E, 0x01, 5, 0xFF, 0} : Bytes{0, 0, 0, 1, 0x06, 5, 0xFF, 0};
-    unit.insert(unit.end(), 16, 0xAA);
-    unit.insert(unit.end(), data.begin(), data.end());
-    unit.push_back(0x80);
 
     // Given while a picture runs, it belongs to the next one.
     VencInputFrame frame = channel.Frame(picture);
@@ -169,8 +231,23 @@ TEST_P(Encoder, UserDataGoesOutOnceAsAnSeiUnit) {
     ASSERT_EQ(SetUserData(data), 0);
     EXPECT_EQ(SetUserData(data), VEMO_CODEC_ERR_ILLEGAL_PARAM);
     EXPECT_EQ(channel.Collect().value().userData, Bytes());
-    EXPECT_EQ(Encode().userData, unit);
+    const Bytes unit = Encode().userData;
+    EXPECT_EQ(ReadUserDataSei(unit, GetParam()), data);
+    EXPECT_EQ(unit.size(), (GetParam() ? 6 : 5) + 3u + 16 + 239 + 1);
     EXPECT_EQ(Encode().userData, Bytes());
+}
+
+TEST_P(Encoder, UserDataThatLooksLikeAStartCodeIsEscaped) {
+    StartStream();
+    const Bytes cases[] = {
+        {0, 0, 0, 0, 0}, {0, 0, 1, 7, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0, 0xFF}, {9, 0, 0}, Bytes(1024, 0),
+        Bytes(10, 0x11),
+    };
+    for (const Bytes& data : cases) {
+        SCOPED_TRACE(data.size());
+        ASSERT_EQ(SetUserData(data), 0);
+        EXPECT_EQ(ReadUserDataSei(Encode().userData, GetParam()), data);
+    }
 }
 
 // The messages go to the firmware in the channel's common buffer, which a new stream gets afresh.
@@ -243,6 +320,16 @@ TEST_P(Encoder, RectanglesAndTheBackgroundRateFillTheMap) {
     EXPECT_EQ(Encode().header.mapAverage, 0u);
 }
 
+// No call enables the encoder's report buffer; the on-chip memory of the picture is not one.
+TEST_P(Encoder, NoReportBufferIsNamedToThePicture) {
+    StartStream();
+    const auto sizes = rig.Watch(0x1A0);
+    const auto addresses = rig.Watch(0x1A4);
+    EXPECT_EQ(Encode().picture, picture);
+    EXPECT_EQ(sizes(), std::vector<u32>{0});
+    EXPECT_EQ(addresses(), std::vector<u32>{0});
+}
+
 TEST_P(Encoder, PiecesFromAFullBufferJoinAndHighAddressesStayUnsigned) {
     StartStream();
     EXPECT_EQ(channel.Encode(channel.Frame(picture, 16'000)).value().picture, picture);
@@ -279,6 +366,35 @@ TEST_P(Encoder, ARefusedStartUsesNothingUp) {
     EXPECT_EQ(channel.Collect().value().header.idr, 1u);
 }
 
+// Of the reasons that are pending together, the most urgent is handled and acknowledged alone.
+TEST_P(Encoder, TheMostUrgentReasonIsHandledFirst) {
+    StartStream();
+    const std::tuple<u32, u32, u32> cases[] = {
+        {0x8100, VEMO_CODEC_IRQ_BITSTREAM, 0x8000},
+        {0x1100, VEMO_CODEC_IRQ_INSTANCE_ERROR, 0x1000},
+        {0x0900, VEMO_CODEC_IRQ_ENCODER_VLC, 0x800},
+    };
+    sim::RegisterFile& registers = board.chip.registers;
+    // The firmware takes back what was left, so that only the first reason is seen.
+    registers.OnWrite(CodecRig::VpuRegister(0x034), [&](const sim::RegisterWrite&) {
+        registers.Poke(CodecRig::VpuRegister(0x04C), 0);
+        registers.Poke(CodecRig::VpuRegister(0x044), 0);
+    });
+    for (const auto& [reasons, event, acknowledged] : cases) {
+        for (const u32 list : {0x1E4, 0x1E8, 0x1F0}) {
+            registers.Poke(CodecRig::VpuRegister(list), 1);
+        }
+        registers.Poke(CodecRig::VpuRegister(0x04C), reasons);
+        registers.Poke(CodecRig::VpuRegister(0x044), 1);
+        const auto cleared = rig.Watch(0x034);
+        CodecIrqStatus status{};
+        VEMO_KFE_GetEngStatus(rig.encoder, &status);
+        EXPECT_EQ(status.event, event) << reasons;
+        EXPECT_EQ(status.channel, channel.handle) << reasons;
+        EXPECT_EQ(cleared(), std::vector<u32>{acknowledged}) << reasons;
+    }
+}
+
 TEST_P(Encoder, BuffersAreSizedForThePicture) {
     ASSERT_EQ(channel.Prepare(1920, 1080) | channel.Set(E_VEMO_VENC_INPLACE, CodecFlagParam{}), 0);
     for (const u32 demanded : {6, 0}) {
@@ -309,6 +425,7 @@ TEST(MapSum, EqualsThePlainSumAtEveryLengthAndAlignment) {
                       std::accumulate(first, first + length, 0u, [](u32 total, u8 qp) { return total + qp % 64; }));
         }
     }
+    EXPECT_EQ(VEMO_NEON_VENC_ACCMAP(map.data(), 1, nullptr), VEMO_CODEC_ERR_NULL_PTR);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "vcodec/drv/debug/diagnostics.h"
 #include "vcodec/drv/enc/channel.h"
 #include "vcodec/fixed_math.h"
+#include "vcodec/hal/dma_memory.h"
 #include "vcodec/hal/geometry.h"
 
 namespace vemo::vcodec {
@@ -79,6 +80,20 @@ TEST_F(Library, LineBuffersFillTheOnChipMemoryInOrder) {
     EXPECT_EQ(std::tie(info.useLfRowEnable, info.useBitEnable), std::make_tuple(1u, 0u));
     info.useBitEnable = 1;
     EXPECT_FALSE(ConfigSecAXI(kCore, CodecMode::H265Decoder, info, 7680, 1, Placement::Requested));
+}
+
+// The device layer's copies stay inside their buffer, and a side without an allocator has no memory to give.
+TEST_F(Library, CodecMemoryIsReachedOnlyWithinItsBuffers) {
+    VpuBuffer buffer{.size = 16};
+    ASSERT_EQ(codec3_allocate_dma_memory(nullptr, kCore, buffer, "test", CodecType::Encoder, Mapping::Kernel), 0);
+    std::array<u8, 17> bytes{};
+    EXPECT_EQ(codec3_write_memory(kCore, buffer, std::span(bytes).first(16), 0), 16);
+    EXPECT_EQ(codec3_write_memory(kCore, buffer, bytes, 0), -1);
+    EXPECT_EQ(codec3_read_memory(kCore, buffer, bytes, 0), -1);
+    codec3_free_dma_memory(nullptr, kCore, buffer, CodecType::Encoder);
+
+    VpuBuffer other{.size = 4096};
+    EXPECT_EQ(codec3_allocate_dma_memory(nullptr, kCore, other, "test", CodecType::Decoder, Mapping::None), -1);
 }
 
 TEST_F(Library, TheOpenCheckNamesWhatIsWrong) {

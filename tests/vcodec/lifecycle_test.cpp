@@ -203,6 +203,19 @@ TEST(Recovery, AStuckPictureKeepsItsBuffersUntilTheFirmwareIsReloaded) {
     DecodeWithRetries(rig);
 }
 
+// A device that starts begins without a recovery in progress, whatever the other device left.
+TEST(Recovery, ANewDeviceStartsWithoutARecoveryInProgress) {
+    Board board;
+    CodecRig rig(board);
+    ASSERT_EQ(rig.CreateEncoder(), 0);
+    EXPECT_EQ(rig.AskEncoder(E_VEMO_VENC_PRE_RESET), VEMO_CODEC_RECOVERY_DONE);
+    EXPECT_EQ(ReadNode("/proc/khe/fw_info"), "") << "no device has firmware now";
+    ASSERT_EQ(rig.CreateDecoder(), 0);
+    board.TakeLog();
+    rig.AskDecoder(E_VEMO_VDEC_RECOVER);
+    EXPECT_TRUE(board.Logged("vdec recover flag 0, Dev reset 0"));
+}
+
 std::vector<std::pair<char, u32>> gEvents;
 
 template <char kSide>

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -154,6 +155,25 @@ public:
 
     u8* At(u64 address, u32 size = 1) { return board.chip.memory.Dma(address, size, "the test").data(); }
 
+    static u32 VpuRegister(u32 offset) {
+        constexpr u32 kVpuWindow = 0x1F345200;
+        return sim::RegisterAtPhysical(kVpuWindow + offset);
+    }
+
+    // The values the host wrote to a VPU register from now on.
+    std::function<std::vector<u32>()> Watch(u32 offset) {
+        const u32 address = VpuRegister(offset);
+        std::vector<sim::RegisterWrite>& writes = board.chip.registers.Trace(address, address);
+        writes.clear();
+        return [&writes] {
+            std::vector<u32> values;
+            for (const sim::RegisterWrite& write : writes) {
+                values.push_back(write.value);
+            }
+            return values;
+        };
+    }
+
     static CodecSramArea Sram() { return {{.address = 0x26800, .size = 0x1D000}, VEMO_CODEC_IMI_PER_PICTURE}; }
 
     Board& board;
@@ -162,6 +182,7 @@ public:
     VdecDevice* decoder = nullptr;
     std::map<const void*, std::deque<CodecIrqStatus>> interrupts;
     std::map<std::string, u32> allocatedSizes;  // by name, of the latest
+    std::string refusedName;                    // the allocator refuses a buffer of this name
     s32 heapBytes = 0;
     bool protectionOn = false;
 
@@ -169,7 +190,8 @@ private:
     static CodecMemAllocatorCallbacks Allocator() {
         constexpr u32 kMostBytes = 64 << 20;
         return {[](void*, const char*, const char* name, u32 size, u64* address) -> s32 {
-                    const auto bus = size <= kMostBytes ? _the->board.heap.Allocate(size) : std::nullopt;
+                    const bool refused = size > kMostBytes || _the->refusedName == name;
+                    const auto bus = refused ? std::nullopt : _the->board.heap.Allocate(size);
                     _the->allocatedSizes[name] = size;
                     *address = Raw(bus.value_or(BusAddr{}));
                     return bus ? 0 : -1;

@@ -192,6 +192,7 @@ s32 AddDeviceUser(CodecDevice& device) {
         ++device.i_users;
         return VEMO_CODEC_OK;
     }
+    Device().recovering = false;
     if (!IsComplete(device.side, AllocatorOf(device.side))) {
         return VEMO_CODEC_ERR_NULL_PTR;
     }

@@ -56,18 +56,21 @@ void ReturnProtectedChannel() {
     --attributes.protectedBuffers;
 }
 
+// Log readers know the failures by the name of the call that the caller made.
+constexpr const char* kAllocating = "_codec3_allocate_KMA_alloc";
+
 bool AllocateAndMap(const CodecMemAllocatorCallbacks& allocator, void* owner, VpuBuffer& buffer, const char* heapName,
                     const char* name, Mapping mapping) {
     u64 address = 0;
     if (allocator.alloc(owner, heapName, name, buffer.size, &address) != 0) {
-        VEN_ERROR(kLog, "alloc cma fail %s %d Name:%s size:0x%x", __func__, __LINE__, name, buffer.size);
+        VEN_ERROR(kLog, "alloc cma fail %s %d Name:%s size:0x%x", kAllocating, __LINE__, name, buffer.size);
         return false;
     }
     if (mapping == Mapping::Kernel) {
         buffer.virt_addr = static_cast<u8*>(allocator.map(address, buffer.size, false));
         if (buffer.virt_addr == nullptr) {
             allocator.free(owner, address);
-            VEN_ERROR(kLog, "cma map fail %s %d Name:%s size:0x%x", __func__, __LINE__, name, buffer.size);
+            VEN_ERROR(kLog, "cma map fail %s %d Name:%s size:0x%x", kAllocating, __LINE__, name, buffer.size);
             return false;
         }
         _codec3_memset(buffer.virt_addr, buffer.size);
@@ -82,7 +85,8 @@ const VpuBuffer* AllocateCommonBlock(CommonMemory& memory) {
                                 CodecType::Common)) {
         return &memory.vpu_protected_common_memory;
     }
-    VEN_INFO(kLog, "%s:%d _codec3_allocate_MiuProtectKMA_alloc return erorr.", __func__, __LINE__);
+    VEN_INFO(kLog, "%s:%d _codec3_allocate_MiuProtectKMA_alloc return erorr.", "codec3_allocate_common_memory",
+             __LINE__);
     if (AllocateBuffer(nullptr, memory.vpu_common_memory, kCommonMemoryBytes, kName, CodecType::Common,
                        Mapping::Kernel)) {
         return &memory.vpu_common_memory;

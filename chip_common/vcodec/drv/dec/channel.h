@@ -1,6 +1,8 @@
 // A decoder channel, and the operations on it that the wrapper's files share.
 #pragma once
 
+#include <optional>
+
 #include "vcodec/drv/codec_device.h"
 #include "vcodec/drv/vpu/vpu_api.h"
 
@@ -86,8 +88,8 @@ u32 _WarnDrv2Api(u32 warnings, Standard standard);
 s32 CheckDecOutputParam(DecChannel& channel, const VdecPictureParam& request);
 void UseAllSram(DecChannel& channel);
 
-// Collects and drops a finished picture, and frees its VLC buffer.
-void DiscardPicture(DecChannel& channel);
+// Collects and drops a finished picture, and frees its VLC buffer. Answers that buffer's address, when there was one.
+std::optional<BusAddr> DiscardPicture(DecChannel& channel);
 
 // Declares new data after checking the room, with a trace of its first bytes. 0, or 1 for a failure.
 s32 _UpdateEsbuffer(DecChannel& channel, u32 size);

@@ -69,7 +69,18 @@ FrameLayout LinearLayout(DecChannel& channel) {
             .endian = kEndianNoSwap};
 }
 
+// Its failures are told by the places that log readers match on.
+struct AllocationPlaces {
+    u32 allocation;
+    u32 completion;
+};
+constexpr AllocationPlaces kCompressedPlaces{883, 897};
+constexpr AllocationPlaces kLinearPlaces{943, 963};
+constexpr const char* kAllocator = "AllocateDecFrameBuffer";
+
 bool AllocateSet(DecChannel& channel, const FrameLayout& layout, u32 first, u32 count) {
+    const bool compressed = IsCompressed(layout.mapType);
+    const AllocationPlaces& places = compressed ? kCompressedPlaces : kLinearPlaces;
     const u32 bytes = AlignUp(VPU_GetFrameBufSize(kCore, layout), kPageBytes);
     if (bytes == 0 || static_cast<s32>(layout.stride) <= 0) {
         VEN_ERROR(kLog, "AllocateDecFrameBuffer failed! Invalid parameters: framebufStride = %d, framebufSize = %d",
@@ -77,11 +88,11 @@ bool AllocateSet(DecChannel& channel, const FrameLayout& layout, u32 first, u32 
         return false;
     }
     for (u32 index = first; index < first + count; ++index) {
-        const BufferName name = IsCompressed(layout.mapType) ? BufferName("vde_rec", index, channel.u8CtxId)
-                                                             : BufferName("vde_disp", index);
+        const BufferName name =
+            compressed ? BufferName("vde_rec", index, channel.u8CtxId) : BufferName("vde_disp", index);
         VpuBuffer& memory = channel.frameMemory[index];
         if (!AllocateBuffer(&channel, memory, bytes, name, CodecType::Decoder)) {
-            VEN_ERROR(kLog, "%s:%d fail to allocate frame buffer", __func__, __LINE__);
+            VEN_ERROR(kLog, "%s:%d fail to allocate frame buffer", kAllocator, places.allocation);
             return false;
         }
         channel.frames[index] = {.bufY = memory.phys_addr,
@@ -93,7 +104,13 @@ bool AllocateSet(DecChannel& channel, const FrameLayout& layout, u32 first, u32 
     }
     const auto set = std::span(channel.frames).subspan(first, count);
     if (const RetCode result = VPU_DecAllocateFrameBuffer(channel.pHandle, layout, FrameSet::Decoding, set)) {
-        VEN_ERROR(kLog, "%s:%d failed to VPU_DecAllocateFrameBuffer(), ret(%d)", __func__, __LINE__, result);
+        if (compressed) {
+            VEN_ERROR(kLog, "%s:%d failed to VPU_DecAllocateFrameBuffer(), ret(%d)", kAllocator, places.completion,
+                      result);
+        } else {
+            VEN_ERROR(kLog, "%s:%d failed to VPU_DecAllocateFrameBuffer() ret:%d", kAllocator, places.completion,
+                      result);
+        }
         return false;
     }
     return true;

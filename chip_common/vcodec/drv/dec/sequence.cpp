@@ -153,7 +153,12 @@ s32 VEMO_VDEC_SeqInit(VdecInstance* channel, VdecSeqInfo* info) {
     if (info != nullptr) {
         info->error = 0;
     }
-    if (!IsChannel(channel, __func__) || info == nullptr) {
+    if (channel == nullptr || info == nullptr) {
+        return VEMO_CODEC_ERR_NULL_PTR;
+    }
+    if (channel->pHandle == nullptr) {
+        VEN_ERROR(kLog, "chn=%d In %s parameter mctx is null! pCtx=%p, err = %x", channel->u8CtxId, __func__, channel,
+                  VEMO_CODEC_ERR_NULL_PTR);
         return VEMO_CODEC_ERR_NULL_PTR;
     }
     if (channel->state != DecState::Streaming) {
@@ -207,7 +212,12 @@ s32 VEMO_VDEC_CompletSeqInit(VdecInstance* channel, VdecSeqInfo* info) {
 }
 
 s32 VEMO_VDEC_SeqChange(VdecInstance* channel, VdecSeqInfo* info) {
-    if (!IsChannel(channel, __func__) || info == nullptr) {
+    if (channel == nullptr || info == nullptr) {
+        return VEMO_CODEC_ERR_NULL_PTR;
+    }
+    if (channel->pHandle == nullptr) {
+        VEN_ERROR(kLog, "In %s chn=%d parameter mctx is null! pCtx=%p, err = %x", __func__, channel->u8CtxId, channel,
+                  VEMO_CODEC_ERR_NULL_PTR);
         return VEMO_CODEC_ERR_NULL_PTR;
     }
     if (channel->state != DecState::SequenceChanged) {
@@ -253,7 +263,12 @@ s32 VEMO_VDEC_UpdateSeqChange(VdecInstance* channel, const VdecPictureParam* dec
 }
 
 s32 VEMO_VDEC_SeqDeinit(VdecInstance* channel) {
-    if (!IsChannel(channel, __func__)) {
+    if (channel == nullptr) {
+        return VEMO_CODEC_ERR_NULL_PTR;
+    }
+    if (channel->pHandle == nullptr) {
+        VEN_ERROR(kLog, "%s chn=%d parameter mctx is null! pCtx=%p, err = %x", __func__, channel->u8CtxId, channel,
+                  VEMO_CODEC_ERR_NULL_PTR);
         return VEMO_CODEC_ERR_NULL_PTR;
     }
     if (channel->state != DecState::Stopped) {

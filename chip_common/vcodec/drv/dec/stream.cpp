@@ -89,7 +89,9 @@ bool CloseInstance(DecChannel& channel) {
     return Retry(kCloseTries, closed, [&] {
         CamOsMsSleep(kClosePauseMs);
         VEN_INFO(kLog, "VPU_DecClose() : CLEAR REMAIN INTERRUPT");
-        DiscardPicture(channel);
+        if (const std::optional<BusAddr> freed = DiscardPicture(channel)) {
+            VEN_INFO(kLog, "%s. THE VLC BUFFER MARKED AS FREE %p", "VEMO_VDEC_StreamOff", AsPointer(*freed));
+        }
     });
 }
 
@@ -130,12 +132,13 @@ s32 ResultOf(RetCode result, const char* operation) {
 
 }  // namespace
 
-void DiscardPicture(DecChannel& channel) {
+std::optional<BusAddr> DiscardPicture(DecChannel& channel) {
     VpuDecOutputInfo output{};
-    if (VPU_DecGetOutputInfo(channel.pHandle, &output) == RETCODE_SUCCESS) {
-        FreeVlcBuffer(FindVlcBuffer(output.vlcAddress, channel.u8CtxId));
-        VEN_INFO(kLog, "%s. THE VLC BUFFER MARKED AS FREE %p", __func__, AsPointer(output.vlcAddress));
+    if (VPU_DecGetOutputInfo(channel.pHandle, &output) != RETCODE_SUCCESS) {
+        return std::nullopt;
     }
+    FreeVlcBuffer(FindVlcBuffer(output.vlcAddress, channel.u8CtxId));
+    return output.vlcAddress;
 }
 
 s32 _UpdateEsbuffer(DecChannel& channel, u32 size) {

@@ -16,7 +16,7 @@ constexpr u32 kDefaultTick = 1001;
 constexpr u32 kLengthBits = 0x1F;
 constexpr u32 kDefaultLength = 23;
 
-// With room for the emulation prevention that the firmware may add.
+// With room for the emulation prevention bytes.
 constexpr u32 UserDataRoom(u32 length) {
     return AlignDown(length, 2) + length / 2 + 32;
 }
@@ -163,21 +163,60 @@ s32 GetSei(const Record& record, Param& param) {
     return VEMO_CODEC_OK;
 }
 
-// Adds no emulation prevention: the firmware or the caller does, and twice would corrupt the data. Answers the length.
+// Writes a byte of the unit's payload, with the 0x03 that keeps three bytes from reading as a start code.
+struct EscapedWriter {
+    void Put(u8 byte) {
+        constexpr u8 kEmulationPrevention = 0x03;
+        if (zeros == 2 && byte <= kEmulationPrevention) {
+            *at++ = kEmulationPrevention;
+            zeros = 0;
+        }
+        *at++ = byte;
+        zeros = byte == 0 ? zeros + 1 : 0;
+    }
+    void Put(std::span<const u8> bytes) {
+        for (const u8 byte : bytes) {
+            Put(byte);
+        }
+    }
+
+    u8* at;
+    u32 zeros = 0;
+};
+
+// The payload size counts the bytes before escaping. Answers the length of the unit.
 u32 _VenGenSeiNalu(std::span<const u8> data, u32 index, std::span<const u8> nalHeader, u8* out) {
-    constexpr u32 kSizeEscape = 0xFF;
+    constexpr u8 kSizeEscape = 0xFF;
     const u32 payloadBytes = kUuidBytes + data.size();
 
-    u8* at = std::ranges::copy(kStartCode, out).out;
-    at = std::ranges::copy(nalHeader, at).out;
-    *at++ = kUnregisteredUserData;
-    at = std::fill_n(at, payloadBytes / kSizeEscape, kSizeEscape);
-    *at++ = static_cast<u8>(payloadBytes % kSizeEscape);
-    at = std::fill_n(at, kUuidBytes, kUuidFill[index]);
-    at = std::ranges::copy(data, at).out;
-    *at++ = kTrailingBits;
-    return static_cast<u32>(at - out);
+    u8* const payload = std::ranges::copy(nalHeader, std::ranges::copy(kStartCode, out).out).out;
+    EscapedWriter writer{payload};
+    writer.Put(kUnregisteredUserData);
+    for (u32 left = payloadBytes; left >= kSizeEscape; left -= kSizeEscape) {
+        writer.Put(kSizeEscape);
+    }
+    writer.Put(static_cast<u8>(payloadBytes % kSizeEscape));
+    for (u32 count = 0; count < kUuidBytes; ++count) {
+        writer.Put(kUuidFill[index]);
+    }
+    writer.Put(data);
+    writer.Put(kTrailingBits);
+    return static_cast<u32>(writer.at - out);
 }
+
+// The largest unit: data of zeros only, escaped after every second byte.
+constexpr bool RoomCoversEscaping() {
+    for (u32 length = 1; length <= kMaxUserData; ++length) {
+        const u32 sizeBytes = (kUuidBytes + length) / 0xFF + 1;
+        const u32 most = sizeof kStartCode + sizeof kH265PrefixSeiHeader + 1 + sizeBytes + kUuidBytes + length +
+                         (length - 1) / 2 + 1;
+        if (most > UserDataRoom(length)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(RoomCoversEscaping());
 
 bool _PutUserData(CommonBuffer& common, std::span<const u8> data, std::span<const u8> nalHeader) {
     if (common.userData.size < common.userDataBytes + UserDataRoom(data.size())) {

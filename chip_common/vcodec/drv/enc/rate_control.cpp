@@ -181,10 +181,12 @@ s32 SetFixedQp(EncChannel& channel, const VencRcFixedQp& request) {
 }  // namespace
 
 s32 SetRateControl(EncChannel& channel, VencRcParam& param) {
-    if (param.mode < VEMO_VENC_RC_H264_CBR || param.mode > VEMO_VENC_RC_H265_FIXED_QP) {
+    // Each standard has codes of its own.
+    const u32 first = channel.IsH264() ? VEMO_VENC_RC_H264_CBR : VEMO_VENC_RC_H265_CBR;
+    if (param.mode < first || param.mode - first >= std::size(kModes)) {
         return VEMO_CODEC_ERR_ILLEGAL_PARAM;
     }
-    const RcMode mode = kModes[(param.mode - VEMO_VENC_RC_H264_CBR) % std::size(kModes)];
+    const RcMode mode = kModes[param.mode - first];
     return mode == RcMode::ConstantQp ? SetFixedQp(channel, param.fixedQp) : SetBitRateMode(channel, mode, param.rate);
 }
 

@@ -61,9 +61,9 @@ void StoreQpLimit(EncChannel& channel, u32& limit, u32 qp) {
     channel.Change(limit, uClip3(kMinQp, kMaxQp, qp), kChangeQpLimits);
 }
 
-// The fields that the requests of all three modes have.
+// The fields that the requests of all three modes have. Answers whether the gradient level changed.
 template <typename Request>
-void StoreCommonTuning(EncChannel& channel, const char* name, const Request& request) {
+bool StoreCommonTuning(EncChannel& channel, const char* name, const Request& request) {
     if (request.u32MaxISize > kMaxPictureBytes || request.u32MaxPSize > kMaxPictureBytes) {
         VEN_WARN(kLog,
                  "%s invalid Max I/P frame size set. u32MaxISize = %d. u32MaxPSize=%d. max frame size range =[%d %d]",
@@ -79,9 +79,7 @@ void StoreCommonTuning(EncChannel& channel, const char* name, const Request& req
     channel.Change(config.ipQpDelta, static_cast<s8>(request.s32IPQPDelta), kChangeRcDetail);
     StoreQpLimit(channel, config.minQpI, request.u32MinIQp);
     StoreQpLimit(channel, config.maxQpI, request.u32MaxIQp);
-    if (TakeTunable(channel, name, kGradientLevel, kChangeRcDetail)) {
-        VEN_DEBUG(kLog, "%s,%d GradientLevel=%d.", __func__, __LINE__, config.gradientLevel);
-    }
+    return TakeTunable(channel, name, kGradientLevel, kChangeRcDetail);
 }
 
 template <typename Request>
@@ -104,7 +102,9 @@ s32 TuneCbr(EncChannel& channel, const VencRcAdvancedCbr& request) {
         VEN_WARN(kLog, "Cbr invalid QP set. u32MaxQp=%d u32MinQp=%d. u32MaxIQp=%d. u32MinIQp=%d. QP range=[%d %d]",
                  request.u32MaxQp, request.u32MinQp, request.u32MaxIQp, request.u32MinIQp, kMinQp, kMaxQp);
     }
-    StoreCommonTuning(channel, "Cbr", request);
+    if (StoreCommonTuning(channel, "Cbr", request)) {
+        VEN_DEBUG(kLog, "GradientLevel=%d.", config.gradientLevel);
+    }
     StoreQpLimit(channel, config.minQpP, request.u32MinQp);
     StoreQpLimit(channel, config.maxQpP, request.u32MaxQp);
     StoreQpLimit(channel, config.minQpB, request.u32MinQp);
@@ -162,7 +162,9 @@ s32 TuneVbr(EncChannel& channel, const VencRcAdvancedVbr& request, bool adaptive
                  request.u32MinIQp, kMinQp, kMaxQp);
     }
     VpuEncOpenParam& config = *channel.config;
-    StoreCommonTuning(channel, name, request);
+    if (StoreCommonTuning(channel, name, request)) {
+        VEN_DEBUG(kLog, "%s,%d GradientLevel=%d.", __func__, __LINE__, config.gradientLevel);
+    }
     if (channel.Change(config.bitrateChangePosition, request.s32ChangePos, kChangeRcDetail)) {
         channel.RestartGop();
         VEN_DEBUG(kLog, "pstOpenPara->bitRate=%d pstOpenPara->bitrateChangePosition=%d.", config.bitRate,

@@ -115,15 +115,16 @@ RetCode GiveSideBufferCommand(DecInfo& info, GiveCommand command, u32 index) {
 }
 
 RetCode ForgetFrameBuffers(DecInfo& info) {
-    const VpuBuffer postProcessArea = info.frames.postProcessArea;
-    Clear(info.frames);
-    info.frames.postProcessArea = postProcessArea;
+    DecFrameBufferInfo& frames = info.frames;
+    Clear(frames.decodingArea);
+    Clear(frames.linearArea);
+    Clear(frames.lumaTables);
+    Clear(frames.chromaTables);
+    Clear(frames.motionVectors);
     info.frameDisplayFlag = 0;
-    // No picture can be started until a new set is registered, and an unscaled set takes its size from the sequence.
+    // The caller has freed the frame buffers, and the firmware still holds them: no picture may start on them until a
+    // new set is registered.
     info.stride = 0;
-    if (info.scaler.enable == 0) {
-        info.scaler.size = {};
-    }
     return RETCODE_SUCCESS;
 }
 

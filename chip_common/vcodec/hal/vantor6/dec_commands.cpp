@@ -42,7 +42,7 @@ constexpr HostReg kVlcBuffer{0x168};
 constexpr HostReg kCropColumns{0x170};
 constexpr HostReg kCropLines{0x174};
 constexpr HostReg kCompressedOutput{0x178};
-constexpr HostReg kSramWindow{0x17C};
+constexpr HostReg kUserDataReport{0x17C};
 
 constexpr Bits kBitstreamInSram = Bit(0);
 constexpr Bits kScalerInSram = Bit(5);
@@ -217,10 +217,10 @@ void WarnOfPartialSecAxi(const VpuSecAxiInfo& secAxi) {
     }
 }
 
-// A user-data report takes the place of the on-chip memory that is lent for the picture.
-SramWindow PictureWindow(const DecInfo& info) {
+// Without a report both words are 0, for the firmware may write report data wherever they point.
+SramWindow ReportWindow(const DecInfo& info) {
     const UserDataOptions& report = info.userData;
-    return report.reportEnable != 0 ? SramWindow{true, report.address, report.size} : info.sram;
+    return {report.reportEnable != 0, report.address, report.size};
 }
 
 }  // namespace
@@ -333,7 +333,7 @@ RetCode VfwVpuDecode(VpuCodecInstance& instance, const VpuDecParam& param) {
     WriteStreamPosition(info, wholePictures, wholePictures);
     WriteSecAxiUse(info.secAxi);
     WarnOfPartialSecAxi(info.secAxi);
-    WriteSramWindow(picture::kSramWindow, PictureWindow(info));
+    WriteSramWindow(picture::kUserDataReport, ReportWindow(info));
     if (const RetCode written = WriteOutput(info, param); written != RETCODE_SUCCESS) {
         return written;
     }

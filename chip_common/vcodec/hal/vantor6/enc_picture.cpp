@@ -33,7 +33,7 @@ constexpr HostReg kSei{0x178};
 constexpr HostReg kExtraWords[] = {{0x184}, {0x180}, {0x194}, {0x190}};
 constexpr HostReg kUserTag{0x198};
 constexpr HostReg kRateHints{0x19C};
-constexpr HostReg kSramWindow{0x1A0};
+constexpr HostReg kReportBuffer{0x1A0};
 
 // Of kSecAxi.
 constexpr Bits kFirstLineInSram = Bit(9);
@@ -206,7 +206,8 @@ RetCode VfwVpuEncode(VpuCodecInstance& instance, const VpuEncParam& param) {
     }
     WriteOutput(info, param);
     Write(picture::kSecAxi, SecAxiWord(info.secAxi));
-    WriteSramWindow(picture::kSramWindow, info.sram);
+    // No call enables the encoder's report buffer, and the firmware may write report data where these point.
+    WriteSramWindow(picture::kReportBuffer, SramWindow{});
     WriteWeights(config);
     Write(picture::kCodeOption, CodeOptionWord(param.codeOption));
     Write(picture::kOverrides, OverridesWord(param));
