@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <optional>
 #include <random>
 
 #include "audio/drv/channel.h"
@@ -173,18 +174,19 @@ TEST(AudioStream, APauseHoldsTheStreamAndItsWriter) {
 
 TEST(AudioStream, AnUnexpectedInterruptIsReportedAtItsOwnLines) {
     using namespace audio;
+    // No exported call leaves a running channel in the state of an xrun, so two rows set it by hand.
     const struct {
         DmaChannel dma;
-        RuntimeState state;
+        std::optional<RuntimeState> forced;
         const char* lines;
     } cases[] = {
-        {AUD_DMA_READER1, kWatchingForEmpty,
+        {AUD_DMA_READER1, std::nullopt,
          "[130] AO Runtime State 1\n[AUDIO ERROR][131] AO UNKNOWN flags 1, 0, 0\n"
          "[AUDIO ERROR][132] AO UNKNOWN interrupt 1, 1\n[AUDIO ERROR][133] DISABLE"},
         {AUD_DMA_READER1, kUnderrun,
          "[153] AO Runtime State 0\n[AUDIO ERROR][154] AO UNKNOWN flags 1, 0, 0\n"
          "[AUDIO ERROR][155] AO UNKNOWN interrupt 1, 1\n[AUDIO ERROR][156] DISABLE"},
-        {AUD_DMA_WRITER1, kWatchingForFull,
+        {AUD_DMA_WRITER1, std::nullopt,
          "[192] AI Runtime State 2\n[AUDIO ERROR][193] AI UNKNOWN flags 1, 0, 0\n"
          "[AUDIO ERROR][194] AI UNKNOWN interrupt 1, 1\n[AUDIO ERROR][195] DISABLE"},
         {AUD_DMA_WRITER1, kOverrun,
@@ -206,7 +208,9 @@ TEST(AudioStream, AnUnexpectedInterruptIsReportedAtItsOwnLines) {
         }
         // The period has come and the boundary interrupt is on; now the period interrupt comes on too.
         board.Run(8ms);
-        ChannelOf(each.dma).state = each.state;
+        if (each.forced) {
+            ChannelOf(each.dma).state = *each.forced;
+        }
         board.TakeLog();
         board.chip.registers.Write(0x150280, capture ? 1u << 14 : 1u << 13, capture ? 1u << 14 : 1u << 13);
         board.Run(1ms);

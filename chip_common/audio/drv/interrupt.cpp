@@ -22,12 +22,18 @@ void ReportNotRunning(const Channel& channel, Cause cause, const char* handler) 
     CamOsPrintf("[AUDIO ERROR]bBoundary = %d  bBoundaryInt = %d\r\n", cause.flags.boundary, cause.enabled.boundary);
 }
 
-// Log readers tell the cases apart by the numbers that open the four lines, which are fixed.
+// The number that opens the first of the four lines; the others count on from it. Log readers tell the cases apart by
+// these numbers, so they are fixed.
+constexpr int kPlaybackLine = 130;
+constexpr int kUnderrunLine = 153;
+constexpr int kCaptureLine = 192;
+constexpr int kOverrunLine = 216;
+
 int UnexpectedLine(const Channel& channel) {
     if (channel.IsCapture()) {
-        return channel.state == kOverrun ? 216 : 192;
+        return channel.state == kOverrun ? kOverrunLine : kCaptureLine;
     }
-    return channel.state == kUnderrun ? 153 : 130;
+    return channel.state == kUnderrun ? kUnderrunLine : kPlaybackLine;
 }
 
 void ReportUnexpected(const Channel& channel, Cause cause) {
