@@ -317,7 +317,8 @@ TEST_F(Rgn, ProcShowsWhatIsEnabledAndTakesCommands) {
     EXPECT_EQ(WriteNode("/proc/krgn/gop", tooManyWords), 259);
     EXPECT_THAT(board.TakeLog(), testing::AllOf(HasSubstr("Out of Size"), HasSubstr("csc [GopId] [Type] [Coef]")));
     board.system.allocations.FailNth(1);
-    EXPECT_EQ(WriteNode("/proc/krgn/gop", longCsc), 0);
+    EXPECT_EQ(WriteNode("/proc/krgn/gop", longCsc), -CAM_ENOMEM);
+    EXPECT_THAT(board.TakeLog(), IsEmpty());
     for (const char* node : {"/proc/krgn/dbglv", "/proc/krgn/gop"}) {
         EXPECT_EQ(WriteNode(node, std::string(1, '\0')), 1);
         board.system.userCopies.FailNth(1);

@@ -132,12 +132,13 @@ void _RgnPorcGopCsc(const Words<kCscWords>& words) {
     VEMO_RGN_GopSetCscConfig(words.Number(1), &config);
 }
 
-// The text is taken whole, into a buffer of its own size; only words past the 256th are left unread.
+// The text is taken whole, into a buffer of its own size; only words past the 256th are left unread. With no memory for
+// it the write fails, rather than take none of it, which a writer would offer again without end.
 long rgn_gop_store(const CamUserMemory* buffer, size_t size) {
     constexpr size_t kMostWords = 256;
     const Buffer<char> text = size < SIZE_MAX ? Buffer<char>(size + 1) : Buffer<char>();
     if (!text) {
-        return 0;
+        return -CAM_ENOMEM;
     }
     if (CamOsCopyFromUser(text.data(), buffer, size) != 0) {
         return -CAM_EFAULT;
