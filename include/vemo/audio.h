@@ -103,7 +103,10 @@ s32 VEMO_AUDIO_StartPcmOut(u32 device, u32 unused);
 s32 VEMO_AUDIO_StartPcmIn(u32 device, u32 unused);
 s32 VEMO_AUDIO_StopPcmOut(u32 device);
 s32 VEMO_AUDIO_StopPcmIn(u32 device);
-/* Hold a running channel, and let it go on. A paused channel blocks its writer without limit. */
+/*
+ * Hold a running channel, and let it go on. A paused channel blocks its writer without limit; the resume turns the
+ * period interrupt on again, so that a writer that filled the ring meanwhile wakes as it drains.
+ */
 s32 VEMO_AUDIO_PausePcmOut(u32 device);
 s32 VEMO_AUDIO_ResumePcmOut(u32 device);
 

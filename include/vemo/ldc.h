@@ -171,6 +171,7 @@ s32 VEMO_LDC_SetBlkFence(LdcInstance* instance, u32 fence);
 /*
  * Starts the block. With a queue it adds the batch and a wait for the block's end, for the caller to kick off.
  * kLdcFailed when the batch has overflowed or the queue does not take it; drop what is queued then (CmdqAbortBuffer).
+ * kLdcFailed too, with nothing started, while another call is triggering the same instance.
  */
 s32 VEMO_LDC_Trigger(LdcInstance* instance, CmdqInterface* queue);
 

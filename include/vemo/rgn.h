@@ -152,7 +152,10 @@ s32 VEMO_RGN_CoverDisable(u32 cover, u32 window);
 s32 VEMO_RGN_CoverCheckAvailable(u32 cover);
 s32 VEMO_RGN_GopCheckAvailable(u32 point);
 
-/* The area that the GWINs lie in. A UI plane stretches it to the destination's size, and cannot shrink it. */
+/*
+ * The area that the GWINs lie in. A UI plane stretches it to the destination's size. It cannot shrink it: asked to, it
+ * shows the new area at its old scale, and the call gives -1.
+ */
 s32 VEMO_RGN_GopSetBaseWindow(u32 point, const VemoRgnWindow* source, const VemoRgnWindow* destination);
 
 /* One VemoRgnPixelFormat serves all the GWINs of a plane. */
@@ -161,7 +164,10 @@ s32 VEMO_RGN_GopGwinSetPixelFormat(u32 point, u32 gwin, u32 format);
 /* In pixels. The pitch is in bytes, a multiple of 16. */
 s32 VEMO_RGN_GopGwinSetWindow(u32 point, u32 gwin, u32 width, u32 height, u32 pitch, u32 x, u32 y);
 
-/* The bitmap, aligned to 16 bytes, and the 0 to 63 pixels to skip at the start of a line (not on a UI plane). */
+/*
+ * The bitmap, aligned to 16 bytes, and the 0 to 63 pixels to skip at the start of a line (not on a UI plane). The
+ * offset of a GWIN that the plane does not have is ignored, and the call gives 0.
+ */
 s32 VEMO_RGN_GopGwinSetBuffer(u32 point, u32 gwin, BusAddr address);
 s32 VEMO_RGN_GopGwinSetBufferXoffset(u32 point, u32 gwin, u32 offset);
 

@@ -73,6 +73,15 @@ TEST(AudioControls, ReachTheirRegisters) {
          0x5100},
         {[] { return OpenAudioInput(6, {.channels = 4}) - 1; }, 0x150398, 0xFFCE, 0xCF0E},
         {[] { return OpenAudioOutput(4) - 1; }, 0x1502F0, 0xFFFF, 0x8000},
+        // The converter's gain stage takes +3 on both channels while capture runs at 48 kHz.
+        {[] {
+             return OpenAudioInput(0, {.rate = 16000}) && VEMO_AUDIO_ClosePcmIn(0) == 0 && OpenAudioInput(4) ? 0 : -1;
+         },
+         0x150260, 0xFFC0, 0x18C0},
+        {[] {
+             return OpenAudioInput(0) && VEMO_AUDIO_ClosePcmIn(0) == 0 && OpenAudioInput(0, {.rate = 8000}) ? 0 : -1;
+         },
+         0x150260, 0xFFC0, 0},
         {[] {
              return VEMO_AUDIO_DmaSineGenIn(4, {1, 5, 2});
          },

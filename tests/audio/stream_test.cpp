@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <optional>
 #include <random>
 
+#include "audio/drv/channel.h"
 #include "tests/audio/audio_rig.h"
 
 namespace vemo::test {
@@ -164,9 +166,57 @@ TEST(AudioStream, APauseHoldsTheStreamAndItsWriter) {
     EXPECT_EQ(model.Played(kDacChannel).size(), played);
     EXPECT_FALSE(writer.Finished());
 
+    // The writer wakes on the period interrupt that the resume turns on again.
     ASSERT_EQ(VEMO_AUDIO_ResumePcmOut(kDac), 0);
     board.Run(1s);
     EXPECT_EQ(model.Played(kDacChannel), stream);
+}
+
+TEST(AudioStream, AnUnexpectedInterruptIsReportedAtItsOwnLines) {
+    using namespace audio;
+    // No exported call leaves a running channel in the state of an xrun, so two rows set it by hand.
+    const struct {
+        DmaChannel dma;
+        std::optional<RuntimeState> forced;
+        const char* lines;
+    } cases[] = {
+        {AUD_DMA_READER1, std::nullopt,
+         "[130] AO Runtime State 1\n[AUDIO ERROR][131] AO UNKNOWN flags 1, 0, 0\n"
+         "[AUDIO ERROR][132] AO UNKNOWN interrupt 1, 1\n[AUDIO ERROR][133] DISABLE"},
+        {AUD_DMA_READER1, kUnderrun,
+         "[153] AO Runtime State 0\n[AUDIO ERROR][154] AO UNKNOWN flags 1, 0, 0\n"
+         "[AUDIO ERROR][155] AO UNKNOWN interrupt 1, 1\n[AUDIO ERROR][156] DISABLE"},
+        {AUD_DMA_WRITER1, std::nullopt,
+         "[192] AI Runtime State 2\n[AUDIO ERROR][193] AI UNKNOWN flags 1, 0, 0\n"
+         "[AUDIO ERROR][194] AI UNKNOWN interrupt 1, 1\n[AUDIO ERROR][195] DISABLE"},
+        {AUD_DMA_WRITER1, kOverrun,
+         "[216] AI Runtime State 3\n[AUDIO ERROR][217] AI UNKNOWN flags 1, 0, 0\n"
+         "[AUDIO ERROR][218] AI UNKNOWN interrupt 1, 1\n[AUDIO ERROR][219] DISABLE"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.lines);
+        Board board;
+        StartAudio(board);
+        const bool capture = IsWriter(each.dma);
+        if (capture) {
+            ASSERT_TRUE(OpenAudioInput(kMicrophone));
+            ASSERT_EQ(VEMO_AUDIO_StartPcmIn(kMicrophone, 0), 0);
+        } else {
+            ASSERT_TRUE(OpenAudioOutput(kDac));
+            ASSERT_EQ(VEMO_AUDIO_WriteDataOut(kDac, AudioPattern(0, 4096).data(), 4096, kBlock), 4096);
+            ASSERT_EQ(VEMO_AUDIO_StartPcmOut(kDac, 0), 0);
+        }
+        // The period has come and the boundary interrupt is on; now the period interrupt comes on too.
+        board.Run(8ms);
+        if (each.forced) {
+            ChannelOf(each.dma).state = *each.forced;
+        }
+        board.TakeLog();
+        board.chip.registers.Write(0x150280, capture ? 1u << 14 : 1u << 13, capture ? 1u << 14 : 1u << 13);
+        board.Run(1ms);
+        EXPECT_THAT(board.TakeLog(), testing::HasSubstr(each.lines));
+        EXPECT_EQ(board.chip.registers.Peek(0x150280) & (capture ? 0x4800u : 0x2400u), 0u);
+    }
 }
 
 TEST(AudioStream, PartialTransfersLoseAndRepeatNothing) {

@@ -29,6 +29,15 @@ TEST_F(LdcTest, RecordsReachTheirRegisters) {
     }
 }
 
+TEST_F(LdcTest, FbModesGiveTheirLineCounts) {
+    for (const auto& [mode, lines] : {std::pair(3u, 128u), {4u, 256u}, {7u, 128u}}) {
+        frame.fbMode = mode;
+        ASSERT_EQ(VEMO_LDC_SetFrmAttr(instance, &frame, nullptr), kLdcOk);
+        EXPECT_EQ(Register(0x24) & 0x1FFF, lines) << "mode " << mode;
+        EXPECT_EQ(Register(0x02) >> 4 & 7, mode) << "mode " << mode;
+    }
+}
+
 TEST_F(LdcTest, OutputFormats) {
     constexpr u32 kOffsets[] = {0x40, 0x42, 0x44, 0x98, 0x9A, 0xA0};
     const std::pair<u32, std::array<u32, 6>> cases[] = {
@@ -174,7 +183,21 @@ TEST_F(LdcTest, AnIncompleteBatchIsNotSent) {
     EXPECT_EQ(VEMO_LDC_Trigger(instance, &noWait), kLdcFailed);
     queue->CmdqAbortBuffer(queue);
 
-    Submit(instance, queue);
+    // While a trigger waits for room its instance is busy, and a second one starts nothing.
+    static LdcInstance* busy;
+    static s32 secondTrigger;
+    busy = instance;
+    CmdqInterface crowded = *queue.Get();
+    crowded.CheckBufAvailable = [](CmdqInterface*, u32 commands) {
+        secondTrigger = VEMO_LDC_Trigger(busy, nullptr);
+        return commands;
+    };
+    board.TakeLog();
+    Describe(instance, &crowded);
+    EXPECT_EQ(VEMO_LDC_SetBlkFence(instance, 0), kLdcOk);
+    EXPECT_EQ(VEMO_LDC_Trigger(instance, &crowded), kLdcOk);
+    EXPECT_EQ(secondTrigger, kLdcFailed);
+    EXPECT_THAT(board.TakeLog(), HasSubstr("Trigger Fail"));
     ASSERT_TRUE(queue.Flush());
     EXPECT_EQ(model.BlocksStarted(), 1u);
 }

@@ -71,11 +71,13 @@ TEST(Ldc, PresetsChooseTheClock) {
         s32 index;
         u32 running;
         const char* message;
+        u32 shown;
     };
     for (const Case& preset :
-         {Case{0, -1, 432'000'000, "Use Default Clk [432000000]"}, Case{0, 2, 384'000'000, "Use Preset Idx [2]"},
-          Case{86'000'000, 2, 86'000'000, "Use Preset Rate [86000000]"}, Case{5, -1, 0, "Can't find clock index"},
-          Case{0, -2, 0, "Clock idx [-2] over max [7]"}}) {
+         {Case{0, -1, 432'000'000, "Use Default Clk [432000000]", 432'000'000},
+          Case{0, 2, 384'000'000, "Use Preset Idx [2]", 384'000'000},
+          Case{86'000'000, 2, 86'000'000, "Use Preset Rate [86000000]", 86'000'000},
+          Case{5, -1, 0, "Can't find clock index", 5}, Case{0, -2, 0, "Clock idx [-2] over max [7]", 432'000'000}}) {
         Board board;
         m_u32PreSetLdcClkRate = preset.rate;
         m_s32PreSetLdcClkIdx = preset.index;
@@ -85,6 +87,8 @@ TEST(Ldc, PresetsChooseTheClock) {
         const sim::BoardClock& clock = board.chip.clocks.At("clk_ldc");
         EXPECT_EQ(clock.IsOn() ? clock.Rate() : 0, preset.running);
         EXPECT_TRUE(board.Logged(preset.message)) << board.Log();
+        EXPECT_EQ(ReadNode(kFiles + "clk"), "Current LDC clock [" + std::to_string(preset.shown) + "] Hz, Enable [" +
+                                                std::to_string(preset.running != 0) + "]\n");
     }
 }
 

@@ -165,6 +165,13 @@ TEST_F(Rgn, EachBindingReachesItsOwnBankAndQueue) {
         RunQueues();
         EXPECT_EQ(Peek(0x129700), c.routing);
         EXPECT_EQ(Peek(0x129720), c.host);
+        // A palette's first entry, and only that, chooses the host again, at once.
+        board.chip.registers.Poke(0x129720, 0);
+        VEMO_RGN_GopSetPalette(c.point, 0, 0, 0, 0, 1);
+        EXPECT_EQ(Peek(0x129720), 0u);
+        VEMO_RGN_GopSetPalette(c.point, 0, 0, 0, 0, 0);
+        EXPECT_EQ(Peek(0x129720), c.host);
+        VEMO_RGN_GopSetPalette(c.point, 0, 0, 0, 0, 255);
         for (const u32 sharer : {VEMO_RGN_AT_DIVP, VEMO_RGN_AT_LDC, VEMO_RGN_AT_PORT5}) {
             EXPECT_EQ(VEMO_RGN_GopGwinEnable(sharer, 0), sharer == c.point ? 0 : -1);
         }
@@ -201,7 +208,6 @@ TEST_F(Rgn, RepeatedAndRefusedCallsQueueNothing) {
         VEMO_RGN_CoverSetColor(0, 4, 1),
         VEMO_RGN_GopGwinEnable(1, 8),
         VEMO_RGN_GopGwinEnable(VEMO_RGN_AT_DISP1_CURSOR, 1),
-        VEMO_RGN_GopGwinSetBufferXoffset(0, 9, 1),
         VEMO_RGN_GopGwinSetPixelFormat(3, 0, VEMO_RGN_FORMAT_ARGB8888),
         VEMO_RGN_GopGwinSetPixelFormat(3, 0, VEMO_RGN_FORMAT_ARGB8888),
         VEMO_RGN_GopSetBaseWindow(0, &area, nullptr),
@@ -211,6 +217,11 @@ TEST_F(Rgn, RepeatedAndRefusedCallsQueueNothing) {
         VEMO_RGN_SetupCmdQ(*queues[0], 4),
     };
     EXPECT_THAT(refusals, testing::Each(-1));
+    board.TakeLog();
+    // The x offset of a window that is not there is passed over in silence.
+    EXPECT_EQ(VEMO_RGN_GopGwinSetBufferXoffset(0, 9, 1), 0);
+    EXPECT_EQ(VEMO_RGN_GopGwinSetBufferXoffset(VEMO_RGN_AT_DISP1_CURSOR, 1, 1), 0);
+    EXPECT_THAT(board.TakeLog(), IsEmpty());
     EXPECT_EQ(Queued(VEMO_RGN_QUEUE_VPE) + Queued(VEMO_RGN_QUEUE_DISP), 0u);
 
     // Another window's format has replaced this one's in the meantime.
@@ -298,7 +309,16 @@ TEST_F(Rgn, ProcShowsWhatIsEnabledAndTakesCommands) {
     WriteNode("/proc/krgn/gop", "csc 0 y2r 1\n");
     EXPECT_THAT(board.TakeLog(), HasSubstr("csc [GopId] [Type] [Coef]"));
 
-    EXPECT_EQ(WriteNode("/proc/krgn/gop", std::string(256, ' ')), -CAM_EINVAL);
+    // A line is taken whole, however long; words past the 256th are not.
+    const std::string longCsc = "csc 0 r2y " + std::string(300, '0') + "1 2 3 4 5 6 7 8 9 a\n";
+    EXPECT_EQ(WriteNode("/proc/krgn/gop", longCsc), std::ssize(longCsc));
+    EXPECT_THAT(board.TakeLog(), HasSubstr("Csc:1, Num:10"));
+    const std::string tooManyWords = "csc" + std::string(256, ' ');
+    EXPECT_EQ(WriteNode("/proc/krgn/gop", tooManyWords), 259);
+    EXPECT_THAT(board.TakeLog(), testing::AllOf(HasSubstr("Out of Size"), HasSubstr("csc [GopId] [Type] [Coef]")));
+    board.system.allocations.FailNth(1);
+    EXPECT_EQ(WriteNode("/proc/krgn/gop", longCsc), -CAM_ENOMEM);
+    EXPECT_THAT(board.TakeLog(), IsEmpty());
     for (const char* node : {"/proc/krgn/dbglv", "/proc/krgn/gop"}) {
         EXPECT_EQ(WriteNode(node, std::string(1, '\0')), 1);
         board.system.userCopies.FailNth(1);

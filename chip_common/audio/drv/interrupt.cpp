@@ -22,18 +22,33 @@ void ReportNotRunning(const Channel& channel, Cause cause, const char* handler) 
     CamOsPrintf("[AUDIO ERROR]bBoundary = %d  bBoundaryInt = %d\r\n", cause.flags.boundary, cause.enabled.boundary);
 }
 
+// The number that opens the first of the four lines; the others count on from it. Log readers tell the cases apart by
+// these numbers, so they are fixed.
+constexpr int kPlaybackLine = 130;
+constexpr int kUnderrunLine = 153;
+constexpr int kCaptureLine = 192;
+constexpr int kOverrunLine = 216;
+
+int UnexpectedLine(const Channel& channel) {
+    if (channel.IsCapture()) {
+        return channel.state == kOverrun ? kOverrunLine : kCaptureLine;
+    }
+    return channel.state == kUnderrun ? kUnderrunLine : kPlaybackLine;
+}
+
 void ReportUnexpected(const Channel& channel, Cause cause) {
     const bool capture = channel.IsCapture();
     const DmaFlags& flags = cause.flags;
-    CamOsPrintf(capture ? "[AUDIO ERROR][%d] AI Runtime State %d\n" : "[AUDIO ERROR][%d] AO Runtime State %d\n",
-                __LINE__, channel.state);
+    const int line = UnexpectedLine(channel);
+    CamOsPrintf(capture ? "[AUDIO ERROR][%d] AI Runtime State %d\n" : "[AUDIO ERROR][%d] AO Runtime State %d\n", line,
+                channel.state);
     CamOsPrintf(
         capture ? "[AUDIO ERROR][%d] AI UNKNOWN flags %d, %d, %d\n" : "[AUDIO ERROR][%d] AO UNKNOWN flags %d, %d, %d\n",
-        __LINE__, flags.period, flags.boundary, flags.localBuffer);
+        line + 1, flags.period, flags.boundary, flags.localBuffer);
     CamOsPrintf(
         capture ? "[AUDIO ERROR][%d] AI UNKNOWN interrupt %d, %d\n" : "[AUDIO ERROR][%d] AO UNKNOWN interrupt %d, %d\n",
-        __LINE__, cause.enabled.period, cause.enabled.boundary);
-    CamOsPrintf("[AUDIO ERROR][%d] DISABLE interrupt\n", __LINE__);
+        line + 2, cause.enabled.period, cause.enabled.boundary);
+    CamOsPrintf("[AUDIO ERROR][%d] DISABLE interrupt\n", line + 3);
 }
 
 void _AudDmaStopChannelIrq(Channel& channel) {

@@ -63,6 +63,7 @@ void DRV_LDC_DevClkDeInit() {
 void Select(u32 index, ClockPath path) {
     gSelection.rate = gSelection.parentRates[index];
     if (path == ClockPath::Register) {
+        // The gate opens too, as the framework's enable does, so that a clock that is said to be on runs.
         HAL_LDC_SetClockOnOff(true);
         HAL_LDC_SetClockRate(gSelection.rate);
         gSelection.enabled = true;
@@ -103,8 +104,12 @@ bool DRV_LDC_DevClkSetByRate(u32 rate, ClockPath path) {
         LDC_ERROR("Clock structure not init");
         return false;
     }
+    // Asked for even when no parent has it, so that the clk file shows what was asked for beside the error.
+    if (rate != 0) {
+        gSelection.rate = rate;
+    }
     const auto& rates = gSelection.parentRates;
-    const auto found = std::ranges::find(rates, rate != 0 ? rate : gSelection.rate);
+    const auto found = std::ranges::find(rates, gSelection.rate);
     if (found == rates.end()) {
         LDC_ERROR("Can't find clock index");
         return false;

@@ -12,7 +12,8 @@ enum class ClockPath { Framework, Register };
 void DRV_LDC_Init_ClockSetting();
 void DRV_LDC_DeInit_ClockSetting();
 
-// The rate must be that of one of the clock's parents; 0 stands for the current one.
+// The rate must be that of one of the clock's parents; 0 stands for the current one. Another rate still becomes the
+// current one before the call fails. Through the register, both calls also open the clock's gate.
 bool DRV_LDC_DevClkSetByRate(u32 rate, ClockPath path);
 bool DRV_LDC_DevClkSetByIndex(u32 index, ClockPath path);
 void DRV_LDC_DevCloseClk(ClockPath path);

@@ -179,8 +179,9 @@ bool DrvGopUpdateBase(Gwin gwin, BusAddr buffer) {
     return Change(gwin, &GwinSettings::buffer, buffer, HalGopUpdateBase);
 }
 
+// A window that the plane does not have is passed over in silence, and the call still succeeds.
 bool DrvGopUpdateBufferXoffset(Gwin gwin, u32 pixels) {
-    return gwin.index < GwinCount(gwin.gop) && Change(gwin, &GwinSettings::xOffset, pixels, HalGopUpdateBaseXoffset);
+    return gwin.index >= GwinCount(gwin.gop) || Change(gwin, &GwinSettings::xOffset, pixels, HalGopUpdateBaseXoffset);
 }
 
 bool DrvGopSetAlphaBlending(Gwin gwin, bool perPixel, u8 constantAlpha) {

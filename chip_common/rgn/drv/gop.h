@@ -1,5 +1,5 @@
 // The planes and their windows. A plane's number is one that RgnGopTransId gave; a window's is checked here, and a
-// setter fails for one that the plane does not have.
+// setter fails for one that the plane does not have, but for the x offset's.
 #pragma once
 
 #include <array>

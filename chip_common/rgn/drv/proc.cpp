@@ -1,4 +1,5 @@
 // /proc/krgn: the debug mask, and what the driver has programmed.
+#include "base/memory.h"
 #include "base/nodes.h"
 #include "base/tokeniser.h"
 #include "base/user.h"
@@ -131,17 +132,21 @@ void _RgnPorcGopCsc(const Words<kCscWords>& words) {
     VEMO_RGN_GopSetCscConfig(words.Number(1), &config);
 }
 
+// The text is taken whole, into a buffer of its own size; only words past the 256th are left unread. With no memory for
+// it the write fails, rather than take none of it, which a writer would offer again without end.
 long rgn_gop_store(const CamUserMemory* buffer, size_t size) {
-    constexpr size_t kLongestLine = 255;
-    if (size > kLongestLine) {
-        RGN_WARN("%s %d, Out of Size\n");
-        return -CAM_EINVAL;
+    constexpr size_t kMostWords = 256;
+    const Buffer<char> text = size < SIZE_MAX ? Buffer<char>(size + 1) : Buffer<char>();
+    if (!text) {
+        return -CAM_ENOMEM;
     }
-    const UserText<kLongestLine> line(buffer, size);
-    if (!line) {
+    if (CamOsCopyFromUser(text.data(), buffer, size) != 0) {
         return -CAM_EFAULT;
     }
-    const Words<kCscWords> words(Tokeniser(WithoutNewline(line.View()), " ", Tokeniser::EmptyWords::Kept));
+    const Words<kCscWords> words(Tokeniser(WithoutNewline(text.data()), " ", Tokeniser::EmptyWords::Kept));
+    if (words.size() > kMostWords) {
+        RGN_WARN("%s %d, Out of Size\n");
+    }
     if (words[0] == "csc") {
         _RgnPorcGopCsc(words);
     }
