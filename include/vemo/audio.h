@@ -38,7 +38,11 @@ enum { AUD_WIDTH_16 = 0, AUD_WIDTH_32 = 1 };
 typedef struct AudPcmConfig {
     /* Hz. Capture: 8000, 16000, 32000 or 48000. Playback also 11000, 12000, 22000, 24000 and 44000. */
     u32 sampleRate;
-    u32 width; /* AUD_WIDTH_*; capture has 16 bits only */
+    /*
+     * AUD_WIDTH_*; capture has 16 bits only. The playback engine has no width setting and reads 16-bit samples at the
+     * rate, so 32-bit samples play for twice their length.
+     */
+    u32 width;
     u16 channels;
     u8 interleaved; /* 0: the caller's buffers hold one plane for each channel of the frame */
     u8 padding;
