@@ -56,7 +56,7 @@ void ReturnProtectedChannel() {
     --attributes.protectedBuffers;
 }
 
-// Log readers know the failures by the name of the call that the caller made.
+// Log readers know these failures by the allocator's name.
 constexpr const char* kAllocating = "_codec3_allocate_KMA_alloc";
 
 bool AllocateAndMap(const CodecMemAllocatorCallbacks& allocator, void* owner, VpuBuffer& buffer, const char* heapName,

@@ -69,7 +69,7 @@ FrameLayout LinearLayout(DecChannel& channel) {
             .endian = kEndianNoSwap};
 }
 
-// Its failures are told by the places that log readers match on.
+// The name and the lines by which log readers know the failures of each set.
 struct AllocationPlaces {
     u32 allocation;
     u32 completion;

@@ -25,6 +25,7 @@ constexpr u8 kStartCode[] = {0, 0, 0, 1};
 constexpr u8 kH264SeiHeader[] = {0x06};
 constexpr u8 kH265PrefixSeiHeader[] = {0x4E, 0x01};
 constexpr u8 kUnregisteredUserData = 5;
+constexpr u8 kSizeEscape = 0xFF;  // in a payload size: 255 more follow
 constexpr u32 kUuidBytes = 16;
 constexpr u8 kUuidFill[] = {0xAA, 0x55, 0x66, 0x77};  // by the unit's place in its picture
 constexpr u8 kTrailingBits = 0x80;
@@ -186,7 +187,6 @@ struct EscapedWriter {
 
 // The payload size counts the bytes before escaping. Answers the length of the unit.
 u32 _VenGenSeiNalu(std::span<const u8> data, u32 index, std::span<const u8> nalHeader, u8* out) {
-    constexpr u8 kSizeEscape = 0xFF;
     const u32 payloadBytes = kUuidBytes + data.size();
 
     u8* const payload = std::ranges::copy(nalHeader, std::ranges::copy(kStartCode, out).out).out;
@@ -207,7 +207,7 @@ u32 _VenGenSeiNalu(std::span<const u8> data, u32 index, std::span<const u8> nalH
 // The largest unit: data of zeros only, escaped after every second byte.
 constexpr bool RoomCoversEscaping() {
     for (u32 length = 1; length <= kMaxUserData; ++length) {
-        const u32 sizeBytes = (kUuidBytes + length) / 0xFF + 1;
+        const u32 sizeBytes = (kUuidBytes + length) / kSizeEscape + 1;
         const u32 most = sizeof kStartCode + sizeof kH265PrefixSeiHeader + 1 + sizeBytes + kUuidBytes + length +
                          (length - 1) / 2 + 1;
         if (most > UserDataRoom(length)) {
