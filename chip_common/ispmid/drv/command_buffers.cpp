@@ -107,7 +107,8 @@ s32 CameraIspCmdqBuffer_Init(const CameraOpenAttr& attr, ChData& data) {
     }
     if (!data.IsFrameMode()) {
         SwitchRealTimeBuffering(true);
-        gCore.frameStartFence = 0;
+        // The register keeps the fence of an earlier session, which a fresh count could take for a lag.
+        gCore.frameStartFence = DrvIsp_GetDebugFenceID(Isp(), kFrameStartFence);
         gCore.laggingFrames = 0;
         gCore.captureFence = 0;
         ISP_DEBUG("====== [%s] SUCCESS ======\n\n", __func__);
