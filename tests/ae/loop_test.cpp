@@ -288,6 +288,38 @@ TEST_F(Flicker, OneShotFindsTheMains) {
     }
 }
 
+// A context's first nine detection calls only wait. The tenth asks for the 60 Hz setting and the twelfth for the 50 Hz
+// one, each seen three frames later; the sixteenth decides. A steady light bands under neither, and a tie is 50 Hz.
+TEST_F(Flicker, OneShotWaitsNineCallsAndCallsATieFiftyHertz) {
+    struct Step {
+        u32 call;
+        double periodUs;  // that the chosen shutter is a whole number of
+        AeFlickerMode mode;
+    };
+    const Step steps[] = {
+        {9, 10000, AE_FLICKER_AUTO},  {10, 8333, AE_FLICKER_AUTO},  {11, 8333, AE_FLICKER_AUTO},
+        {12, 10000, AE_FLICKER_AUTO}, {15, 10000, AE_FLICKER_AUTO}, {16, 10000, AE_FLICKER_MANUAL},
+    };
+    camera->SetFlicker(camera.ae, AE_FLICKER_50HZ);
+    StartAt(13000);
+    camera->SetFlickerMode(camera.ae, AE_FLICKER_AUTO);
+    u32 calls = 0;
+    for (const auto [call, periodUs, mode] : steps) {
+        SCOPED_TRACE(testing::Message() << "call " << call);
+        camera.Run(call - calls);
+        calls = call;
+        const double periods = std::round(Long().shutterUs / periodUs);
+        EXPECT_GE(periods, 1);
+        EXPECT_NEAR(Long().shutterUs, periods * periodUs, kLineNs / 1000.0 + 1);
+        u32 found = AE_FLICKER_60HZ;
+        u32 now = AE_FLICKER_DISABLE;
+        camera->GetFlicker(camera.ae, &found);
+        camera->GetFlickerMode(camera.ae, &now);
+        EXPECT_EQ(now, mode);
+        EXPECT_EQ(found, AE_FLICKER_50HZ);
+    }
+}
+
 TEST_F(Flicker, TwoChannelsDetectSideBySide) {
     AeCamera other(store);
     camera.flickerHz = 120;
