@@ -76,14 +76,20 @@ TEST(FrameStart, WaitsForALaggingQueueAcrossTheFenceWrap) {
     }
 }
 
-// A session that ended with the fence past half its range leaves it in the register for the next one.
+// A session that ended with the fence past half its range leaves it in the register for the next one. The first three
+// frame starts of a channel only count, so the fourth frame is the first to hand its writes over.
 TEST(FrameStart, ANewSessionGoesOnFromTheFenceThatTheLastOneLeft) {
     Board board;
     board.chip.registers.Poke(kQueueFence, 40000);
     Middleware middleware(board);
     StuckQueue queue(board);
     LiveCamera camera(middleware, {.realTime = true, .resolution = kDemoSensor128x96});
-    camera.SkipFrames(5);
+    u32 frames = 0;
+    while (queue.handedOver.empty() && frames < 10) {
+        camera.SkipFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 4u);
     ASSERT_FALSE(queue.handedOver.empty());
     EXPECT_EQ(queue.handedOver.front(), 40001);
 }
