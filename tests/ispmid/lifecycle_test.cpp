@@ -215,6 +215,36 @@ TEST_F(LifecycleTest, TheUnloadClosesWhatWasLeftOpen) {
     EXPECT_EQ(CameraOpen(kIspModeRealTime), 0);
 }
 
+// Frame done pops the frames up to the fence that the ISP reports. A 16-bit fence that trails the last one popped by up
+// to 31 has not moved, and pops nothing; one further behind has wrapped.
+TEST_F(LifecycleTest, FrameDonePopsNothingForAFenceUpTo31Behind) {
+    constexpr u32 kReadFence = 0x130A06;
+    struct Case {
+        s32 behind;  // the last fence popped, less the one reported
+        bool pops;
+    };
+    middleware.isp.movesPixels = false;
+    const MemoryFrame frame(board);
+    IspChannel channel(middleware);
+    ASSERT_TRUE(channel.Open(frame.format));
+    u16 lastPopped = 40;
+    for (u32 frames = 0; frames < lastPopped; ++frames) {
+        channel.Process(frame);
+    }
+    std::optional<u16> reported;
+    board.chip.registers.OnRead(kReadFence, [&](u32, u32 stored) { return reported.value_or(stored); });
+    for (const auto [behind, pops] : {Case{0, false}, {1, false}, {31, false}, {32, true}, {-1, true}}) {
+        SCOPED_TRACE(behind);
+        reported = static_cast<u16>(lastPopped - behind);
+        channel.Process(frame);
+        EXPECT_EQ(BuffersInFlight(0), pops ? 0 : 1);
+        reported.reset();
+        channel.Process(frame);
+        EXPECT_EQ(BuffersInFlight(0), 0);
+        lastPopped += 2;
+    }
+}
+
 TEST(OutOfMemoryTest, AFailedOpenLeaksNothingAndTheNextOneWorks) {
     for (const ChannelMode mode : {kIspModeRealTimeHdr, kIspModeFrame}) {
         CameraOpenAttr attr = SmallBayer();
