@@ -23,6 +23,14 @@ int BuffersInFlight(u32 channel) {
     return std::regex_search(info, match, row) ? std::stoi(match[1]) - std::stoi(match[2]) : -1;
 }
 
+// The frame-start register images that submission applied itself, because no scheduled work held them.
+int ImagesNotScheduled(u32 channel) {
+    const std::string info = ReadNode(kInfo);
+    const std::regex row(sim::Format(R"(\n +%u +\d+ +\d+\( *\d+\) +\d+\( *\d+\) +\d+ +\d+\( *(\d+)\))", channel));
+    std::smatch match;
+    return std::regex_search(info, match, row) ? std::stoi(match[1]) : -1;
+}
+
 CameraOpenAttr SmallBayer() {
     return {.width = 128, .height = 96, .pixelFormat = kCameraBayer8, .mode = kIspModeFrame, .sensorId = kCameraNone};
 }
@@ -242,6 +250,37 @@ TEST_F(LifecycleTest, FrameDonePopsNothingForAFenceUpTo31Behind) {
         channel.Process(frame);
         EXPECT_EQ(BuffersInFlight(0), 0);
         lastPopped += 2;
+    }
+}
+
+// A frame number that goes back means that the caller counts again, so the scheduled work is flushed, and submission
+// applies the images itself until new work comes due. A repeated number keeps the schedule.
+TEST_F(LifecycleTest, SubmissionForgetsTheScheduleWhenTheFrameNumberGoesBack) {
+    struct Case {
+        const char* name;
+        std::optional<s64> step;  // from the VIF's frame number; none repeats the last one
+        int notScheduled;         // in that frame and the three after it
+    };
+    LiveCamera camera(middleware, {.resolution = kDemoSensor128x96});
+    u64 meta = 0;
+    const auto submit = [&](std::optional<s64> step) {
+        const VifRingBufElm raw = camera.input.NextFrame();
+        meta = step ? raw.frameNumber + *step : meta;
+        camera.channel.Process({.address = Raw(raw.address), .pitch = raw.pitch, .meta = meta}, false);
+        VEMO_REQUIRE_OK(camera.input.Queue(raw.address));
+    };
+    for (u32 frame = 0; frame < 10; ++frame) {
+        submit(0);
+    }
+    for (const auto& [name, step, notScheduled] :
+         {Case{"in order", 0, 0}, {"repeated", std::nullopt, 0}, {"back", -5, 4}}) {
+        SCOPED_TRACE(name);
+        const int before = ImagesNotScheduled(0);
+        submit(step);
+        for (u32 frame = 0; frame < 3; ++frame) {
+            submit(0);
+        }
+        EXPECT_EQ(ImagesNotScheduled(0) - before, notScheduled);
     }
 }
 
