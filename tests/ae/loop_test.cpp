@@ -348,6 +348,34 @@ TEST_F(Flicker, RunTimeDetectorTakesOverFromAnUnfinishedOneShot) {
     Settle();
 }
 
+// Once AE is stable the detector lets three frames pass, the picture settling in two, before it takes a reference. A
+// cycle is then the frames until the other frequency's bands are back, and one to take the next reference: with three
+// cycles to a score and two bad scores to a switch, the switch comes in the frame 3 + 6 (period + 1).
+TEST_F(Flicker, RunTimeDetectorSwitchesAfterTheSettlingFramesAndSixCycles) {
+    struct Case {
+        double hz;
+        u32 frameRate;
+        u32 assumes50Hz;
+        u32 switchFrame;
+    };
+    for (const auto [hz, frameRate, assumes50Hz, switchFrame] :
+         {Case{120, 25, 1, 3 + 6 * 6}, {100, 30, 0, 3 + 6 * 4}}) {
+        SCOPED_TRACE(testing::Message() << hz << " Hz at " << frameRate);
+        camera.flickerHz = hz;
+        camera.input.frameRate = frameRate;
+        StartAt(13000);
+        AeFlickerExParam param{1, 0, 70, 50, 3, 2, assumes50Hz};
+        camera->SetFlickerModeEX(camera.ae, &param);
+        u32 frame = 0;
+        while (param.assumes50Hz == assumes50Hz && frame < 60) {
+            camera.Run();
+            ++frame;
+            camera->GetFlickerModeEX(camera.ae, &param);
+        }
+        EXPECT_EQ(frame, switchFrame);
+    }
+}
+
 TEST_F(Flicker, RunTimeDetectorSwitchesOnlyAwayFromTheWrongMains) {
     struct Case {
         double hz;
