@@ -56,6 +56,7 @@ TEST(FrameStart, WaitsForALaggingQueueAcrossTheFenceWrap) {
         SCOPED_TRACE(row.name);
         Board board;
         Middleware middleware(board);
+        middleware.isp.movesPixels = false;
         LiveCamera camera(middleware, {.realTime = true, .resolution = kDemoSensor128x96});
         StuckQueue queue(board);
         camera.SkipFrames(5);
