@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "tests/ispmid/pipeline_rig.h"
+#include "tests/ispmid/memory_frames.h"
 
 namespace vemo::test {
 namespace {
@@ -128,6 +128,36 @@ TEST_P(ClosedLoop, WhiteBalanceMakesATintedGreyNeutral) {
     EXPECT_GT(balanced.y, 25);
     EXPECT_NEAR(balanced.u, 128, 2);
     EXPECT_NEAR(balanced.v, 128, 2);
+}
+
+// Of the frame-mode channels on one sensor, the first in channel order sets its exposure: a second one that takes dark
+// frames from memory leaves the sensor's exposures as they are without it.
+TEST(SharedSensor, FollowsOnlyTheFirstFrameModeChannel) {
+    std::vector<Exposure> alone;
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared);
+        Board board;
+        Middleware middleware(board);
+        LiveCamera camera(middleware, {.resolution = kDemoSensor128x96});
+        camera.sensor.scene = Grey(0.2);
+        const MemoryFrame dark(board);
+        IspChannel second(middleware, 1);
+        VemoVpeIspInputCfg format = dark.format;
+        format.sensorPadPlus1 = 1;
+        ASSERT_TRUE(!shared || second.Open(format));
+        std::vector<Exposure> exposures;
+        for (u32 frame = 0; frame < 20; ++frame) {
+            camera.SkipFrames(1);
+            if (shared) {
+                second.Process(dark, false);
+            }
+            const auto [shutter, gain] = camera.sensor.Frames().back().exposures[0];
+            exposures.push_back({static_cast<u32>(shutter / 1us), gain, 0});
+        }
+        EXPECT_GT(exposures.back()[0], exposures.front()[0]);
+        EXPECT_EQ(exposures, shared ? alone : exposures);
+        alone = exposures;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, ClosedLoop, testing::Bool(),
