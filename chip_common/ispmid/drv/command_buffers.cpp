@@ -107,7 +107,8 @@ s32 CameraIspCmdqBuffer_Init(const CameraOpenAttr& attr, ChData& data) {
     }
     if (!data.IsFrameMode()) {
         SwitchRealTimeBuffering(true);
-        // The register keeps the fence of an earlier session, which a fresh count could take for a lag.
+        // Nothing resets the fence register, so it still holds the last fence of an earlier opening. Counting on from
+        // it keeps that from reading as a queue up to 2^15 fences behind.
         gCore.frameStartFence = DrvIsp_GetDebugFenceID(Isp(), kFrameStartFence);
         gCore.laggingFrames = 0;
         gCore.captureFence = 0;
