@@ -1,6 +1,8 @@
 // The closed loop: where the luminance ends up, and how it gets there.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "tests/ae/ae_rig.h"
 #include "tests/support/board.h"
 
@@ -350,29 +352,40 @@ TEST_F(Flicker, RunTimeDetectorTakesOverFromAnUnfinishedOneShot) {
 
 // Once AE is stable the detector lets three frames pass, the picture settling in two, before it takes a reference. A
 // cycle is then the frames until the other frequency's bands are back, and one to take the next reference: with three
-// cycles to a score and two bad scores to a switch, the switch comes in the frame 3 + 6 (period + 1).
+// cycles to a score and two bad scores to a switch, the switch comes in the frame 3 + 6 (period + 1). A part of the
+// picture counts only when its bands swung by more than 100 less the sensitivity, and a lamp a fifth as deep swings by
+// between 50 and 60 here.
 TEST_F(Flicker, RunTimeDetectorSwitchesAfterTheSettlingFramesAndSixCycles) {
     struct Case {
         double hz;
         u32 frameRate;
         u32 assumes50Hz;
-        u32 switchFrame;
+        double depth;
+        u8 sensitivity;
+        std::optional<u32> switchFrame;
     };
-    for (const auto [hz, frameRate, assumes50Hz, switchFrame] :
-         {Case{120, 25, 1, 3 + 6 * 6}, {100, 30, 0, 3 + 6 * 4}}) {
-        SCOPED_TRACE(testing::Message() << hz << " Hz at " << frameRate);
+    constexpr u32 kFrames = 60;
+    for (const auto& [hz, frameRate, assumes50Hz, depth, sensitivity, switchFrame] :
+         {Case{120, 25, 1, 0.5, 70, 3 + 6 * 6},
+          {100, 30, 0, 0.5, 70, 3 + 6 * 4},
+          {120, 25, 1, 0.1, 70, 3 + 6 * 6},
+          {120, 25, 1, 0.1, 20, std::nullopt}}) {
+        SCOPED_TRACE(testing::Message() << hz << " Hz at " << frameRate << ", depth " << depth << ", sensitivity "
+                                        << +sensitivity);
         camera.flickerHz = hz;
+        camera.flickerDepth = depth;
         camera.input.frameRate = frameRate;
         StartAt(13000);
-        AeFlickerExParam param{1, 0, 70, 50, 3, 2, assumes50Hz};
+        AeFlickerExParam param{1, 0, sensitivity, 50, 3, 2, assumes50Hz};
         camera->SetFlickerModeEX(camera.ae, &param);
         u32 frame = 0;
-        while (param.assumes50Hz == assumes50Hz && frame < 60) {
+        while (param.assumes50Hz == assumes50Hz && frame < kFrames) {
             camera.Run();
             ++frame;
             camera->GetFlickerModeEX(camera.ae, &param);
         }
-        EXPECT_EQ(frame, switchFrame);
+        EXPECT_EQ(frame, switchFrame.value_or(kFrames));
+        EXPECT_EQ(param.assumes50Hz, switchFrame ? !assumes50Hz : assumes50Hz);
     }
 }
 
