@@ -101,23 +101,30 @@ TEST_P(ClosedLoop, ExposureFollowsTheLightAndNeverMixesTwoResults) {
     EXPECT_GT(digitalGains.size(), 5u) << "a digital gain that never moves would hide a wrong delay";
 }
 
+// The sensor takes gains in steps of 16, so the ISP makes up the rest: 1024 x 3000 / 2992. It never takes less than a
+// gain of 1.
 TEST_P(ClosedLoop, TheCallersExposureArrivesWhole) {
+    struct Case {
+        const char* name;
+        AeExposureValues wanted;
+        Exposure seen;
+    };
     LiveCamera camera(middleware, Settings({0, 0, 320, 256}, kDemoSensor640x360));
     ExposureWitness witness(middleware, camera, RealTime());
     middleware.isp.movesPixels = false;
     ASSERT_EQ(camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.ae = 1}), 0);
     camera.SkipFrames(5);
 
-    // The sensor has no step for that gain, so the ISP makes up the rest.
-    const CameraAeParam wanted{.changed = 1, .longExposure = {5000, 3000, 1024}};
-    ASSERT_EQ(camera.channel.Set(kRequestAeParam, wanted), 0);
-    Exposure seen{};
-    for (u32 frame = 0; frame < 6; ++frame) {
-        seen = witness.Next();
+    for (const auto& [name, wanted, expected] : {Case{"between steps", {5000, 3000, 1024}, {5000, 2992, 1026}},
+                                                 {"below unity", {5000, 3008, 512}, {5000, 3008, 1024}}}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(camera.channel.Set(kRequestAeParam, CameraAeParam{.changed = 1, .longExposure = wanted}), 0);
+        Exposure seen{};
+        for (u32 frame = 0; frame < 6; ++frame) {
+            seen = witness.Next();
+        }
+        EXPECT_EQ(seen, expected);
     }
-    EXPECT_EQ(seen[0], 5000u);
-    EXPECT_LT(seen[1], 3000u);
-    EXPECT_NEAR(seen[1] * seen[2] / 1024.0, 3000, 3);
 }
 
 TEST_P(ClosedLoop, WhiteBalanceMakesATintedGreyNeutral) {
