@@ -1,6 +1,8 @@
 // A real-time channel hands each frame's writes to its own command queue, and holds them back while the queue has not
 // run the last ones. The queue writes the number of each hand-over into a fence register; the driver reads it back.
 #include <gmock/gmock.h>
+#include <vemo/algo_if.h>
+#include <vemo/camera_requests.h>
 
 #include "ispmid/drv/handler.h"
 #include "tests/ispmid/pipeline_rig.h"
@@ -77,9 +79,10 @@ TEST(FrameStart, WaitsForALaggingQueueAcrossTheFenceWrap) {
     }
 }
 
-// A session that ended with the fence past half its range leaves it in the register for the next one. The first three
-// frame starts of a channel only count, so the fourth frame is the first to hand its writes over.
-TEST(FrameStart, ANewSessionGoesOnFromTheFenceThatTheLastOneLeft) {
+// A channel that streamed until the fence passed half its range leaves it in the register, for the next opening or the
+// next load of the driver. The first three frame starts of a channel only count, so the fourth frame is the first to
+// hand its writes over.
+TEST(FrameStart, AnOpeningGoesOnFromTheFenceThatTheLastOneLeft) {
     Board board;
     board.chip.registers.Poke(kQueueFence, 40000);
     Middleware middleware(board);
@@ -93,6 +96,38 @@ TEST(FrameStart, ANewSessionGoesOnFromTheFenceThatTheLastOneLeft) {
     EXPECT_EQ(frames, 4u);
     ASSERT_FALSE(queue.handedOver.empty());
     EXPECT_EQ(queue.handedOver.front(), 40001);
+}
+
+// A request is taken up by the IQ update of the next frame start, and the register image it gives is applied at the one
+// after. A caller's own AE or AWB results are a frame late, so their image is applied in the frame that made it.
+TEST(FrameStart, AppliesTheImageAFrameSoonerWhenTheCallerRunsAeOrAwb) {
+    constexpr u32 kChromaGain = sim::RegisterAt(0x133E, 0x65);  // that colour to grey clears
+    struct Case {
+        const char* name;
+        CameraCus3AEnable custom;
+        u32 frames;  // from the request to the frame that clears the register
+    };
+    for (const auto& [name, custom, frames] :
+         {Case{"own 3A", {}, 2}, {"the caller's AE", {.ae = 1}, 1}, {"the caller's AWB", {.awb = 1}, 1}}) {
+        SCOPED_TRACE(name);
+        std::optional<u32> cleared;
+        Board board;
+        Middleware middleware(board);
+        middleware.isp.movesPixels = false;
+        LiveCamera camera(middleware, {.realTime = true, .resolution = kDemoSensor128x96});
+        ASSERT_EQ(camera.channel.Set(kRequestCustom3A, custom), 0);
+        camera.SkipFrames(10);
+        board.chip.registers.OnWrite(kChromaGain, [&](const sim::RegisterWrite& write) {
+            if (write.value == 0 && !cleared) {
+                cleared = middleware.isp.FramesStarted();
+            }
+        });
+        const u32 requested = middleware.isp.FramesStarted();
+        ASSERT_EQ(camera.channel.Set(ALGO_ID_IQ_ColorToGray, u32{1}), 0);
+        camera.SkipFrames(4);
+        ASSERT_TRUE(cleared.has_value());
+        EXPECT_EQ(*cleared - requested, frames);
+    }
 }
 
 }  // namespace
