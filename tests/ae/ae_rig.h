@@ -82,16 +82,20 @@ public:
     // Relative to grey, by column and row. The default is a ramp around it.
     std::function<double(u32, u32)> reflectance = [](u32 column, u32 row) { return 0.5 + (column + row) / 62.0; };
     double flickerHz = 0;
-    double infrared = 0;  // relative to the visible light
+    double flickerDepth = 0.5;  // of the lamp's light that comes and goes
+    double infrared = 0;        // relative to the visible light
 
 private:
     static constexpr u32 kDelayFrames = 2;
     static constexpr u32 kPixelsPerCell = 33;
 
-    // The mean of 1 + 0.5 cos(wt) over the time that a row is exposed.
+    // The mean of 1 + depth cos(wt) over the time that a row is exposed.
     double Lamp(double endSeconds, double seconds) const {
         const double w = 2 * std::numbers::pi * flickerHz;
-        return w == 0 ? 1 : 1 + 0.5 * (std::sin(w * endSeconds) - std::sin(w * (endSeconds - seconds))) / (w * seconds);
+        if (w == 0) {
+            return 1;
+        }
+        return 1 + flickerDepth * (std::sin(w * endSeconds) - std::sin(w * (endSeconds - seconds))) / (w * seconds);
     }
 
     void Expose(const AeOutputParam& chosen) {

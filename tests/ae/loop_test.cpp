@@ -1,6 +1,8 @@
 // The closed loop: where the luminance ends up, and how it gets there.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "tests/ae/ae_rig.h"
 #include "tests/support/board.h"
 
@@ -288,6 +290,38 @@ TEST_F(Flicker, OneShotFindsTheMains) {
     }
 }
 
+// A context's first nine detection calls only wait. The tenth asks for the 60 Hz setting and the twelfth for the 50 Hz
+// one, each seen three frames later; the sixteenth decides. A steady light bands under neither, and a tie is 50 Hz.
+TEST_F(Flicker, OneShotWaitsNineCallsAndCallsATieFiftyHertz) {
+    struct Step {
+        u32 call;
+        double periodUs;  // that the chosen shutter is a whole number of
+        AeFlickerMode mode;
+    };
+    const Step steps[] = {
+        {9, 10000, AE_FLICKER_AUTO},  {10, 8333, AE_FLICKER_AUTO},  {11, 8333, AE_FLICKER_AUTO},
+        {12, 10000, AE_FLICKER_AUTO}, {15, 10000, AE_FLICKER_AUTO}, {16, 10000, AE_FLICKER_MANUAL},
+    };
+    camera->SetFlicker(camera.ae, AE_FLICKER_50HZ);
+    StartAt(13000);
+    camera->SetFlickerMode(camera.ae, AE_FLICKER_AUTO);
+    u32 calls = 0;
+    for (const auto [call, periodUs, mode] : steps) {
+        SCOPED_TRACE(testing::Message() << "call " << call);
+        camera.Run(call - calls);
+        calls = call;
+        const double periods = std::round(Long().shutterUs / periodUs);
+        EXPECT_GE(periods, 1);
+        EXPECT_NEAR(Long().shutterUs, periods * periodUs, kLineNs / 1000.0 + 1);
+        u32 found = AE_FLICKER_60HZ;
+        u32 now = AE_FLICKER_DISABLE;
+        camera->GetFlicker(camera.ae, &found);
+        camera->GetFlickerMode(camera.ae, &now);
+        EXPECT_EQ(now, mode);
+        EXPECT_EQ(found, AE_FLICKER_50HZ);
+    }
+}
+
 TEST_F(Flicker, TwoChannelsDetectSideBySide) {
     AeCamera other(store);
     camera.flickerHz = 120;
@@ -314,6 +348,45 @@ TEST_F(Flicker, RunTimeDetectorTakesOverFromAnUnfinishedOneShot) {
     camera->SetFlickerModeEX(camera.ae, &param);
     camera.LightFor(52000);
     Settle();
+}
+
+// Once AE is stable the detector lets three frames pass, the picture settling in two, before it takes a reference. A
+// cycle is then the frames until the other frequency's bands are back, and one to take the next reference: with three
+// cycles to a score and two bad scores to a switch, the switch comes in the frame 3 + 6 (period + 1). A part of the
+// picture counts only when its bands swung by more than 100 less the sensitivity, and a lamp a fifth as deep swings by
+// between 50 and 60 here.
+TEST_F(Flicker, RunTimeDetectorSwitchesAfterTheSettlingFramesAndSixCycles) {
+    struct Case {
+        double hz;
+        u32 frameRate;
+        u32 assumes50Hz;
+        double depth;
+        u8 sensitivity;
+        std::optional<u32> switchFrame;
+    };
+    constexpr u32 kFrames = 60;
+    for (const auto& [hz, frameRate, assumes50Hz, depth, sensitivity, switchFrame] :
+         {Case{120, 25, 1, 0.5, 70, 3 + 6 * 6},
+          {100, 30, 0, 0.5, 70, 3 + 6 * 4},
+          {120, 25, 1, 0.1, 70, 3 + 6 * 6},
+          {120, 25, 1, 0.1, 20, std::nullopt}}) {
+        SCOPED_TRACE(testing::Message() << hz << " Hz at " << frameRate << ", depth " << depth << ", sensitivity "
+                                        << +sensitivity);
+        camera.flickerHz = hz;
+        camera.flickerDepth = depth;
+        camera.input.frameRate = frameRate;
+        StartAt(13000);
+        AeFlickerExParam param{1, 0, sensitivity, 50, 3, 2, assumes50Hz};
+        camera->SetFlickerModeEX(camera.ae, &param);
+        u32 frame = 0;
+        while (param.assumes50Hz == assumes50Hz && frame < kFrames) {
+            camera.Run();
+            ++frame;
+            camera->GetFlickerModeEX(camera.ae, &param);
+        }
+        EXPECT_EQ(frame, switchFrame.value_or(kFrames));
+        EXPECT_EQ(param.assumes50Hz, switchFrame ? !assumes50Hz : assumes50Hz);
+    }
 }
 
 TEST_F(Flicker, RunTimeDetectorSwitchesOnlyAwayFromTheWrongMains) {

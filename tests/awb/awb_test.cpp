@@ -67,6 +67,30 @@ TEST_F(Awb, FirstFrameJumpsAndLaterOnesGlide) {
     EXPECT_GT(camera.Balanced(GrayUnder(6500)).b, 1.5);
 }
 
+// The gains glide a twentieth of the way each frame, and at least one step, until they are within the threshold. Then
+// they take three half steps to the target, and hold.
+TEST_F(Awb, GainsGlideInAndTakeThreeHalfSteps) {
+    camera.Paint(GrayUnder(3000));
+    camera.Run();
+    camera->SetConvergeSpeed(awb, 5);
+    camera->SetConvergeThd(awb, 4, 8);
+    camera.Paint(GrayUnder(6500));
+    const auto moved = [&] {
+        const auto before = awb->current;
+        camera.Run();
+        return awb->current.r != before.r || awb->current.b != before.b;
+    };
+    u32 moves = 0;
+    for (u32 frame = 0; frame < 200 && !awb->convergence.stable; ++frame) {
+        moves = moved();
+    }
+    ASSERT_TRUE(awb->convergence.stable);
+    for (u32 frame = 0; frame < 10; ++frame) {
+        moves += moved();
+    }
+    EXPECT_EQ(moves, 3u);
+}
+
 TEST_F(Awb, WithoutALightSourceOnlyGrayWorldMoves) {
     Show(GrayUnder(4000));
     Show(kFoliage);

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "tests/ispmid/pipeline_rig.h"
+#include "tests/ispmid/memory_frames.h"
 
 namespace vemo::test {
 namespace {
@@ -101,23 +101,30 @@ TEST_P(ClosedLoop, ExposureFollowsTheLightAndNeverMixesTwoResults) {
     EXPECT_GT(digitalGains.size(), 5u) << "a digital gain that never moves would hide a wrong delay";
 }
 
+// The sensor takes gains in steps of 16, so the ISP makes up the rest: 1024 x 3000 / 2992. It never takes less than a
+// gain of 1.
 TEST_P(ClosedLoop, TheCallersExposureArrivesWhole) {
+    struct Case {
+        const char* name;
+        AeExposureValues wanted;
+        Exposure seen;
+    };
     LiveCamera camera(middleware, Settings({0, 0, 320, 256}, kDemoSensor640x360));
     ExposureWitness witness(middleware, camera, RealTime());
     middleware.isp.movesPixels = false;
     ASSERT_EQ(camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.ae = 1}), 0);
     camera.SkipFrames(5);
 
-    // The sensor has no step for that gain, so the ISP makes up the rest.
-    const CameraAeParam wanted{.changed = 1, .longExposure = {5000, 3000, 1024}};
-    ASSERT_EQ(camera.channel.Set(kRequestAeParam, wanted), 0);
-    Exposure seen{};
-    for (u32 frame = 0; frame < 6; ++frame) {
-        seen = witness.Next();
+    for (const auto& [name, wanted, expected] : {Case{"between steps", {5000, 3000, 1024}, {5000, 2992, 1026}},
+                                                 {"below unity", {5000, 3008, 512}, {5000, 3008, 1024}}}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(camera.channel.Set(kRequestAeParam, CameraAeParam{.changed = 1, .longExposure = wanted}), 0);
+        Exposure seen{};
+        for (u32 frame = 0; frame < 6; ++frame) {
+            seen = witness.Next();
+        }
+        EXPECT_EQ(seen, expected);
     }
-    EXPECT_EQ(seen[0], 5000u);
-    EXPECT_LT(seen[1], 3000u);
-    EXPECT_NEAR(seen[1] * seen[2] / 1024.0, 3000, 3);
 }
 
 TEST_P(ClosedLoop, WhiteBalanceMakesATintedGreyNeutral) {
@@ -128,6 +135,36 @@ TEST_P(ClosedLoop, WhiteBalanceMakesATintedGreyNeutral) {
     EXPECT_GT(balanced.y, 25);
     EXPECT_NEAR(balanced.u, 128, 2);
     EXPECT_NEAR(balanced.v, 128, 2);
+}
+
+// Of the frame-mode channels on one sensor, the first in channel order sets its exposure: a second one that takes dark
+// frames from memory leaves the sensor's exposures as they are without it.
+TEST(SharedSensor, FollowsOnlyTheFirstFrameModeChannel) {
+    std::vector<Exposure> alone;
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared);
+        Board board;
+        Middleware middleware(board);
+        LiveCamera camera(middleware, {.resolution = kDemoSensor128x96});
+        camera.sensor.scene = Grey(0.2);
+        const MemoryFrame dark(board);
+        IspChannel second(middleware, 1);
+        VemoVpeIspInputCfg format = dark.format;
+        format.sensorPadPlus1 = 1;
+        ASSERT_TRUE(!shared || second.Open(format));
+        std::vector<Exposure> exposures;
+        for (u32 frame = 0; frame < 20; ++frame) {
+            camera.SkipFrames(1);
+            if (shared) {
+                second.Process(dark, false);
+            }
+            const auto [shutter, gain] = camera.sensor.Frames().back().exposures[0];
+            exposures.push_back({static_cast<u32>(shutter / 1us), gain, 0});
+        }
+        EXPECT_GT(exposures.back()[0], exposures.front()[0]);
+        EXPECT_EQ(exposures, shared ? alone : exposures);
+        alone = exposures;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, ClosedLoop, testing::Bool(),

@@ -23,6 +23,14 @@ int BuffersInFlight(u32 channel) {
     return std::regex_search(info, match, row) ? std::stoi(match[1]) - std::stoi(match[2]) : -1;
 }
 
+// The frame-start register images that submission applied itself, because no scheduled work held them.
+int ImagesNotScheduled(u32 channel) {
+    const std::string info = ReadNode(kInfo);
+    const std::regex row(sim::Format(R"(\n +%u +\d+ +\d+\( *\d+\) +\d+\( *\d+\) +\d+ +\d+\( *(\d+)\))", channel));
+    std::smatch match;
+    return std::regex_search(info, match, row) ? std::stoi(match[1]) : -1;
+}
+
 CameraOpenAttr SmallBayer() {
     return {.width = 128, .height = 96, .pixelFormat = kCameraBayer8, .mode = kIspModeFrame, .sensorId = kCameraNone};
 }
@@ -213,6 +221,67 @@ TEST_F(LifecycleTest, TheUnloadClosesWhatWasLeftOpen) {
     attr.channel = 31;
     EXPECT_EQ(VemoCameraOpen(&attr), 0);
     EXPECT_EQ(CameraOpen(kIspModeRealTime), 0);
+}
+
+// Frame done pops the frames up to the fence that the ISP reports. A 16-bit fence that trails the last one popped by up
+// to 31 has not moved, and pops nothing; one further behind has wrapped.
+TEST_F(LifecycleTest, FrameDonePopsNothingForAFenceUpTo31Behind) {
+    constexpr u32 kReadFence = 0x130A06;
+    struct Case {
+        s32 behind;  // the last fence popped, less the one reported
+        bool pops;
+    };
+    middleware.isp.movesPixels = false;
+    const MemoryFrame frame(board);
+    IspChannel channel(middleware);
+    ASSERT_TRUE(channel.Open(frame.format));
+    u16 lastPopped = 40;
+    for (u32 frames = 0; frames < lastPopped; ++frames) {
+        channel.Process(frame);
+    }
+    std::optional<u16> reported;
+    board.chip.registers.OnRead(kReadFence, [&](u32, u32 stored) { return reported.value_or(stored); });
+    for (const auto [behind, pops] : {Case{0, false}, {1, false}, {31, false}, {32, true}, {-1, true}}) {
+        SCOPED_TRACE(behind);
+        reported = static_cast<u16>(lastPopped - behind);
+        channel.Process(frame);
+        EXPECT_EQ(BuffersInFlight(0), pops ? 0 : 1);
+        reported.reset();
+        channel.Process(frame);
+        EXPECT_EQ(BuffersInFlight(0), 0);
+        lastPopped += 2;
+    }
+}
+
+// A frame number that goes back means that the caller counts again, so the scheduled work is flushed, and submission
+// applies the images itself until new work comes due. A repeated number keeps the schedule.
+TEST_F(LifecycleTest, SubmissionForgetsTheScheduleWhenTheFrameNumberGoesBack) {
+    struct Case {
+        const char* name;
+        std::optional<s64> step;  // from the VIF's frame number; none repeats the last one
+        int notScheduled;         // in that frame and the three after it
+    };
+    LiveCamera camera(middleware, {.resolution = kDemoSensor128x96});
+    u64 meta = 0;
+    const auto submit = [&](std::optional<s64> step) {
+        const VifRingBufElm raw = camera.input.NextFrame();
+        meta = step ? raw.frameNumber + *step : meta;
+        camera.channel.Process({.address = Raw(raw.address), .pitch = raw.pitch, .meta = meta}, false);
+        VEMO_REQUIRE_OK(camera.input.Queue(raw.address));
+    };
+    for (u32 frame = 0; frame < 10; ++frame) {
+        submit(0);
+    }
+    for (const auto& [name, step, notScheduled] :
+         {Case{"in order", 0, 0}, {"repeated", std::nullopt, 0}, {"back", -5, 4}}) {
+        SCOPED_TRACE(name);
+        const int before = ImagesNotScheduled(0);
+        submit(step);
+        for (u32 frame = 0; frame < 3; ++frame) {
+            submit(0);
+        }
+        EXPECT_EQ(ImagesNotScheduled(0) - before, notScheduled);
+    }
 }
 
 TEST(OutOfMemoryTest, AFailedOpenLeaksNothingAndTheNextOneWorks) {

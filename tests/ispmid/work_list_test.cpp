@@ -43,6 +43,18 @@ TEST_F(WorkListTest, RunsWhatIsDueAndDropsOnlyWhatIsOverdueOfThatType) {
     EXPECT_THAT(Execute(101, kIspWork), ElementsAre(4));
 }
 
+// A frame-mode channel refills an item that has already run, so that a replay finds only the newer one.
+TEST_F(WorkListTest, OnlyAFrameModeChannelRefillsAnItemThatHasRun) {
+    for (const auto& [frameMode, replayed] : {std::pair{false, std::vector{1, 2}}, {true, std::vector{2}}}) {
+        SCOPED_TRACE(frameMode ? "frame mode" : "real time");
+        IspMidWorkFlush(list);
+        Add(100, kIspWork, 1, frameMode);
+        EXPECT_THAT(Execute(100, kIspWork), ElementsAre(1));
+        Add(100, kIspWork, 2, frameMode);
+        EXPECT_EQ(Execute(100, kIspWork, Replay::Yes), replayed);
+    }
+}
+
 TEST_F(WorkListTest, AFullListEvictsNothing) {
     for (int frame = 1; frame <= 32; ++frame) {
         ASSERT_EQ(Add(frame, kIspWork, frame), 0);

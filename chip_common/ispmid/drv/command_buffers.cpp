@@ -107,7 +107,9 @@ s32 CameraIspCmdqBuffer_Init(const CameraOpenAttr& attr, ChData& data) {
     }
     if (!data.IsFrameMode()) {
         SwitchRealTimeBuffering(true);
-        gCore.frameStartFence = 0;
+        // Nothing resets the fence register, so it still holds the last fence of an earlier opening. Counting on from
+        // it keeps that from reading as a queue up to 2^15 fences behind.
+        gCore.frameStartFence = DrvIsp_GetDebugFenceID(Isp(), kFrameStartFence);
         gCore.laggingFrames = 0;
         gCore.captureFence = 0;
         ISP_DEBUG("====== [%s] SUCCESS ======\n\n", __func__);

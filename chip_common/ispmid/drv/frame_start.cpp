@@ -13,10 +13,11 @@ namespace {
 constexpr u64 kSettlingFrames = 3;
 constexpr u32 kMostLaggingFrames = 300;
 
-// Whether the own queue has yet to run the previous frame's writes. One that seems stuck is reset.
+// Whether the own queue has yet to run the previous frame's writes. One that seems stuck is reset. The fences count
+// modulo 2^16, so the one queued is ahead when the difference, taken as signed, is positive.
 bool IsQueueLagging() {
     const u16 reached = DrvIsp_GetDebugFenceID(Isp(), kFrameStartFence);
-    if (gCore.frameStartFence <= reached) {
+    if (static_cast<s16>(gCore.frameStartFence - reached) <= 0) {
         gCore.laggingFrames = 0;
         return false;
     }

@@ -1,0 +1,134 @@
+// A real-time channel hands each frame's writes to its own command queue, and holds them back while the queue has not
+// run the last ones. The queue writes the number of each hand-over into a fence register; the driver reads it back.
+#include <gmock/gmock.h>
+#include <vemo/algo_if.h>
+#include <vemo/camera_requests.h>
+
+#include "ispmid/drv/handler.h"
+#include "tests/ispmid/pipeline_rig.h"
+
+namespace vemo::test {
+namespace {
+
+constexpr u32 kQueueFence = 0x1302E4;
+constexpr u32 kMostLaggingFrames = 300;
+
+// A queue that has stopped at one fence: a read gives that fence until the queue runs a hand-over again.
+class StuckQueue {
+public:
+    explicit StuckQueue(Board& board) {
+        board.chip.registers.OnRead(kQueueFence, [this](u32, u32 stored) { return _stuckAt.value_or(stored); });
+        board.chip.registers.OnWrite(kQueueFence, [this](const sim::RegisterWrite& write) {
+            _stuckAt.reset();
+            handedOver.push_back(static_cast<u16>(write.value));
+        });
+    }
+
+    void StickAt(u16 fence) {
+        _stuckAt = fence;
+        handedOver.clear();
+    }
+
+    std::vector<u16> handedOver;
+
+private:
+    std::optional<u16> _stuckAt;
+};
+
+struct LagCase {
+    const char* name;
+    u16 queued;   // the fence of the last hand-over
+    u16 reached;  // where the queue stands
+    bool lags;
+};
+
+// Each row is judged by the frames until the next hand-over, and its fence: at once when the queue has caught up,
+// else after the lagging frames, when the driver gives up on the queue, resets it and starts again from its fence.
+// The first frame start after the row is set is already due, and a hand-over lands at the end of its frame.
+TEST(FrameStart, WaitsForALaggingQueueAcrossTheFenceWrap) {
+    const LagCase cases[] = {
+        {"caught up", 10, 10, false},
+        {"one behind", 11, 10, true},
+        {"caught up at the wrap", 0, 0, false},
+        {"behind across the wrap", 2, 65534, true},
+        {"one behind across the wrap", 0, 65535, true},
+        {"ahead across the wrap", 65534, 2, false},
+    };
+    for (const LagCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        Board board;
+        Middleware middleware(board);
+        middleware.isp.movesPixels = false;
+        LiveCamera camera(middleware, {.realTime = true, .resolution = kDemoSensor128x96});
+        StuckQueue queue(board);
+        camera.SkipFrames(5);
+
+        {
+            const ispmid::CoreLock lock;
+            ispmid::gCore.frameStartFence = row.queued;
+            queue.StickAt(row.reached);
+        }
+        u32 frames = 0;
+        while (queue.handedOver.empty() && frames <= kMostLaggingFrames + 2) {
+            camera.SkipFrames(1);
+            ++frames;
+        }
+        ASSERT_FALSE(queue.handedOver.empty());
+        EXPECT_EQ(frames, row.lags ? kMostLaggingFrames + 1 : 1);
+        EXPECT_EQ(queue.handedOver.front(), static_cast<u16>((row.lags ? row.reached : row.queued) + 1));
+    }
+}
+
+// A channel that streamed until the fence passed half its range leaves it in the register, for the next opening or the
+// next load of the driver. The first three frame starts of a channel only count, so the fourth frame is the first to
+// hand its writes over.
+TEST(FrameStart, AnOpeningGoesOnFromTheFenceThatTheLastOneLeft) {
+    Board board;
+    board.chip.registers.Poke(kQueueFence, 40000);
+    Middleware middleware(board);
+    StuckQueue queue(board);
+    LiveCamera camera(middleware, {.realTime = true, .resolution = kDemoSensor128x96});
+    u32 frames = 0;
+    while (queue.handedOver.empty() && frames < 10) {
+        camera.SkipFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 4u);
+    ASSERT_FALSE(queue.handedOver.empty());
+    EXPECT_EQ(queue.handedOver.front(), 40001);
+}
+
+// A request is taken up by the IQ update of the next frame start, and the register image it gives is applied at the one
+// after. A caller's own AE or AWB results are a frame late, so their image is applied in the frame that made it.
+TEST(FrameStart, AppliesTheImageAFrameSoonerWhenTheCallerRunsAeOrAwb) {
+    constexpr u32 kChromaGain = sim::RegisterAt(0x133E, 0x65);  // that colour to grey clears
+    struct Case {
+        const char* name;
+        CameraCus3AEnable custom;
+        u32 frames;  // from the request to the frame that clears the register
+    };
+    for (const auto& [name, custom, frames] :
+         {Case{"own 3A", {}, 2}, {"the caller's AE", {.ae = 1}, 1}, {"the caller's AWB", {.awb = 1}, 1}}) {
+        SCOPED_TRACE(name);
+        std::optional<u32> cleared;
+        Board board;
+        Middleware middleware(board);
+        middleware.isp.movesPixels = false;
+        LiveCamera camera(middleware, {.realTime = true, .resolution = kDemoSensor128x96});
+        ASSERT_EQ(camera.channel.Set(kRequestCustom3A, custom), 0);
+        camera.SkipFrames(10);
+        board.chip.registers.OnWrite(kChromaGain, [&](const sim::RegisterWrite& write) {
+            if (write.value == 0 && !cleared) {
+                cleared = middleware.isp.FramesStarted();
+            }
+        });
+        const u32 requested = middleware.isp.FramesStarted();
+        ASSERT_EQ(camera.channel.Set(ALGO_ID_IQ_ColorToGray, u32{1}), 0);
+        camera.SkipFrames(4);
+        ASSERT_TRUE(cleared.has_value());
+        EXPECT_EQ(*cleared - requested, frames);
+    }
+}
+
+}  // namespace
+}  // namespace vemo::test
