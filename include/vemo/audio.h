@@ -90,8 +90,9 @@ s32 VEMO_AUDIO_ConfigI2sIn(u32 device, const AudI2sConfig* config);
 /*
  * Give a closed device its ring and format. A bad output width answers AUD_RESULT_BAD_WIDTH.
  *
- * The I2S input devices (2 and 7) capture the channels asked for. All others always capture frames of twice as many,
- * and ReadDataIn moves whole frames of that size, so size the ring, period and reads by them. In a frame, in order:
+ * The I2S input devices (2 and 7) capture the 2, 4 or 8 channels asked for. All others always capture frames of twice
+ * as many, and ReadDataIn moves whole frames of that size, so size the ring, period and reads by them. Devices 0, 3
+ * and 4 take 1 or 2 channels, device 5 takes 4, and devices 1 and 6 take 1, 2 or 4. In a frame, in order:
  *
  *   devices 0, 3, 4   1 asked: the microphone or line-in, then the playback reference, one channel each; 2 asked:
  *                     the microphone or line-in pair, then the reference's pair
