@@ -15,6 +15,9 @@
  *
  * All functions need thread context. They answer 0, or -1 for a bad device id, a refused value or a call before Init,
  * unless said otherwise. Only Init and DeInit are serialised; a device may be closed under a blocked transfer.
+ *
+ * The driver requests its channel's DMA interrupt, shared, at OpenPcm, and frees it at ClosePcm: the caller requests
+ * no line.
  */
 #ifndef VEMO_AUDIO_H
 #define VEMO_AUDIO_H
@@ -86,7 +89,17 @@ s32 VEMO_AUDIO_ConfigI2sIn(u32 device, const AudI2sConfig* config);
 
 /*
  * Give a closed device its ring and format. A bad output width answers AUD_RESULT_BAD_WIDTH.
- * A captured frame can have more channels than were asked for: on all but the I2S devices, twice as many.
+ *
+ * The I2S input devices (2 and 7) capture the 2, 4 or 8 channels asked for. All others always capture frames of twice
+ * as many, and ReadDataIn moves whole frames of that size, so size the ring, period and reads by them. Devices 0, 3
+ * and 4 take 1 or 2 channels, device 5 takes 4, and devices 1 and 6 take 1, 2 or 4. In a frame, in order:
+ *
+ *   devices 0, 3, 4   1 asked: the microphone or line-in, then the playback reference, one channel each; 2 asked:
+ *                     the microphone or line-in pair, then the reference's pair
+ *   device 5          4 asked: the first microphone pair, the second pair, the reference's pair, two empty channels
+ *   devices 1, 6      as 0 for 1 or 2 asked; 4 asked: two empty channels, the reference's pair, microphones 0 to 3
+ *
+ * The playback reference is what is being played, at the capture rate, for echo cancellation.
  */
 s32 VEMO_AUDIO_ConfigPcmOut(u32 device, const AudPcmConfig* config);
 s32 VEMO_AUDIO_ConfigPcmIn(u32 device, const AudPcmConfig* config);
@@ -98,7 +111,11 @@ s32 VEMO_AUDIO_OpenPcmIn(u32 device);
 s32 VEMO_AUDIO_ClosePcmOut(u32 device);
 s32 VEMO_AUDIO_ClosePcmIn(u32 device);
 
-/* Start a prepared channel, and stop one. Stopping drops what the ring holds. */
+/*
+ * Start a prepared channel, and stop one. Stopping drops what the ring holds. There is no drain: to play a ring to its
+ * end, write the last frames, wait until GetPcmOutCurrDataLen gives 0 bytes (or IsPcmOutXrun gives 1, which is then
+ * the ring running empty, as expected), and stop.
+ */
 s32 VEMO_AUDIO_StartPcmOut(u32 device, u32 unused);
 s32 VEMO_AUDIO_StartPcmIn(u32 device, u32 unused);
 s32 VEMO_AUDIO_StopPcmOut(u32 device);
