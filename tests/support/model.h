@@ -21,13 +21,18 @@ void VemoModelLoad(void);
  */
 int VemoModelUnload(void);
 
-/* All that playback DMA channel 2 or 3 (see vemo/audio.h) has taken from its ring since the load, in order. */
+/*
+ * All that playback DMA channel 2 or 3 (see vemo/audio.h) has taken from its ring since the load, in order: the ring's
+ * interleaved frames, also where the writes were planar.
+ */
 size_t VemoModelPlayed(u32 channel, const u8** bytes);
 
 /*
  * The quantised coefficients that JPEG decoder engine 0 or 1 recovered from the picture that it was last started on:
- * 64 for each block, in zig-zag order, MCU by MCU, each MCU with its luma blocks and then Cb and Cr. Answers the number
- * of blocks; 0 before a start.
+ * 64 for each block, in zig-zag order, MCU by MCU, each MCU with its luma blocks and then Cb and Cr. The luma blocks
+ * of an MCU come as the scan has them, row by row and left to right in each. A block's first coefficient is its DC
+ * value itself, the predictions already added, not the difference that the stream codes. Answers the number of
+ * blocks; 0 before a start.
  */
 size_t VemoModelJpegBlocks(u32 engine, const s16** coefficients);
 
