@@ -69,6 +69,8 @@ function(vemo_link_driver target)
         add_dependencies(${target} ${objects})
     endforeach()
     target_link_libraries(${target} PRIVATE vemo_support)
+    # The driver is C++, so a program in C links as one in C++.
+    set_target_properties(${target} PROPERTIES LINKER_LANGUAGE CXX)
 endfunction()
 
 # vemo_driver.o, which is all components as one object, and the lists that the module's C shell includes.

@@ -1,4 +1,13 @@
-/* Contiguous memory that the upper layer provides for an engine's own buffers. */
+/*
+ * Contiguous memory that the upper layer provides for an engine's own buffers.
+ *
+ * This record is taken by the camera (VemoCameraOpen's CameraOpenAttr), the ISP's table loader
+ * (IspMLoadSetMemAllocator), the ISP's channels (VemoVpeCreateIspInstance) and video input (Vemo_VIF_GroupSetConfig,
+ * which never uses it). Other engines take a record of their own, with other fields: the JPEG decoder
+ * JpdMemAllocatorCallbacks (<vemo/jpd.h>), the scaler SclMemAllocatorCallbacks (<vemo/scaler_support.h>), the video
+ * codec CodecMemAllocatorCallbacks (<vemo/codec.h>). The display's create calls take a pointer that they do not use.
+ * The rest work in the caller's buffers, or allocate through the platform layer (CamOsDirectMemAlloc).
+ */
 #ifndef VEMO_ALLOCATOR_H
 #define VEMO_ALLOCATOR_H
 

@@ -15,6 +15,9 @@
  *
  * All functions need thread context. They answer 0, or -1 for a bad device id, a refused value or a call before Init,
  * unless said otherwise. Only Init and DeInit are serialised; a device may be closed under a blocked transfer.
+ *
+ * The driver requests its channel's DMA interrupt, shared, at OpenPcm, and frees it at ClosePcm: the caller requests
+ * no line.
  */
 #ifndef VEMO_AUDIO_H
 #define VEMO_AUDIO_H
@@ -36,7 +39,11 @@ enum {
 enum { AUD_WIDTH_16 = 0, AUD_WIDTH_32 = 1 };
 
 typedef struct AudPcmConfig {
-    /* Hz. Capture: 8000, 16000, 32000 or 48000. Playback also 11000, 12000, 22000, 24000 and 44000. */
+    /*
+     * Hz, exactly: capture 8000, 16000, 32000 or 48000; playback also 11000, 12000, 22000, 24000 and 44000, and not
+     * 11025, 22050 or 44100. ConfigPcmIn refuses another rate for all but the I2S inputs. ConfigPcmOut and the I2S
+     * inputs' ConfigPcmIn take any: their OpenPcm refuses it, with -1.
+     */
     u32 sampleRate;
     /*
      * AUD_WIDTH_*; capture has 16 bits only. The playback engine has no width setting and reads 16-bit samples at the
@@ -46,7 +53,10 @@ typedef struct AudPcmConfig {
     u16 channels;
     u8 interleaved; /* 0: the caller's buffers hold one plane for each channel of the frame */
     u8 padding;
-    /* The caller's ring: uncached, 16-byte aligned, below 1 MiB, a whole number of frames and of 16-byte units. */
+    /*
+     * The caller's ring: uncached, as CamOsDirectMemAlloc's memory is, 16-byte aligned, below 1 MiB, a whole number
+     * of frames and of 16-byte units.
+     */
     void* ring;
     BusAddr ringAddress;
     u32 reservedAddressHigh;
@@ -89,8 +99,19 @@ s32 VEMO_AUDIO_ConfigI2sOut(u32 device, const AudI2sConfig* config);
 s32 VEMO_AUDIO_ConfigI2sIn(u32 device, const AudI2sConfig* config);
 
 /*
- * Give a closed device its ring and format. A bad output width answers AUD_RESULT_BAD_WIDTH.
- * A captured frame can have more channels than were asked for: on all but the I2S devices, twice as many.
+ * Give a closed device its ring and format. A bad output width answers AUD_RESULT_BAD_WIDTH. ConfigPcmOut does not
+ * check the sample rate: OpenPcmOut does (see sampleRate).
+ *
+ * The I2S input devices (2 and 7) capture the 2, 4 or 8 channels asked for. All others always capture frames of twice
+ * as many, and ReadDataIn moves whole frames of that size, so size the ring, period and reads by them. Devices 0, 3
+ * and 4 take 1 or 2 channels, device 5 takes 4, and devices 1 and 6 take 1, 2 or 4. In a frame, in order:
+ *
+ *   devices 0, 3, 4   1 asked: the microphone or line-in, then the playback reference, one channel each; 2 asked:
+ *                     the microphone or line-in pair, then the reference's pair
+ *   device 5          4 asked: the first microphone pair, the second pair, the reference's pair, two empty channels
+ *   devices 1, 6      as 0 for 1 or 2 asked; 4 asked: two empty channels, the reference's pair, microphones 0 to 3
+ *
+ * The playback reference is what is being played, at the capture rate, for echo cancellation.
  */
 s32 VEMO_AUDIO_ConfigPcmOut(u32 device, const AudPcmConfig* config);
 s32 VEMO_AUDIO_ConfigPcmIn(u32 device, const AudPcmConfig* config);
@@ -102,7 +123,11 @@ s32 VEMO_AUDIO_OpenPcmIn(u32 device);
 s32 VEMO_AUDIO_ClosePcmOut(u32 device);
 s32 VEMO_AUDIO_ClosePcmIn(u32 device);
 
-/* Start a prepared channel, and stop one. Stopping drops what the ring holds. */
+/*
+ * Start a prepared channel, and stop one. Stopping drops what the ring holds. There is no drain: to play a ring to its
+ * end, write the last frames, wait until GetPcmOutCurrDataLen gives 0 bytes (or IsPcmOutXrun gives 1, which is then
+ * the ring running empty, as expected), and stop.
+ */
 s32 VEMO_AUDIO_StartPcmOut(u32 device, u32 unused);
 s32 VEMO_AUDIO_StartPcmIn(u32 device, u32 unused);
 s32 VEMO_AUDIO_StopPcmOut(u32 device);
@@ -117,7 +142,14 @@ s32 VEMO_AUDIO_ResumePcmOut(u32 device);
 /*
  * Move whole frames, and answer the bytes moved: fewer than asked for when a call that must not block runs out of
  * room or data, or when a wait times out (5 s at least). With nothing moved, these give AUD_RESULT_WOULD_BLOCK and -1.
- * An xrun, a stop or a close gives -1. The planes of a planar buffer lie `bytes` / channels apart.
+ * An xrun, a stop or a close gives -1.
+ *
+ * The planes of a planar buffer lie `bytes` / channels apart. The ring holds interleaved frames all the same, and so
+ * does what the engine plays. A planar call that moves n frames moves the first n of each plane: the rest go in a new
+ * planar buffer of their own.
+ *
+ * Nothing empties the ring before StartPcmOut, so a blocking write of more than the ring can take waits out the whole
+ * time-out and then answers the bytes that fitted (-1 if none did). Fill a ring before the start without blocking.
  */
 s32 VEMO_AUDIO_WriteDataOut(u32 device, const void* samples, u32 bytes, u32 block);
 s32 VEMO_AUDIO_ReadDataIn(u32 device, void* samples, u32 bytes, u32 block);

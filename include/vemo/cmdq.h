@@ -21,7 +21,7 @@
  *             as the slave of a ring engine (VEMO_CMDQ_HostControlSlave) or early (VEMO_CMDQ_DirectModeEarlyRun).
  *
  * A register address is bank * 256 + byte offset (24 bits, even). Unless said otherwise, a function may sleep and gives
- * 0 for success and -1 for failure.
+ * 0 for success and -1 for failure. The driver requests each engine's interrupt line itself, when it starts the engine.
  */
 #ifndef VEMO_CMDQ_H
 #define VEMO_CMDQ_H

@@ -1,4 +1,7 @@
-/* What the video encoders, the video decoder and the JPEG encoder have in common. */
+/*
+ * What the video encoders, the video decoder and the JPEG encoder have in common. The module requests the VPU's
+ * interrupt line when it is probed, and calls the CodecIrqCallback from it.
+ */
 #ifndef VEMO_CODEC_H
 #define VEMO_CODEC_H
 

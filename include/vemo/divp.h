@@ -84,8 +84,9 @@ typedef struct DivpAddress {
 } DivpAddress;
 
 /*
- * At least 16 by 2 pixels. The stride holds a multiple of 16 pixels, and of 128 for tiles. An input's width is a
- * multiple of 16 and an output's is even; two-plane formats go up to 4224 in and 4096 out.
+ * At least 16 by 2 pixels. The stride is in bytes, and holds a multiple of 16 pixels, and of 128 for tiles: 2 bytes a
+ * pixel for the packed YUV 4:2:2 formats and RGB565, 4 for ARGB8888 and ABGR8888, 1 for the planes of YUV420SP. An
+ * input's width is a multiple of 16 and an output's is even; two-plane formats go up to 4224 in and 4096 out.
  */
 typedef struct DivpPicture {
     DivpAddress planes[3];

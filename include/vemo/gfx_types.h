@@ -192,7 +192,7 @@ typedef struct GfxFont {
     u32 reserved;
     u32 valid; /* only the low byte counts */
     u32 width;
-    u32 pitch;
+    u32 pitch; /* bytes, as a surface's */
     u32 height;
     u32 bytesPerGlyph;
     const GfxGlyphBox* boxes; /* by character; may be null */
@@ -235,7 +235,7 @@ VEMO_ASSERT_SIZE32(GfxText, 24);
 typedef struct GfxCharacter {
     u64 address;
     u32 width;
-    u32 pitch;
+    u32 pitch; /* bytes, as a surface's */
     u32 height;
     u32 sourceX;
     u32 sourceY;
@@ -248,7 +248,7 @@ typedef struct GfxBitmap {
     u32 reserved;
     u32 valid; /* only the low byte counts */
     u32 width;
-    u32 pitch;
+    u32 pitch; /* bytes, as a surface's */
     u32 height;
     u32 format;
 } GfxBitmap;

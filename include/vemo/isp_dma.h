@@ -50,7 +50,10 @@ s32 DrvIsp_RawFetchPipeConfig(IspDrvHandle* handle, u32 id, const IspRawFetchCon
 /* Disables it and returns the pipe to its live input. */
 s32 DrvIsp_RawFetchPipeDisable(IspDrvHandle* handle, u32 id);
 
-/* Moves a running fetch to another buffer and format. With `ring` the buffer holds a quarter of the frame. */
+/*
+ * Moves a running fetch to another buffer and format. With `ring` the buffer holds a quarter of the frame. `pitch` is
+ * in bytes, as in IspRawFetchConfig.
+ */
 s32 DrvIsp_RawFetchPitchAddrConfig(IspDrvHandle* handle, u32 id, u32 width, u32 height, u32 precision, BusAddr address,
                                    u32 compress, u32 ring, u32 pitch, u32 lead);
 

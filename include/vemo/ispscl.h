@@ -7,7 +7,7 @@
  * DrvIspScl_Yuv2B_Enable, or DrvIspScl_Yuv2B_Settle, which does both without keeping the record.
  *
  * A null `handle` means the one handle there is. Functions run in process context and return 0, or -1 on failure
- * and while the driver is closed, unless they say otherwise.
+ * and while the driver is closed, unless they say otherwise. The driver requests its interrupt line when it is probed.
  */
 #ifndef VEMO_ISPSCL_H
 #define VEMO_ISPSCL_H

@@ -63,7 +63,8 @@ enum {
  *     -214  a quantiser above 255, which the engine's 8 bits cannot hold
  *     -215  arithmetic coding, or a baseline layout that the engine cannot decode
  *     -216  a marker where it has no place
- *     -217  no FF D9 at the end of the first piece, where the device tree's "EOI" property asks for it
+ *     -217  an input whose last two bytes, of both pieces together, are not FF D9, when the engine's device-tree
+ *           node sets "EOI" to 1 (docs/device-tree.md); without it, or with 0, the end is not checked
  *     -218  a frame other than baseline, extended or progressive Huffman, or SOI, EOI or SOS before the frame
  *     -219  a quantisation table longer than its segment
  *     -222  a scan component's quantisation table is missing
@@ -86,9 +87,10 @@ enum {
 enum { JPD_DEVICE_COUNT = 2, JPD_INSTANCES_PER_DEVICE = 16 };
 
 /*
- * The maximum sizes are 0 x 0 until they are set, which refuses every picture, a valid 640 x 480 one too, with error
- * code -206. A picture larger than its maximum is scaled by 1/2, 1/4 or 1/8 to fit; one that does not fit at 1/8 is
- * refused with -206 or -207.
+ * The maximum sizes are the largest output, width and height, that the caller takes. They are 0 x 0 until they are
+ * set, which refuses every picture, a valid 640 x 480 one too, with error code -206. A picture larger than its maximum
+ * is scaled by 1/2, 1/4 or 1/8 to fit; one that does not fit at 1/8 is refused with -206 or -207. SetParam checks no
+ * upper limit: it takes any pair, 65,535 x 65,535 too, under which no picture is scaled.
  *
  * Beside its maximum size, a progressive picture is bounded by the device's internal buffer of 2 MiB, in which it is
  * decoded: one of W x H pixels (as its frame header gives them) needs 6 x W x H + 6 x W x H / 64 + 73,856 bytes, so
@@ -127,8 +129,9 @@ typedef struct JpdSize {
 /*
  * The stream, which may lie in two pieces as in a ring. Both kernel addresses must be set, the second's even for an
  * empty piece: with either null, ExtractJpgInfo answers JPD_RESULT_BAD_HEADER with error code 0, before it reads
- * anything. A baseline picture's entropy-coded data has to end in the first piece (else -233 at the start). A
- * progressive decode overwrites that piece.
+ * anything. For a stream in one piece, give the second the first's end: `second` = `first` + `firstSize`,
+ * `secondAddress` = `firstAddress` + `firstSize`, `secondSize` = 0. A baseline picture's entropy-coded data has to
+ * end in the first piece (else -233 at the start). A progressive decode overwrites that piece.
  */
 typedef struct JpdInputBuffer {
     void* first;
@@ -147,7 +150,7 @@ VEMO_ASSERT_OFFSET32(JpdInputBuffer, second, 20);
  * bytes, and 2,304 at least: the engine's tables pass through it.
  */
 typedef struct JpdOutputBuffer {
-    void* mapping; /* the decoder's own */
+    void* mapping; /* not read: NULL will do. The decoder maps `planes[0]` itself, by the allocator's map. */
     u32 unusedHead[2];
     u64 planes[3]; /* on the bus; only the first is used */
     u32 unusedTail[7];

@@ -11,7 +11,8 @@
  *         VEMO_LDC_SetWDmaAttr(instance, &output, queue);
  *         VEMO_LDC_SetBlkFence(instance, number);
  *         VEMO_LDC_Trigger(instance, queue);
- *         VEMO_LDC_IsrProc(device);                          from the caller's interrupt handler
+ *         VEMO_LDC_IsrProc(device);                          from the caller's interrupt handler, on the line
+ *                                                            that VEMO_LDC_GetDevConfig gives as kLdcConfigIrq
  *         VEMO_LDC_ReTrigger(instance);                      when a block has to run again
  *     VEMO_LDC_DestroyInstance(instance);
  *     VEMO_LDC_DestroyDevice(device);

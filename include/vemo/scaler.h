@@ -147,7 +147,9 @@ VEMO_ASSERT_SIZE32(SclSwMessage, 20);
 /* One port's buffer for one frame. Addresses are bus addresses, aligned to 16 bytes. */
 typedef struct SclProcessPortConfig {
     u64 PhyAddr[3]; /* luma or the packed picture, chroma, second chroma */
-    u32 Stride[3];  /* bytes; unless it equals the width, a multiple of 16 pixels (tiles: 128) */
+    /* Bytes. In pixels (2 bytes each when packed YUV 4:2:2, 4 for ARGB), a multiple of 16 (tiles: 128) unless it
+     * equals the width. */
+    u32 Stride[3];
     /* The ring of a port that feeds an encoder. */
     u64 StartAddr[3];
     u64 EndAddr[3];

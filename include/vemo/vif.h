@@ -19,7 +19,8 @@
  *   Vemo_VIF_PortSetConfig (enable 0), Vemo_VIF_DevDisable, Vemo_VIF_GroupDisable
  *
  * Unless a function says otherwise it runs in process context and returns 0, or -1 on failure. A number out of
- * range, a null record and a call before the VIF has been probed all fail and change nothing.
+ * range, a null record and a call before the VIF has been probed all fail and change nothing. The VIF requests its
+ * interrupt line itself when it is probed; the callbacks below run in it.
  */
 #ifndef VEMO_VIF_H
 #define VEMO_VIF_H

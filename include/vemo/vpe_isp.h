@@ -103,14 +103,14 @@ typedef struct VemoVpeIspIrDmaPort {
     u8 enable;
     u64 address[2];
     u64 reserved;
-    u32 pitch[2];
+    u32 pitch[2]; /* bytes */
 } VemoVpeIspIrDmaPort;
 VEMO_ASSERT_SIZE(VemoVpeIspIrDmaPort, 40);
 
 typedef struct VemoVpeIspFrameConfig {
     u64 address; /* of the input; an HDR frame has its second exposure pitch x height further on */
     u64 reserved[2];
-    u32 pitch;
+    u32 pitch; /* bytes */
     u32 reservedAfterPitch[3];
     u64 meta; /* the VIF buffer's frameNumber, by which gains meet the exposure they were made for; 48 bits count */
     u64 reservedAfterMeta[9];

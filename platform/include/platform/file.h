@@ -1,4 +1,10 @@
-/* Files, read and written from the kernel. Thread context. */
+/*
+ * Files, read and written from the kernel. Thread context.
+ *
+ * On a board these are the kernel's files. On the host, under the chip model, files live in the program's memory:
+ * CamFsOpen finds only those that the program itself has made there (with CAM_FS_O_CREAT), and answers NULL for any
+ * other path, relative or absolute. No file of the host's can be reached.
+ */
 #ifndef PLATFORM_FILE_H
 #define PLATFORM_FILE_H
 

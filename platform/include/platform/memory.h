@@ -21,7 +21,11 @@ void CamOsMemCacheFree(CamOsMemCache* cache, void* object);
 /* The CPU's physical address of bus address 0. */
 #define CAM_OS_DRAM_BASE 0x20000000u
 
-/* Zeroed, page-aligned, contiguous memory. `physical` and `bus` may be NULL. Thread context. */
+/*
+ * Zeroed, page-aligned, contiguous memory, which the CPU maps uncached: on a board it is the kernel's coherent DMA
+ * memory, and the host has no cache. So it needs neither CamOsMemFlush nor CamOsMemInvalidate, which do it no harm.
+ * `physical` and `bus` may be NULL. Thread context.
+ */
 int CamOsDirectMemAlloc(const char* name, u32 size, void** virt, u32* physical, BusAddr* bus);
 int CamOsDirectMemRelease(void* virt, u32 size);
 
