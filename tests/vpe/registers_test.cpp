@@ -52,7 +52,7 @@ TEST_F(Factors, TheDdaTakesStrongReductionsAndLinesThatAreTooLong) {
     EXPECT_NE(Register(0x121D10) & 0x8000, 0u) << "a line that fits no buffer bypasses the scaler";
 }
 
-TEST_F(Factors, ASharedReductionLeavesThePolyphaseScalerAWholeRatioBelowFour) {
+TEST_F(Factors, ASharedReductionLeavesThePolyphaseScalerARatioBelowFour) {
     Write("func", "hvspscden 1");
     struct Case {
         u32 port;
