@@ -43,7 +43,7 @@ list_nodes() {
 
 # Loads the client, and says how much of the contiguous memory that DMA buffers come from its first calls took. The
 # figure is not exact enough for a check: freed pages of that memory are counted free only when the CPUs' caches of
-# free pages give them back.
+# free pages give them back, and movable pages may borrow it. What is never given back, vemo_platform's unload finds.
 load_client() {
     local before
     before=$(contiguous_memory_free)
