@@ -70,16 +70,44 @@ TEST_F(DivpJobs, AFullHdJobByItsRegisters) {
     EXPECT_EQ(Pair(0x122520), (kChroma + 1919 + 1'034'880) / 16);
 }
 
+TEST_F(DivpJobs, AMirroredLineBeginsAtTheEndOfItsLastSixteenPixels) {
+    constexpr u32 kAddress = 0x0100'0000;
+    struct Case {
+        SclColorFormat format;
+        u16 width;
+        u32 lumaOffset, chromaOffset;  // 0: one plane
+    };
+    const Case cases[] = {
+        {kSclFormatNv12, 1000, 1007, 1007},
+        {kSclFormatYuyv, 1000, 2014, 0},
+        {kSclFormatBgra, 1000, 4028, 0},
+    };
+    SetMirrorFlip(true, false);
+    for (const Case& row : cases) {
+        const Surface output = Nowhere(1920, 64, row.format);
+        DivpJob job(Nowhere(1920, 64), output);
+        job.output.picture.width = row.width;
+        ASSERT_EQ(Start(job, &queue), 0) << row.format;
+        EXPECT_EQ(Pair(0x122510), (kAddress + row.lumaOffset) / 16) << row.format << ", " << row.width;
+        if (row.chromaOffset != 0) {
+            EXPECT_EQ(Pair(0x122520), (Raw(output.address[1]) + row.chromaOffset) / 16) << row.width;
+        }
+    }
+}
+
 TEST_F(DivpJobs, ScalingPlans) {
     struct Case {
         DivpJob job;
         u32 ddaWidth, ddaHeight, filters;
     };
+    // The last four sit on either side of the factor 0x17FDA8, above which the luma filter comes from the SRAM.
     const Case cases[] = {
         {Resize(1920, 1080, 320, 180), 1024, 720, 0x4343},    {Resize(1920, 1080, 100, 100), 397, 400, 0x4343},
         {Resize(4224, 1080, 1920, 1080), 2048, 1080, 0x0003}, {Resize(1920, 1080, 1280, 1080), 1920, 1080, 0x0043},
         {Resize(640, 360, 1920, 1080), 640, 360, 0x0303},     {Resize(3840, 2160, 1920, 1080), 3840, 2160, 0x0B43},
-        {Resize(3840, 16, 3840, 16), 3840, 16, 0x0800},
+        {Resize(3840, 16, 3840, 16), 3840, 16, 0x0800},       {Resize(2624, 16, 1750, 16), 2624, 16, 0x0803},
+        {Resize(2672, 16, 1782, 16), 2672, 16, 0x0843},       {Resize(16, 1312, 16, 875), 16, 1312, 0x0300},
+        {Resize(16, 2627, 16, 1752), 16, 2627, 0x4300},
     };
     for (const Case& plan : cases) {
         ASSERT_EQ(Start(plan.job, &queue), 0);

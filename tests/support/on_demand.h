@@ -37,8 +37,46 @@ static inline void StopCommandQueue(CmdqMmapInfo* memory) {
     CamOsDirectMemRelease(memory->virtualAddress, memory->size);
 }
 
+/* The decoder's buffers come from the contiguous memory that the platform hands the hardware, as on a board. Its
+ * addresses are bus addresses, and the platform keeps each block mapped and finds it by any address inside. */
+static inline void* MapDecoderMemory(u64 address, u32 size, u32 unused) {
+    (void)size;
+    (void)unused;
+    return CamOsDirectMemPhysToVirt((u32)address + CAM_OS_DRAM_BASE);
+}
+
+static inline s32 AllocateDecoderMemory(u32 unused, u32 unusedToo, const char* name, u32 size, u64* address) {
+    void* virt;
+    BusAddr bus;
+    (void)unused;
+    (void)unusedToo;
+    if (CamOsDirectMemAlloc(name, size, &virt, NULL, &bus) != CAM_OS_OK) {
+        return -1;
+    }
+    *address = (u32)bus;
+    return 0;
+}
+
+static inline s32 FreeDecoderMemory(u32 unused, u64 address) {
+    (void)unused;
+    return CamOsDirectMemRelease(MapDecoderMemory(address, 0, 0), 0) == CAM_OS_OK ? 0 : -1;
+}
+
+static inline void UnmapDecoderMemory(void* mapping) {
+    (void)mapping;
+}
+
+static inline s32 FlushDecoderMemory(void* mapping, u32 size) {
+    CamOsMemFlush(mapping, size);
+    return 0;
+}
+
 static inline bool StartJpegDecoder(OnDemand* state) {
-    return VEMO_JPD_Init() == 0 && VEMO_JPD_CreateDevice(0, &state->jpegDecoder) == 0 &&
+    static const JpdMemAllocatorCallbacks kContiguousMemory = {
+        AllocateDecoderMemory, FreeDecoderMemory, MapDecoderMemory, UnmapDecoderMemory, FlushDecoderMemory,
+    };
+    return VEMO_JPD_Init() == 0 && VEMO_JPD_SetParam(NULL, JPD_PARAM_ALLOCATOR, &kContiguousMemory) == 0 &&
+           VEMO_JPD_CreateDevice(0, &state->jpegDecoder) == 0 &&
            VEMO_JPD_CreateInstance(state->jpegDecoder, &state->jpegPicture) == 0;
 }
 

@@ -52,6 +52,27 @@ TEST_F(Factors, TheDdaTakesStrongReductionsAndLinesThatAreTooLong) {
     EXPECT_NE(Register(0x121D10) & 0x8000, 0u) << "a line that fits no buffer bypasses the scaler";
 }
 
+TEST_F(Factors, ASharedReductionLeavesThePolyphaseScalerARatioBelowFour) {
+    Write("func", "hvspscden 1");
+    struct Case {
+        u32 port;
+        u16 inWidth, inHeight, width, height;
+        Scaling across, down;
+    };
+    const Case cases[] = {
+        {0, 1920, 1080, 1920, 270, {1920, 4096, 0}, {1056, 4005, 0x3E93E9}},
+        {0, 1920, 1080, 240, 1080, {944, 2014, 0x3EEEEE}, {1080, 0, 0}},
+        {0, 3840, 1080, 1280, 1080, {3840, 0, 0x300000}, {1080, 0, 0}},
+        {3, 4096, 2160, 1000, 2160, {3000, 3000, 0x300000}, {2160, 0, 0}},
+        {3, 4096, 2160, 3000, 2160, {3840, 3840, 0x147AE1}, {2160, 0, 0}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(
+            sim::Format("port %u, %ux%u to %ux%u", row.port, row.inWidth, row.inHeight, row.width, row.height));
+        EXPECT_EQ(Program(row.port, row.inWidth, row.inHeight, row.width, row.height), std::pair(row.across, row.down));
+    }
+}
+
 TEST_F(Factors, FollowTheirFormulaOverASweep) {
     const auto check = [](Scaling scaling, u32 input, u32 output) {
         ASSERT_NE(scaling.ddaOutput, 0u);

@@ -16,6 +16,9 @@ extern struct module* clientModule;
 /* The device that owns the contiguous memory. */
 extern struct device* dmaDevice;
 
+/* At unload: frees, with a warning, the contiguous memory that the driver has not given back. */
+void ReleaseDirectBlocks(void);
+
 int MapBus(void);
 void UnmapBus(void);
 int CreateSharedClass(void);

@@ -52,6 +52,7 @@ unmapBus:
 module_init(CompanionInit);
 
 static void __exit CompanionExit(void) {
+    ReleaseDirectBlocks();
     platform_device_unregister(to_platform_device(dmaDevice));
     DestroySharedClass();
     UnmapBus();

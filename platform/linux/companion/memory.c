@@ -111,6 +111,19 @@ int CamOsDirectMemRelease(void* virt, u32 size) {
 }
 EXPORT_SYMBOL_GPL(CamOsDirectMemRelease);
 
+void ReleaseDirectBlocks(void) {
+    DirectBlock* block;
+    DirectBlock* next;
+    u32 bytes = 0;
+    list_for_each_entry_safe(block, next, &directBlocks, link) {
+        bytes += block->size;
+        list_del(&block->link);
+        dma_free_coherent(dmaDevice, block->size, block->virt, block->physical);
+        kfree(block);
+    }
+    WARN(bytes, "%u bytes of contiguous memory were never released\n", bytes);
+}
+
 void* CamOsDirectMemPhysToVirt(u32 physical) {
     void* virt = NULL;
     DirectBlock* block;

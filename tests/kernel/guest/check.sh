@@ -40,7 +40,7 @@ expect_nothing_left vemo_contract
 for round in first second; do
     say "Loading vemo.ko for the $round time"
     load vemo
-    load vemo_client
+    load_client
     read_new_nodes
     unload vemo_client
     unload vemo

@@ -41,6 +41,20 @@ list_nodes() {
     } | sort -u
 }
 
+# Loads the client, and says how much of the contiguous memory that DMA buffers come from its first calls took. The
+# figure is not exact enough for a check: freed pages of that memory are counted free only when the CPUs' caches of
+# free pages give them back, and movable pages may borrow it. What is never given back, vemo_platform's unload finds.
+load_client() {
+    local before
+    before=$(contiguous_memory_free)
+    load vemo_client
+    echo "The components hold $((before - $(contiguous_memory_free))) kB of contiguous memory"
+}
+
+contiguous_memory_free() {
+    sed -n 's/^CmaFree: *\([0-9]*\) kB$/\1/p' /proc/meminfo
+}
+
 # What a driver can hold that has no path: device numbers, interrupt handlers and threads.
 list_resources() {
     {

@@ -7,7 +7,7 @@ say "Loading vemo.ko"
 load vemo
 
 say "Loading a client, whose first calls bring up the components that start on demand"
-load vemo_client
+load_client
 
 say "Modules"
 lsmod
