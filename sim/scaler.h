@@ -9,7 +9,8 @@
 // - Scaling picks the nearest pixel by the factor and phase registers. The filter SRAM is only stored. A stage that is
 //   set up for another size than it gets is a fault.
 // - A mirroring DMA is given the last 16-byte unit of each line (planar formats: the line ends on 32 pixels).
-// - Rotation is clockwise. Tiles are written as NV12. RGB input is converted without a luma offset.
+// - Rotation is clockwise. Tiles are written as NV12. RGB input gets a luma offset of 16 only when its read DMA asks
+//   for limited range, and a chroma offset of 128 always. An RGB output's alpha is the low byte of its colour register.
 // - A port that feeds an encoder writes nothing. The pattern generator and the resets are only stored.
 #pragma once
 

@@ -9,6 +9,7 @@ using Kind = ImageLayout::Kind;
 
 constexpr u32 kUnitBytes = 16;
 constexpr s32 kChromaZero = 128;
+constexpr s32 kStudioBlack = 16;
 
 // The DDA's factor is output / input with 12 fraction bits, and the polyphase stage's input / output with 20.
 constexpr u64 kDdaUnity = 1 << 12;
@@ -59,9 +60,10 @@ struct ColourBytes {
 void ToYuv(Image& image, Bank dma) {
     const Matrix matrix(dma, read_dma::kRgbToYuv, read_dma::kRgbToYuvBits, read_dma::kRgbToYuvFractionBits);
     const ColourBytes at(dma);
+    const s32 lumaZero = dma.Bit(read_dma::kLimitedRange, 0) ? kStudioBlack : 0;
     for (Pixel& pixel : image.pixels) {
         const std::array<s32, 3> rgb{pixel[at.red], pixel[at.green], pixel[at.blue]};
-        pixel = {matrix.Row(1, rgb), matrix.Row(2, rgb, kChromaZero), matrix.Row(0, rgb, kChromaZero)};
+        pixel = {matrix.Row(1, rgb, lumaZero), matrix.Row(2, rgb, kChromaZero), matrix.Row(0, rgb, kChromaZero)};
     }
 }
 

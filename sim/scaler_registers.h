@@ -100,6 +100,8 @@ namespace read_dma {
 
 constexpr u32 kHalfHeightChromaBit = 2, kPlanar420Bit = 3, kChromaFirstBit = 12;
 constexpr u32 kToYuv = 0xA0;
+// Bit 0: the luma gets the studio-swing offset of 16.
+constexpr u32 kLimitedRange = 0xA4;
 // Nine coefficients of 13 bits with 10 fraction bits.
 constexpr u32 kRgbToYuv = 0xAA;
 constexpr u32 kRgbToYuvBits = 13, kRgbToYuvFractionBits = 10;

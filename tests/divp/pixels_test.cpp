@@ -100,6 +100,35 @@ TEST_F(DivpPixels, Bt601RedInBothRgbOrders) {
     }
 }
 
+// BT.601 with studio swing: Y in 16-235, Cb and Cr in 16-240.
+struct StudioYcc {
+    double y, cb, cr;
+};
+StudioYcc Bt601Limited(double r, double g, double b) {
+    const double luma = 0.299 * r + 0.587 * g + 0.114 * b;
+    return {16 + 219 * luma / 255, 128 + 224 * (b - luma) / (1.772 * 255), 128 + 224 * (r - luma) / (1.402 * 255)};
+}
+
+TEST_F(DivpPixels, Argb8888BecomesLimitedRangeYuvAndComesBack) {
+    for (const sim::Pixel& colour : {sim::Pixel{255, 255, 255, 255}, sim::Pixel{0, 0, 0, 255},
+                                     sim::Pixel{255, 0, 0, 255}, sim::Pixel{0x40, 0x20, 0x10, 0xFF}}) {
+        const Canvas argb(kSclFormatBgra, 16, 2);
+        const Canvas yuv(kSclFormatYuyv, 16, 2);
+        argb.Paint([&](u32, u32) { return colour; });
+        ASSERT_TRUE(Convert({argb, yuv}));
+        const StudioYcc wanted = Bt601Limited(colour[0], colour[1], colour[2]);
+        EXPECT_NEAR(yuv.Byte(0, 0), wanted.y, 1) << +colour[0] << "," << +colour[1] << "," << +colour[2];
+        EXPECT_NEAR(yuv.Byte(1, 0), wanted.cb, 1) << +colour[0] << "," << +colour[1] << "," << +colour[2];
+        EXPECT_NEAR(yuv.Byte(3, 0), wanted.cr, 1) << +colour[0] << "," << +colour[1] << "," << +colour[2];
+
+        const Canvas copy(kSclFormatBgra, 16, 2);
+        ASSERT_TRUE(Convert({argb, copy}));
+        for (u32 component = 0; component < 3; ++component) {
+            EXPECT_NEAR(copy.Byte(2 - component, 1), colour[component], 2) << component << " of " << +colour[0];
+        }
+    }
+}
+
 TEST_F(DivpPixels, ARealTimeSourceFeedsTheJob) {
     const Canvas out(kSclFormatNv12, 32, 8);
     Set(kDivpAttrInputSource, kDivpSourceVif);
