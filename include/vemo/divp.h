@@ -31,7 +31,11 @@ enum {
     kDivpEventFrameDone = kCmdqEventWdma3DoneAlias,
 };
 
-/* The RGB formats are named as 32-bit words. A quarter turn takes YUYV, ARGB8888, RGB565 and YUV420SP. */
+/*
+ * The RGB formats are named as 32-bit words. A quarter turn takes YUYV, ARGB8888, RGB565 and YUV420SP. Pictures pass
+ * through YUV, except in a quarter turn, which moves pixels as they are; so an ARGB8888 or ABGR8888 output otherwise
+ * has an alpha of 0 whatever the input's.
+ */
 enum DivpFormatCode {
     kDivpFormatYuyv = 0,
     kDivpFormatArgb8888 = 1,
