@@ -16,6 +16,7 @@ enum {
     kRingBytes = 16384,
     kPeriodBytes = 4096,
     kToneBytes = kRate * kFrameBytes,
+    kDontBlock = 0,
     kBlock = 1,
 };
 
@@ -62,8 +63,8 @@ static int Play(const s16* tone) {
     const u8* bytes = (const u8*)tone;
     int result = -1;
     if (VEMO_AUDIO_ConfigPcmOut(kDac, &config) == 0 && VEMO_AUDIO_OpenPcmOut(kDac) == 0 &&
-        /* Filled before it starts, so that the ring does not run empty at once. */
-        VEMO_AUDIO_WriteDataOut(kDac, bytes, kRingBytes, kBlock) == kRingBytes &&
+        /* Filled before the start, so that it does not run empty at once; not blocking, as nothing drains it yet. */
+        VEMO_AUDIO_WriteDataOut(kDac, bytes, kRingBytes, kDontBlock) == kRingBytes &&
         VEMO_AUDIO_StartPcmOut(kDac, 0) == 0 &&
         VEMO_AUDIO_WriteDataOut(kDac, bytes + kRingBytes, kToneBytes - kRingBytes, kBlock) == kToneBytes - kRingBytes) {
         result = PlayToTheEnd(kDac);

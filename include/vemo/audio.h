@@ -112,11 +112,18 @@ s32 VEMO_AUDIO_ConfigI2sIn(u32 device, const AudI2sConfig* config);
  *   devices 1, 6      as 0 for 1 or 2 asked; 4 asked: two empty channels, the reference's pair, microphones 0 to 3
  *
  * The playback reference is what is being played, at the capture rate, for echo cancellation.
+ *
+ * Every output device plays 1 channel, with its DMA channel in mono mode, or 2, a pair in each frame. ConfigPcmOut
+ * takes more, but the playback engine knows no other count: more channels play as further pairs, one after another.
  */
 s32 VEMO_AUDIO_ConfigPcmOut(u32 device, const AudPcmConfig* config);
 s32 VEMO_AUDIO_ConfigPcmIn(u32 device, const AudPcmConfig* config);
 
-/* Power the device's path and prepare its channel. Every step is tried and none undone: close after a failure. */
+/*
+ * Power the device's path and prepare its channel. Every step is tried and none undone: close after a failure.
+ * The DAC's devices (outputs 0, 2, 3 and 4) ramp it up at open, unless it is on already, and down at close: some
+ * 150 ms each. Opening an analogue input (inputs 0, 3, 4 and 5) waits 50 ms for its ADC, unless that is on already.
+ */
 s32 VEMO_AUDIO_OpenPcmOut(u32 device);
 s32 VEMO_AUDIO_OpenPcmIn(u32 device);
 /* Stop the channel, end the transfers that are blocked on it, and power the path down. */
@@ -148,8 +155,9 @@ s32 VEMO_AUDIO_ResumePcmOut(u32 device);
  * does what the engine plays. A planar call that moves n frames moves the first n of each plane: the rest go in a new
  * planar buffer of their own.
  *
- * Nothing empties the ring before StartPcmOut, so a blocking write of more than the ring can take waits out the whole
- * time-out and then answers the bytes that fitted (-1 if none did). Fill a ring before the start without blocking.
+ * A ring holds all its ringBytes. Nothing empties it before StartPcmOut, so a blocking write of more than it can
+ * take waits out the whole time-out and then answers the bytes that fitted (-1 if none did). Fill a ring before the
+ * start without blocking: a write of up to ringBytes into an empty ring then moves all of it.
  */
 s32 VEMO_AUDIO_WriteDataOut(u32 device, const void* samples, u32 bytes, u32 block);
 s32 VEMO_AUDIO_ReadDataIn(u32 device, void* samples, u32 bytes, u32 block);

@@ -1,13 +1,16 @@
 /*
  * The JPEG decoder: two engines that turn baseline and progressive pictures into packed YUV 4:2:2.
  *
- * Call order: Init; SetParam(JPD_PARAM_ALLOCATOR), which takes no context; CreateDevice; CreateInstance; SetParam for
- * the two maximum sizes. For each picture: ExtractJpgInfo; SetParam for the output mode and the ring's lines, if any;
- * StartDecodeOneFrame; then the callback or CheckDecodeStatus. At last DestroyInstance and DestroyDevice.
+ * Call order: Init; SetParam(NULL, JPD_PARAM_ALLOCATOR, &callbacks), whose context is not read, so NULL will do;
+ * CreateDevice; CreateInstance; SetParam for the two maximum sizes. For each picture: ExtractJpgInfo with the input;
+ * SetParam for the output mode and the ring's lines, if any; StartDecodeOneFrame, with the same input again in
+ * JpdFrameParam.input and the output; then the callback or CheckDecodeStatus. At last DestroyInstance and
+ * DestroyDevice.
  *
- * All functions need thread context and answer a JPD_RESULT_*. A null argument gives JPD_RESULT_NULL_ARGUMENT. An
- * engine decodes one picture at a time, and it is the caller that keeps its instances from overlapping. A device also
- * holds the coefficients of one progressive picture only, from its ExtractJpgInfo until the next.
+ * All functions need thread context and answer a JPD_RESULT_*. A null argument gives JPD_RESULT_NULL_ARGUMENT, except
+ * the context of SetParam(JPD_PARAM_ALLOCATOR). An engine decodes one picture at a time, and it is the caller that
+ * keeps its instances from overlapping. A device also holds the coefficients of one progressive picture only, from its
+ * ExtractJpgInfo until the next.
  *
  * The decoder requests its own interrupt line, so the caller requests none: CreateDevice takes the engine's line from
  * the device tree, shared, and DestroyDevice frees it. The caller only registers a completion callback, if it wants
@@ -77,8 +80,8 @@ enum {
  *     -230  a bad spectral selection, or a progressive block that does not decode
  *     -231  a bad successive approximation
  *     -233  no room: a progressive picture too large for the internal buffer (see the maximum sizes below),
- *           entropy-coded data that does not end in the first piece (JpdInputBuffer), or an output buffer too small
- *           (JpdOutputBuffer)
+ *           entropy-coded data that does not end in the first piece (JpdInputBuffer), an output buffer too small
+ *           (JpdOutputBuffer), or, at the start, an empty first piece: JpdFrameParam.input left zero
  *     -235  an APP1 segment below 2 bytes
  *     -243  an APP0 segment of 2 to 9 bytes read for parseJfif, which each header parse clears first: never given
  *   0x5566  the engine failed while a progressive picture was fed to it
@@ -98,7 +101,8 @@ enum { JPD_DEVICE_COUNT = 2, JPD_INSTANCES_PER_DEVICE = 16 };
  * refused with -233.
  *
  * Two parameters share the value 6, and the direction tells them apart: SetParam takes it as JPD_PARAM_INPUT_BUFFER,
- * GetParam answers it as JPD_PARAM_SAMPLING.
+ * GetParam answers it as JPD_PARAM_SAMPLING. JPD_PARAM_INPUT_BUFFER only stores an input in the context, where the
+ * next ExtractJpgInfo or StartDecodeOneFrame replaces it by its own before reading: a caller need not set it.
  */
 enum {
     JPD_PARAM_MAX_BASELINE_SIZE = 0,    /* JpdSize; set and get */
@@ -112,7 +116,7 @@ enum {
     JPD_PARAM_OUTPUT_MODE = 8,          /* u32, a JPD_OUTPUT_*; set */
     JPD_PARAM_RING_LINES = 9,           /* u8; set. Each header parse puts it back to 32. */
     JPD_PARAM_DEBUG_STOP = 10,          /* u8; set */
-    JPD_PARAM_ALLOCATOR = 11,           /* JpdMemAllocatorCallbacks; set. JPD_RESULT_FAILED if one is null. */
+    JPD_PARAM_ALLOCATOR = 11,           /* JpdMemAllocatorCallbacks; set, any context. FAILED if one is null. */
 };
 
 enum { JPD_SAMPLING_GREY, JPD_SAMPLING_444, JPD_SAMPLING_422, JPD_SAMPLING_440, JPD_SAMPLING_420, JPD_SAMPLING_411 };
@@ -161,7 +165,7 @@ VEMO_ASSERT_OFFSET32(JpdOutputBuffer, planes, 16);
 
 typedef struct JpdFrameParam {
     u32 unused[2];
-    JpdInputBuffer input;
+    JpdInputBuffer input; /* the picture's input again, as ExtractJpgInfo had it: the decode reads this one */
     JpdOutputBuffer output;
     u32 outputFormat;
     u32 outputModeUsed; /* written by the decoder */
@@ -226,8 +230,9 @@ s32 VEMO_JPD_GetParam(JpdContext* context, u32 parameter, void* value);
 s32 VEMO_JPD_ExtractJpgInfo(JpdContext* context, const JpdInputBuffer* input, JpdSize* size);
 
 /*
- * Starts the engine on the parsed picture; a progressive one is fed to its end before the call returns. It answers 0
- * even when it fails: the state is then JPD_STATE_NOT_STARTED.
+ * Starts the engine on the parsed picture, from `frame`'s input and output; a progressive one is fed to its end before
+ * the call returns. It answers 0 even when it fails: the state is then JPD_STATE_NOT_STARTED, and the context's error
+ * code says why. Until the next ExtractJpgInfo, every start then fails the same way.
  */
 s32 VEMO_JPD_StartDecodeOneFrame(JpdContext* context, JpdFrameParam* frame);
 

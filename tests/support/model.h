@@ -33,6 +33,10 @@ size_t VemoModelPlayed(u32 channel, const u8** bytes);
  * of an MCU come as the scan has them, row by row and left to right in each. A block's first coefficient is its DC
  * value itself, the predictions already added, not the difference that the stream codes. Answers the number of
  * blocks; 0 before a start.
+ *
+ * Only a start that reached the engine counts. A picture that VEMO_JPD_StartDecodeOneFrame refused before it started
+ * the engine (any error code but 0x5566) leaves the blocks of the picture before; one that failed in the engine gives
+ * the blocks recovered before the fault.
  */
 size_t VemoModelJpegBlocks(u32 engine, const s16** coefficients);
 
