@@ -228,8 +228,12 @@ u32 KApi_HDMITx_GetVICListFromEDID(u8* vics, u32 size);
 /** The payload length of the last data block with this tag. */
 u32 KApi_HDMITx_GetDataBlockLengthFromEDID(u8* length, u8 tag);
 /**
- * Bit n for each 3D_Structure n that the sink takes at this timing. Descriptors are read as CTA-861 reads them: 129 to
- * 192 are VICs 1 to 64 marked as native, and 193 to 253 are VICs of their own.
+ * Bit n for each 3D_Structure n that the sink takes at this timing: those that its HDMI block gives the descriptors of
+ * the timing's VIC, and, when that block declares 3D, the formats that such a sink must take: frame packing and
+ * top-and-bottom (0x41) at 1920x1080p24, and for each family of which the sink lists a format (60 Hz: VICs 1 to 16, 35
+ * and 36; 50 Hz: VICs 17 to 31 and 37 to 39) 0x41 at its 1280x720p and side-by-side half (0x100) at its 1920x1080i.
+ * 0 for a timing without a VIC. Descriptors are read as CTA-861 reads them: 129 to 192 are VICs 1 to 64 marked as
+ * native, 193 to 253 are VICs of their own, in neither family, and 0 and 128 are reserved and stand for no format.
  */
 u32 KApi_HDMITx_GetRx3DStructureFromEDID(HdmitxDrvTiming timing, u32* structures);
 /**
