@@ -52,13 +52,15 @@ size_t VemoModelJpegBlocks(u32 engine, const s16** coefficients);
  *
  * The plug raises the hot-plug line (GPIO 26 of the test board) at once; the sink acknowledges the DDC addresses of its
  * EDID (0x50, segment pointer 0x30) and of its SCDC registers (0x54), and the PHY's sense bits stay clear, so that
- * KApi_HDMITx_GetRxStatus answers 1 from now on. The driver looks at the line every 100 ms, from
- * VemoHdmitxSetAttrEnd (or KApi_HDMITx_Exhibit) on, so it sees the plug within 100 ms. It then reads block 0 and as
- * many extensions as byte 126 of block 0 counts, at most four, about 3 ms a block on the model, tries a block that
- * does not answer three times 100 ms apart, and brings the link up. From then on KApi_HDMITx_GetFsmStatus answers
- * HDMITX_LINK_UP and the questions about the EDID answer: so sleep until then, by CamOsMsSleep(10) in a loop or
- * CamOsMsSleep(120) once. VemoHdmitxSetAttrEnd itself waits up to 500 ms for the link, so a sink plugged before it is
- * read when it returns.
+ * KApi_HDMITx_GetRxStatus answers 1 from now on. The test board has no hot-plug interrupt ("hpd_irq" 0), so the
+ * driver looks at the line every 100 ms, from VemoHdmitxSetAttrEnd (or KApi_HDMITx_Exhibit) on, and sees the plug
+ * within 100 ms. It then reads block 0 and as many extensions as byte 126 of block 0 counts, at most four, about 3 ms
+ * a block on the model; it tries a block that does not answer three times, 100 ms apart, and goes on without it. Then
+ * it brings the link up: from then on KApi_HDMITx_GetFsmStatus answers HDMITX_LINK_UP and the questions about the EDID
+ * answer. So sleep until then, by CamOsMsSleep(10) in a loop or CamOsMsSleep(120) once. VemoHdmitxSetAttrEnd itself
+ * waits up to 500 ms for the link, so a sink plugged before it has been read when it returns. A block 0 that does not
+ * start with the EDID header (00 FF FF FF FF FF FF 00) leaves the link down until the next plug or the next
+ * VemoHdmitxSetAttrEnd.
  */
 void VemoModelPlugHdmiSink(const u8* edid, size_t size);
 /*
