@@ -293,12 +293,14 @@ enum {
  * Answers 0 when the sink takes this combination, or else HDMITX_ILLEGAL_ bits. Changes nothing, and may be called at
  * any time. It weighs what the sink's EDID declares and the transmitter's pixel clock, and nothing else: not 3D (a
  * frame-packed timing is checked as its 2D format, so it is legal towards a sink that declares no 3D), nor the input
- * colour, nor whether a display device produces the timing. Each bit is set when:
+ * colour (this transmitter converts RGB to YCbCr), nor whether a display device produces the timing. Each bit is set
+ * when:
  *
  * NO_SINK: KApi_HDMITx_GetRxStatus answers 0 (hot plug or sense missing), or the receiver-bypass mode is on. The other
  *   bits are still worked out, from the EDID last read, which an unplug does not clear.
  * EDID_PENDING: a hot plug has come and its EDID has not been read well since: from the load until the first good
- *   read, while a read runs, and after a bad header. The other bits come from an empty or an old record.
+ *   read, while a read runs, and after a block 0 that was unreadable or had a bad header. The other bits then come from
+ *   an empty or an old record.
  * FOR_SINK: with COLOR, DEPTH or TIMING, for the reasons below that name the sink. Alone: a mode with the HDMI bit
  *   towards a sink that has neither an HDMI nor an HDMI Forum block.
  * TIMING, with FOR_SINK: the sink lists the timing's VIC in none of its short video descriptors (the first as many of
