@@ -228,8 +228,12 @@ u32 KApi_HDMITx_GetVICListFromEDID(u8* vics, u32 size);
 /** The payload length of the last data block with this tag. */
 u32 KApi_HDMITx_GetDataBlockLengthFromEDID(u8* length, u8 tag);
 /**
- * Bit n for each 3D_Structure n that the sink takes at this timing. Descriptors are read as CTA-861 reads them: 129 to
- * 192 are VICs 1 to 64 marked as native, and 193 to 253 are VICs of their own.
+ * Bit n for each 3D_Structure n that the sink takes at this timing: those that its HDMI block gives the descriptors of
+ * the timing's VIC, and, when that block declares 3D, the formats that such a sink must take: frame packing and
+ * top-and-bottom (0x41) at 1920x1080p24, and for each family of which the sink lists a format (60 Hz: VICs 1 to 16, 35
+ * and 36; 50 Hz: VICs 17 to 31 and 37 to 39) 0x41 at its 1280x720p and side-by-side half (0x100) at its 1920x1080i.
+ * 0 for a timing without a VIC. Descriptors are read as CTA-861 reads them: 129 to 192 are VICs 1 to 64 marked as
+ * native, 193 to 253 are VICs of their own, in neither family, and 0 and 128 are reserved and stand for no format.
  */
 u32 KApi_HDMITx_GetRx3DStructureFromEDID(HdmitxDrvTiming timing, u32* structures);
 /**
@@ -286,8 +290,40 @@ enum {
     HDMITX_ILLEGAL_FOR_SINK = 0x80,
 };
 /**
- * Answers 0 when the sink takes this combination, or else HDMITX_ILLEGAL_ bits. Changes nothing. The sink's
- * descriptors, its 4:2:0-only list and its 4:2:0 capability map are matched by VIC, so a native descriptor counts too.
+ * Answers 0 when the sink takes this combination, or else HDMITX_ILLEGAL_ bits. Changes nothing, and may be called at
+ * any time. It weighs what the sink's EDID declares and the transmitter's pixel clock, and nothing else: not 3D (a
+ * frame-packed timing is checked as its 2D format, so it is legal towards a sink that declares no 3D), nor the input
+ * colour (this transmitter converts RGB to YCbCr), nor whether a display device produces the timing. Each bit is set
+ * when:
+ *
+ * NO_SINK: KApi_HDMITx_GetRxStatus answers 0 (hot plug or sense missing), or the receiver-bypass mode is on. The other
+ *   bits are still worked out, from the EDID last read, which an unplug does not clear.
+ * EDID_PENDING: a hot plug has come and its EDID has not been read well since: from the load until the first good
+ *   read, while a read runs, and after a block 0 that was unreadable or had a bad header. The other bits then come from
+ *   an empty or an old record.
+ * FOR_SINK: with COLOR, DEPTH or TIMING, for the reasons below that name the sink. Alone: a mode with the HDMI bit
+ *   towards a sink that has neither an HDMI nor an HDMI Forum block.
+ * TIMING, with FOR_SINK: the sink lists the timing's VIC in none of its short video descriptors (the first as many of
+ *   them as its last video data block held; an unmarked 2, 6, 17 or 21 also stands for the wide 3, 7, 18 or 22), nor,
+ *   for YUV420 out, in its 4:2:0-only list, nor (for 3840x2160p24, p25, p30 and 4096x2160p24 only) as the HDMI VIC 3,
+ *   2, 1 or 4 of its HDMI block. So a timing without a VIC always fails here: 640x480p60 has VIC 1, but the VESA ones,
+ *   2560x1440, and the 59.94, 29.97 and 23.98 Hz forms have none. Also with FOR_SINK: the pixel clock is above the
+ *   largest maximum TMDS clock that the HDMI or the HDMI Forum block declares, if one does. With FOR_TRANSMITTER: the
+ *   pixel clock is above the transmitter's 597 MHz. Alone: `timing` is not an HdmitxDrvTiming; only NO_SINK,
+ *   EDID_PENDING and the mode are checked besides. The pixel clock is the timing's, times 10/8, 12/8 or 16/8 for
+ *   DEPTH_10, 12 or 16, and halved for YUV420 out.
+ * COLOR, with FOR_SINK: YUV444 or YUV422 out towards a sink whose first extension does not declare it (bit 5 or 4 of
+ *   byte 3 of EDID block 1; so no YCbCr without an extension); any colour but YUV420 for a format in the sink's
+ *   4:2:0-only list; YUV420 for a VIC that is neither in that list nor marked in its 4:2:0 capability map. With
+ *   420_TIMING: YUV420 at any timing but the 3840x2160 and 4096x2160 ones.
+ * DEPTH, alone: YUV422 out with any depth but DEPTH_NONE, DEPTH_8 too. With FOR_SINK, for DEPTH_10, 12 or 16: RGB
+ *   out and the HDMI block lacks DC_30bit, DC_36bit or DC_48bit; YUV444 out, the same, or it lacks DC_Y444; YUV420 out
+ *   and the HDMI Forum block lacks DC_30bit_420, DC_36bit_420 or DC_48bit_420.
+ * FOR_TRANSMITTER: with TIMING, as above.
+ * 420_TIMING: with COLOR, as above.
+ *
+ * The sink's descriptors, its 4:2:0-only list and its 4:2:0 capability map are matched by VIC, so a native descriptor
+ * counts too.
  */
 u32 KApi_HDMITx_CheckLegalTiming(HdmitxMode mode, HdmitxDrvTiming timing, HdmitxColor in, HdmitxColor out,
                                  HdmitxDepth depth);

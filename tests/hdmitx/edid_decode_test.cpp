@@ -200,5 +200,36 @@ TEST_F(HdmiTest, TheParserReadsWhatEdidDecodeReads) {
     }
 }
 
+// With 3D present, the mandatory 3D formats are those of each family of which edid-decode lists a format. Descriptors
+// 0 and 128 are reserved and list none; 193 and above are VICs of their own, in neither family.
+TEST_F(HdmiTest, TheMandatory3DFormatsFollowTheFamiliesListed) {
+    const Bytes videoBlocks[] = {Video({128, 31}),  Video({0, 19}), Video({16}),    Video({0x80 | 4, 17}),
+                                 Video({193, 225}), Video({35}),    Video({128, 0})};
+    const auto structures = [](HdmitxDrvTiming timing) {
+        u32 found = ~0u;
+        KApi_HDMITx_GetRx3DStructureFromEDID(timing, &found);
+        return found;
+    };
+    Start();
+    for (const Bytes& video : videoBlocks) {
+        const Bytes bytes = WithExtension(video + Hdmi({0x10, 0x00, 0x00, 60, 0x20, 0x80, 0x00}));
+        Replug(bytes);
+        const std::string text = Decode(bytes);
+        SCOPED_TRACE(text);
+        ASSERT_NE(text.find("3D present"), std::string::npos);
+        const std::vector<u32> listed =
+            Numbers(Section(text, "Video Data Block"), R"(\n +(?:VIC +|Unknown \(VIC )(\d+))");
+        const bool sixty =
+            std::ranges::any_of(listed, [](u32 vic) { return (vic >= 1 && vic <= 16) || vic == 35 || vic == 36; });
+        const bool fifty =
+            std::ranges::any_of(listed, [](u32 vic) { return (vic >= 17 && vic <= 31) || (vic >= 37 && vic <= 39); });
+        EXPECT_EQ(structures(HDMITX_1280X720P60), sixty ? 0x41u : 0u);
+        EXPECT_EQ(structures(HDMITX_1920X1080I60), sixty ? 0x100u : 0u);
+        EXPECT_EQ(structures(HDMITX_1280X720P50), fifty ? 0x41u : 0u);
+        EXPECT_EQ(structures(HDMITX_1920X1080I50), fifty ? 0x100u : 0u);
+        EXPECT_EQ(structures(HDMITX_1920X1080P24), sixty || fifty ? 0x41u : 0u);
+    }
+}
+
 }  // namespace
 }  // namespace vemo::test

@@ -1,11 +1,14 @@
 #include "tests/support/model.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "sim/audio.h"
 #include "sim/cmdq.h"
 #include "sim/display.h"
 #include "sim/graphics.h"
+#include "sim/hdmi_sink.h"
 #include "sim/isp.h"
 #include "sim/jpeg_decoder.h"
 #include "sim/jpeg_encoder.h"
@@ -19,6 +22,7 @@ namespace {
 using namespace vemo;
 
 std::unique_ptr<test::Board> gModel;
+bool gSinkPlugged = false;
 
 test::Board& Model() {
     if (gModel == nullptr) {
@@ -45,6 +49,8 @@ void VemoModelLoad() {
     chip.Get<sim::Display>();
     chip.Get<sim::Graphics>();
     chip.Get<sim::Audio>();
+    chip.Get<sim::HdmiSink>();
+    gSinkPlugged = false;
     gModel->Load();
 }
 
@@ -70,4 +76,25 @@ size_t VemoModelJpegBlocks(u32 engine, const s16** coefficients) {
     const sim::JpegDecoders::Picture& picture = Model().chip.Get<sim::JpegDecoders>().Decoded(engine);
     *coefficients = picture.blocks.empty() ? nullptr : picture.blocks.front().data();
     return picture.blocks.size();
+}
+
+void VemoModelPlugHdmiSink(const u8* edid, size_t size) {
+    constexpr size_t kBlockBytes = 128;
+    constexpr size_t kMostBlocks = 512;
+    if (edid == nullptr || size == 0 || size % kBlockBytes != 0 || size > kMostBlocks * kBlockBytes) {
+        sim::Fatal(
+            sim::Format("an EDID is 1 to %zu blocks of %zu bytes, not %zu bytes", kMostBlocks, kBlockBytes, size));
+    }
+    sim::HdmiSink& sink = Model().chip.Get<sim::HdmiSink>();
+    if (std::exchange(gSinkPlugged, true)) {
+        sim::Fatal("an HDMI sink is plugged in already");
+    }
+    sink.Plug(std::vector<u8>(edid, edid + size));
+}
+
+void VemoModelUnplugHdmiSink() {
+    sim::HdmiSink& sink = Model().chip.Get<sim::HdmiSink>();
+    if (std::exchange(gSinkPlugged, false)) {
+        sink.Unplug();
+    }
 }

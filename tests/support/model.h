@@ -1,6 +1,6 @@
 /*
- * The chip model under a program of one's own, in C: every block of the chip that does more than keep its registers,
- * and the module loaded on it. docs/program.md says how to build and run such a program.
+ * The chip model under a program of one's own, in C, and the module loaded on it. docs/program.md says how to build
+ * and run such a program, and which blocks of the model are there.
  *
  *     VemoModelLoad();
  *     ...exported calls; CamOsMsSleep where time has to pass...
@@ -13,7 +13,10 @@
 
 VEMO_BEGIN_DECLS
 
-/* Powers the chip model and loads the module, as insmod does on a board. Once in a program. */
+/*
+ * Powers the chip model and loads the module, as insmod does on a board. Once in a program. The HDMI connector is
+ * empty.
+ */
 void VemoModelLoad(void);
 /*
  * Unloads the module, and checks that neither it nor the program kept memory, an interrupt line, a node or a thread.
@@ -39,6 +42,34 @@ size_t VemoModelPlayed(u32 channel, const u8** bytes);
  * the blocks recovered before the fault.
  */
 size_t VemoModelJpegBlocks(u32 engine, const s16** coefficients);
+
+/*
+ * Plugs a sink into the HDMI connector, for the transmitter of <vemo/hdmitx.h>. `edid` is the sink's EDID, `size`
+ * bytes of it, block 0 first: 1 to 512 whole blocks of 128 bytes (as many as the DDC segment pointer reaches). The
+ * bytes are copied, so the caller's array may change or go at once. The sink's EDID memory answers exactly these
+ * blocks, as they are: nothing is checked, and a block that they lack is not acknowledged. A wrong size, or a plug
+ * into a connector that has a sink already, ends the program with a message.
+ *
+ * The plug raises the hot-plug line (GPIO 26 of the test board) at once; the sink acknowledges the DDC addresses of its
+ * EDID (0x50, segment pointer 0x30) and of its SCDC registers (0x54), and the PHY's sense bits stay clear, so that
+ * KApi_HDMITx_GetRxStatus answers 1 from now on. The test board has no hot-plug interrupt ("hpd_irq" 0), so the
+ * driver looks at the line every 100 ms, from VemoHdmitxSetAttrEnd (or KApi_HDMITx_Exhibit) on, and sees the plug
+ * within 100 ms. It then reads block 0 and as many extensions as byte 126 of block 0 counts, at most four, about 3 ms
+ * a block on the model; it tries a block that does not answer three times, 100 ms apart, and goes on without it. Then
+ * it brings the link up: from then on KApi_HDMITx_GetFsmStatus answers HDMITX_LINK_UP and the questions about the EDID
+ * answer. So sleep until then, by CamOsMsSleep(10) in a loop or CamOsMsSleep(120) once. VemoHdmitxSetAttrEnd itself
+ * waits up to 500 ms for the link, so a sink plugged before it has been read when it returns. A block 0 that does not
+ * start with the EDID header (00 FF FF FF FF FF FF 00) leaves the link down until the next plug or the next
+ * VemoHdmitxSetAttrEnd.
+ */
+void VemoModelPlugHdmiSink(const u8* edid, size_t size);
+/*
+ * Lowers the hot-plug line, at once: KApi_HDMITx_GetRxStatus, which reads the line, answers 0. The driver sees the
+ * unplug at its next look, within 100 ms: then KApi_HDMITx_GetFsmStatus answers HDMITX_LINK_IDLE and the questions
+ * about the EDID answer 0. A plug before that is no new plug to the driver, which keeps the EDID that it read: so
+ * CamOsMsSleep(100) between an unplug and the next plug. An empty connector is left as it is.
+ */
+void VemoModelUnplugHdmiSink(void);
 
 VEMO_END_DECLS
 

@@ -27,8 +27,9 @@ void Keep(Bytes payload, VendorBlock& copy) {
     copy.length = static_cast<u8>(payload.size());
 }
 
+// Descriptors 0 and 128 are reserved: VIC 0 is no format, so it is in neither family.
 constexpr bool Is60HzFormat(Vic vic) {
-    return vic <= 16 || vic == 35 || vic == 36;
+    return (vic != kNoVic && vic <= 16) || vic == 35 || vic == 36;
 }
 
 constexpr bool Is50HzFormat(Vic vic) {
