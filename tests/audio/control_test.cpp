@@ -52,6 +52,31 @@ TEST(AudioPorts, TheMasterClockStaysWhileEitherPortNeedsIt) {
     EXPECT_EQ(registers.Peek(0x15038E), 0u);
 }
 
+// Selections 1 to 4 are the synthesiser's own rates; 5 and 6 are the two fixed sources, and 0 keeps the synthesiser
+// as it was. A codec on the wrong source runs from the wrong clock, which the model does not show.
+TEST(AudioPorts, EachMasterClockSelectionDrivesItsSource) {
+    constexpr u32 kMasterClockSource = 0x150378;
+    constexpr u32 kSynthesiser = 0x150390;
+    const struct {
+        u32 selection;
+        u32 source;
+        u32 synthesiserAndDivider;
+    } kRows[] = {
+        {1, 2, 0x0F1F4000}, {2, 2, 0x0B177000}, {3, 2, 0x0A14D555}, {4, 2, 0x070FA000},
+        {5, 1, 0x070FA000}, {6, 0, 0x070FA000}, {0, 2, 0x070FA000},
+    };
+    Board board;
+    StartAudio(board);
+    const sim::RegisterFile& registers = board.chip.registers;
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.selection);
+        const AudI2sConfig config{.sampleRate = 48000, .masterClock = row.selection, .channels = 2};
+        ASSERT_EQ(VEMO_AUDIO_ConfigI2sOut(1, &config), 0);
+        EXPECT_EQ(registers.Peek(kMasterClockSource) >> 6 & 3, row.source);
+        EXPECT_EQ(registers.PeekPair(kSynthesiser), row.synthesiserAndDivider);
+    }
+}
+
 TEST(AudioControls, ReachTheirRegisters) {
     const struct {
         s32 (*call)();

@@ -129,12 +129,16 @@ struct PqBin {
                 put16(data, table);
             }
         }
+        for (const u16 table : after) {
+            put16(data, table);
+        }
         head.insert(head.end(), data.begin(), data.end());
         return head;
     }
 
     std::vector<PqIp> ips;
     std::vector<std::vector<u16>> sources;  // the table of each IP
+    std::vector<u16> after;                 // words that follow the source table, as another panel's would
 };
 
 inline Bytes PqKey(u8 device, u8 interface, u16 width, u16 height) {

@@ -77,6 +77,24 @@ TEST_F(Pq, TheBestMatchIsExactThenAnyInterfaceThenTheDevicesFirst) {
     EXPECT_EQ(LoadedSource(), 2);
 }
 
+// The words past the last source name tables too, so a source one past the count would find some.
+TEST_F(Pq, ASourceThatThePanelDoesNotCountHasNoTable) {
+    PqBin followed = SamplePqBin();
+    followed.after = {1, 0, 1, 0, 0, 0, 0};
+    const Bytes bytes = followed.Build();
+    MustSucceed(LoadPqBin(bytes));
+    StartOutput(device, VEMO_DISP_INTF_HDMI);
+    ASSERT_EQ(LoadedSource(), 2);
+    for (const u16 source : {4, 5}) {
+        MustSucceed(SelectPqSource(source, 1));
+        MustSucceed(ProcessPq(device));
+        EXPECT_EQ(LoadedSource(), 2) << source;
+    }
+    MustSucceed(SelectPqSource(3, 1));
+    MustSucceed(ProcessPq(device));
+    EXPECT_EQ(LoadedSource(), 3);
+}
+
 TEST_F(Pq, WithoutPictureDataThePictureStaysAsItIs) {
     const auto before = board.chip.registers.Snapshot(0x116160, 0x11618E);
     MustSucceed(SelectPqSource(0, 1));

@@ -91,6 +91,33 @@ TEST_F(RunningSensorTest, AStalledSensorIsStartedAgainButNotWhileItsInputIsMaske
     EXPECT_EQ(camera.Ready(), 1u);
 }
 
+// Frames cut short of the line that counts their end still start: the frame-end count stops alone.
+TEST_F(RunningSensorTest, ASensorWhoseFramesStillStartButNoLongerEndIsStartedAgain) {
+    const CameraRig camera(board, {.pad = kPad});
+    camera.Unmask();
+    board.Run(3s);
+    ASSERT_EQ(sensor.Resets(), 1u);
+
+    constexpr std::array<u8, 4> kTwoLinesHigh = {0x00, 0x06, 0x00, 0x02};
+    ASSERT_TRUE(sensor.Write(ImageSensor::kAddress, kTwoLinesHigh));
+    const auto counts = [] {
+        const std::string text = ReadNode("/sys/class/velq/vif0/vif_ints");
+        const size_t channel = text.find("== VIF CH-8 ==");
+        const auto count = [&](const char* label) {
+            return std::stoul(text.substr(text.find(": ", text.find(label, channel)) + 2));
+        };
+        return std::array{count("VREF_FALLING"), count("LINE_CNT_0")};
+    };
+    const std::array before = counts();
+    board.Run(100ms);
+    const std::array after = counts();
+    ASSERT_GT(after[0], before[0]) << "frames still start";
+    ASSERT_EQ(after[1], before[1]) << "and no longer end";
+
+    board.Run(2900ms);
+    EXPECT_EQ(sensor.Resets(), 2u);
+}
+
 TEST(RunningSensor, ASensorThatIsStoppedOrReleasedJustAsTheMonitorFindsItStalledStaysOff) {
     ForEachSeed(40, [](Board& board) {
         ImageSensor& sensor = board.chip.Add<ImageSensor>(kPad);
