@@ -208,6 +208,8 @@ TEST_F(Rgn, RepeatedAndRefusedCallsQueueNothing) {
         VEMO_RGN_CoverSetColor(0, 4, 1),
         VEMO_RGN_GopGwinEnable(1, 8),
         VEMO_RGN_GopGwinEnable(VEMO_RGN_AT_DISP1_CURSOR, 1),
+        VEMO_RGN_GopGwinSetBuffer(0, 9, BusAddr{0x2000}),
+        VEMO_RGN_GopGwinSetBuffer(VEMO_RGN_AT_DISP1_CURSOR, 1, BusAddr{0x2000}),
         VEMO_RGN_GopGwinSetPixelFormat(3, 0, VEMO_RGN_FORMAT_ARGB8888),
         VEMO_RGN_GopGwinSetPixelFormat(3, 0, VEMO_RGN_FORMAT_ARGB8888),
         VEMO_RGN_GopSetBaseWindow(0, &area, nullptr),
