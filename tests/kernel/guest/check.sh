@@ -24,17 +24,14 @@ read_new_nodes() {
 }
 
 # A write far longer than any command must cost a node no more than a short one does. Each /proc file of the driver's
-# is offered 64 MiB of blanks in one write; one that takes the write says so, and any may refuse it.
+# is offered 64 MiB of blanks in one write, which it may take whole, in part or not at all, but quickly.
 write_blanks_to_new_proc_files() {
     local node status
     for node in $(new_nodes /tmp/nodes | grep '^/proc/'); do
         [ -f "$node" ] || continue
         status=0
-        timeout -s KILL 60 dd if=/tmp/blanks of="$node" bs=64M count=1 2>/tmp/dd.log || status=$?
+        timeout -s KILL 60 write-once "$node" $((64 << 20)) || status=$?
         [ $status -lt 128 ] || fail "a write to $node hangs"
-        if grep -q '^1+0 records out' /tmp/dd.log; then
-            echo "$node takes 64 MiB of blanks in one write"
-        fi
     done
 }
 
@@ -46,8 +43,6 @@ expect_nothing_left() {
 load_platform
 list_nodes >/tmp/nodes
 list_resources >/tmp/resources
-dd if=/dev/zero bs=1M count=1 2>/dev/null | tr '\0' ' ' >/tmp/blank
-for i in $(seq 64); do cat /tmp/blank; done >/tmp/blanks
 
 say "The platform contract"
 load vemo_contract
@@ -66,7 +61,6 @@ for round in first second; do
 done
 
 unload_platform
-rm /tmp/blank /tmp/blanks
 
 say "Checking the heap and the log"
 for cache in /sys/kernel/slab/kmalloc-*; do
