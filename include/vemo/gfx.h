@@ -10,11 +10,11 @@
  * times and then fails.
  *
  * On the chip model, bytes move only for solid fills (rectangles, and the rows of triangles, spans, ellipses and buffer
- * clearing), horizontal lines drawn from left to right without a gradient, in one colour whatever the pattern, and
- * blits that neither stretch nor turn between formats of the same size of a byte or more, which copy the bytes
- * unconverted, mirrored or not; all of them within the clip window. The per-pixel operations (colour keys, raster
- * operations, alpha and DFB blending, alpha compare and dither) reach their registers and succeed, but change no pixel
- * there: a colour-keyed blit copies its keyed pixels too.
+ * clearing), horizontal lines drawn from left to right without a gradient, in one colour whatever the pattern (so a
+ * frame shows its top and bottom only), and blits that neither stretch nor turn between formats of the same size of a
+ * byte or more, which copy the bytes unconverted, mirrored or not; all of them within the clip window. The per-pixel
+ * operations (colour keys, raster operations, alpha and DFB blending, alpha compare and dither) reach their registers
+ * and succeed, but change no pixel there: a colour-keyed blit copies its keyed pixels too.
  */
 #ifndef VEMO_GFX_H
 #define VEMO_GFX_H
