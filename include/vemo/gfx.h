@@ -8,6 +8,13 @@
  * unless they say otherwise, and answer GFX_SUCCESS or GFX_FAIL; before KApi_GFX_Init has succeeded, and after
  * KApi_GE_Exit, those that need the engine answer GFX_NOT_READY. A command that finds the engine hung resets it a few
  * times and then fails.
+ *
+ * On the chip model, bytes move only for solid fills (rectangles, and the rows of triangles, spans, ellipses and buffer
+ * clearing), horizontal lines drawn from left to right without a gradient, in one colour whatever the pattern (so a
+ * frame shows its top and bottom only), and blits that neither stretch nor turn between formats of the same size of a
+ * byte or more, which copy the bytes unconverted, mirrored or not; all of them within the clip window. The per-pixel
+ * operations (colour keys, raster operations, alpha and DFB blending, alpha compare and dither) reach their registers
+ * and succeed, but change no pixel there: a colour-keyed blit copies its keyed pixels too.
  */
 #ifndef VEMO_GFX_H
 #define VEMO_GFX_H
@@ -48,7 +55,14 @@ GfxResult KApi_GFX_SetRotate(u32 quarterTurns);
 GfxResult KApi_GFX_SetNearestMode(bool enable);
 /* A blit between equal formats switches it off again. */
 GfxResult KApi_GFX_SetDither(bool enable);
-/* Alpha blending. Coefficients and alpha sources run from 0 to 15; others count as 0. */
+/*
+ * Alpha blending. Coefficients and alpha sources run from 0 to 15; others count as 0. The blend that each stands for
+ * is the engine's own, numbered by it: sources reach it as they are, and coefficients renumbered (4 to 7 become its 8
+ * to 11, 8 to 11 its 4 to 7, 12 its 15 and 13 to 15 its 12 to 14; 0 to 3 stay). The driver's own uses: text is drawn
+ * with coefficient 2, which blends by the source pixel's alpha, here the glyph's coverage, and alpha source 0, with
+ * the text colour's alpha as the constant alpha; buffer clearing writes with blending off and alpha source 1, which
+ * keeps the source's own alpha.
+ */
 GfxResult KApi_GFX_SetAlpha(bool enable, u32 coefficient, u32 alphaSource, u8 constantAlpha);
 GfxResult KApi_GFX_EnableAlphaBlending(bool enable);
 GfxResult KApi_GFX_SetAlphaBlending(u32 coefficient, u8 constantAlpha);
@@ -60,7 +74,14 @@ GfxResult KApi_GFX_EnableDFBBlending(bool enable);
 GfxResult KApi_GFX_SetDFBBldOP(u32 sourceOperation, u32 destinationOperation);
 GfxResult KApi_GFX_SetDFBBldConstColor(GfxColour colour);
 GfxResult KApi_GFX_SetDFBBldFlags(u16 flags);
-/* Operations 0 and 1 key on colour, 2 and 3 on alpha, 4 and 5 on both; the odd ones invert the sense. */
+/*
+ * A key is a range of colours from `start` to `end`, both included, given as GfxColours and converted to `format`.
+ * Operations 0 and 1 compare red, green and blue, 2 and 3 alpha, 4 and 5 both. With the source key, operation 0 skips
+ * the source pixels that lie in the range and draws the others, and 1 draws only those that lie in it; the text
+ * functions rely on this, keying out the glyphs' background with operation 0 and the range 0x00000000 to 0x01010101.
+ * The destination key compares the pixel already there. The even operations set its sense bit where they clear the
+ * source key's, and the odd ones clear it; which pixels it then spares is the engine's.
+ */
 GfxResult KApi_GFX_SetSrcColorKey(bool enable, u32 operation, u32 format, const GfxColour* start, const GfxColour* end);
 GfxResult KApi_GFX_SetDstColorKey(bool enable, u32 operation, u32 format, const GfxColour* start, const GfxColour* end);
 /* How a stretch treats keyed pixels: type 0 to 2. */
@@ -110,7 +131,10 @@ GfxResult KApi_GFX_ClearFrameBuffer(u32 addressLow, u32 addressHigh, u32 bytes, 
 
 /* Settings that take effect at once. */
 
-/* The raster operation, 0 to 15. */
+/*
+ * The raster operation, 0 to 15: which of the sixteen functions of source and destination pixel each code computes is
+ * the engine's own numbering, and the code reaches it unchanged. A code above 15 counts as 0.
+ */
 GfxResult KApi_GFX_SetROP2(bool enable, u32 operation);
 /* The sixteen colours of the 1, 2 and 4-bit formats. */
 GfxResult KApi_GFX_SetIntensity(u32 index, u32 format, const GfxColour* colour);

@@ -35,7 +35,10 @@ enum {
     GFX_FORMAT_ALTERNATE8888_C = 31,
 };
 
-/* Alpha in bits 31-24, then red, green and blue. A palette index is in the lowest byte. */
+/*
+ * Alpha in bits 31-24, then red, green and blue. A palette index is in the lowest byte. An ARGB8888 pixel in memory is
+ * this word in little-endian order: blue at the lowest address, then green, red and alpha.
+ */
 typedef u32 GfxColour;
 
 typedef struct __attribute__((packed)) GfxConfig {
@@ -86,7 +89,9 @@ typedef struct GfxTrapezoid {
 enum { GFX_BLIT_STRETCH = 0x1, GFX_BLIT_TRAPEZOID_HORIZONTAL = 0x4, GFX_BLIT_TRAPEZOID_VERTICAL = 0x8 };
 
 typedef struct GfxDrawRect {
-    GfxRect source;           /* on a mirrored axis, the position is that of the far edge */
+    /* With the source mirrored in x, `x` is the area's last column, its left edge + width - 1, and the blit reads
+       leftwards from there; likewise `y` with the source mirrored in y. */
+    GfxRect source;
     GfxTrapezoid destination; /* for an ordinary blit, x0, y0, width0 and width1 are x, y, width and height */
 } GfxDrawRect;
 VEMO_ASSERT_SIZE(GfxDrawRect, 20);

@@ -165,8 +165,9 @@ s32 VEMO_RGN_GopGwinSetPixelFormat(u32 point, u32 gwin, u32 format);
 s32 VEMO_RGN_GopGwinSetWindow(u32 point, u32 gwin, u32 width, u32 height, u32 pitch, u32 x, u32 y);
 
 /*
- * The bitmap, aligned to 16 bytes, and the 0 to 63 pixels to skip at the start of a line (not on a UI plane). The
- * offset of a GWIN that the plane does not have is ignored, and the call gives 0.
+ * The bitmap, aligned to 16 bytes, and the 0 to 63 pixels to skip at the start of a line (not on a UI plane). For a
+ * GWIN that the plane does not have, the two differ: the buffer is refused with "Fail ID" in the log and -1, while the
+ * offset is ignored in silence and the call gives 0.
  */
 s32 VEMO_RGN_GopGwinSetBuffer(u32 point, u32 gwin, BusAddr address);
 s32 VEMO_RGN_GopGwinSetBufferXoffset(u32 point, u32 gwin, u32 offset);

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/host/system.h"
 
@@ -40,14 +41,13 @@ T Divide(T dividend, T divisor, T* remainder) {
     return dividend / divisor;
 }
 
-}  // namespace
+// The kernel's defaults.
+constexpr Time kPrintInterval = std::chrono::seconds(5);
+constexpr u32 kPrintBurst = 10;
 
-void CamOsPrintf(const char* format, ...) {
+void Log(const char* format, va_list arguments) {
     char text[kLongestMessage];
-    va_list arguments;
-    va_start(arguments, format);
     std::vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
 
     static const bool kEcho = std::getenv("VEMO_LOG") != nullptr;
     if (kEcho) {
@@ -59,6 +59,35 @@ void CamOsPrintf(const char* format, ...) {
         }
         system->log += text;
     }
+}
+
+}  // namespace
+
+void CamOsPrintf(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    Log(format, arguments);
+    va_end(arguments);
+}
+
+void CamOsPrintfRateLimited(const char* format, ...) {
+    host::PrintLimit& limit = System::The().printLimit;
+    const Time now = System::The().chip.time.Now();
+    if (!limit.intervalStart || now >= *limit.intervalStart + kPrintInterval) {
+        if (const u32 dropped = std::exchange(limit.dropped, 0)) {
+            CamOsPrintf("\0014%s: %u callbacks suppressed\n", __func__, dropped);
+        }
+        limit = {now, 0, 0};
+    }
+    if (limit.printed == kPrintBurst) {
+        ++limit.dropped;
+        return;
+    }
+    ++limit.printed;
+    va_list arguments;
+    va_start(arguments, format);
+    Log(format, arguments);
+    va_end(arguments);
 }
 
 int CamOsSnprintf(char* buffer, size_t size, const char* format, ...) {

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -42,6 +43,13 @@ public:
 private:
     u64 _count = 0;
     u64 _failAt = 0;
+};
+
+// The kernel's limit of repeatable messages, on the virtual clock.
+struct PrintLimit {
+    std::optional<Time> intervalStart;
+    u32 printed = 0;
+    u32 dropped = 0;
 };
 
 struct IrqLine {
@@ -89,6 +97,7 @@ public:
     Scheduler scheduler;
     Ledger ledger;
     std::string log;
+    PrintLimit printLimit;
 
     FailurePoint allocations;
     FailurePoint userCopies;

@@ -208,6 +208,8 @@ TEST_F(Rgn, RepeatedAndRefusedCallsQueueNothing) {
         VEMO_RGN_CoverSetColor(0, 4, 1),
         VEMO_RGN_GopGwinEnable(1, 8),
         VEMO_RGN_GopGwinEnable(VEMO_RGN_AT_DISP1_CURSOR, 1),
+        VEMO_RGN_GopGwinSetBuffer(0, 9, BusAddr{0x2000}),
+        VEMO_RGN_GopGwinSetBuffer(VEMO_RGN_AT_DISP1_CURSOR, 1, BusAddr{0x2000}),
         VEMO_RGN_GopGwinSetPixelFormat(3, 0, VEMO_RGN_FORMAT_ARGB8888),
         VEMO_RGN_GopGwinSetPixelFormat(3, 0, VEMO_RGN_FORMAT_ARGB8888),
         VEMO_RGN_GopSetBaseWindow(0, &area, nullptr),
@@ -309,13 +311,30 @@ TEST_F(Rgn, ProcShowsWhatIsEnabledAndTakesCommands) {
     WriteNode("/proc/krgn/gop", "csc 0 y2r 1\n");
     EXPECT_THAT(board.TakeLog(), HasSubstr("csc [GopId] [Type] [Coef]"));
 
-    // A line is taken whole, however long; words past the 256th are not.
+    // A line is taken whole, however long its words, up to room for 256 words of 31 characters. Words past the 256th
+    // are ignored; past that room, a cut word runs nothing. The write is taken whole either way.
     const std::string longCsc = "csc 0 r2y " + std::string(300, '0') + "1 2 3 4 5 6 7 8 9 a\n";
     EXPECT_EQ(WriteNode("/proc/krgn/gop", longCsc), std::ssize(longCsc));
     EXPECT_THAT(board.TakeLog(), HasSubstr("Csc:1, Num:10"));
-    const std::string tooManyWords = "csc" + std::string(256, ' ');
-    EXPECT_EQ(WriteNode("/proc/krgn/gop", tooManyWords), 259);
-    EXPECT_THAT(board.TakeLog(), testing::AllOf(HasSubstr("Out of Size"), HasSubstr("csc [GopId] [Type] [Coef]")));
+    struct Case {
+        std::string text;
+        bool outOfSize, usage, ran;
+    };
+    const Case cases[] = {
+        {"csc" + std::string(255, ' '), false, true, false},
+        {"csc" + std::string(256, ' '), true, true, false},
+        {"csc" + std::string(8189, ' ') + "1 2 3", true, true, false},
+        {"csc 0 y2r " + std::string(8200, '0') + "1 2 3 4 5 6 7 8 9 a\n", true, false, false},
+        {"csc 0 y2r 1 2 3 4 5 6 7 8 9 a\n" + std::string(9000, '\0') + "x", false, false, true},
+    };
+    for (const auto& [text, outOfSize, usage, ran] : cases) {
+        SCOPED_TRACE(text.size());
+        EXPECT_EQ(WriteNode("/proc/krgn/gop", text), std::ssize(text));
+        const std::string log = board.TakeLog();
+        EXPECT_EQ(log.find("Out of Size") != std::string::npos, outOfSize) << log;
+        EXPECT_EQ(log.find("csc [GopId] [Type] [Coef]") != std::string::npos, usage) << log;
+        EXPECT_EQ(log.find("Csc:2, Num:10") != std::string::npos, ran) << log;
+    }
     board.system.allocations.FailNth(1);
     EXPECT_EQ(WriteNode("/proc/krgn/gop", longCsc), -CAM_ENOMEM);
     EXPECT_THAT(board.TakeLog(), IsEmpty());
@@ -324,6 +343,27 @@ TEST_F(Rgn, ProcShowsWhatIsEnabledAndTakesCommands) {
         board.system.userCopies.FailNth(1);
         EXPECT_EQ(WriteNode(node, "1\n"), -CAM_EFAULT);
     }
+}
+
+TEST_F(Rgn, AWriteFarPastTheRoomOfACommandIsTakenWithoutHoldingIt) {
+    // More than the platform gives in one block, so that a copy of the whole write would fail.
+    constexpr size_t kHuge = 300 << 20;
+    const std::unique_ptr<char[]> blanks(new char[kHuge]);
+    std::fill_n(blanks.get(), 1 << 16, ' ');
+    EXPECT_EQ(WriteNode("/proc/krgn/gop", std::string_view(blanks.get(), kHuge)), static_cast<long>(kHuge));
+    EXPECT_EQ(board.CountInLog("Out of Size"), 1u);
+}
+
+TEST_F(Rgn, OutOfSizeIsRateLimited) {
+    const std::string tooManyWords(300, ' ');
+    for (int write = 0; write < 30; ++write) {
+        ASSERT_EQ(WriteNode("/proc/krgn/gop", tooManyWords), 300);
+    }
+    EXPECT_EQ(board.CountInLog("Out of Size"), 10u);
+    board.Run(5s);
+    board.TakeLog();
+    WriteNode("/proc/krgn/gop", tooManyWords);
+    EXPECT_THAT(board.TakeLog(), testing::ContainsRegex("20 callbacks suppressed\n.*Out of Size"));
 }
 
 }  // namespace

@@ -132,22 +132,29 @@ void _RgnPorcGopCsc(const Words<kCscWords>& words) {
     VEMO_RGN_GopSetCscConfig(words.Number(1), &config);
 }
 
-// The text is taken whole, into a buffer of its own size; only words past the 256th are left unread. With no memory for
-// it the write fails, rather than take none of it, which a writer would offer again without end.
+// Of a longer text only the start is read: room for 256 words of 31 characters, longer than any that the command
+// reads, with a blank after each. Words past the 256th are ignored; when the start holds fewer, one of them is cut,
+// and nothing runs. Either way the whole write is taken. With no memory for the start the write fails, rather than take
+// none of it, which a writer would offer again without end.
 long rgn_gop_store(const CamUserMemory* buffer, size_t size) {
     constexpr size_t kMostWords = 256;
-    const Buffer<char> text = size < SIZE_MAX ? Buffer<char>(size + 1) : Buffer<char>();
+    constexpr size_t kLongestWord = 31;
+    constexpr size_t kMostBytes = kMostWords * (kLongestWord + 1);
+    const size_t bytesRead = std::min(size, kMostBytes);
+    const Buffer<char> text(bytesRead + 1);
     if (!text) {
         return -CAM_ENOMEM;
     }
-    if (CamOsCopyFromUser(text.data(), buffer, size) != 0) {
+    if (CamOsCopyFromUser(text.data(), buffer, bytesRead) != 0) {
         return -CAM_EFAULT;
     }
-    const Words<kCscWords> words(Tokeniser(WithoutNewline(text.data()), " ", Tokeniser::EmptyWords::Kept));
-    if (words.size() > kMostWords) {
-        RGN_WARN("%s %d, Out of Size\n");
+    const std::string_view line = text.data();
+    const bool whole = line.size() < bytesRead || bytesRead == size;
+    const Words<kCscWords> words(Tokeniser(whole ? WithoutNewline(line) : line, " ", Tokeniser::EmptyWords::Kept));
+    if (!whole || words.size() > kMostWords) {
+        CamOsPrintfRateLimited(VEMO_WARNING "%s %d, Out of Size\n", __func__, __LINE__);
     }
-    if (words[0] == "csc") {
+    if (words[0] == "csc" && (whole || words.size() > kMostWords)) {
         _RgnPorcGopCsc(words);
     }
     return static_cast<long>(size);

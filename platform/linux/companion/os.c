@@ -4,6 +4,7 @@
 #include <linux/ktime.h>
 #include <linux/math64.h>
 #include <linux/printk.h>
+#include <linux/ratelimit.h>
 
 #include <platform/os.h>
 
@@ -18,6 +19,18 @@ void CamOsPrintf(const char* format, ...) {
     va_end(arguments);
 }
 EXPORT_SYMBOL_GPL(CamOsPrintf);
+
+void CamOsPrintfRateLimited(const char* format, ...) {
+    static DEFINE_RATELIMIT_STATE(limit, DEFAULT_RATELIMIT_INTERVAL, DEFAULT_RATELIMIT_BURST);
+    va_list arguments;
+    if (!__ratelimit(&limit)) {
+        return;
+    }
+    va_start(arguments, format);
+    vprintk(format, arguments);
+    va_end(arguments);
+}
+EXPORT_SYMBOL_GPL(CamOsPrintfRateLimited);
 
 int CamOsVsnprintf(char* buffer, size_t size, const char* format, CamOsArguments arguments) {
     return vsnprintf(buffer, size, format, arguments);

@@ -23,6 +23,18 @@ read_new_nodes() {
     echo "read $count nodes"
 }
 
+# A write far longer than any command must cost a node no more than a short one does. Each /proc file of the driver's
+# is offered 64 MiB of blanks in one write, which it may take whole, in part or not at all, but quickly.
+write_blanks_to_new_proc_files() {
+    local node status
+    for node in $(new_nodes /tmp/nodes | grep '^/proc/'); do
+        [ -f "$node" ] || continue
+        status=0
+        timeout -s KILL 60 write-once "$node" $((64 << 20)) || status=$?
+        [ $status -lt 128 ] || fail "a write to $node hangs"
+    done
+}
+
 expect_nothing_left() {
     list_nodes | diff -U0 /tmp/nodes - || fail "$1 left nodes behind"
     list_resources | diff -U0 /tmp/resources - || fail "$1 left resources behind"
@@ -42,6 +54,7 @@ for round in first second; do
     load vemo
     load_client
     read_new_nodes
+    write_blanks_to_new_proc_files
     unload vemo_client
     unload vemo
     expect_nothing_left vemo.ko
