@@ -61,6 +61,8 @@ TEST_F(Factors, ASharedReductionLeavesThePolyphaseScalerARatioBelowFour) {
     };
     const Case cases[] = {
         {0, 1920, 1080, 1920, 270, {1920, 4096, 0}, {1056, 4005, 0x3E93E9}},
+        {0, 1920, 1080, 900, 1080, {1800, 3840, 0x200000}, {1080, 0, 0}},
+        {0, 640, 480, 32, 480, {112, 717, 0x380000}, {480, 0, 0}},
         {0, 1920, 1080, 240, 1080, {944, 2014, 0x3EEEEE}, {1080, 0, 0}},
         {0, 3840, 1080, 1280, 1080, {3840, 0, 0x300000}, {1080, 0, 0}},
         {3, 4096, 2160, 1000, 2160, {3000, 3000, 0x300000}, {2160, 0, 0}},
@@ -133,6 +135,45 @@ TEST_F(Factors, AFilterIsLoadedOnlyWhenTheFactorWantsAnother) {
     const auto& writes = board.chip.registers.Trace(0x121C82, 0x121C8A);
     Program(2, 1920, 1080, 1000, 1080);
     EXPECT_TRUE(writes.empty());
+}
+
+// The write DMA's layout, colour order and request levels, bit for bit; the model reads only some of them.
+TEST_F(Registers, TheWriteDmaIsSetForItsFormatMirrorAndPitch) {
+    struct Case {
+        SclColorFormat format;
+        bool mirror, flip;
+        u16 pitch;  // pixels; 0 for the width
+        u32 layout, colours, level;
+    };
+    const Case cases[] = {
+        {kSclFormatYuyv, false, false, 0, 0x0384, 0, 126},
+        {kSclFormatVyuy, true, false, 0, 0x2787, 0, 126},
+        {kSclFormatVyuy, true, false, 656, 0x2387, 0, 126},
+        {kSclFormatNv12, true, false, 0, 0x240C, 0, 48},
+        {kSclFormatNv12, true, false, 656, 0x200C, 0, 48},
+        {kSclFormatNv21, false, true, 0, 0x100D, 0, 48},
+        {kSclFormatSemiPlanar422, false, false, 0, 0x0024, 0, 48},
+        {kSclFormatPlanar422, false, false, 0, 0x0044, 0, 48},
+        {kSclFormatPlanar420, false, false, 0, 0x001C, 0, 48},
+        {kSclFormatArgb, true, false, 0, 0x6704, 0x9E00, 126},
+        {kSclFormatRgba, false, false, 0, 0x4304, 0x8900, 126},
+        {kSclFormatBgra, false, false, 0, 0x4304, 0xA100, 126},
+    };
+    ScalerInstance instance(FromIsp(640, 480, 1 << 1));
+    for (const Case& row : cases) {
+        SCOPED_TRACE(
+            sim::Format("format %u, mirror %d, flip %d, pitch %u", row.format, row.mirror, row.flip, row.pitch));
+        Surface surface = Nowhere(640, 480, row.format);
+        if (row.pitch != 0) {
+            surface.stride[0] = surface.stride[0] / 640 * row.pitch;
+        }
+        ASSERT_TRUE(instance.Use(1, surface) && instance.SetMirrorFlip(1, row.mirror, row.flip) && instance.Process());
+        EXPECT_EQ(Register(0x122104), row.layout);
+        EXPECT_EQ(Register(0x122106), row.colours);
+        EXPECT_EQ(Register(0x122142), row.level << 8 | row.level);
+        EXPECT_EQ(Register(0x122146), row.level << 8 | row.level);
+        EXPECT_EQ(Register(0x122148) & 0xFF, 2 * row.level);
+    }
 }
 
 TEST_F(Registers, UserFiltersArriveWithTheNextInitialisation) {
