@@ -62,6 +62,17 @@ TEST_F(Interface, RefusesWhatThePortsCannotDo) {
     EXPECT_TRUE(refused(instance.SetFormat(0, kSclFormatTile420), "Format [420TILE] Not Support"));
     EXPECT_TRUE(instance.SetFormat(5, kSclFormatTile420));
     EXPECT_TRUE(instance.SetSize(7, 16, 16)) << "no such port, but no failure";
+    EXPECT_TRUE(refused(instance.SetSize(5, 640, 96), "PostCropH [96] must be [64]"));
+    EXPECT_TRUE(instance.SetSize(5, 640, 128));
+    EXPECT_TRUE(instance.SetFormat(0, kSclFormatNv12) && instance.SetSize(0, 4608, 240));
+    EXPECT_TRUE(refused(instance.SetSize(0, 4610, 240), "small than [4608]"));
+    EXPECT_TRUE(instance.SetFormat(0, kSclFormatYuyv) && instance.SetSize(0, 320, 8192));
+    EXPECT_TRUE(refused(instance.SetSize(0, 320, 8194), "PostCropH [8194]"));
+    {
+        ScalerInstance memory(FromMemory(640, 64, 1 << 1));
+        EXPECT_TRUE(memory.SetSize(kSclPortInput, 4224, 64));
+        EXPECT_TRUE(refused(memory.SetSize(kSclPortInput, 4226, 64), "small than [4224]"));
+    }
 
     ASSERT_TRUE(instance.Use(0, Nowhere(320, 240)));
     instance.frame.ports[0].Stride[0] = 328;

@@ -47,9 +47,20 @@ TEST_F(Factors, TheDdaTakesStrongReductionsAndLinesThatAreTooLong) {
     EXPECT_EQ(Program(0, 1920, 1080, 1920, 270)->first, (Scaling{1920, 4096, 0}));
     EXPECT_EQ(Program(3, 4096, 2160, 4096, 2000)->first, (Scaling{3840, 3840, 0xF0000}));
     EXPECT_EQ(Program(3, 4096, 2160, 4096, 1080)->first, (Scaling{1920, 1920, 0x78000}));
+    EXPECT_EQ(Program(5, 2048, 1080, 1024, 1080)->first, (Scaling{2048, 0, 0x200000}));
+    EXPECT_EQ(Program(0, 640, 424, 640, 32)->second, (Scaling{32, 310, 0}));
+    board.chip.revision = 1;
+    EXPECT_EQ(Program(0, 640, 424, 640, 32)->second, (Scaling{31, 300, 0xF8000})) << "a height that rounds well";
+    board.chip.revision = 2;
     EXPECT_EQ(Register(0x121D10) & 0x8000, 0u);
     EXPECT_EQ(Program(3, 4096, 2160, 4096, 2160)->first, (Scaling{4096, 0, 0}));
     EXPECT_NE(Register(0x121D10) & 0x8000, 0u) << "a line that fits no buffer bypasses the scaler";
+    EXPECT_NE(Register(0x121D16) & 0x0800, 0u) << "wide lines";
+    EXPECT_EQ(Program(3, 3840, 2160, 3840, 2160)->first, (Scaling{3840, 0, 0}));
+    EXPECT_EQ(Register(0x121D10) & 0x8000, 0u) << "two buffers hold the line";
+    EXPECT_NE(Register(0x121D16) & 0x0800, 0u);
+    EXPECT_EQ(Program(3, 1920, 1080, 1920, 1080)->first, (Scaling{1920, 0, 0}));
+    EXPECT_EQ(Register(0x121D16) & 0x0800, 0u) << "one buffer holds the line";
 }
 
 TEST_F(Factors, ASharedReductionLeavesThePolyphaseScalerARatioBelowFour) {
@@ -115,6 +126,15 @@ TEST_F(Factors, NothingDividesByZero) {
     EXPECT_EQ(Pair(0x122008), 480u << 16 | 640);
 }
 
+TEST_F(Factors, ACropIsTakenOnlyInsideItsSource) {
+    ScalerInstance instance(FromIsp(640, 480));
+    ASSERT_TRUE(instance.Use(0, Nowhere(320, 240)));
+    for (const auto& [width, taken] : {std::pair{320, 320}, {640, 640}, {642, 640}}) {
+        ASSERT_TRUE(instance.SetCrop(0, 0, 0, width, 480) && instance.Run(queue));
+        EXPECT_EQ(Register(0x121428), taken) << width;
+    }
+}
+
 TEST_F(Factors, AFilterIsLoadedOnlyWhenTheFactorWantsAnother) {
     const sim::Scaler::Sram& sram = scaler.model.FilterSram(2);
     EXPECT_THAT((std::array{sram[0], sram[32], sram[64]}), ElementsAre(0x00C0821F08, 0x820371D31C, 0x00C0821F08));
@@ -173,6 +193,48 @@ TEST_F(Registers, TheWriteDmaIsSetForItsFormatMirrorAndPitch) {
         EXPECT_EQ(Register(0x122142), row.level << 8 | row.level);
         EXPECT_EQ(Register(0x122146), row.level << 8 | row.level);
         EXPECT_EQ(Register(0x122148) & 0xFF, 2 * row.level);
+    }
+}
+
+// The filter's mode bits, its phase and the table in the SRAM, one factor after another on port 0. Each row starts
+// from the table that the row before it left.
+TEST_F(Factors, TheFilterFollowsTheFactor) {
+    constexpr u64 kReduce = 0x8083B1183A, kReduceStrongly = 0x178410AC3A, kEnlarge = 0x00C0821F08;
+    struct Case {
+        u16 inWidth, inHeight, width, height;
+        SclFilterType filter;
+        u32 ranges;                               // of H+0x18
+        std::optional<std::pair<u32, u32>> mode;  // H+0x16, and the rest of H+0x18 that it goes with
+        u32 phase;
+        u64 table;
+    };
+    const Case cases[] = {
+        {1920, 1080, 640, 1080, kSclFilterAuto, 0x0040, {}, 0x100000, kReduceStrongly},
+        {1920, 1080, 1280, 1080, kSclFilterAuto, 0x00C0, {}, 0x40000, kReduceStrongly},
+        {1960, 1080, 1200, 1080, kSclFilterAuto, 0x00C0, {}, 0x51111, kReduceStrongly},
+        {1920, 1080, 1080, 1080, kSclFilterAuto, 0x0040, {}, 0x638E3, kReduce},
+        {1536, 1080, 1920, 1080, kSclFilterAuto, 0x0080, {}, 0, kReduce},
+        {960, 1080, 1920, 1080, kSclFilterAuto, 0x0000, {{0x0005, 0x0300}}, 0, kReduce},
+        {1280, 1080, 1920, 1080, kSclFilterAuto, 0x0000, {}, 0, kEnlarge},
+        {640, 1080, 1920, 1080, kSclFilterPolyphase, 0x0000, {{0x0045, 0x0300}}, 0, kEnlarge},
+        {1920, 1080, 640, 1080, kSclFilterLinear, 0x0040, {}, 0x100000, kEnlarge},
+        {1920, 480, 1920, 960, kSclFilterAuto, 0x0000, {{0x0300, 0x0C00}}, 0, kEnlarge},
+    };
+    Write("func", "ddaen 0");
+    for (const Case& row : cases) {
+        SCOPED_TRACE(
+            sim::Format("%ux%u to %ux%u, filter %u", row.inWidth, row.inHeight, row.width, row.height, row.filter));
+        ScalerInstance instance(FromIsp(row.inWidth, row.inHeight));
+        const SclPortSizeConfig size{.port = 0, .filterType = row.filter, .width = row.width, .height = row.height};
+        instance.frame.ports[0] = {.PhyAddr = {0x0100'0000}, .Stride = {row.width}, .En = true};
+        ASSERT_TRUE(instance.SetFormat(0, kSclFormatNv12) && VemoVpeSclPortSizeConfig(instance, &size) &&
+                    instance.Run(queue));
+        EXPECT_EQ(Register(0x121A18) & 0xC0C0, row.ranges);
+        if (row.mode) {
+            EXPECT_EQ(std::pair(Register(0x121A16), Register(0x121A18) & 0x0F00), *row.mode);
+        }
+        EXPECT_EQ(Pair(0x121A02) & 0xFFFFFF, row.phase);
+        EXPECT_EQ(scaler.model.FilterSram(0)[64], row.table);
     }
 }
 
