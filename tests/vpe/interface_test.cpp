@@ -77,6 +77,13 @@ TEST_F(Interface, RefusesWhatThePortsCannotDo) {
     ASSERT_TRUE(instance.Use(0, Nowhere(320, 240)));
     instance.frame.ports[0].Stride[0] = 328;
     EXPECT_TRUE(refused(instance.Process(), "Stride [328] must be [16] align"));
+    instance.frame.ports[0].En = false;
+    EXPECT_TRUE(instance.Process()) << "a port that is not in the frame";
+    ASSERT_TRUE(instance.Use(5, Nowhere(640, 128, kSclFormatTile420)));
+    instance.frame.ports[5].Stride[0] = 656;
+    EXPECT_TRUE(refused(instance.Process(), "Stride [656] must be [128] align"));
+    const SclDmaPortConfig compressed{.port = 0, .format = kSclFormatNv12, .compression = 1};
+    EXPECT_TRUE(refused(VemoVpeSclDmaPortConfig(instance, &compressed), "Not Support"));
 }
 
 TEST_F(Interface, ARealTimeInputKeepsItsPortsUntilItsLastUserGoes) {

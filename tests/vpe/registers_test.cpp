@@ -179,7 +179,7 @@ TEST_F(Registers, TheWriteDmaIsSetForItsFormatMirrorAndPitch) {
         {kSclFormatRgba, false, false, 0, 0x4304, 0x8900, 126},
         {kSclFormatBgra, false, false, 0, 0x4304, 0xA100, 126},
     };
-    ScalerInstance instance(FromIsp(640, 480, 1 << 1));
+    ScalerInstance instance(FromIsp(640, 480, 1 << 1 | 1 << 5));
     for (const Case& row : cases) {
         SCOPED_TRACE(
             sim::Format("format %u, mirror %d, flip %d, pitch %u", row.format, row.mirror, row.flip, row.pitch));
@@ -193,6 +193,53 @@ TEST_F(Registers, TheWriteDmaIsSetForItsFormatMirrorAndPitch) {
         EXPECT_EQ(Register(0x122142), row.level << 8 | row.level);
         EXPECT_EQ(Register(0x122146), row.level << 8 | row.level);
         EXPECT_EQ(Register(0x122148) & 0xFF, 2 * row.level);
+        if (row.level == 126) {
+            EXPECT_EQ(Pair(0x122120), Pair(0x122110) + 1) << "one plane in two channels";
+        }
+    }
+
+    // The switches keep a request or a threshold tuned by hand.
+    Write("func", "dmareq 1");
+    ASSERT_TRUE(instance.Use(1, Nowhere(640, 480, kSclFormatNv12)) && instance.Process());
+    EXPECT_EQ(Register(0x122142), 0x7E30u);
+    Write("func", "dmareq 0");
+    Write("func", "dmath 1");
+    ASSERT_TRUE(instance.Use(1, Nowhere(640, 480, kSclFormatYuyv)) && instance.Process());
+    EXPECT_EQ(Register(0x122142), 0x7E30u);
+    Write("func", "dmath 0");
+
+    const SclDmaPortConfig low{.port = 1, .format = kSclFormatNv12, .wdmaType = kSclWdmaLowLatency, .matchLine = 300};
+    ASSERT_TRUE(VemoVpeSclDmaPortConfig(instance, &low) && instance.Process());
+    EXPECT_EQ(Register(0x122184), 300u);
+    ASSERT_TRUE(instance.Use(5, Nowhere(640, 128, kSclFormatTile420)) && instance.Process());
+    EXPECT_EQ(Register(0x121906) & 1, 1u);
+}
+
+// The read DMA's levels, and the ranges that keep its fetching ahead inside the picture.
+TEST_F(Registers, TheReadDmaIsSetForItsFormat) {
+    ScalerInstance instance(FromMemory(640, 480, 1 << 2));
+    ASSERT_TRUE(instance.Use(2, Nowhere(640, 480)));
+    board.chip.registers.OnWrite(0x121202, [&](const auto&) { board.chip.registers.Poke(0x121202, 0); });
+    struct Case {
+        SclColorFormat format;
+        u32 level;
+        bool ranged;
+        u32 chromaBytes;
+    };
+    const Case cases[] = {
+        {kSclFormatYuyv, 64, true, 640 * 480 * 2},
+        {kSclFormatNv12, 32, true, 640 * 480 / 2},
+        {kSclFormatPlanar420, 32, false, 640 * 480 / 2},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.format);
+        const Surface surface = Nowhere(640, 480, row.format);
+        ASSERT_TRUE(instance.Use(kSclPortInput, surface) && instance.Process());
+        EXPECT_EQ(Register(0x121242), row.level << 8 | row.level);
+        EXPECT_EQ(Register(0x121246), row.level << 8 | row.level);
+        EXPECT_EQ((Register(0x121204) & 0x8000) != 0, row.ranged);
+        const u64 chroma = Raw(row.format == kSclFormatYuyv ? surface.address[0] + 16 : surface.address[1]);
+        EXPECT_EQ(Pair(0x12125C), (chroma + row.chromaBytes - 1) >> 4);
     }
 }
 
@@ -349,11 +396,26 @@ TEST_F(Registers, TheJpegLinksRespectAnotherDriversLock) {
         instance.frame.ports[3].BufHeight = 32;
         ASSERT_TRUE(instance.Process());
         EXPECT_THAT((std::array{Pair(0x122378), Pair(0x12237C)}), ElementsAre(640 * 32 / 16 - 1, 640 - 1));
+        instance.frame.ports[3].FrameIdx = 5;
+        ASSERT_TRUE(instance.Process());
+        EXPECT_EQ(Pair(0x122314), instance.frame.ports[3].PhyAddr[0] / 16) << "the second address slot";
+        ASSERT_TRUE(instance.Use(3, Nowhere(640, 480, kSclFormatYuyv), kSclWdmaJpegImi) && instance.Process());
+        EXPECT_EQ(Pair(0x122378), 640 * 32 / 8 - 1u);
+        ASSERT_TRUE(instance.Use(3, Nowhere(640, 480)) && instance.Process());
+        EXPECT_EQ(Register(kLinks) & 0x1F00, 0u);
+        EXPECT_THAT((std::array{Pair(0x122378), Pair(0x12237C)}), ElementsAre(0, 0));
 
         ASSERT_TRUE(instance.SetFormat(kSclPortInput, kSclFormatNv12, kSclWdmaJpegImi));
         EXPECT_FALSE(instance.Process());
     }
     EXPECT_THAT((std::array{Register(kJpeLock), Register(0x122280), Register(0x10030A)}), ElementsAre(0, 0, 0));
+
+    {
+        ScalerInstance instance(FromIsp(64, 64, 1 << 3));
+        ASSERT_TRUE(instance.Use(3, Nowhere(64, 64), kSclWdmaJpegImi));
+        board.chip.registers.Poke(kJpeLock, 0xBE12);
+    }
+    EXPECT_EQ(Register(kJpeLock), 0xBE12u) << "another's lock outlives the port";
 }
 
 }  // namespace
