@@ -81,8 +81,10 @@ TEST(Ldc, CpuAndQueueLeaveTheSameRegisters) {
         LdcRig rig;
         rig.board.chip.registers.Poke(0x101266, 0x0203);
         std::optional<CmdqRig> queue;
+        const auto& resets = rig.board.chip.registers.Trace(0x12F100, 0x12F100);
         rig.Submit(rig.instance, options ? queue.emplace(rig.board, *options).Get() : nullptr);
         EXPECT_TRUE(!queue || queue->Flush());
+        EXPECT_TRUE(!resets.empty() && (resets.front().value & 1) == 0) << "a frame begins in reset";
         EXPECT_EQ(rig.model.BlocksStarted(), 1u);
         EXPECT_EQ(rig.board.chip.registers.Peek(0x101266), 0x0003u);
         // Only a queue keeps the fences.

@@ -23,6 +23,9 @@ TEST_F(LdcTest, InstancesTakeTheFreeSlotAndMayOutliveTheDevice) {
 
     EXPECT_EQ(VEMO_LDC_DestroyDevice(device), kLdcOk);
     EXPECT_EQ(Register(0x00), 0x01F0u);
+    EXPECT_THAT((std::array{Register(0x160), Register(0x16C), Register(0x168), Register(0x174)}),
+                ElementsAre(0xFFFF, 0xFFFF, 0, 0))
+        << "no interrupt outlives the device";
     EXPECT_FALSE(board.chip.clocks.At("clk_ldc").IsOn());
     EXPECT_EQ(ReadNode(kFiles + "inst_table_info"), "");
     EXPECT_EQ(VEMO_LDC_SetFrmAttr(second, &frame, nullptr), kLdcBadArgument);
