@@ -146,6 +146,8 @@ TEST_F(DivpJobs, JobsBeyondTheLimitsWriteNothing) {
         const char* message;
         bool turned;
         std::function<void(DivpInputInfo&, DivpOutputInfo&)> spoil;
+        u32 source = kDivpSourceDram;
+        bool mirrored = false;
     };
     const Case cases[] = {
         {"Input C Addr(0x8) need 16", false, [](auto& in, auto&) { in.picture.planes[1].bus = BusAddr{8}; }},
@@ -179,15 +181,60 @@ TEST_F(DivpJobs, JobsBeyondTheLimitsWriteNothing) {
          }},
         {"Cannot support with Scaling", true, [](auto&, auto& out) { out.picture.width = 32; }},
         {"Cannot support with Format convert", true, [](auto&, auto& out) { out.format = kDivpFormatYvu420Sp; }},
+        {"Error Type (4)", false, [](auto&, auto&) {}, 4},
+        {"Input Addr(0x8) need 16", false, [](auto& in, auto&) { in.picture.planes[0].bus = BusAddr{8}; }},
+        {"Output C Addr(0x8) need 16", false, [](auto&, auto& out) { out.picture.planes[1].bus = BusAddr{8}; }},
+        {"Size is too large with Rotate", true, [](auto& in, auto&) { in.picture.height = 8194; }},
+        {"OutPitch is out of range", false, [](auto&, auto& out) { out.picture.stride = 8; }, kDivpSourceIsp},
+        {"Crop need 2 aligned", false,
+         [](auto& in, auto&) {
+             in.crop = {0, 2, 16, 15};
+         }},
+        {"need 2/2/16/16 aligned with Rotate", true, [](auto&, auto& out) { out.picture.stride = 72; }},
+        {"InWidth/OutWidth need (16/2)", false, [](auto&, auto& out) { out.picture.width = 63; }},
+        {"InPitch need 16 aligned. (72)", false, [](auto& in, auto&) { in.picture.stride = 72; }},
+        {"Cannot support with Mirror/Flip", true, [](auto&, auto&) {}, kDivpSourceDram, true},
+        {"InputSrc must select", true, [](auto&, auto&) {}, kDivpSourceIsp},
     };
     for (const Case& refusal : cases) {
         DivpJob job = Resize(64, 64, 64, 64);
         refusal.spoil(job.input, job.output);
         Set(kDivpAttrRotation, refusal.turned ? kDivpRotate90 : kDivpRotateNone);
-        EXPECT_EQ(Start(job, &queue), 255);
+        Set(kDivpAttrInputSource, refusal.source);
+        SetMirrorFlip(refusal.mirrored, false);
+        EXPECT_EQ(Start(job, &queue), 255) << refusal.message;
         EXPECT_THAT(board.TakeLog(), ::testing::HasSubstr(refusal.message));
     }
     EXPECT_TRUE(queue.addresses.empty());
+}
+
+TEST_F(DivpJobs, JobsAtTheLimitsAreTaken) {
+    struct Case {
+        const char* what;
+        bool turned;
+        std::function<void(DivpJob&)> shape;
+    };
+    const Case cases[] = {
+        {"a turn of 8192 lines", true,
+         [](DivpJob& job) {
+             job = DivpJob(Nowhere(16, 8192), Nowhere(8192, 16));
+             job.output.picture.stride = 8192;
+         }},
+        {"a turn of RGB565", true,
+         [](DivpJob& job) {
+             job.input.format = job.output.format = kDivpFormatRgb565;
+             job.input.picture.stride = job.output.picture.stride = 128;
+         }},
+        {"a packed line wider than two planes allow", false,
+         [](DivpJob& job) { job = DivpJob(Nowhere(4096, 16), Nowhere(4112, 16, kSclFormatYuyv)); }},
+        {"the strongest reduction", false, [](DivpJob& job) { job = Resize(64, 8192, 64, 2); }},
+    };
+    for (const Case& row : cases) {
+        DivpJob job = Resize(64, 64, 64, 64);
+        row.shape(job);
+        Set(kDivpAttrRotation, row.turned ? kDivpRotate90 : kDivpRotateNone);
+        EXPECT_EQ(Start(job, &queue), 0) << row.what << board.TakeLog();
+    }
 }
 
 TEST_F(DivpJobs, NothingFollowsARefusedCommand) {
