@@ -104,12 +104,19 @@ TEST_F(Interface, ARealTimeInputKeepsItsPortsUntilItsLastUserGoes) {
 TEST_F(Interface, DetachingReleasesAQueueThatWaitsAndResetsTheScaler) {
     const CmdqRig queue(board);
     const auto& resets = board.chip.registers.Trace(0x121002, 0x121002);
+    const auto& clears = board.chip.registers.Trace(0x12104E, 0x12104E);
     {
         ScalerInstance instance({64, 64, kSclInputVif, 0, 1});
         ASSERT_TRUE(instance.Use(0, Nowhere(64, 64)) && instance.Run(queue));
         ASSERT_FALSE(queue.Flush(5ms));
+        Write("func", "reset 0");
+        ASSERT_TRUE(VemoVpeSclReset(instance));
+        EXPECT_TRUE(resets.empty() && board.Logged("Reset Abort, Totally [0] InputMode:[2]"));
+        Write("func", "reset 1");
         ASSERT_TRUE(VemoVpeSclReset(instance));
     }
+    EXPECT_TRUE(std::ranges::any_of(clears, [](const auto& write) { return write.value == 0xFFFF; }))
+        << "the forced events are cleared";
     EXPECT_TRUE(queue.Engine().IsIdle());
     EXPECT_FALSE(board.Logged("idle timeout"));
     EXPECT_EQ(Register(0x122002) & 0x8000, 0u);

@@ -1,6 +1,8 @@
 // What the model only stores: factors, filters, matrices, the pattern and the links to the codecs.
 #include "tests/vpe/fixture.h"
 
+extern "C" u16 gbHistints;
+
 namespace vemo::test {
 namespace {
 
@@ -135,6 +137,33 @@ TEST_F(Factors, ACropIsTakenOnlyInsideItsSource) {
     }
 }
 
+// The flags and fences round a frame, which the interrupt handling reads.
+TEST_F(Factors, AFrameIsBracketedByItsMarks) {
+    ScalerInstance instance(FromIsp(64, 64, 0b11));
+    ASSERT_TRUE(instance.Use(0, Nowhere(64, 64)) && instance.Use(1, Nowhere(64, 64)));
+    instance.frame.ports[1].En = false;
+    const auto& finished = board.chip.registers.Trace(0x121BB0, 0x121BB0);
+    for (const u16 histints : {1, 0}) {
+        SCOPED_TRACE(histints);
+        gbHistints = histints;
+        ASSERT_TRUE(instance.Process(queue));
+        EXPECT_EQ(Register(0x121AB0) & 1, 0u) << "busy";
+        EXPECT_EQ(Register(0x121AB2) & 2, 0u) << "in a frame";
+        EXPECT_EQ(Register(0x121BB2) & 3, 1u) << "port 0 started";
+        const size_t before = finished.size();
+        ASSERT_TRUE(VemoVpeSclSetWaitDone(instance, queue, 0));
+        EXPECT_EQ(Register(0x121AB0) & 1, 1u);
+        EXPECT_EQ(Register(0x121AB2) & 2, 2u);
+        EXPECT_EQ(Register(0x121AB6), Register(0x121AB4)) << "the fences meet";
+        EXPECT_EQ(Register(0x121BB2) & 1, histints != 0 ? 0u : 1u);
+        EXPECT_EQ(finished.size() - before, histints != 0 ? 1u : 0u);
+        if (histints != 0 && finished.size() > before) {
+            EXPECT_EQ(finished.back().value & 0xFF, 1u) << "port 0 finished";
+        }
+    }
+    gbHistints = 1;
+}
+
 TEST_F(Factors, AFilterIsLoadedOnlyWhenTheFactorWantsAnother) {
     const sim::Scaler::Sram& sram = scaler.model.FilterSram(2);
     EXPECT_THAT((std::array{sram[0], sram[32], sram[64]}), ElementsAre(0x00C0821F08, 0x820371D31C, 0x00C0821F08));
@@ -241,6 +270,12 @@ TEST_F(Registers, TheReadDmaIsSetForItsFormat) {
         const u64 chroma = Raw(row.format == kSclFormatYuyv ? surface.address[0] + 16 : surface.address[1]);
         EXPECT_EQ(Pair(0x12125C), (chroma + row.chromaBytes - 1) >> 4);
     }
+
+    const auto& starts = board.chip.registers.Trace(0x121020, 0x121020);
+    instance.frame.ports[2].En = false;
+    instance.Process();
+    EXPECT_TRUE(std::ranges::none_of(starts, [](const auto& write) { return (write.value & 1) != 0; }))
+        << "no port, no read";
 }
 
 // The filter's mode bits, its phase and the table in the SRAM, one factor after another on port 0. Each row starts
@@ -373,6 +408,28 @@ TEST_F(Registers, AnEncoderRingIsTakenProgrammedAndGivenBack) {
 
     ASSERT_TRUE(instance.Use(1, ring) && instance.Use(2, ring) && instance.Process());
     EXPECT_THAT((std::array{Register(kVencLock), Register(kLinks), Pair(0x121122)}), ElementsAre(0, 7, 0));
+}
+
+TEST_F(Registers, ClosingTheLastInstanceGivesBackItsPorts) {
+    {
+        ScalerInstance instance(FromIsp(640, 480, 1 << 3 | 1 << 5));
+        ASSERT_TRUE(instance.Use(3, Nowhere(320, 120), kSclWdmaVencRing) && instance.Use(5, Nowhere(640, 480)) &&
+                    instance.Process());
+        EXPECT_EQ(Register(kVencLock), 0xBE13u);
+        EXPECT_NE(Register(0x121DC0) & 0x8000, 0u);
+    }
+    EXPECT_EQ(Register(kVencLock), 0u);
+    EXPECT_THAT((std::array{Register(0x121DC0) & 0x8000, Register(0x121DC4), Register(0x121DC8)}),
+                ElementsAre(0, 0, 0));
+    EXPECT_EQ(Register(0x121904) & 1, 0u) << "port 5 is shared, and left open";
+}
+
+TEST_F(Registers, AnInitialisedScalerIsLeftAsItIs) {
+    VemoVpeSclDeInit();
+    board.chip.registers.Poke(0x121CB6, 1);
+    const auto& writes = board.chip.registers.Trace(0x122000, 0x1223FF);
+    ASSERT_TRUE(VemoVpeSclInit(nullptr));
+    EXPECT_TRUE(writes.empty());
 }
 
 TEST_F(Registers, TheJpegLinksRespectAnotherDriversLock) {
