@@ -62,6 +62,10 @@ TEST_F(Interface, RefusesWhatThePortsCannotDo) {
     EXPECT_TRUE(refused(instance.SetFormat(0, kSclFormatTile420), "Format [420TILE] Not Support"));
     EXPECT_TRUE(instance.SetFormat(5, kSclFormatTile420));
     EXPECT_TRUE(instance.SetSize(7, 16, 16)) << "no such port, but no failure";
+    EXPECT_FALSE(instance.SetMirrorFlip(6, true, false) || instance.SetFormat(6, kSclFormatNv12));
+    EXPECT_TRUE(refused(instance.SetCrop(6, 0, 0, 16, 16), "PreCrop Config Fail"));
+    u32 histogram = 0;
+    EXPECT_FALSE(VemoVpeSclGetQpHistogram(instance, kSclPortInput, &histogram));
     EXPECT_TRUE(refused(instance.SetSize(5, 640, 96), "PostCropH [96] must be [64]"));
     EXPECT_TRUE(instance.SetSize(5, 640, 128));
     EXPECT_TRUE(instance.SetFormat(0, kSclFormatNv12) && instance.SetSize(0, 4608, 240));
@@ -147,8 +151,18 @@ TEST_F(Interface, PassesMessagesThroughTheMailbox) {
     ASSERT_TRUE(queue.Flush() && VemoVpeSclReceiveSwMessage(instance, &message));
     EXPECT_EQ(value, 0x0230);
 
+    mask = 0;
+    value = 0xABCD;
+    ASSERT_TRUE(VemoVpeSclSendSwMessage(instance, &message) && queue.Flush());
+    EXPECT_EQ(Register(0x1A29F6), 0xABCDu) << "no mask is the whole register";
+
     message.count = 2;
     EXPECT_FALSE(VemoVpeSclSendSwMessage(instance, &message));
+    message.path = 1;
+    message.count = 1;
+    EXPECT_FALSE(VemoVpeSclSendSwMessage(instance, &message)) << "only the mailbox takes a value";
+    ASSERT_TRUE(VemoVpeSclReceiveSwMessage(instance, &message));
+    EXPECT_EQ(message.count, 0u);
     message = {.count = 1};
     EXPECT_FALSE(VemoVpeSclSendSwMessage(instance, &message) || VemoVpeSclReceiveSwMessage(instance, &message));
 }

@@ -50,6 +50,8 @@ TEST_F(Factors, TheDdaTakesStrongReductionsAndLinesThatAreTooLong) {
     EXPECT_EQ(Program(3, 4096, 2160, 4096, 2000)->first, (Scaling{3840, 3840, 0xF0000}));
     EXPECT_EQ(Program(3, 4096, 2160, 4096, 1080)->first, (Scaling{1920, 1920, 0x78000}));
     EXPECT_EQ(Program(5, 2048, 1080, 1024, 1080)->first, (Scaling{2048, 0, 0x200000}));
+    ASSERT_TRUE(Program(0, 10000, 64, 640, 64));
+    EXPECT_EQ(Register(0x121422), 8192u) << "the input's width is clipped";
     EXPECT_EQ(Program(0, 640, 424, 640, 32)->second, (Scaling{32, 310, 0}));
     board.chip.revision = 1;
     EXPECT_EQ(Program(0, 640, 424, 640, 32)->second, (Scaling{31, 300, 0xF8000})) << "a height that rounds well";
@@ -135,6 +137,12 @@ TEST_F(Factors, ACropIsTakenOnlyInsideItsSource) {
         ASSERT_TRUE(instance.SetCrop(0, 0, 0, width, 480) && instance.Run(queue));
         EXPECT_EQ(Register(0x121428), taken) << width;
     }
+
+    // Without a size of its own a port takes its crop's.
+    ScalerInstance other(FromIsp(640, 480, 1 << 1));
+    other.frame.ports[1] = {.PhyAddr = {0x0100'0000}, .Stride = {320}, .En = true};
+    ASSERT_TRUE(other.SetCrop(1, 0, 0, 320, 240) && other.Run(queue));
+    EXPECT_EQ(Pair(0x122108), 240u << 16 | 320);
 }
 
 // The flags and fences round a frame, which the interrupt handling reads.
