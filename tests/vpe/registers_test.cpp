@@ -151,6 +151,7 @@ TEST_F(Factors, AFrameIsBracketedByItsMarks) {
     ASSERT_TRUE(instance.Use(0, Nowhere(64, 64)) && instance.Use(1, Nowhere(64, 64)));
     instance.frame.ports[1].En = false;
     const auto& finished = board.chip.registers.Trace(0x121BB0, 0x121BB0);
+    u32 fence = 0;
     for (const u16 histints : {1, 0}) {
         SCOPED_TRACE(histints);
         gbHistints = histints;
@@ -168,6 +169,10 @@ TEST_F(Factors, AFrameIsBracketedByItsMarks) {
         if (histints != 0 && finished.size() > before) {
             EXPECT_EQ(finished.back().value & 0xFF, 1u) << "port 0 finished";
         }
+        if (histints == 0) {
+            EXPECT_EQ(Register(0x121AB4), fence) << "uncounted frames keep the fence";
+        }
+        fence = Register(0x121AB4);
     }
     gbHistints = 1;
 }
@@ -438,6 +443,25 @@ TEST_F(Registers, AnInitialisedScalerIsLeftAsItIs) {
     const auto& writes = board.chip.registers.Trace(0x122000, 0x1223FF);
     ASSERT_TRUE(VemoVpeSclInit(nullptr));
     EXPECT_TRUE(writes.empty());
+}
+
+// A ring in memory is given from the start of the frame; a packed picture has one for both channels.
+TEST_F(Registers, AJpegRingInMemoryIsCountedFromTheFrame) {
+    ScalerInstance instance(FromIsp(640, 480, 1 << 3));
+    for (const SclColorFormat format : {kSclFormatNv12, kSclFormatYuyv}) {
+        SCOPED_TRACE(format);
+        ASSERT_TRUE(instance.Use(3, Nowhere(640, 480, format), kSclWdmaJpegRing));
+        SclProcessPortConfig& entry = instance.frame.ports[3];
+        for (const u32 plane : {0, 1}) {
+            entry.StartAddr[plane] = entry.PhyAddr[plane] - 0x1000;
+            entry.EndAddr[plane] = entry.PhyAddr[plane] + 0x2000 * (plane + 1);
+        }
+        ASSERT_TRUE(instance.Process());
+        EXPECT_EQ(Register(kLinks) & 0x1F00, 0x0B00u) << "in memory";
+        const u32 chromaEnd = format == kSclFormatYuyv ? 0x200 : 0x400;
+        EXPECT_THAT((std::array{Pair(0x122370), Pair(0x122378), Pair(0x122374), Pair(0x12237C)}),
+                    ElementsAre(0x200, -0x101, chromaEnd, -0x101));
+    }
 }
 
 TEST_F(Registers, TheJpegLinksRespectAnotherDriversLock) {
