@@ -170,11 +170,15 @@ TEST_F(Interface, PassesMessagesThroughTheMailbox) {
 // A queue that lets the driver down at one of its lists.
 struct FaultyQueue : CmdqInterface {
     explicit FaultyQueue(u32 failingList) : CmdqInterface{}, listsLeft(failingList) {
-        CheckBufAvailable = [](CmdqInterface* self, u32 count) { return Of(self).isFull ? 0 : count; };
+        CheckBufAvailable = [](CmdqInterface* self, u32 count) {
+            Of(self).asked = count;
+            return Of(self).isFull ? 0 : count;
+        };
         ReadStatusCmdq = [](CmdqInterface* self, u32* status) { return *status = Of(self).status, 0; };
         CmdqResetEngine = [](CmdqInterface* self) { return Of(self).status = 0, 0; };
         CmdqAddWaitEventCmd = [](CmdqInterface*, u32) { return -1; };
         WriteRegCmdqMaskMulti = [](CmdqInterface* self, const CmdqMaskedWrite* writes, u32 count) {
+            Of(self).lastList = count;
             const u32 taken = Of(self).listsLeft-- == 0 ? 1 : count;
             for (const CmdqMaskedWrite& write : std::span(writes, taken)) {
                 Board::The().chip.registers.Write(write.address, write.value, write.mask);
@@ -187,6 +191,8 @@ struct FaultyQueue : CmdqInterface {
     u32 listsLeft;
     bool isFull = false;
     u32 status = 0;
+    u32 asked = 0;
+    u32 lastList = 0;
 };
 
 TEST_F(Interface, NoPortStartsAfterALostWrite) {
@@ -202,7 +208,9 @@ TEST_F(Interface, NoPortStartsAfterALostWrite) {
     FaultyQueue full(100);
     full.isFull = true;
     full.status = kCmdqStatusWriteTimeout;
+    const Time start = board.Now();
     EXPECT_FALSE(instance.Process(&full));
+    EXPECT_NEAR((board.Now() - start) / 1.0s, 1.1, 0.05) << "a timed-out engine gets its second";
     EXPECT_TRUE(board.Logged("CmdQ Status Error 1000"));
     EXPECT_EQ(full.status, 0u);
     board.Run(10ms);
@@ -274,6 +282,7 @@ TEST_F(Interface, TheCpuStandsInForAnOperationThatAQueueLacks) {
     const Canvas picture(kSclFormatNv12, 32, 32);
     ASSERT_TRUE(turning.Use(kSclPortInput, picture) && turning.Use(kSclPortRotationOutput, picture));
     EXPECT_TRUE(turning.Process(&queue));
+    EXPECT_EQ(queue.asked, queue.lastList + 10) << "room for the list and ten more";
     board.Run(10ms);
     EXPECT_EQ(scaler.model.Rotations(), 1u);
 }
@@ -290,7 +299,10 @@ TEST_F(Interface, TheCpuGivesUpWaitingAfterTwoSeconds) {
     // Nobody serves the first rotation's interrupt.
     ScalerInstance turning({32, 32, kSclInputRotation});
     const Canvas picture(kSclFormatNv12, 32, 32);
+    const auto& clears = board.chip.registers.Trace(0x12263C, 0x12263C);
     ASSERT_TRUE(turning.Use(kSclPortInput, picture) && turning.Use(kSclPortRotationOutput, picture) && turning.Run());
+    // The CPU's wait acknowledges the rotation, and so does the end of the frame.
+    EXPECT_EQ(std::ranges::count_if(clears, [](const auto& write) { return (write.value & 0x300) == 0x300; }), 2);
     EXPECT_NEAR(secondsToFail([&] { return turning.Process(); }), 2, 0.1);
     board.Run(10ms);
     EXPECT_EQ(scaler.model.Rotations(), 1u);
