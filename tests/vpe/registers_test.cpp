@@ -362,6 +362,16 @@ TEST_F(Registers, TheMatricesAreThoseOfTheStandards) {
             expectMatrix(first, 13, 1024, {0.5, -g / cr, -b / cr, r, g, b, -r / cb, -g / cb, 0.5});
         }
     };
+    // The presets word for word: the hardware takes them as they are.
+    const auto expectWords = [&](std::array<u32, 9> yuvToRgb, std::array<u32, 9> rgbToYuv) {
+        for (u32 index = 0; index < 9; ++index) {
+            EXPECT_EQ(Register(0x121108 + 2 * index) & 0x3FFF, yuvToRgb[index]) << index;
+            EXPECT_EQ(Register(0x1212AA + 2 * index) & 0x1FFF, rgbToYuv[index]) << index;
+            EXPECT_EQ(Register(0x1213AA + 2 * index) & 0x1FFF, rgbToYuv[index]) << index;
+        }
+    };
+    expectWords({0x0B37, 0x0800, 0x0000, 0x39AA, 0x0800, 0x3D40, 0x0000, 0x0800, 0x0E2D},
+                {0x0200, 0x1E53, 0x1FAD, 0x0132, 0x0259, 0x0075, 0x1F53, 0x1EAD, 0x0200});
     // The one term of the presets that is off its standard, which has -0.714.
     expectStandard(0.299, 0.114, -0.792);
 
@@ -371,6 +381,8 @@ TEST_F(Registers, TheMatricesAreThoseOfTheStandards) {
     }
     Reinitialise();
     expectStandard(0.2126, 0.0722);
+    expectWords({0x0C98, 0x0800, 0x0000, 0x3C40, 0x0800, 0x3E7F, 0x0000, 0x0800, 0x0ED9},
+                {0x0200, 0x1E2F, 0x1FD1, 0x00DA, 0x02DC, 0x004A, 0x1F8A, 0x1E76, 0x0200});
 
     board.PutFile("/whole", std::string(16, '\0') + "\x34\x12");
     Write("csc", "wdma user /whole");
