@@ -287,6 +287,30 @@ TEST_F(Interface, TheCpuStandsInForAnOperationThatAQueueLacks) {
     EXPECT_EQ(scaler.model.Rotations(), 1u);
 }
 
+TEST_F(Interface, ARotationRunsOnlyWhenItsOutputIsInTheFrame) {
+    ScalerInstance turning({32, 32, kSclInputRotation});
+    const Canvas picture(kSclFormatNv12, 32, 32);
+    ASSERT_TRUE(turning.Use(kSclPortInput, picture) && turning.Use(kSclPortRotationOutput, picture));
+    const auto& starts = board.chip.registers.Trace(0x122600, 0x122600);
+    turning.frame.ports[kSclPortRotationOutput].En = false;
+    EXPECT_TRUE(turning.Process());
+    EXPECT_TRUE(std::ranges::none_of(starts, [](const auto& write) { return (write.value & 1) != 0; }));
+    EXPECT_EQ(scaler.model.Rotations(), 0u);
+
+    turning.frame.ports[kSclPortRotationOutput].En = true;
+    ASSERT_TRUE(turning.Run());
+    EXPECT_EQ(scaler.model.Rotations(), 1u);
+    EXPECT_EQ(Register(0x12100C) & 0x8000, 0u) << "unbound at its end";
+    EXPECT_EQ(Register(0x121EB4) & 0xFF, 0x80u) << "the rotation output finished";
+
+    // A queue waits up to two seconds for the engine to be free.
+    static u32 waitNs = 0;
+    FaultyQueue queue(100);
+    queue.CmdqPollRegBits_ByTime = [](CmdqInterface*, u32, u16, u16, bool, u32 ns) { return waitNs = ns, 0; };
+    EXPECT_TRUE(turning.Process(&queue));
+    EXPECT_EQ(waitNs, 2'000'000'000u);
+}
+
 TEST_F(Interface, TheCpuGivesUpWaitingAfterTwoSeconds) {
     const auto secondsToFail = [&](auto action) {
         const Time start = board.Now();
