@@ -46,12 +46,22 @@ TEST_F(DivpDevice, BadArgumentsAreRefused) {
         VEMO_DIVP_SetAttr(instance, kDivpAttrRotation, nullptr),
         VEMO_DIVP_SetAttr(instance, 6, &word),
         Set(kDivpAttrTnr, 1),
+        Set(kDivpAttrDi, 1),
         VEMO_DIVP_WaitCmdQFrameDone(nullptr, 17, 0),
         VEMO_DIVP_GetIrqNum(nullptr),
     };
     EXPECT_THAT(results, ::testing::Each(-1));
     EXPECT_EQ(VEMO_DIVP_ProcessDramData(nullptr, &job.input, &job.output, nullptr), 255);
     EXPECT_EQ(VEMO_DIVP_ProcessDramData(instance, &job.input, nullptr, nullptr), 255);
+    static u32 commands = 0;
+    CmdqInterface untouched{};
+    untouched.CmdqAddWaitEventCmd = [](CmdqInterface*, u32) { return ++commands, 0; };
+    untouched.WriteRegCmdqMask = [](CmdqInterface*, u32, u16, u16) { return ++commands, 0; };
+    EXPECT_EQ(VEMO_DIVP_WaitCmdQFrameDone(&untouched, 16, 0), -1);
+    EXPECT_EQ(commands, 0u) << "only the frame-done event is waited for";
+    u32 capabilities = 0;
+    EXPECT_EQ(VEMO_DIVP_GetChipCapbility(0, &capabilities), 0);
+    EXPECT_EQ(capabilities, 7u);
 
     VEMO_DIVP_DeInit(0);
     board.chip.tree.Remove("velq,dip");

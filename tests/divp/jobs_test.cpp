@@ -5,6 +5,8 @@
 namespace vemo::test {
 namespace {
 
+using ::testing::ElementsAre;
+
 // A queue that applies each write at once, but never a start, until it has taken `room` of them.
 struct Recorder : CmdqInterface {
     Recorder() : CmdqInterface{} {
@@ -95,6 +97,100 @@ TEST_F(DivpJobs, AMirroredLineBeginsAtTheEndOfItsLastSixteenPixels) {
     }
 }
 
+// What a job opens of the interrupts and which input it selects, from the caller's switch, turn and source.
+TEST_F(DivpJobs, EachKindOfJobOpensItsOwnInterrupts) {
+    struct Case {
+        bool interrupts, turned;
+        u32 source;
+        std::array<u32, 6> masks;  // 0x121006 high byte, 0x12263C bits 4-5, 0x1210E0, 0x1210E2, 0x1210E4, 0x121058
+        u32 input;                 // 0x12100C bits 10-11 and 15
+        bool reading;              // 0x121302 bit 15
+    };
+    const Case cases[] = {
+        {false, false, kDivpSourceDram, {0x0000, 0x30, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, 0x0C00, true},
+        {true, true, kDivpSourceDram, {0x2000, 0x20, 0xFFFF, 0xFFFF, 0x7FFF, 0x7FFF}, 0x8C00, false},
+        {true, false, kDivpSourceDram, {0x6000, 0x30, 0xEFFF, 0xFFFF, 0xFFFF, 0xF7FF}, 0x0C00, true},
+        {true, false, kDivpSourceIsp, {0x2000, 0x30, 0xEFFF, 0xFFFF, 0xFFFF, 0xF7FF}, 0x0000, false},
+        {true, false, kDivpSourceReadDma, {0x2000, 0x30, 0xEFFF, 0xFFFF, 0xFFFF, 0xF7FF}, 0x0800, false},
+        {true, false, kDivpSourceVif, {0x2000, 0x30, 0xEFFF, 0xFFFF, 0xFFFF, 0xF7FF}, 0x0400, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(sim::Format("interrupts %d, turned %d, source %u", row.interrupts, row.turned, row.source));
+        VEMO_DIVP_EnableFrameDoneIsr(row.interrupts);
+        Set(kDivpAttrRotation, row.turned ? kDivpRotate90 : kDivpRotateNone);
+        Set(kDivpAttrInputSource, row.source);
+        ASSERT_EQ(Start(Resize(64, 64, 64, 64), &queue), 0);
+        EXPECT_THAT((std::array{Register(0x121006) & 0xFF00, Register(0x12263C) & 0x30, Register(0x1210E0),
+                                Register(0x1210E2), Register(0x1210E4), Register(0x121058)}),
+                    ::testing::ElementsAreArray(row.masks));
+        EXPECT_EQ(Register(0x12100C) & 0x8C00, row.input);
+        EXPECT_EQ((Register(0x121302) & 0x8000) != 0, row.reading);
+    }
+}
+
+// The layout words of the read and the write DMA for each format that a job may take or give.
+TEST_F(DivpJobs, EachFormatHasItsLayoutWords) {
+    struct Case {
+        u32 code;
+        u16 stride;  // of 64 pixels
+        u32 writeLayout, writeColours;
+        bool toRgb;
+        u32 readLayout, readColours;
+        bool fromRgb;
+    };
+    const Case cases[] = {
+        {kDivpFormatYuyv, 128, 0x0384, 0, false, 0x0E80, 0, false},
+        {kDivpFormatYvyu, 128, 0x0385, 0, false, 0x0E80, 0, false},
+        {kDivpFormatUyvy, 128, 0x0386, 0, false, 0x1E80, 0, false},
+        {kDivpFormatVyuy, 128, 0x0387, 0, false, 0x1E80, 0, false},
+        {kDivpFormatArgb8888, 256, 0x4304, 0xA100, true, 0x0C00, 0xA100, true},
+        {kDivpFormatAbgr8888, 256, 0x4304, 0x8900, true, 0x0C00, 0x8900, true},
+        {kDivpFormatYuv420Sp, 64, 0x000C, 0, false, 0x0204, 0, false},
+        {kDivpFormatYvu420Sp, 64, 0x000D, 0, false, 0x0204, 0, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.code);
+        DivpJob job = Resize(64, 64, 64, 64);
+        job.output.format = row.code;
+        job.output.picture.stride = row.stride;
+        ASSERT_EQ(Start(job, &queue), 0);
+        EXPECT_EQ(Register(0x122504) & 0x738F, row.writeLayout);
+        EXPECT_EQ(Register(0x122506) & 0xBFFF, row.writeColours);
+        EXPECT_EQ((Register(0x121102) & 0x20) != 0, row.toRgb);
+
+        job = Resize(64, 64, 64, 64);
+        job.input.format = row.code;
+        job.input.picture.stride = row.stride;
+        ASSERT_EQ(Start(job, &queue), 0);
+        EXPECT_EQ(Register(0x121304) & 0x1F84, row.readLayout);
+        EXPECT_EQ(Register(0x121306) & 0xBF00, row.readColours);
+        EXPECT_EQ((Register(0x1213A0) & 1) != 0, row.fromRgb);
+    }
+    DivpJob tiled = Resize(64, 64, 64, 64);
+    tiled.output.format = kDivpFormatTile;
+    tiled.output.picture.stride = 128;
+    ASSERT_EQ(Start(tiled, &queue), 0);
+    EXPECT_EQ(Register(0x122504) & 0x738F, 0x000Cu);
+    EXPECT_EQ(Register(0x121906) & 1, 1u);
+}
+
+// The CPU clears the flags of both ends of a job; a queue clears its own events. Only the CPU's count.
+TEST_F(DivpJobs, TheFrameDoneIsAcknowledged) {
+    const auto& writes = board.chip.registers.Trace(0x121092, 0x121096);
+    const auto& rotation = board.chip.registers.Trace(0x12263C, 0x12263C);
+    EXPECT_EQ(VEMO_DIVP_CleanFrameDoneIsr(), 0);
+    EXPECT_EQ(VEMO_DIVP_CleanFrameDoneIsr(), 0);
+    ASSERT_EQ(writes.size(), 6u);
+    EXPECT_THAT((std::array{writes[0].value, writes[1].value, writes[2].value}), ElementsAre(0x3000, 0, 0x8000));
+    ASSERT_FALSE(rotation.empty());
+    EXPECT_EQ(rotation.back().value & 0x0300, 0x0300u);
+
+    queue.CmdqAddWaitEventCmd = [](CmdqInterface*, u32) { return 0; };
+    EXPECT_EQ(VEMO_DIVP_WaitCmdQFrameDone(&queue, 17, 0), 0);
+    EXPECT_EQ(Register(0x12105E), 0x8880u);
+    EXPECT_THAT(ReadNode("/proc/divp/info"), ::testing::HasSubstr("0          2           \n"));
+}
+
 TEST_F(DivpJobs, ScalingPlans) {
     struct Case {
         DivpJob job;
@@ -146,6 +242,8 @@ TEST_F(DivpJobs, JobsBeyondTheLimitsWriteNothing) {
         const char* message;
         bool turned;
         std::function<void(DivpInputInfo&, DivpOutputInfo&)> spoil;
+        u32 source = kDivpSourceDram;
+        bool mirrored = false;
     };
     const Case cases[] = {
         {"Input C Addr(0x8) need 16", false, [](auto& in, auto&) { in.picture.planes[1].bus = BusAddr{8}; }},
@@ -179,15 +277,60 @@ TEST_F(DivpJobs, JobsBeyondTheLimitsWriteNothing) {
          }},
         {"Cannot support with Scaling", true, [](auto&, auto& out) { out.picture.width = 32; }},
         {"Cannot support with Format convert", true, [](auto&, auto& out) { out.format = kDivpFormatYvu420Sp; }},
+        {"Error Type (4)", false, [](auto&, auto&) {}, 4},
+        {"Input Addr(0x8) need 16", false, [](auto& in, auto&) { in.picture.planes[0].bus = BusAddr{8}; }},
+        {"Output C Addr(0x8) need 16", false, [](auto&, auto& out) { out.picture.planes[1].bus = BusAddr{8}; }},
+        {"Size is too large with Rotate", true, [](auto& in, auto&) { in.picture.height = 8194; }},
+        {"OutPitch is out of range", false, [](auto&, auto& out) { out.picture.stride = 8; }, kDivpSourceIsp},
+        {"Crop need 2 aligned", false,
+         [](auto& in, auto&) {
+             in.crop = {0, 2, 16, 15};
+         }},
+        {"need 2/2/16/16 aligned with Rotate", true, [](auto&, auto& out) { out.picture.stride = 72; }},
+        {"InWidth/OutWidth need (16/2)", false, [](auto&, auto& out) { out.picture.width = 63; }},
+        {"InPitch need 16 aligned. (72)", false, [](auto& in, auto&) { in.picture.stride = 72; }},
+        {"Cannot support with Mirror/Flip", true, [](auto&, auto&) {}, kDivpSourceDram, true},
+        {"InputSrc must select", true, [](auto&, auto&) {}, kDivpSourceIsp},
     };
     for (const Case& refusal : cases) {
         DivpJob job = Resize(64, 64, 64, 64);
         refusal.spoil(job.input, job.output);
         Set(kDivpAttrRotation, refusal.turned ? kDivpRotate90 : kDivpRotateNone);
-        EXPECT_EQ(Start(job, &queue), 255);
+        Set(kDivpAttrInputSource, refusal.source);
+        SetMirrorFlip(refusal.mirrored, false);
+        EXPECT_EQ(Start(job, &queue), 255) << refusal.message;
         EXPECT_THAT(board.TakeLog(), ::testing::HasSubstr(refusal.message));
     }
     EXPECT_TRUE(queue.addresses.empty());
+}
+
+TEST_F(DivpJobs, JobsAtTheLimitsAreTaken) {
+    struct Case {
+        const char* what;
+        bool turned;
+        std::function<void(DivpJob&)> shape;
+    };
+    const Case cases[] = {
+        {"a turn of 8192 lines", true,
+         [](DivpJob& job) {
+             job = DivpJob(Nowhere(16, 8192), Nowhere(8192, 16));
+             job.output.picture.stride = 8192;
+         }},
+        {"a turn of RGB565", true,
+         [](DivpJob& job) {
+             job.input.format = job.output.format = kDivpFormatRgb565;
+             job.input.picture.stride = job.output.picture.stride = 128;
+         }},
+        {"a packed line wider than two planes allow", false,
+         [](DivpJob& job) { job = DivpJob(Nowhere(4096, 16), Nowhere(4112, 16, kSclFormatYuyv)); }},
+        {"the strongest reduction", false, [](DivpJob& job) { job = Resize(64, 8192, 64, 2); }},
+    };
+    for (const Case& row : cases) {
+        DivpJob job = Resize(64, 64, 64, 64);
+        row.shape(job);
+        Set(kDivpAttrRotation, row.turned ? kDivpRotate90 : kDivpRotateNone);
+        EXPECT_EQ(Start(job, &queue), 0) << row.what << board.TakeLog();
+    }
 }
 
 TEST_F(DivpJobs, NothingFollowsARefusedCommand) {

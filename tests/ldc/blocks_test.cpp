@@ -81,8 +81,10 @@ TEST(Ldc, CpuAndQueueLeaveTheSameRegisters) {
         LdcRig rig;
         rig.board.chip.registers.Poke(0x101266, 0x0203);
         std::optional<CmdqRig> queue;
+        const auto& resets = rig.board.chip.registers.Trace(0x12F100, 0x12F100);
         rig.Submit(rig.instance, options ? queue.emplace(rig.board, *options).Get() : nullptr);
         EXPECT_TRUE(!queue || queue->Flush());
+        EXPECT_TRUE(!resets.empty() && (resets.front().value & 1) == 0) << "a frame begins in reset";
         EXPECT_EQ(rig.model.BlocksStarted(), 1u);
         EXPECT_EQ(rig.board.chip.registers.Peek(0x101266), 0x0003u);
         // Only a queue keeps the fences.
@@ -139,16 +141,48 @@ TEST_F(LdcTest, TwoInstancesCountAFrameOfTwoViewsWithAnErrorAndARerun) {
     EXPECT_THAT(ReadNode(kFiles + "inst_statistic"), HasSubstr("CurViewBlkCnt [3]\nTotalBlkCnt   [5]\n"));
 }
 
+// Done wins over the error flags that come with it; the frame ends with its last block, failed or not.
+TEST_F(LdcTest, AnInterruptCountsADoneOrAFailedBlock) {
+    for (const u32 id : {1, 2}) {
+        frame.frameId = id;
+        frame.viewBlocks = 4;
+        frame.counted = true;
+        ASSERT_EQ(VEMO_LDC_SetFrmAttr(instance, &frame, nullptr), kLdcOk);
+    }
+    EXPECT_THAT(ReadNode(kFiles + "inst_statistic"), HasSubstr("TotalBlkCnt   [4]\n"));
+    ServeInterrupts();
+    for (const u16 flags : {0x0100, 0x0900, 0x1000}) {
+        model.FailAfter(0, flags);
+    }
+    for (u32 block = 0; block < 4; ++block) {
+        Submit(instance, nullptr, block);
+        board.Run(1ms);
+    }
+    EXPECT_THAT(results, ElementsAre(kLdcOk, kLdcOk, kLdcBlockError, kLdcOk));
+    EXPECT_EQ(Config(kLdcConfigFramesDone), 1u);
+    EXPECT_EQ(Config(kLdcConfigBlocksDone) + Config(kLdcConfigBlockErrors), 0u);
+}
+
 TEST_F(LdcTest, MissingAddressesAreRefused) {
     frame.planes[2] = At(31);
     EXPECT_EQ(VEMO_LDC_SetFrmAttr(instance, &frame, nullptr), kLdcBadArgument);
     frame.format = kLdcInputNv12;
     EXPECT_EQ(VEMO_LDC_SetFrmAttr(instance, &frame, nullptr), kLdcOk);
+    frame.planes[1] = At(16);
+    EXPECT_EQ(VEMO_LDC_SetFrmAttr(instance, &frame, nullptr), kLdcBadArgument);
     frame.planes[0] = At(0);
     EXPECT_EQ(VEMO_LDC_SetFrmAttr(instance, &frame, nullptr), kLdcBadArgument);
 
+    m_u32LdcMaskTblEn = 0;
     block.maskTable = At(0);
     EXPECT_EQ(VEMO_LDC_SetBlkAttr(instance, &block, nullptr), kLdcOk);
+    m_u32LdcMaskTblEn = 1;
+    EXPECT_EQ(VEMO_LDC_SetBlkAttr(instance, &block, nullptr), kLdcBadArgument);
+    m_u32LdcMaskTblEn = 0;
+    const LdcBlkAttr good = block;
+    block.positionTable = At(0);
+    EXPECT_EQ(VEMO_LDC_SetBlkAttr(instance, &block, nullptr), kLdcBadArgument);
+    block = good;
     block.deltaTable = At(0);
     EXPECT_EQ(VEMO_LDC_SetBlkAttr(instance, &block, nullptr), kLdcBadArgument);
 
@@ -186,17 +220,21 @@ TEST_F(LdcTest, AnIncompleteBatchIsNotSent) {
     // While a trigger waits for room its instance is busy, and a second one starts nothing.
     static LdcInstance* busy;
     static s32 secondTrigger;
+    static u32 wanted;
     busy = instance;
     CmdqInterface crowded = *queue.Get();
     crowded.CheckBufAvailable = [](CmdqInterface*, u32 commands) {
         secondTrigger = VEMO_LDC_Trigger(busy, nullptr);
+        wanted = commands;
         return commands;
     };
     board.TakeLog();
+    m_u32LdcMaskTblEn = 0;
     Describe(instance, &crowded);
     EXPECT_EQ(VEMO_LDC_SetBlkFence(instance, 0), kLdcOk);
     EXPECT_EQ(VEMO_LDC_Trigger(instance, &crowded), kLdcOk);
     EXPECT_EQ(secondTrigger, kLdcFailed);
+    EXPECT_EQ(wanted, 11 + 36 + 16 + 8 + 10u) << "the batch and the single commands that follow it";
     EXPECT_THAT(board.TakeLog(), HasSubstr("Trigger Fail"));
     ASSERT_TRUE(queue.Flush());
     EXPECT_EQ(model.BlocksStarted(), 1u);

@@ -23,6 +23,9 @@ TEST_F(LdcTest, InstancesTakeTheFreeSlotAndMayOutliveTheDevice) {
 
     EXPECT_EQ(VEMO_LDC_DestroyDevice(device), kLdcOk);
     EXPECT_EQ(Register(0x00), 0x01F0u);
+    EXPECT_THAT((std::array{Register(0x160), Register(0x16C), Register(0x168), Register(0x174)}),
+                ElementsAre(0xFFFF, 0xFFFF, 0, 0))
+        << "no interrupt outlives the device";
     EXPECT_FALSE(board.chip.clocks.At("clk_ldc").IsOn());
     EXPECT_EQ(ReadNode(kFiles + "inst_table_info"), "");
     EXPECT_EQ(VEMO_LDC_SetFrmAttr(second, &frame, nullptr), kLdcBadArgument);
@@ -77,7 +80,8 @@ TEST(Ldc, PresetsChooseTheClock) {
          {Case{0, -1, 432'000'000, "Use Default Clk [432000000]", 432'000'000},
           Case{0, 2, 384'000'000, "Use Preset Idx [2]", 384'000'000},
           Case{86'000'000, 2, 86'000'000, "Use Preset Rate [86000000]", 86'000'000},
-          Case{5, -1, 0, "Can't find clock index", 5}, Case{0, -2, 0, "Clock idx [-2] over max [7]", 432'000'000}}) {
+          Case{5, -1, 0, "Can't find clock index", 5}, Case{0, -2, 0, "Clock idx [-2] over max [7]", 432'000'000},
+          Case{0, 7, 0, "Clock idx [7] over max [7]", 432'000'000}}) {
         Board board;
         m_u32PreSetLdcClkRate = preset.rate;
         m_s32PreSetLdcClkIdx = preset.index;
@@ -132,6 +136,12 @@ TEST_F(LdcTest, TheReTriggerListStopsAtThePagesEnd) {
     const std::string text = ReadNode(kFiles + "retrig_statistic");
     EXPECT_THAT(text, HasSubstr("Blk [200] Cnt [1]\n"));
     EXPECT_LT(text.size(), 4096u);
+
+    // A new device counts afresh.
+    EXPECT_EQ(VEMO_LDC_DestroyInstance(instance), kLdcOk);
+    EXPECT_EQ(VEMO_LDC_DestroyDevice(device), kLdcOk);
+    ASSERT_EQ(VEMO_LDC_CreateDevice(0, &device), kLdcOk);
+    EXPECT_THAT(ReadNode(kFiles + "retrig_statistic"), ::testing::Not(HasSubstr("Blk [")));
 }
 
 TEST(Ldc, FilesLeaveTheRegistersAloneWithoutADevice) {

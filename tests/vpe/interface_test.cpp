@@ -62,10 +62,32 @@ TEST_F(Interface, RefusesWhatThePortsCannotDo) {
     EXPECT_TRUE(refused(instance.SetFormat(0, kSclFormatTile420), "Format [420TILE] Not Support"));
     EXPECT_TRUE(instance.SetFormat(5, kSclFormatTile420));
     EXPECT_TRUE(instance.SetSize(7, 16, 16)) << "no such port, but no failure";
+    EXPECT_FALSE(instance.SetMirrorFlip(6, true, false) || instance.SetFormat(6, kSclFormatNv12));
+    EXPECT_TRUE(refused(instance.SetCrop(6, 0, 0, 16, 16), "PreCrop Config Fail"));
+    u32 histogram = 0;
+    EXPECT_FALSE(VemoVpeSclGetQpHistogram(instance, kSclPortInput, &histogram));
+    EXPECT_TRUE(refused(instance.SetSize(5, 640, 96), "PostCropH [96] must be [64]"));
+    EXPECT_TRUE(instance.SetSize(5, 640, 128));
+    EXPECT_TRUE(instance.SetFormat(0, kSclFormatNv12) && instance.SetSize(0, 4608, 240));
+    EXPECT_TRUE(refused(instance.SetSize(0, 4610, 240), "small than [4608]"));
+    EXPECT_TRUE(instance.SetFormat(0, kSclFormatYuyv) && instance.SetSize(0, 320, 8192));
+    EXPECT_TRUE(refused(instance.SetSize(0, 320, 8194), "PostCropH [8194]"));
+    {
+        ScalerInstance memory(FromMemory(640, 64, 1 << 1));
+        EXPECT_TRUE(memory.SetSize(kSclPortInput, 4224, 64));
+        EXPECT_TRUE(refused(memory.SetSize(kSclPortInput, 4226, 64), "small than [4224]"));
+    }
 
     ASSERT_TRUE(instance.Use(0, Nowhere(320, 240)));
     instance.frame.ports[0].Stride[0] = 328;
     EXPECT_TRUE(refused(instance.Process(), "Stride [328] must be [16] align"));
+    instance.frame.ports[0].En = false;
+    EXPECT_TRUE(instance.Process()) << "a port that is not in the frame";
+    ASSERT_TRUE(instance.Use(5, Nowhere(640, 128, kSclFormatTile420)));
+    instance.frame.ports[5].Stride[0] = 656;
+    EXPECT_TRUE(refused(instance.Process(), "Stride [656] must be [128] align"));
+    const SclDmaPortConfig compressed{.port = 0, .format = kSclFormatNv12, .compression = 1};
+    EXPECT_TRUE(refused(VemoVpeSclDmaPortConfig(instance, &compressed), "Not Support"));
 }
 
 TEST_F(Interface, ARealTimeInputKeepsItsPortsUntilItsLastUserGoes) {
@@ -86,12 +108,19 @@ TEST_F(Interface, ARealTimeInputKeepsItsPortsUntilItsLastUserGoes) {
 TEST_F(Interface, DetachingReleasesAQueueThatWaitsAndResetsTheScaler) {
     const CmdqRig queue(board);
     const auto& resets = board.chip.registers.Trace(0x121002, 0x121002);
+    const auto& clears = board.chip.registers.Trace(0x12104E, 0x12104E);
     {
         ScalerInstance instance({64, 64, kSclInputVif, 0, 1});
         ASSERT_TRUE(instance.Use(0, Nowhere(64, 64)) && instance.Run(queue));
         ASSERT_FALSE(queue.Flush(5ms));
+        Write("func", "reset 0");
+        ASSERT_TRUE(VemoVpeSclReset(instance));
+        EXPECT_TRUE(resets.empty() && board.Logged("Reset Abort, Totally [0] InputMode:[2]"));
+        Write("func", "reset 1");
         ASSERT_TRUE(VemoVpeSclReset(instance));
     }
+    EXPECT_TRUE(std::ranges::any_of(clears, [](const auto& write) { return write.value == 0xFFFF; }))
+        << "the forced events are cleared";
     EXPECT_TRUE(queue.Engine().IsIdle());
     EXPECT_FALSE(board.Logged("idle timeout"));
     EXPECT_EQ(Register(0x122002) & 0x8000, 0u);
@@ -122,8 +151,18 @@ TEST_F(Interface, PassesMessagesThroughTheMailbox) {
     ASSERT_TRUE(queue.Flush() && VemoVpeSclReceiveSwMessage(instance, &message));
     EXPECT_EQ(value, 0x0230);
 
+    mask = 0;
+    value = 0xABCD;
+    ASSERT_TRUE(VemoVpeSclSendSwMessage(instance, &message) && queue.Flush());
+    EXPECT_EQ(Register(0x1A29F6), 0xABCDu) << "no mask is the whole register";
+
     message.count = 2;
     EXPECT_FALSE(VemoVpeSclSendSwMessage(instance, &message));
+    message.path = 1;
+    message.count = 1;
+    EXPECT_FALSE(VemoVpeSclSendSwMessage(instance, &message)) << "only the mailbox takes a value";
+    ASSERT_TRUE(VemoVpeSclReceiveSwMessage(instance, &message));
+    EXPECT_EQ(message.count, 0u);
     message = {.count = 1};
     EXPECT_FALSE(VemoVpeSclSendSwMessage(instance, &message) || VemoVpeSclReceiveSwMessage(instance, &message));
 }
@@ -131,11 +170,15 @@ TEST_F(Interface, PassesMessagesThroughTheMailbox) {
 // A queue that lets the driver down at one of its lists.
 struct FaultyQueue : CmdqInterface {
     explicit FaultyQueue(u32 failingList) : CmdqInterface{}, listsLeft(failingList) {
-        CheckBufAvailable = [](CmdqInterface* self, u32 count) { return Of(self).isFull ? 0 : count; };
+        CheckBufAvailable = [](CmdqInterface* self, u32 count) {
+            Of(self).asked = count;
+            return Of(self).isFull ? 0 : count;
+        };
         ReadStatusCmdq = [](CmdqInterface* self, u32* status) { return *status = Of(self).status, 0; };
         CmdqResetEngine = [](CmdqInterface* self) { return Of(self).status = 0, 0; };
         CmdqAddWaitEventCmd = [](CmdqInterface*, u32) { return -1; };
         WriteRegCmdqMaskMulti = [](CmdqInterface* self, const CmdqMaskedWrite* writes, u32 count) {
+            Of(self).lastList = count;
             const u32 taken = Of(self).listsLeft-- == 0 ? 1 : count;
             for (const CmdqMaskedWrite& write : std::span(writes, taken)) {
                 Board::The().chip.registers.Write(write.address, write.value, write.mask);
@@ -148,6 +191,8 @@ struct FaultyQueue : CmdqInterface {
     u32 listsLeft;
     bool isFull = false;
     u32 status = 0;
+    u32 asked = 0;
+    u32 lastList = 0;
 };
 
 TEST_F(Interface, NoPortStartsAfterALostWrite) {
@@ -163,7 +208,9 @@ TEST_F(Interface, NoPortStartsAfterALostWrite) {
     FaultyQueue full(100);
     full.isFull = true;
     full.status = kCmdqStatusWriteTimeout;
+    const Time start = board.Now();
     EXPECT_FALSE(instance.Process(&full));
+    EXPECT_NEAR((board.Now() - start) / 1.0s, 1.1, 0.05) << "a timed-out engine gets its second";
     EXPECT_TRUE(board.Logged("CmdQ Status Error 1000"));
     EXPECT_EQ(full.status, 0u);
     board.Run(10ms);
@@ -235,8 +282,33 @@ TEST_F(Interface, TheCpuStandsInForAnOperationThatAQueueLacks) {
     const Canvas picture(kSclFormatNv12, 32, 32);
     ASSERT_TRUE(turning.Use(kSclPortInput, picture) && turning.Use(kSclPortRotationOutput, picture));
     EXPECT_TRUE(turning.Process(&queue));
+    EXPECT_EQ(queue.asked, queue.lastList + 10) << "room for the list and ten more";
     board.Run(10ms);
     EXPECT_EQ(scaler.model.Rotations(), 1u);
+}
+
+TEST_F(Interface, ARotationRunsOnlyWhenItsOutputIsInTheFrame) {
+    ScalerInstance turning({32, 32, kSclInputRotation});
+    const Canvas picture(kSclFormatNv12, 32, 32);
+    ASSERT_TRUE(turning.Use(kSclPortInput, picture) && turning.Use(kSclPortRotationOutput, picture));
+    const auto& starts = board.chip.registers.Trace(0x122600, 0x122600);
+    turning.frame.ports[kSclPortRotationOutput].En = false;
+    EXPECT_TRUE(turning.Process());
+    EXPECT_TRUE(std::ranges::none_of(starts, [](const auto& write) { return (write.value & 1) != 0; }));
+    EXPECT_EQ(scaler.model.Rotations(), 0u);
+
+    turning.frame.ports[kSclPortRotationOutput].En = true;
+    ASSERT_TRUE(turning.Run());
+    EXPECT_EQ(scaler.model.Rotations(), 1u);
+    EXPECT_EQ(Register(0x12100C) & 0x8000, 0u) << "unbound at its end";
+    EXPECT_EQ(Register(0x121EB4) & 0xFF, 0x80u) << "the rotation output finished";
+
+    // A queue waits up to two seconds for the engine to be free.
+    static u32 waitNs = 0;
+    FaultyQueue queue(100);
+    queue.CmdqPollRegBits_ByTime = [](CmdqInterface*, u32, u16, u16, bool, u32 ns) { return waitNs = ns, 0; };
+    EXPECT_TRUE(turning.Process(&queue));
+    EXPECT_EQ(waitNs, 2'000'000'000u);
 }
 
 TEST_F(Interface, TheCpuGivesUpWaitingAfterTwoSeconds) {
@@ -251,7 +323,10 @@ TEST_F(Interface, TheCpuGivesUpWaitingAfterTwoSeconds) {
     // Nobody serves the first rotation's interrupt.
     ScalerInstance turning({32, 32, kSclInputRotation});
     const Canvas picture(kSclFormatNv12, 32, 32);
+    const auto& clears = board.chip.registers.Trace(0x12263C, 0x12263C);
     ASSERT_TRUE(turning.Use(kSclPortInput, picture) && turning.Use(kSclPortRotationOutput, picture) && turning.Run());
+    // The CPU's wait acknowledges the rotation, and so does the end of the frame.
+    EXPECT_EQ(std::ranges::count_if(clears, [](const auto& write) { return (write.value & 0x300) == 0x300; }), 2);
     EXPECT_NEAR(secondsToFail([&] { return turning.Process(); }), 2, 0.1);
     board.Run(10ms);
     EXPECT_EQ(scaler.model.Rotations(), 1u);

@@ -79,6 +79,17 @@ TEST_F(Interrupts, OnlyTheEndOfAFrameIsReportedUnlessAllEventsAreAskedFor) {
     EXPECT_FALSE(board.Logged("not Supported"));
 }
 
+TEST_F(Interrupts, AMemoryInputOfAnUnknownDeviceIsTheIsp) {
+    const SclIrqConfig unknown{.inputMode = kSclInputMemory, .inputDevice = 2, .enable = true};
+    const SclIrqConfig isp{.inputMode = kSclInputIsp, .enable = true};
+    u32 irq = 0;
+    u32 ispIrq = 0;
+    ASSERT_TRUE(VemoVpeSclGetIrqNum(&irq, &unknown) && VemoVpeSclGetIrqNum(&ispIrq, &isp));
+    EXPECT_EQ(irq, ispIrq);
+    ASSERT_TRUE(VemoVpeSclEnableIrq(&unknown));
+    EXPECT_FALSE(VemoVpeSclEnableIrq(&isp)) << "already enabled";
+}
+
 TEST_F(Interrupts, AnEndThatMeetsAStartIsCountedByTheNextInterrupt) {
     const SclIrqConfig config{.mode = kSclIrqModeAllEvents | kSclIrqModeDetailed, .enable = true};
     ASSERT_TRUE(VemoVpeSclEnableIrq(&config));

@@ -1,6 +1,8 @@
 // What the model only stores: factors, filters, matrices, the pattern and the links to the codecs.
 #include "tests/vpe/fixture.h"
 
+extern "C" u16 gbHistints;
+
 namespace vemo::test {
 namespace {
 
@@ -47,9 +49,22 @@ TEST_F(Factors, TheDdaTakesStrongReductionsAndLinesThatAreTooLong) {
     EXPECT_EQ(Program(0, 1920, 1080, 1920, 270)->first, (Scaling{1920, 4096, 0}));
     EXPECT_EQ(Program(3, 4096, 2160, 4096, 2000)->first, (Scaling{3840, 3840, 0xF0000}));
     EXPECT_EQ(Program(3, 4096, 2160, 4096, 1080)->first, (Scaling{1920, 1920, 0x78000}));
+    EXPECT_EQ(Program(5, 2048, 1080, 1024, 1080)->first, (Scaling{2048, 0, 0x200000}));
+    ASSERT_TRUE(Program(0, 10000, 64, 640, 64));
+    EXPECT_EQ(Register(0x121422), 8192u) << "the input's width is clipped";
+    EXPECT_EQ(Program(0, 640, 424, 640, 32)->second, (Scaling{32, 310, 0}));
+    board.chip.revision = 1;
+    EXPECT_EQ(Program(0, 640, 424, 640, 32)->second, (Scaling{31, 300, 0xF8000})) << "a height that rounds well";
+    board.chip.revision = 2;
     EXPECT_EQ(Register(0x121D10) & 0x8000, 0u);
     EXPECT_EQ(Program(3, 4096, 2160, 4096, 2160)->first, (Scaling{4096, 0, 0}));
     EXPECT_NE(Register(0x121D10) & 0x8000, 0u) << "a line that fits no buffer bypasses the scaler";
+    EXPECT_NE(Register(0x121D16) & 0x0800, 0u) << "wide lines";
+    EXPECT_EQ(Program(3, 3840, 2160, 3840, 2160)->first, (Scaling{3840, 0, 0}));
+    EXPECT_EQ(Register(0x121D10) & 0x8000, 0u) << "two buffers hold the line";
+    EXPECT_NE(Register(0x121D16) & 0x0800, 0u);
+    EXPECT_EQ(Program(3, 1920, 1080, 1920, 1080)->first, (Scaling{1920, 0, 0}));
+    EXPECT_EQ(Register(0x121D16) & 0x0800, 0u) << "one buffer holds the line";
 }
 
 TEST_F(Factors, ASharedReductionLeavesThePolyphaseScalerARatioBelowFour) {
@@ -61,6 +76,8 @@ TEST_F(Factors, ASharedReductionLeavesThePolyphaseScalerARatioBelowFour) {
     };
     const Case cases[] = {
         {0, 1920, 1080, 1920, 270, {1920, 4096, 0}, {1056, 4005, 0x3E93E9}},
+        {0, 1920, 1080, 900, 1080, {1800, 3840, 0x200000}, {1080, 0, 0}},
+        {0, 640, 480, 32, 480, {112, 717, 0x380000}, {480, 0, 0}},
         {0, 1920, 1080, 240, 1080, {944, 2014, 0x3EEEEE}, {1080, 0, 0}},
         {0, 3840, 1080, 1280, 1080, {3840, 0, 0x300000}, {1080, 0, 0}},
         {3, 4096, 2160, 1000, 2160, {3000, 3000, 0x300000}, {2160, 0, 0}},
@@ -113,6 +130,53 @@ TEST_F(Factors, NothingDividesByZero) {
     EXPECT_EQ(Pair(0x122008), 480u << 16 | 640);
 }
 
+TEST_F(Factors, ACropIsTakenOnlyInsideItsSource) {
+    ScalerInstance instance(FromIsp(640, 480));
+    ASSERT_TRUE(instance.Use(0, Nowhere(320, 240)));
+    for (const auto& [width, taken] : {std::pair{320, 320}, {640, 640}, {642, 640}}) {
+        ASSERT_TRUE(instance.SetCrop(0, 0, 0, width, 480) && instance.Run(queue));
+        EXPECT_EQ(Register(0x121428), taken) << width;
+    }
+
+    // Without a size of its own a port takes its crop's.
+    ScalerInstance other(FromIsp(640, 480, 1 << 1));
+    other.frame.ports[1] = {.PhyAddr = {0x0100'0000}, .Stride = {320}, .En = true};
+    ASSERT_TRUE(other.SetCrop(1, 0, 0, 320, 240) && other.Run(queue));
+    EXPECT_EQ(Pair(0x122108), 240u << 16 | 320);
+}
+
+// The flags and fences round a frame, which the interrupt handling reads.
+TEST_F(Factors, AFrameIsBracketedByItsMarks) {
+    ScalerInstance instance(FromIsp(64, 64, 0b11));
+    ASSERT_TRUE(instance.Use(0, Nowhere(64, 64)) && instance.Use(1, Nowhere(64, 64)));
+    instance.frame.ports[1].En = false;
+    const auto& finished = board.chip.registers.Trace(0x121BB0, 0x121BB0);
+    u32 fence = 0;
+    for (const u16 histints : {1, 0}) {
+        SCOPED_TRACE(histints);
+        gbHistints = histints;
+        ASSERT_TRUE(instance.Process(queue));
+        EXPECT_EQ(Register(0x121AB0) & 1, 0u) << "busy";
+        EXPECT_EQ(Register(0x121AB2) & 2, 0u) << "in a frame";
+        EXPECT_EQ(Register(0x121BB2) & 3, 1u) << "port 0 started";
+        const size_t before = finished.size();
+        ASSERT_TRUE(VemoVpeSclSetWaitDone(instance, queue, 0));
+        EXPECT_EQ(Register(0x121AB0) & 1, 1u);
+        EXPECT_EQ(Register(0x121AB2) & 2, 2u);
+        EXPECT_EQ(Register(0x121AB6), Register(0x121AB4)) << "the fences meet";
+        EXPECT_EQ(Register(0x121BB2) & 1, histints != 0 ? 0u : 1u);
+        EXPECT_EQ(finished.size() - before, histints != 0 ? 1u : 0u);
+        if (histints != 0 && finished.size() > before) {
+            EXPECT_EQ(finished.back().value & 0xFF, 1u) << "port 0 finished";
+        }
+        if (histints == 0) {
+            EXPECT_EQ(Register(0x121AB4), fence) << "uncounted frames keep the fence";
+        }
+        fence = Register(0x121AB4);
+    }
+    gbHistints = 1;
+}
+
 TEST_F(Factors, AFilterIsLoadedOnlyWhenTheFactorWantsAnother) {
     const sim::Scaler::Sram& sram = scaler.model.FilterSram(2);
     EXPECT_THAT((std::array{sram[0], sram[32], sram[64]}), ElementsAre(0x00C0821F08, 0x820371D31C, 0x00C0821F08));
@@ -133,6 +197,140 @@ TEST_F(Factors, AFilterIsLoadedOnlyWhenTheFactorWantsAnother) {
     const auto& writes = board.chip.registers.Trace(0x121C82, 0x121C8A);
     Program(2, 1920, 1080, 1000, 1080);
     EXPECT_TRUE(writes.empty());
+}
+
+// The write DMA's layout, colour order and request levels, bit for bit; the model reads only some of them.
+TEST_F(Registers, TheWriteDmaIsSetForItsFormatMirrorAndPitch) {
+    struct Case {
+        SclColorFormat format;
+        bool mirror, flip;
+        u16 pitch;  // pixels; 0 for the width
+        u32 layout, colours, level;
+    };
+    const Case cases[] = {
+        {kSclFormatYuyv, false, false, 0, 0x0384, 0, 126},
+        {kSclFormatVyuy, true, false, 0, 0x2787, 0, 126},
+        {kSclFormatVyuy, true, false, 656, 0x2387, 0, 126},
+        {kSclFormatNv12, true, false, 0, 0x240C, 0, 48},
+        {kSclFormatNv12, true, false, 656, 0x200C, 0, 48},
+        {kSclFormatNv21, false, true, 0, 0x100D, 0, 48},
+        {kSclFormatSemiPlanar422, false, false, 0, 0x0024, 0, 48},
+        {kSclFormatPlanar422, false, false, 0, 0x0044, 0, 48},
+        {kSclFormatPlanar420, false, false, 0, 0x001C, 0, 48},
+        {kSclFormatArgb, true, false, 0, 0x6704, 0x9E00, 126},
+        {kSclFormatRgba, false, false, 0, 0x4304, 0x8900, 126},
+        {kSclFormatBgra, false, false, 0, 0x4304, 0xA100, 126},
+    };
+    ScalerInstance instance(FromIsp(640, 480, 1 << 1 | 1 << 5));
+    for (const Case& row : cases) {
+        SCOPED_TRACE(
+            sim::Format("format %u, mirror %d, flip %d, pitch %u", row.format, row.mirror, row.flip, row.pitch));
+        Surface surface = Nowhere(640, 480, row.format);
+        if (row.pitch != 0) {
+            surface.stride[0] = surface.stride[0] / 640 * row.pitch;
+        }
+        ASSERT_TRUE(instance.Use(1, surface) && instance.SetMirrorFlip(1, row.mirror, row.flip) && instance.Process());
+        EXPECT_EQ(Register(0x122104), row.layout);
+        EXPECT_EQ(Register(0x122106), row.colours);
+        EXPECT_EQ(Register(0x122142), row.level << 8 | row.level);
+        EXPECT_EQ(Register(0x122146), row.level << 8 | row.level);
+        EXPECT_EQ(Register(0x122148) & 0xFF, 2 * row.level);
+        if (row.level == 126) {
+            EXPECT_EQ(Pair(0x122120), Pair(0x122110) + 1) << "one plane in two channels";
+        }
+    }
+
+    // The switches keep a request or a threshold tuned by hand.
+    Write("func", "dmareq 1");
+    ASSERT_TRUE(instance.Use(1, Nowhere(640, 480, kSclFormatNv12)) && instance.Process());
+    EXPECT_EQ(Register(0x122142), 0x7E30u);
+    Write("func", "dmareq 0");
+    Write("func", "dmath 1");
+    ASSERT_TRUE(instance.Use(1, Nowhere(640, 480, kSclFormatYuyv)) && instance.Process());
+    EXPECT_EQ(Register(0x122142), 0x7E30u);
+    Write("func", "dmath 0");
+
+    const SclDmaPortConfig low{.port = 1, .format = kSclFormatNv12, .wdmaType = kSclWdmaLowLatency, .matchLine = 300};
+    ASSERT_TRUE(VemoVpeSclDmaPortConfig(instance, &low) && instance.Process());
+    EXPECT_EQ(Register(0x122184), 300u);
+    ASSERT_TRUE(instance.Use(5, Nowhere(640, 128, kSclFormatTile420)) && instance.Process());
+    EXPECT_EQ(Register(0x121906) & 1, 1u);
+}
+
+// The read DMA's levels, and the ranges that keep its fetching ahead inside the picture.
+TEST_F(Registers, TheReadDmaIsSetForItsFormat) {
+    ScalerInstance instance(FromMemory(640, 480, 1 << 2));
+    ASSERT_TRUE(instance.Use(2, Nowhere(640, 480)));
+    board.chip.registers.OnWrite(0x121202, [&](const auto&) { board.chip.registers.Poke(0x121202, 0); });
+    struct Case {
+        SclColorFormat format;
+        u32 level;
+        bool ranged;
+        u32 chromaBytes;
+    };
+    const Case cases[] = {
+        {kSclFormatYuyv, 64, true, 640 * 480 * 2},
+        {kSclFormatNv12, 32, true, 640 * 480 / 2},
+        {kSclFormatPlanar420, 32, false, 640 * 480 / 2},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.format);
+        const Surface surface = Nowhere(640, 480, row.format);
+        ASSERT_TRUE(instance.Use(kSclPortInput, surface) && instance.Process());
+        EXPECT_EQ(Register(0x121242), row.level << 8 | row.level);
+        EXPECT_EQ(Register(0x121246), row.level << 8 | row.level);
+        EXPECT_EQ((Register(0x121204) & 0x8000) != 0, row.ranged);
+        const u64 chroma = Raw(row.format == kSclFormatYuyv ? surface.address[0] + 16 : surface.address[1]);
+        EXPECT_EQ(Pair(0x12125C), (chroma + row.chromaBytes - 1) >> 4);
+    }
+
+    const auto& starts = board.chip.registers.Trace(0x121020, 0x121020);
+    instance.frame.ports[2].En = false;
+    instance.Process();
+    EXPECT_TRUE(std::ranges::none_of(starts, [](const auto& write) { return (write.value & 1) != 0; }))
+        << "no port, no read";
+}
+
+// The filter's mode bits, its phase and the table in the SRAM, one factor after another on port 0. Each row starts
+// from the table that the row before it left.
+TEST_F(Factors, TheFilterFollowsTheFactor) {
+    constexpr u64 kReduce = 0x8083B1183A, kReduceStrongly = 0x178410AC3A, kEnlarge = 0x00C0821F08;
+    struct Case {
+        u16 inWidth, inHeight, width, height;
+        SclFilterType filter;
+        u32 ranges;                               // of H+0x18
+        std::optional<std::pair<u32, u32>> mode;  // H+0x16, and the rest of H+0x18 that it goes with
+        u32 phase;
+        u64 table;
+    };
+    const Case cases[] = {
+        {1920, 1080, 640, 1080, kSclFilterAuto, 0x0040, {}, 0x100000, kReduceStrongly},
+        {1920, 1080, 1280, 1080, kSclFilterAuto, 0x00C0, {}, 0x40000, kReduceStrongly},
+        {1960, 1080, 1200, 1080, kSclFilterAuto, 0x00C0, {}, 0x51111, kReduceStrongly},
+        {1920, 1080, 1080, 1080, kSclFilterAuto, 0x0040, {}, 0x638E3, kReduce},
+        {1536, 1080, 1920, 1080, kSclFilterAuto, 0x0080, {}, 0, kReduce},
+        {960, 1080, 1920, 1080, kSclFilterAuto, 0x0000, {{0x0005, 0x0300}}, 0, kReduce},
+        {1280, 1080, 1920, 1080, kSclFilterAuto, 0x0000, {}, 0, kEnlarge},
+        {640, 1080, 1920, 1080, kSclFilterPolyphase, 0x0000, {{0x0045, 0x0300}}, 0, kEnlarge},
+        {1920, 1080, 640, 1080, kSclFilterLinear, 0x0040, {}, 0x100000, kEnlarge},
+        {1920, 480, 1920, 960, kSclFilterAuto, 0x0000, {{0x0300, 0x0C00}}, 0, kEnlarge},
+    };
+    Write("func", "ddaen 0");
+    for (const Case& row : cases) {
+        SCOPED_TRACE(
+            sim::Format("%ux%u to %ux%u, filter %u", row.inWidth, row.inHeight, row.width, row.height, row.filter));
+        ScalerInstance instance(FromIsp(row.inWidth, row.inHeight));
+        const SclPortSizeConfig size{.port = 0, .filterType = row.filter, .width = row.width, .height = row.height};
+        instance.frame.ports[0] = {.PhyAddr = {0x0100'0000}, .Stride = {row.width}, .En = true};
+        ASSERT_TRUE(instance.SetFormat(0, kSclFormatNv12) && VemoVpeSclPortSizeConfig(instance, &size) &&
+                    instance.Run(queue));
+        EXPECT_EQ(Register(0x121A18) & 0xC0C0, row.ranges);
+        if (row.mode) {
+            EXPECT_EQ(std::pair(Register(0x121A16), Register(0x121A18) & 0x0F00), *row.mode);
+        }
+        EXPECT_EQ(Pair(0x121A02) & 0xFFFFFF, row.phase);
+        EXPECT_EQ(scaler.model.FilterSram(0)[64], row.table);
+    }
 }
 
 TEST_F(Registers, UserFiltersArriveWithTheNextInitialisation) {
@@ -164,6 +362,16 @@ TEST_F(Registers, TheMatricesAreThoseOfTheStandards) {
             expectMatrix(first, 13, 1024, {0.5, -g / cr, -b / cr, r, g, b, -r / cb, -g / cb, 0.5});
         }
     };
+    // The presets word for word: the hardware takes them as they are.
+    const auto expectWords = [&](std::array<u32, 9> yuvToRgb, std::array<u32, 9> rgbToYuv) {
+        for (u32 index = 0; index < 9; ++index) {
+            EXPECT_EQ(Register(0x121108 + 2 * index) & 0x3FFF, yuvToRgb[index]) << index;
+            EXPECT_EQ(Register(0x1212AA + 2 * index) & 0x1FFF, rgbToYuv[index]) << index;
+            EXPECT_EQ(Register(0x1213AA + 2 * index) & 0x1FFF, rgbToYuv[index]) << index;
+        }
+    };
+    expectWords({0x0B37, 0x0800, 0x0000, 0x39AA, 0x0800, 0x3D40, 0x0000, 0x0800, 0x0E2D},
+                {0x0200, 0x1E53, 0x1FAD, 0x0132, 0x0259, 0x0075, 0x1F53, 0x1EAD, 0x0200});
     // The one term of the presets that is off its standard, which has -0.714.
     expectStandard(0.299, 0.114, -0.792);
 
@@ -173,6 +381,8 @@ TEST_F(Registers, TheMatricesAreThoseOfTheStandards) {
     }
     Reinitialise();
     expectStandard(0.2126, 0.0722);
+    expectWords({0x0C98, 0x0800, 0x0000, 0x3C40, 0x0800, 0x3E7F, 0x0000, 0x0800, 0x0ED9},
+                {0x0200, 0x1E2F, 0x1FD1, 0x00DA, 0x02DC, 0x004A, 0x1F8A, 0x1E76, 0x0200});
 
     board.PutFile("/whole", std::string(16, '\0') + "\x34\x12");
     Write("csc", "wdma user /whole");
@@ -225,6 +435,47 @@ TEST_F(Registers, AnEncoderRingIsTakenProgrammedAndGivenBack) {
     EXPECT_THAT((std::array{Register(kVencLock), Register(kLinks), Pair(0x121122)}), ElementsAre(0, 7, 0));
 }
 
+TEST_F(Registers, ClosingTheLastInstanceGivesBackItsPorts) {
+    {
+        ScalerInstance instance(FromIsp(640, 480, 1 << 3 | 1 << 5));
+        ASSERT_TRUE(instance.Use(3, Nowhere(320, 120), kSclWdmaVencRing) && instance.Use(5, Nowhere(640, 480)) &&
+                    instance.Process());
+        EXPECT_EQ(Register(kVencLock), 0xBE13u);
+        EXPECT_NE(Register(0x121DC0) & 0x8000, 0u);
+    }
+    EXPECT_EQ(Register(kVencLock), 0u);
+    EXPECT_THAT((std::array{Register(0x121DC0) & 0x8000, Register(0x121DC4), Register(0x121DC8)}),
+                ElementsAre(0, 0, 0));
+    EXPECT_EQ(Register(0x121904) & 1, 0u) << "port 5 is shared, and left open";
+}
+
+TEST_F(Registers, AnInitialisedScalerIsLeftAsItIs) {
+    VemoVpeSclDeInit();
+    board.chip.registers.Poke(0x121CB6, 1);
+    const auto& writes = board.chip.registers.Trace(0x122000, 0x1223FF);
+    ASSERT_TRUE(VemoVpeSclInit(nullptr));
+    EXPECT_TRUE(writes.empty());
+}
+
+// A ring in memory is given from the start of the frame; a packed picture has one for both channels.
+TEST_F(Registers, AJpegRingInMemoryIsCountedFromTheFrame) {
+    ScalerInstance instance(FromIsp(640, 480, 1 << 3));
+    for (const SclColorFormat format : {kSclFormatNv12, kSclFormatYuyv}) {
+        SCOPED_TRACE(format);
+        ASSERT_TRUE(instance.Use(3, Nowhere(640, 480, format), kSclWdmaJpegRing));
+        SclProcessPortConfig& entry = instance.frame.ports[3];
+        for (const u32 plane : {0, 1}) {
+            entry.StartAddr[plane] = entry.PhyAddr[plane] - 0x1000;
+            entry.EndAddr[plane] = entry.PhyAddr[plane] + 0x2000 * (plane + 1);
+        }
+        ASSERT_TRUE(instance.Process());
+        EXPECT_EQ(Register(kLinks) & 0x1F00, 0x0B00u) << "in memory";
+        const u32 chromaEnd = format == kSclFormatYuyv ? 0x200 : 0x400;
+        EXPECT_THAT((std::array{Pair(0x122370), Pair(0x122378), Pair(0x122374), Pair(0x12237C)}),
+                    ElementsAre(0x200, -0x101, chromaEnd, -0x101));
+    }
+}
+
 TEST_F(Registers, TheJpegLinksRespectAnotherDriversLock) {
     {
         ScalerInstance instance(FromMemory(640, 480, 1 << 3));
@@ -246,11 +497,26 @@ TEST_F(Registers, TheJpegLinksRespectAnotherDriversLock) {
         instance.frame.ports[3].BufHeight = 32;
         ASSERT_TRUE(instance.Process());
         EXPECT_THAT((std::array{Pair(0x122378), Pair(0x12237C)}), ElementsAre(640 * 32 / 16 - 1, 640 - 1));
+        instance.frame.ports[3].FrameIdx = 5;
+        ASSERT_TRUE(instance.Process());
+        EXPECT_EQ(Pair(0x122314), instance.frame.ports[3].PhyAddr[0] / 16) << "the second address slot";
+        ASSERT_TRUE(instance.Use(3, Nowhere(640, 480, kSclFormatYuyv), kSclWdmaJpegImi) && instance.Process());
+        EXPECT_EQ(Pair(0x122378), 640 * 32 / 8 - 1u);
+        ASSERT_TRUE(instance.Use(3, Nowhere(640, 480)) && instance.Process());
+        EXPECT_EQ(Register(kLinks) & 0x1F00, 0u);
+        EXPECT_THAT((std::array{Pair(0x122378), Pair(0x12237C)}), ElementsAre(0, 0));
 
         ASSERT_TRUE(instance.SetFormat(kSclPortInput, kSclFormatNv12, kSclWdmaJpegImi));
         EXPECT_FALSE(instance.Process());
     }
     EXPECT_THAT((std::array{Register(kJpeLock), Register(0x122280), Register(0x10030A)}), ElementsAre(0, 0, 0));
+
+    {
+        ScalerInstance instance(FromIsp(64, 64, 1 << 3));
+        ASSERT_TRUE(instance.Use(3, Nowhere(64, 64), kSclWdmaJpegImi));
+        board.chip.registers.Poke(kJpeLock, 0xBE12);
+    }
+    EXPECT_EQ(Register(kJpeLock), 0xBE12u) << "another's lock outlives the port";
 }
 
 }  // namespace
