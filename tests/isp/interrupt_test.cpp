@@ -80,7 +80,7 @@ TEST(IspInterrupt, AFullFifoResetsWhatItFeeds) {
 }
 
 TEST(IspInterrupt, TheCheckReportsTheWeightiestFinding) {
-    // An overflow in frame mode costs the ISP no frame. The check runs before the pass that reads the mode's fence,
+    // An overflow or a rotation error in frame mode costs the ISP no frame. The check runs before the pass that reads the mode's fence,
     // so it goes by the mode that the pass before it read.
     struct Case {
         std::vector<Status::Status> pending;
@@ -95,6 +95,7 @@ TEST(IspInterrupt, TheCheckReportsTheWeightiestFinding) {
                                               {{Status::kIdle}, 0, kIspIrqStateIdle},
                                               {{Status::kIdle, Status::kFrameStart}, 0, kIspIrqStateFrameStart},
                                               {{Status::kFrameStart, Status::kFifoFull[1]}, 0, kIspIrqStateError, 1},
+                                              {{Status::kRotationError}, 0, kIspIrqStateNone, 1},
                                               {{Status::kFrameStart, Status::kFifoFull[0]}, 0, kIspIrqStateFrameStart},
                                               {{Status::kRotationError}, 0, kIspIrqStateError},
                                               {{Status::kFifoFull[2]}, 0, kIspIrqStateNone},
