@@ -43,6 +43,12 @@ s32 Awb(Isp isp, IspAwbWinParam param, IspRect window) {
     return DrvIsp_SetAwbWin(isp, &param, &window, &kImage);
 }
 
+s32 Histogram(Isp isp, u32 width, u32 height) {
+    IspHistoAttr attr;
+    IspHistoWindow window;
+    return DrvIsp_SetHistoAttr(isp, width, height, &attr, &window);
+}
+
 s32 Af(Isp isp, IspAfWindow window, u32 index) {
     return DrvIsp_SetAfWin(isp, &window, index, 1920, 1080);
 }
@@ -84,8 +90,8 @@ const Case kAccepted[] = {
      {{0x130228, 0x0301, 0x0305}, {0x130364, 1919}, {0x130366, 1079}, {0x13023A, 1920}, {0x1312BA, 1080},
       {0x131E00, 1}, {0x131EF2, 1080}}},
 
-    {"AE grid is centred", [](Isp isp) { return Ae(isp, {.x = 100, .y = 50, .height = 288, .width = 362}); },
-     {{0x131B60, 10}, {0x131B62, 8}, {0x131B68, 105}, {0x131B6A, 50},
+    {"AE grid is centred", [](Isp isp) { return Ae(isp, {.x = 100, .y = 50, .height = 288, .width = 363}); },
+     {{0x131B60, 10}, {0x131B62, 8}, {0x131B68, 106}, {0x131B6A, 50},
       {0x131B70, 2730}, {0x131B72, 1310}, {0x131B74, 2620}, {0x131B76, 3276}, {0x131B78, 1336}, {0x131B7A, 2184}}},
     {"AWB defaults", [](Isp isp) { return Awb(isp, {}, {.x = 8, .height = 1080, .width = 650}); },
      {{0x131B84, 64}, {0x131B86, 89}, {0x131B80, 9}, {0x131B88, 8}, {0x131B90, 3}, {0x131BA0, 0x7FFF},
@@ -96,6 +102,19 @@ const Case kAccepted[] = {
      {{0x131BC2, 29}, {0x131BC4, 23}, {0x131BC6, 127}, {0x131BE0, 89}, {0x131BF0, 363}, {0x131B04, 0x1111},
       {0x131A12, 987}, {0x131A04, 0x4B4C}, {0x131AD8, 0x6776}, {0x131AF6, 8191}, {0x131A08, 0x039F},
       {0x131C44, 0x9876}, {0x131C8E, 0x2828}, {0x131C94, 4096 - 76}, {0x131C96, 0}, {0x131C6C, 0xDCDC}}},
+    {"simple Bayer keeps the histograms with AE, but no AF", [](Isp isp) {
+         IspInOutConfig channel = BayerChannel(1920, 1080);
+         channel.simpleBayer = 1;
+         return Configure(isp, channel);
+     },
+     {{0x131B04, 0x1111}, {0x131A08, 0, 0x9F}}},
+    {"YUV input has no colour statistics", [](Isp isp) {
+         IspInOutConfig channel = BayerChannel(1920, 1080);
+         const s32 bayer = Configure(isp, channel);
+         channel.yuvInput = 1;
+         return bayer | Configure(isp, channel);
+     },
+     {{0x131B04, 0}, {0x131A08, 0, 0x9F}}},
     {"RGB-IR", [](Isp isp) { return RgbIr(isp, 1920, 1080); },
      {{0x131800, 0x1B}, {0x131848, 0x0B0D}, {0x13184C, 0x597F}, {0x13184E, 1560}, {0x130228, 0x5000, 0xF000}}},
     {"RGB-IR too small", [](Isp isp) { return RgbIr(isp, 252, 400); }, {{0x131800, 0}}},
@@ -154,9 +173,15 @@ const Case kAccepted[] = {
 // Each must fail before it has changed a register.
 const Case kRefused[] = {
     {"small AE window", [](Isp isp) { return Ae(isp, {.height = 256, .width = 319}); }},
+    {"AE window 255 lines high", [](Isp isp) { return Ae(isp, {.height = 255, .width = 320}); }},
     {"AE window that wraps", [](Isp isp) { return Ae(isp, {.x = 0xFFFFFF00, .height = 256, .width = 320}); }},
     {"AWB window that wraps", [](Isp isp) { return Awb(isp, {}, {.y = 0xFFFFFFF0, .height = 40, .width = 60}); }},
+    {"AWB window 59 wide", [](Isp isp) { return Awb(isp, {}, {.height = 40, .width = 59}); }},
+    {"AWB window 39 lines high", [](Isp isp) { return Awb(isp, {}, {.height = 39, .width = 60}); }},
     {"too many AWB blocks", [](Isp isp) { return Awb(isp, {.blocksAcross = 129}, {.height = 1080, .width = 1920}); }},
+    {"too many AWB rows", [](Isp isp) { return Awb(isp, {.blocksDown = 91}, {.height = 1080, .width = 1920}); }},
+    {"histogram of 119 columns", [](Isp isp) { return Histogram(isp, 119, 5); }},
+    {"histogram of 4 lines", [](Isp isp) { return Histogram(isp, 120, 4); }},
     {"AF window 16", [](Isp isp) { return Af(isp, {0, 0, 100, 100}, 16); }},
     {"AF window 16 read", [](Isp isp) { IspAfWindow window; return DrvIsp_GetAfWin(isp, &window, 16); }},
     {"inverted AF window", [](Isp isp) { return Af(isp, {102, 0, 100, 100}, 0); }},
