@@ -115,6 +115,18 @@ const Case kAccepted[] = {
          return bayer | Configure(isp, channel);
      },
      {{0x131B04, 0}, {0x131A08, 0, 0x9F}}},
+    {"HDR pipe's AWB area", [](Isp isp) {
+         alignas(16) static u8 buffer[16];
+         DrvIsp_HWBufferAssign(isp, BusAddr{0x1000000}, buffer);
+         return DrvIsp_AWB_SwitchHwBuffForHdrPipe(isp, 0);
+     },
+     {{0x131B14, (0x1000000 + 46848) >> 4 & 0xFFFF}, {0x131B16, (0x1000000 + 46848) >> 20}}},
+    {"a zero address keeps the binding", [](Isp isp) {
+         alignas(16) static u8 buffer[16];
+         DrvIsp_HWBufferAssign(isp, BusAddr{0x1000000}, buffer);
+         return DrvIsp_HWBufferAssign(isp, BusAddr{0}, buffer);
+     },
+     {{0x131B10, 0}, {0x131B12, 0x10}, {0x131AC4, 0x10}}},
     {"RGB-IR", [](Isp isp) { return RgbIr(isp, 1920, 1080); },
      {{0x131800, 0x1B}, {0x131848, 0x0B0D}, {0x13184C, 0x597F}, {0x13184E, 1560}, {0x130228, 0x5000, 0xF000}}},
     {"RGB-IR too small", [](Isp isp) { return RgbIr(isp, 252, 400); }, {{0x131800, 0}}},
@@ -187,6 +199,11 @@ const Case kRefused[] = {
     {"inverted AF window", [](Isp isp) { return Af(isp, {102, 0, 100, 100}, 0); }},
     {"AF matrix without rows", [](Isp isp) { return DrvIsp_SetAfROIMode(isp, kIspAfMatrix, 0); }},
     {"AWB tap 7", [](Isp isp) { return DrvIsp_AWB_SourceSelect(isp, 7); }},
+    {"no list of areas", [](Isp isp) {
+         u8 base[16];
+         return DrvIsp_GetStatisBufInfo(isp, nullptr) & DrvIsp_CopyStatisBufInfo(isp, nullptr) &
+                DrvIsp_BufferPtrAssign(isp, base, nullptr);
+     }},
     {"no statistics buffer", [](Isp isp) { return DrvIsp_AWB_SwitchHwBuffForHdrPipe(isp, 0); }},
     {"store precision 8", [](Isp isp) { return Store(isp, 0, 8, 0); }},
     {"fetch precision 5", [](Isp isp) {
