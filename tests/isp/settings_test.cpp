@@ -58,6 +58,12 @@ s32 Store(Isp isp, u32 id, u32 precision, u32 pack) {
     return DrvIsp_RawStorePipeConfig(isp, id, &config);
 }
 
+s32 Fetch(Isp isp, IspRawFetchConfig config) {
+    config.width = config.height = 64;
+    config.pitch = 80;
+    return DrvIsp_RawFetchPipeConfig(isp, 0, &config);
+}
+
 s32 Output(Isp isp, u32 kind, u32 format, u32 address = 0x1000000) {
     return DrvIsp_ExtWdmaActConfig(isp, {.width = 640,
                                          .height = 480,
@@ -140,17 +146,35 @@ const Case kAccepted[] = {
     {"10-bit pitch rounds down", [](Isp isp) { return Store(isp, 5, kIspPrecision10, 0); },
      {{0x130B40, 0x0101}, {0x130B42, 150}, {0x130B48, 1929}, {0x130B4A, 0x8000 | 1079}, {0x130BB2, 1929}}},
     {"packed, on engine 0", [](Isp isp) { return Store(isp, 16, kIspPrecision10, 1); },
-     {{0x130800, 0x0501}, {0x130802, 155}, {0x130808, 482}, {0x1308F2, 5}, {0x130220, 1, 1}, {0x13081A, 64}}},
+     {{0x130800, 0x0501}, {0x130802, 155}, {0x130808, 482}, {0x1308F2, 5}, {0x130220, 1, 1}, {0x13081A, 64},
+      {0x130818, 15 << 8, 0x3F00}}},
+    {"a disabled store", [](Isp isp) { return Store(isp, 0, kIspPrecision10, 1) | DrvIsp_RawStorePipeDisable(isp, 0); },
+     {{0x130800, 0, 1}, {0x130818, 16, 0xFF}, {0x13081A, 32, 0xFF}, {0x130220, 0, 1}}},
+    {"8-bit data is not compressed", [](Isp isp) {
+         return DrvIsp_RawStorePitchAddrConfig(isp, 1, 0, 64, 64, kIspPrecision8, BusAddr{0x100000}, 1, 0) |
+                DrvIsp_RawFetchPitchAddrConfig(isp, 1, 64, 64, kIspPrecision8, BusAddr{0x100000}, 1, 0, 80, 0);
+     },
+     {{0x1308F0, 0, 0x0220}}},
+    {"a store without frame index ends its ring", [](Isp isp) {
+         DrvIsp_DMA_RingBufferEnable(isp, 1, 1);
+         return DrvIsp_RawStorePitchAddrConfig(isp, 1, 0, 64, 64, kIspPrecision8, BusAddr{0x100000}, 0, 0);
+     },
+     {{0x130A40, 0, 1 << 2}}},
     {"compressed store", [](Isp isp) {
          return DrvIsp_RawStorePitchAddrConfig(isp, 1, 1, 1920, 1080, kIspPrecision12, BusAddr{0x1234560}, 1, 1);
      },
      {{0x130840, 0x0600}, {0x130848, 239}, {0x1308F0, 0x20}, {0x130850, 0x3456}, {0x13085E, 0x12}, {0x130846, 0x10}}},
     {"no buffer", [](Isp isp) { return DrvIsp_RawStorePipeUpdateAddr(isp, 9, BusAddr{0}); }, {{0x134852, 0x8000}}},
     {"ring fetch", [](Isp isp) {
-         return DrvIsp_RawFetchPitchAddrConfig(isp, 1, 1921, 1080, kIspPrecision10, BusAddr{0x1234560}, 1, 1, 1936, 16);
+         return DrvIsp_RawFetchPitchAddrConfig(isp, 1, 1921, 1082, kIspPrecision10, BusAddr{0x1234560}, 1, 1, 1936, 16);
      },
-     {{0x130A40, 0x0600}, {0x130A42, 121}, {0x130A44, 269}, {0x130A48, 240}, {0x130A4C, 2}, {0x130A66, 0x12},
+     {{0x130A40, 0x0600}, {0x130A42, 121}, {0x130A44, 270}, {0x130A48, 240}, {0x130A4C, 2}, {0x130A66, 0x12},
       {0x1308F0, 0x200}}},
+    {"a fetch keeps what it is not given", [](Isp isp) {
+         const s32 first = Fetch(isp, {.autoMode = 1, .autoTriggerMode = 3, .requestThreshold = 20, .burstNumber = 40});
+         return first | Fetch(isp, {.vsyncLine = 7, .vsyncFromLine = 1, .autoTriggerMode = 5});
+     },
+     {{0x130A18, 40 << 8 | 20}, {0x130222, 3, 0xF}, {0x130A00, 0x3, 0x13}, {0x130814, 7}}},
     {"third plane follows the second", [](Isp isp) { return Output(isp, kIspExtWdmaYuv, kIspExtWdmaYuv420Planar); },
      {{0x130C4A, 0x20}, {0x130C50, 640 * 480 / 4 / 8}, {0x130C52, 0x40}, {0x130C44, 1}, {0x130C40, 0x8000}}},
     {"packed output", [](Isp isp) { return Output(isp, kIspExtWdmaYuv, 9); }, {{0x130C98, 640}, {0x130C40, 0xC000}}},
@@ -240,6 +264,38 @@ TEST(IspSettings, ARefusedOneChangesNothing) {
     }
     EXPECT_EQ(DrvIsp_GetFrameDoneIrqsCnt(32), 0u);
     EXPECT_EQ(DrvIsp_GetClockRateByIdx(8), 0u);
+}
+
+// Packed depths go four pixels to a unit, from the top bit; any other depth is stored as 16 bits.
+TEST(IspSettings, ARawStorePacksWhatItCan) {
+    const struct {
+        u32 precision, stored, packedAtMsb;
+    } kCases[] = {{kIspPrecision8, kIspPrecision8x4, 1},    {kIspPrecision10, kIspPrecision10x4, 1},
+                  {kIspPrecision12, kIspPrecision12x4, 1},  {kIspPrecisionCompressed, kIspPrecisionCompressed, 1},
+                  {kIspPrecision16, kIspPrecision16x4, 0},  {kIspPrecision12x4, kIspPrecision16x4, 0}};
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.precision);
+        Board board;
+        IspRig isp(board);
+        IspRawStoreConfig config{.width = 64, .height = 64, .precision = test.precision, .pack = 1};
+        ASSERT_EQ(DrvIsp_RawStorePipeConfig(isp, 2, &config), 0);
+        EXPECT_EQ(config.precision, test.stored);
+        EXPECT_EQ(isp.Register(0x1308F2) >> 8 & 0x7, (test.stored & 3) | test.packedAtMsb << 2);
+    }
+}
+
+// Only the HDR store is reset when it is set up.
+TEST(IspSettings, TheHdrStoreStartsFromReset) {
+    for (const u32 id : {0, 1, 2}) {
+        SCOPED_TRACE(id);
+        Board board;
+        IspRig isp(board);
+        const auto& writes = board.chip.registers.Trace(0x130800 + 0x40 * id, 0x130800 + 0x40 * id);
+        IspRawStoreConfig config{.width = 64, .height = 64, .precision = kIspPrecision8};
+        ASSERT_EQ(DrvIsp_RawStorePipeConfig(isp, id, &config), 0);
+        EXPECT_EQ(std::ranges::count_if(writes, [](const sim::RegisterWrite& write) { return write.Rising() >> 15 & 1; }),
+                  id == 1 ? 1 : 0);
+    }
 }
 
 TEST(IspSettings, FocusFiltersComeBackAsTheyWereSet) {
