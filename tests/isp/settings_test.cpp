@@ -179,7 +179,13 @@ const Case kAccepted[] = {
      {{0x130C4A, 0x20}, {0x130C50, 640 * 480 / 4 / 8}, {0x130C52, 0x40}, {0x130C44, 1}, {0x130C40, 0x8000}}},
     {"packed output", [](Isp isp) { return Output(isp, kIspExtWdmaYuv, 9); }, {{0x130C98, 640}, {0x130C40, 0xC000}}},
     {"IR output", [](Isp isp) { return Output(isp, kIspExtWdmaIr, 0); },
-     {{0x130BC0, 0x0081}, {0x130BC2, 40}, {0x130BC4, 479}, {0x130302, 1}, {0x131800, 0x20}, {0x130224, 0x1000}}},
+     {{0x130BC0, 0x0081}, {0x130BC2, 40}, {0x130BC4, 479}, {0x130302, 1}, {0x131800, 0x20}, {0x130224, 0x1000},
+      {0x130BD8, 15 << 8 | 11, 0x3FFF}, {0x130BDA, 32, 0xFF}, {0x130BE0, 2, 2}}},
+    {"stopping the IR output leaves the YUV one", [](Isp isp) {
+         return Output(isp, kIspExtWdmaYuv, kIspExtWdmaYuv420SemiPlanar) | Output(isp, kIspExtWdmaIr, 0) |
+                DrvIsp_ExtWdmaActDisable(isp, kIspExtWdmaIr, 0);
+     },
+     {{0x130C40, 0x8000, 0x8000}, {0x130BC0, 0, 1}}},
 
     {"3DNR", [](Isp isp) {
          IspDnrConfig config{.width = 1920, .height = 1080, .bayerOrder = kIspBayerBg, .historyDownscale = 3,
