@@ -269,6 +269,8 @@ TEST(IspSettings, ARefusedOneChangesNothing) {
         EXPECT_EQ(board.chip.registers.Snapshot(), before) << test.name;
     }
     EXPECT_EQ(DrvIsp_GetFrameDoneIrqsCnt(32), 0u);
+    EXPECT_EQ(DrvIsp_GetIrqsCnt(kIspCountAlwaysOne), 1u);
+    EXPECT_EQ(DrvIsp_GetIrqsCnt(kIspCountAlwaysOne + 1), 0u);
     EXPECT_EQ(DrvIsp_GetClockRateByIdx(8), 0u);
 }
 
