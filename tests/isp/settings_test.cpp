@@ -206,6 +206,8 @@ const Case kAccepted[] = {
          return DrvIsp_NE_EngineInit(isp, nullptr, &upright) | DrvIsp_NE_EngineInit(isp, nullptr, &rotated);
      },
      {{0x131050, 0}}},
+    {"the frame check can mask idle", [](Isp isp) { return DrvIsp_EnableIrq(isp, kIspIrqCheckFrame, 0); },
+     {{0x130250, 0x2A3F | 1 << 10}}},
     {"unmasking one source masks the others", [](Isp isp) {
          return DrvIsp_MaskCmdqIrq(isp, kIspCmdqFetchDone, false) | DrvIsp_MaskCmdqIrq(isp, kIspCmdqFrameEnd, false);
      },
@@ -245,6 +247,7 @@ const Case kRefused[] = {
          return DrvIsp_RawFetchPitchAddrConfig(isp, 0, 64, 64, 1, BusAddr{1u << 31}, 0, 0, 80, 0);
      }},
     {"output address", [](Isp isp) { return Output(isp, kIspExtWdmaIr, 0, 1u << 31); }},
+    {"no handle to enable a check", [](Isp) { return DrvIsp_EnableIrq(nullptr, kIspIrqCheckFrame, 1); }},
     {"slot 7", [](Isp isp) { return DrvIsp_RegisterCallback(isp, 7, [](void*, u32) {}, nullptr); }},
 };
 // clang-format on
