@@ -277,6 +277,23 @@ TEST(IspSettings, ARefusedOneChangesNothing) {
     EXPECT_EQ(DrvIsp_GetClockRateByIdx(8), 0u);
 }
 
+// What a register image has switched on stays off until the next image, whatever the last session left.
+TEST(IspSettings, ResumeStartsFromAKnownState) {
+    Board board;
+    IspRig isp(board);
+    const std::map<u32, u16> kLeftOn = {{0x131200, 1}, {0x131300, 1}, {0x131900, 1}, {0x131600, 1}, {0x131740, 1},
+                                        {0x133800, 1}, {0x131D80, 1}, {0x130A00, 1}, {0x130A40, 1}, {0x130302, 1}};
+    for (const auto& [address, bits] : kLeftOn) {
+        board.chip.registers.Poke(address, bits);
+    }
+    board.chip.registers.Poke(0x130228, 0);
+    ASSERT_EQ(DrvIsp_Resume(), 0);
+    for (const auto& [address, bits] : kLeftOn) {
+        EXPECT_EQ(isp.Register(address) & bits, 0u) << std::hex << address;
+    }
+    EXPECT_EQ(isp.Register(0x130228) & 1 << 3, 1u << 3);  // format conversion 7: its low bit
+}
+
 // Packed depths go four pixels to a unit, from the top bit; any other depth is stored as 16 bits.
 TEST(IspSettings, ARawStorePacksWhatItCan) {
     const struct {
