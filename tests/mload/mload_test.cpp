@@ -147,6 +147,12 @@ TEST(Mload, OnlyChangedTablesAreLoaded) {
     EXPECT_THAT(running, ElementsAre(1, 0, 0, 0, 1));
     EXPECT_TRUE(HoldsFrame(engine, kTables[MLOAD_SHADOW_WDR], 1));
     EXPECT_EQ(SclMLoadApply(handle), -1);
+
+    // A freed frame is no longer the one that loads, and its buffer goes to the next frame.
+    EXPECT_EQ(IspMLoadFreeFrame(handle, 0), 0);
+    EXPECT_EQ(IspMLoadTableGet(handle, kMloadSramWdr), nullptr);
+    EXPECT_EQ(IspMLoadApply(handle), -1);
+    EXPECT_EQ(IspMLoadNextFrame(handle), 0);
 }
 
 TEST(Mload, IdsAndTheirLimits) {
@@ -202,6 +208,7 @@ TEST(Mload, TheSelfTestReportsEverySramAndLastsUntilTheLastClose) {
         expected += "Mload_ID_" + std::to_string(table.sram) + (table.sram < 2 ? " FAIL\n" : " PASS\n");
     }
     EXPECT_THAT(board.system.files.at("unittest.report"), testing::ElementsAreArray(expected));
+    EXPECT_TRUE(board.Logged("Mload ID = 2, amount = 458\n"));
 }
 
 TEST(Mload, NoFailedAllocationLeavesAnythingBehind) {
