@@ -68,7 +68,11 @@ TEST(Mload, EightFramesInFlightEachLoadTheirOwnTables) {
     Board board;
     IspRig isp(board);
     const sim::Mload& engine = board.chip.Get<sim::Mload>();
+    IspMemAllocatorCallbacks half = kUpperAllocator;
+    half.flush = nullptr;
+    EXPECT_EQ(IspMLoadSetMemAllocator(&half), -1);
     ASSERT_EQ(IspMLoadSetMemAllocator(&kUpperAllocator), 0);
+    EXPECT_EQ(IspMLoadSetMemAllocator(&kUpperAllocator), -1);
     IspMloadHandle* handle = IspMLoadInit(3);
 
     // The queue writes a fence when a frame's loads are done.
@@ -134,6 +138,7 @@ TEST(Mload, OnlyChangedTablesAreLoaded) {
     EXPECT_EQ(IspMLoadTableSet(handle, kMloadSramWdr, image->tables.wdr), 0);
     WriteNode("/dev/mload", "mload_isp_domain 0");
     EXPECT_EQ(IspMLoadApply(handle), -1);
+    EXPECT_EQ(IspMloadCombieSet(handle, image.get(), nullptr, kMloadIspTables | kMloadEveryTable), -1);
     WriteNode("/dev/mload", "mload_isp_domain 1");
     // The engine, still running from the last apply, is stopped by three writes before it runs again.
     std::vector<sim::RegisterWrite>& control = board.chip.registers.Trace(0x130D16, 0x130D16);
