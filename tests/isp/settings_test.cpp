@@ -140,6 +140,11 @@ const Case kAccepted[] = {
     {"white balance", [](Isp isp) { return Gains(isp, {.r = {9000, 3000}, .gr = {1100}, .b = {0}, .gb = {1200}}); },
      {{0x131280, 1}, {0x131282, 8191}, {0x131284, 2047}, {0x131288, 1100}, {0x13128E, 1200}, {0x131294, 0},
       {0x132714, 1200}, {0x132718, 466}, {0x13271E, 0}, {0x131222, 0x3456}, {0x131224, 2}}},
+    {"no digital gain", [](Isp isp) {
+         const IspWhiteBalance gains{.r = {1024}, .gr = {1024}, .b = {1024}, .gb = {1024}};
+         return DrvIsp_ApplyDGain(isp, &gains, 0, 0, 0, 1024);
+     },
+     {{0x131220, 0, 1}, {0x131320, 1, 1}, {0x131322, 0}, {0x1312C0, 1, 1}}},
     {"HDR white balance", [](Isp isp) { return Gains(isp, {.select = 1, .r = {20000}, .b = {1500}, .unityMode = 1}); },
      {{0x131260, 1}, {0x131280, 0}, {0x131274, 1024}, {0x132718, 4096}, {0x131ECC, 16383}, {0x131EE4, 1500}}},
 
