@@ -206,6 +206,37 @@ const Case kAccepted[] = {
          return DrvIsp_ROTEngineInit(isp, &config) | DrvIsp_ROTSetFramePeriod(isp, 10000, 1080, 1920);
      },
      {{0x130204, 1}, {0x13100A, 1}, {0x131026, 385}, {0x131038, 64}, {0x131006, 0x31}, {0x131000, 1}, {0x131022, 1262}}},
+    {"rotation stopped", [](Isp isp) {
+         const IspRotConfig config{.rotation = kIspRotate270, .width = 1920, .height = 1080, .ringMode = 1};
+         return DrvIsp_ROTEngineInit(isp, &config) | DrvIsp_ROTEngineDeInit(isp);
+     },
+     {{0x130204, 0, 1}, {0x13100A, 0, 3}, {0x131000, 0, 1}, {0x131006, 0, 0x71}, {0x130208, 0, 1 << 4}}},
+    {"upright needs no rotation engine", [](Isp isp) {
+         const IspRotConfig config{.rotation = kIspRotateNone, .width = 1920, .height = 1080};
+         return DrvIsp_ROTEngineInit(isp, &config);
+     },
+     {{0x131000, 0, 1}, {0x130208, 0, 1 << 4}}},
+    {"the noise estimate runs the rotation engine without its ring", [](Isp isp) {
+         const IspRotConfig rotation{.rotation = kIspRotate270, .width = 1920, .height = 1080, .ringMode = 1};
+         const IspNeConfig upright{.enable = 1};
+         return DrvIsp_ROTEngineInit(isp, &rotation) | DrvIsp_NE_EngineInit(isp, nullptr, &upright);
+     },
+     {{0x131006, 0, 0x71}, {0x130208, 1 << 4, 1 << 4}, {0x131050, 1 << 4, 1 << 4}}},
+    {"motion without rotation has no buffers", [](Isp isp) {
+         const IspMotionConfig motion{.enable = 1, .addr = {BusAddr{0x3450000}}};
+         return DrvIsp_MotionEngineInit(isp, &motion);
+     },
+     {{0x131060, 0}, {0x131062, 0}, {0x131050, 1, 1}}},
+    {"motion stopped", [](Isp isp) {
+         const IspMotionConfig motion{.enable = 1, .rotation = kIspRotate90};
+         return DrvIsp_MotionEngineInit(isp, &motion) | DrvIsp_MotionEngineDeInit(isp);
+     },
+     {{0x131050, 0, 1}}},
+    {"3DNR stopped", [](Isp isp) { return DrvIsp_DNREngineEnable(isp, 0, 1) | DrvIsp_DNREngineDeInit(isp); },
+     {{0x132806, 0, 1}, {0x132600, 0, 1}}},
+    {"3DNR's first frame", [](Isp isp) { return DrvIsp_DNREngineSoftwareResetFor1stFrame(isp, 0, 1); },
+     {{0x132808, 1, 1}}},
+    {"3DNR memory bus", [](Isp isp) { return DrvIsp_DNRMIUSel(isp, 0, 2); }, {{0x132B02, 0xA000, 0xF000}}},
     {"rotation keeps the noise estimate off", [](Isp isp) {
          const IspNeConfig upright{.enable = 1}, rotated{.enable = 1, .rotation = kIspRotate90};
          return DrvIsp_NE_EngineInit(isp, nullptr, &upright) | DrvIsp_NE_EngineInit(isp, nullptr, &rotated);
