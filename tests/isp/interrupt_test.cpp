@@ -89,8 +89,8 @@ TEST(IspInterrupt, AnErrorResetsWhatItFeeds) {
 }
 
 TEST(IspInterrupt, TheCheckReportsTheWeightiestFinding) {
-    // An overflow or a rotation error in frame mode costs the ISP no frame. The check runs before the pass that reads the mode's fence,
-    // so it goes by the mode that the pass before it read.
+    // An overflow or a rotation error in frame mode costs the ISP no frame. The check runs before the pass that reads
+    // the mode's fence, so it goes by the mode that the pass before it read.
     struct Case {
         std::vector<Status::Status> pending;
         u16 resetRequest;

@@ -242,6 +242,10 @@ const Case kAccepted[] = {
          return DrvIsp_NE_EngineInit(isp, nullptr, &upright) | DrvIsp_NE_EngineInit(isp, nullptr, &rotated);
      },
      {{0x131050, 0}}},
+    // It answers whether the mask is in force.
+    {"an input mask waits for the double buffer",
+     [](Isp isp) { return DrvIsp_SetIspInputMask(isp, 0, 1, 0) == 1 ? 0 : -1; },
+     {{0x13021C, 1, 1}, {0x130218, 0, 3 << 13}}},
     {"the frame check can mask idle", [](Isp isp) { return DrvIsp_EnableIrq(isp, kIspIrqCheckFrame, 0); },
      {{0x130250, 0x2A3F | 1 << 10}}},
     {"unmasking one source masks the others", [](Isp isp) {
@@ -334,9 +338,9 @@ TEST(IspSettings, ResumeStartsFromAKnownState) {
 TEST(IspSettings, ARawStorePacksWhatItCan) {
     const struct {
         u32 precision, stored, packedAtMsb;
-    } kCases[] = {{kIspPrecision8, kIspPrecision8x4, 1},    {kIspPrecision10, kIspPrecision10x4, 1},
-                  {kIspPrecision12, kIspPrecision12x4, 1},  {kIspPrecisionCompressed, kIspPrecisionCompressed, 1},
-                  {kIspPrecision16, kIspPrecision16x4, 0},  {kIspPrecision12x4, kIspPrecision16x4, 0}};
+    } kCases[] = {{kIspPrecision8, kIspPrecision8x4, 1},   {kIspPrecision10, kIspPrecision10x4, 1},
+                  {kIspPrecision12, kIspPrecision12x4, 1}, {kIspPrecisionCompressed, kIspPrecisionCompressed, 1},
+                  {kIspPrecision16, kIspPrecision16x4, 0}, {kIspPrecision12x4, kIspPrecision16x4, 0}};
     for (const auto& test : kCases) {
         SCOPED_TRACE(test.precision);
         Board board;
@@ -357,8 +361,9 @@ TEST(IspSettings, TheHdrStoreStartsFromReset) {
         const auto& writes = board.chip.registers.Trace(0x130800 + 0x40 * id, 0x130800 + 0x40 * id);
         IspRawStoreConfig config{.width = 64, .height = 64, .precision = kIspPrecision8};
         ASSERT_EQ(DrvIsp_RawStorePipeConfig(isp, id, &config), 0);
-        EXPECT_EQ(std::ranges::count_if(writes, [](const sim::RegisterWrite& write) { return write.Rising() >> 15 & 1; }),
-                  id == 1 ? 1 : 0);
+        EXPECT_EQ(
+            std::ranges::count_if(writes, [](const sim::RegisterWrite& write) { return write.Rising() >> 15 & 1; }),
+            id == 1 ? 1 : 0);
     }
 }
 
