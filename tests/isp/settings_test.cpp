@@ -102,12 +102,26 @@ const Case kAccepted[] = {
     {"AWB defaults", [](Isp isp) { return Awb(isp, {}, {.x = 8, .height = 1080, .width = 650}); },
      {{0x131B84, 64}, {0x131B86, 89}, {0x131B80, 9}, {0x131B88, 8}, {0x131B90, 3}, {0x131BA0, 0x7FFF},
       {0x131BA8, 0x3FFF}}},
+    {"AWB samples are whole Bayer cells",
+     [](Isp isp) { return Awb(isp, {.sampleWidth = 5, .sampleHeight = 3}, {.height = 1080, .width = 1920}); },
+     {{0x131B90, 3}, {0x131B92, 1}}},
     {"AF window is clipped", [](Isp isp) { return Af(isp, {101, 20, 1920, 1080}, 15); },
      {{0x131A94, 50}, {0x131A96, 959}, {0x131A98, 10}, {0x131A9A, 539}}},
     {"histogram and AF defaults", [](Isp isp) { return Configure(isp, BayerChannel(3840, 2160)); },
      {{0x131BC2, 29}, {0x131BC4, 23}, {0x131BC6, 127}, {0x131BE0, 89}, {0x131BF0, 363}, {0x131B04, 0x1111},
       {0x131A12, 987}, {0x131A04, 0x4B4C}, {0x131AD8, 0x6776}, {0x131AF6, 8191}, {0x131A08, 0x039F},
-      {0x131C44, 0x9876}, {0x131C8E, 0x2828}, {0x131C94, 4096 - 76}, {0x131C96, 0}, {0x131C6C, 0xDCDC}}},
+      {0x131C44, 0x9876}, {0x131C8E, 0x2828}, {0x131C94, 4096 - 76}, {0x131C96, 0}, {0x131C6C, 0xDCDC},
+      {0x131B2C, 29, 0x1F}, {0x131B06, 5, 0xF}, {0x131B08, 4, 0xF}, {0x131B0A, 5, 0xF}, {0x131BC0, 0x11, 0x11}}},
+    {"HDR statistics taps", [](Isp isp) {
+         IspInOutConfig channel = BayerChannel(1920, 1080);
+         channel.hdrPipe = 1;
+         return Configure(isp, channel);
+     },
+     {{0x131B06, 7, 0xF}, {0x131B08, 6, 0xF}, {0x131B0A, 7, 0xF}}},
+    {"histogram reciprocals are rounded", [](Isp isp) { return Configure(isp, BayerChannel(640, 480)); },
+     {{0x131BF0, 3276}}},
+    {"a histogram block of one line has no pixels in some phases", [](Isp isp) { return Histogram(isp, 120, 5); },
+     {{0x131BF0, 0xFFFF}}},
     {"simple Bayer keeps the histograms with AE, but no AF", [](Isp isp) {
          IspInOutConfig channel = BayerChannel(1920, 1080);
          channel.simpleBayer = 1;
@@ -270,6 +284,7 @@ const Case kRefused[] = {
     {"AF window 16 read", [](Isp isp) { IspAfWindow window; return DrvIsp_GetAfWin(isp, &window, 16); }},
     {"inverted AF window", [](Isp isp) { return Af(isp, {102, 0, 100, 100}, 0); }},
     {"AF matrix without rows", [](Isp isp) { return DrvIsp_SetAfROIMode(isp, kIspAfMatrix, 0); }},
+    {"AWB tap 1", [](Isp isp) { return DrvIsp_AWB_SourceSelect(isp, 1); }},
     {"AWB tap 7", [](Isp isp) { return DrvIsp_AWB_SourceSelect(isp, 7); }},
     {"no list of areas", [](Isp isp) {
          u8 base[16];
