@@ -419,6 +419,33 @@ TEST(IspSettings, TheNoiseEstimateIsSortedByMeasure) {
     }
 }
 
+// The camera core sizes its memory requests by the DRAM type, and refuses what the pipe cannot take.
+TEST(IspSettings, WhatTheChipTakes) {
+    Board board;
+    IspRig isp(board);
+    u32 widest = 0;
+    EXPECT_EQ(DrvIsp_CheckLineBufferCapability(4208, &widest), 1u);
+    EXPECT_EQ(widest, 4208u);
+    EXPECT_EQ(DrvIsp_CheckLineBufferCapability(4209, &widest), 0u);
+    EXPECT_EQ(DrvIsp_CheckRotationCapability(7), 1u);
+    EXPECT_EQ(DrvIsp_CheckRotationCapability(8), 0u);
+
+    const struct {
+        u32 dram, width;
+        std::array<u8, 4> requests;  // fetch threshold and burst, store threshold and burst
+        u32 rotation;
+    } kCases[] = {{1, 1280, {40, 40, 30, 64}, 64}, {1, 1920, {64, 64, 30, 64}, 64}, {0, 1920, {0, 0, 16, 32}, 32}};
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.width);
+        board.chip.registers.Poke(0x101202, test.dram << 2);
+        std::array<u8, 4> requests{};
+        EXPECT_EQ(DrvIsp_RDMA_GetMiuReqParam(test.width, 720, &requests[0], &requests[1]), test.dram);
+        EXPECT_EQ(DrvIsp_WDMA_GetMiuReqParam(0, 0, 0, &requests[2], &requests[3]), test.dram);
+        EXPECT_EQ(requests, test.requests);
+        EXPECT_EQ(DrvIsp_ROT_GetMiuReqNum(), test.rotation);
+    }
+}
+
 TEST(IspSettings, BufferSizes) {
     Board board;
     IspDnrConfig config{.width = 1920, .height = 1080, .depthMode = kIspDnrDepth8};
