@@ -48,9 +48,11 @@ TEST(IspDevice, TheClockFollowsParametersAndItsFileThroughASuspend) {
     EXPECT_TRUE(clock.IsOn());
     EXPECT_EQ(clock.Rate(), 320'000'000u);
 
-    g_s32PreSetClkIdx = -7;
-    SuspendAndResume(board);
-    EXPECT_TRUE(board.Logged("clock idx [-7] over max [8]"));
+    for (const s32 index : {-7, 8}) {
+        g_s32PreSetClkIdx = index;
+        SuspendAndResume(board);
+        EXPECT_TRUE(board.Logged("clock idx [" + std::to_string(index) + "] over max [8]"));
+    }
     g_s32PreSetClkIdx = -1;
     SuspendAndResume(board);
     EXPECT_EQ(clock.Rate(), 432'000'000u);

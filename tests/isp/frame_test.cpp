@@ -143,10 +143,11 @@ TEST_F(Frames, StatisticsAreTheMeansOfTheirBlocks) {
     board.Run(5ms);
 
     IspStatisBufInfo areas;
-    const sim::Memory::Buffer second = board.Allocate(sizeof(IspStatsBuffer));
-    ASSERT_EQ(DrvIsp_BufferPtrAssign(isp, second.data(), &areas), 0);
+    // Areas are found from the next 16-byte boundary, as the ISP writes them.
+    const sim::Memory::Buffer second = board.Allocate(sizeof(IspStatsBuffer) + 16);
+    ASSERT_EQ(DrvIsp_BufferPtrAssign(isp, second.data() + 1, &areas), 0);
     ASSERT_EQ(DrvIsp_CopyStatisBufInfo(isp, &areas), 0);
-    EXPECT_TRUE(std::ranges::equal(second.bytes, statsBuffer.bytes));
+    EXPECT_TRUE(std::ranges::equal(second.bytes.subspan(16), statsBuffer.bytes));
 
     for (u32 block = 0; block < 32 * 32; ++block) {
         const Colour expected = Developed(block % 32 * 10, block / 32 * 8);

@@ -55,19 +55,22 @@ TEST(IspInterrupt, OnePassRoutesEveryEventInOrder) {
     }
 }
 
-// In frame mode a FIFO feeds only write DMAs; in real time the pipe behind it is reset too.
-TEST(IspInterrupt, AFullFifoResetsWhatItFeeds) {
+// In frame mode a FIFO feeds only write DMAs, whose owners are told; in real time the pipe behind it is reset too.
+// A rotation error resets the whole ISP either way.
+TEST(IspInterrupt, AnErrorResetsWhatItFeeds) {
     const struct {
         u16 frameMode;
         std::array<const char*, 4> resets;
+        std::vector<u32> told;
     } kCases[] = {
-        {1, {"[rt]0x180-", "[rt]0x280-", "[rt]0x480-", "[rt]0x880-"}},
-        {0, {"[rt]0x101-", "[rt]0x212-", "[rt]0x400-", "[rt]0x800-"}},
+        {1, {"[rt]0x180-", "[rt]0x280-", "[rt]0x480-", "[rt]0x880-"}, {56, 57, 58}},
+        {0, {"[rt]0x101-", "[rt]0x212-", "[rt]0x400-", "[rt]0x800-"}, {}},
     };
-    for (const auto& [frameMode, resets] : kCases) {
+    for (const auto& [frameMode, resets, told] : kCases) {
         SCOPED_TRACE(frameMode);
         Board board;
         IspRig isp(board);
+        ListenToEverything(isp);
         DrvIsp_SetDebugFenceID(isp, kIspFenceFrameMode, frameMode);
         board.chip.registers.Write(0x130280, 0);  // pipe 3's FIFO reports in the seventh group, masked by default
         for (u32 fifo = 0; fifo < 4; ++fifo) {
@@ -76,12 +79,18 @@ TEST(IspInterrupt, AFullFifoResetsWhatItFeeds) {
             board.Run(1ms);
             EXPECT_EQ(board.CountInLog(resets[fifo]), 1u) << board.Log();
         }
+        EXPECT_EQ(gCalls, told);
+
+        board.TakeLog();
+        isp.model.Interrupts().Raise(Status::kRotationError);
+        board.Run(1ms);
+        EXPECT_EQ(board.CountInLog("[rt]0x1-ISP ROT ERROR("), 1u) << board.Log();
     }
 }
 
 TEST(IspInterrupt, TheCheckReportsTheWeightiestFinding) {
-    // An overflow in frame mode costs the ISP no frame. The check runs before the pass that reads the mode's fence,
-    // so it goes by the mode that the pass before it read.
+    // An overflow or a rotation error in frame mode costs the ISP no frame. The check runs before the pass that reads
+    // the mode's fence, so it goes by the mode that the pass before it read.
     struct Case {
         std::vector<Status::Status> pending;
         u16 resetRequest;
@@ -95,6 +104,7 @@ TEST(IspInterrupt, TheCheckReportsTheWeightiestFinding) {
                                               {{Status::kIdle}, 0, kIspIrqStateIdle},
                                               {{Status::kIdle, Status::kFrameStart}, 0, kIspIrqStateFrameStart},
                                               {{Status::kFrameStart, Status::kFifoFull[1]}, 0, kIspIrqStateError, 1},
+                                              {{Status::kRotationError}, 0, kIspIrqStateNone, 1},
                                               {{Status::kFrameStart, Status::kFifoFull[0]}, 0, kIspIrqStateFrameStart},
                                               {{Status::kRotationError}, 0, kIspIrqStateError},
                                               {{Status::kFifoFull[2]}, 0, kIspIrqStateNone},
@@ -128,6 +138,7 @@ TEST(IspInterrupt, AnIntervalRunsOnAcrossASecond) {
     CamOsTimespec now;
     CamOsGetTimeOfDay(&now);
     board.Run(1999ms - Time(now.nanoseconds));
+    board.chip.registers.Poke(0x13024E, 16);  // served late, out of the histogram's reach
     isp.model.Interrupts().Raise(Status::kFrameStart);
     board.Run(3ms);
     isp.model.Interrupts().Raise(Status::kFrameDone);
@@ -136,7 +147,23 @@ TEST(IspInterrupt, AnIntervalRunsOnAcrossASecond) {
     const std::string report = ReadNode("/sys/class/velq/isp0/isp_ints");
     EXPECT_THAT(report, testing::StartsWith("frame_count\t\t\t: 1\nframe interval\t\t\t: 0 us\n"));
     EXPECT_THAT(report, testing::ContainsRegex("\nOUTPUT_DONE period\t\t: 300. us\nISP_IDLE"));
-    EXPECT_THAT(report, testing::HasSubstr("\n\nISPIF_VSYNC :1, 0, "));
+    EXPECT_THAT(report, testing::HasSubstr("\n\nISPIF_VSYNC :0, 0, "));
+    // A channel's frames are counted only for channels run from memory.
+    EXPECT_EQ(DrvIsp_GetFrameDoneIrqsCnt(0), 0u);
+}
+
+// Power-on clears the statistics but not the frame count, which the camera core goes by.
+TEST(IspInterrupt, TheFrameCountOutlivesAPowerCycle) {
+    Board board;
+    IspRig isp(board);
+    isp.model.Interrupts().Raise(Status::kFrameStart);
+    board.Run(1ms);
+    DrvIsp_PowerOff(isp, false);
+    DrvIsp_PowerOn(isp);
+    EXPECT_EQ(DrvIsp_GetIrqsCnt(kIspCountFrameStart), 0u);
+    isp.model.Interrupts().Raise(Status::kFrameStart);
+    board.Run(1ms);
+    EXPECT_EQ(DrvIsp_GetSensorFrameCount(), 2u);
 }
 
 // Frame-done interrupts, numbered through the fence, for a callback that is slower than they are.
@@ -224,21 +251,36 @@ TEST(IspInterrupt, AFlushDropsWhatIsPendingAndNothingLater) {
 TEST(IspReset, OnRequestItWaitsForIdleButNotForLong) {
     Board board;
     IspRig isp(board);
-    board.chip.time.After(5ms, [&] { isp.model.Interrupts().Raise(Status::kIdle); });
     board.TakeLog();
 
+    // Without idle it resets by itself, once.
     Time start = board.Now();
-    EXPECT_EQ(WriteNode("/sys/class/velq/isp0/isp_reset", "4\n"), 2);
-    EXPECT_LT(board.Now() - start, 7ms);
-    EXPECT_EQ(board.CountInLog("[rt]0x4-"), 1u);
-    EXPECT_TRUE(board.Logged("status = 1"));
-
-    start = board.Now();
     EXPECT_EQ(DrvIsp_ForceIpReset(isp, kIspResetRotation), 0);
     EXPECT_LT(board.Now() - start, 500ms);
+    EXPECT_EQ(board.CountInLog("[rt]0x8-"), 1u);
     isp.model.Interrupts().Raise(Status::kIdle);
     board.Run(1ms);
     EXPECT_EQ(board.CountInLog("[rt]0x8-"), 1u);
+
+    // The bit that would keep the flags for another idle is not the caller's to set.
+    board.chip.time.After(5ms, [&] { isp.model.Interrupts().Raise(Status::kIdle); });
+    start = board.Now();
+    EXPECT_EQ(WriteNode("/sys/class/velq/isp0/isp_reset", "32772\n"), 6);
+    EXPECT_GE(board.Now() - start, 5ms);
+    EXPECT_LT(board.Now() - start, 7ms);
+    EXPECT_EQ(board.CountInLog("[rt]0x4-"), 1u);
+    EXPECT_TRUE(board.Logged("status = 1"));
+    isp.model.Interrupts().Raise(Status::kIdle);
+    board.Run(1ms);
+    EXPECT_EQ(board.CountInLog("[rt]0x4-"), 1u);
+
+    // In frame mode idle leaves the reset alone, since a command queue may be setting up the next frame.
+    DrvIsp_SetDebugFenceID(isp, kIspFenceFrameMode, 1);
+    board.chip.time.After(5ms, [&] { isp.model.Interrupts().Raise(Status::kIdle); });
+    start = board.Now();
+    EXPECT_EQ(DrvIsp_ForceIpReset(isp, kIspResetChannel1), 0);
+    EXPECT_GT(board.Now() - start, 10ms);
+    EXPECT_EQ(board.CountInLog("[rt]0x2-"), 1u);
 }
 
 TEST(IspReset, FlagsPulseTheirOwnBlocks) {

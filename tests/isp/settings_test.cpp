@@ -43,6 +43,12 @@ s32 Awb(Isp isp, IspAwbWinParam param, IspRect window) {
     return DrvIsp_SetAwbWin(isp, &param, &window, &kImage);
 }
 
+s32 Histogram(Isp isp, u32 width, u32 height) {
+    IspHistoAttr attr;
+    IspHistoWindow window;
+    return DrvIsp_SetHistoAttr(isp, width, height, &attr, &window);
+}
+
 s32 Af(Isp isp, IspAfWindow window, u32 index) {
     return DrvIsp_SetAfWin(isp, &window, index, 1920, 1080);
 }
@@ -50,6 +56,12 @@ s32 Af(Isp isp, IspAfWindow window, u32 index) {
 s32 Store(Isp isp, u32 id, u32 precision, u32 pack) {
     IspRawStoreConfig config{.width = 1930, .height = 1080, .precision = precision, .pack = pack, .burstNumber = 64};
     return DrvIsp_RawStorePipeConfig(isp, id, &config);
+}
+
+s32 Fetch(Isp isp, IspRawFetchConfig config) {
+    config.width = config.height = 64;
+    config.pitch = 80;
+    return DrvIsp_RawFetchPipeConfig(isp, 0, &config);
 }
 
 s32 Output(Isp isp, u32 kind, u32 format, u32 address = 0x1000000) {
@@ -84,18 +96,57 @@ const Case kAccepted[] = {
      {{0x130228, 0x0301, 0x0305}, {0x130364, 1919}, {0x130366, 1079}, {0x13023A, 1920}, {0x1312BA, 1080},
       {0x131E00, 1}, {0x131EF2, 1080}}},
 
-    {"AE grid is centred", [](Isp isp) { return Ae(isp, {.x = 100, .y = 50, .height = 288, .width = 362}); },
-     {{0x131B60, 10}, {0x131B62, 8}, {0x131B68, 105}, {0x131B6A, 50},
+    {"AE grid is centred", [](Isp isp) { return Ae(isp, {.x = 100, .y = 50, .height = 288, .width = 363}); },
+     {{0x131B60, 10}, {0x131B62, 8}, {0x131B68, 106}, {0x131B6A, 50},
       {0x131B70, 2730}, {0x131B72, 1310}, {0x131B74, 2620}, {0x131B76, 3276}, {0x131B78, 1336}, {0x131B7A, 2184}}},
     {"AWB defaults", [](Isp isp) { return Awb(isp, {}, {.x = 8, .height = 1080, .width = 650}); },
      {{0x131B84, 64}, {0x131B86, 89}, {0x131B80, 9}, {0x131B88, 8}, {0x131B90, 3}, {0x131BA0, 0x7FFF},
       {0x131BA8, 0x3FFF}}},
+    {"AWB samples are whole Bayer cells",
+     [](Isp isp) { return Awb(isp, {.sampleWidth = 5, .sampleHeight = 3}, {.height = 1080, .width = 1920}); },
+     {{0x131B90, 3}, {0x131B92, 1}}},
     {"AF window is clipped", [](Isp isp) { return Af(isp, {101, 20, 1920, 1080}, 15); },
      {{0x131A94, 50}, {0x131A96, 959}, {0x131A98, 10}, {0x131A9A, 539}}},
     {"histogram and AF defaults", [](Isp isp) { return Configure(isp, BayerChannel(3840, 2160)); },
      {{0x131BC2, 29}, {0x131BC4, 23}, {0x131BC6, 127}, {0x131BE0, 89}, {0x131BF0, 363}, {0x131B04, 0x1111},
       {0x131A12, 987}, {0x131A04, 0x4B4C}, {0x131AD8, 0x6776}, {0x131AF6, 8191}, {0x131A08, 0x039F},
-      {0x131C44, 0x9876}, {0x131C8E, 0x2828}, {0x131C94, 4096 - 76}, {0x131C96, 0}, {0x131C6C, 0xDCDC}}},
+      {0x131C44, 0x9876}, {0x131C8E, 0x2828}, {0x131C94, 4096 - 76}, {0x131C96, 0}, {0x131C6C, 0xDCDC},
+      {0x131B2C, 29, 0x1F}, {0x131B06, 5, 0xF}, {0x131B08, 4, 0xF}, {0x131B0A, 5, 0xF}, {0x131BC0, 0x11, 0x11}}},
+    {"HDR statistics taps", [](Isp isp) {
+         IspInOutConfig channel = BayerChannel(1920, 1080);
+         channel.hdrPipe = 1;
+         return Configure(isp, channel);
+     },
+     {{0x131B06, 7, 0xF}, {0x131B08, 6, 0xF}, {0x131B0A, 7, 0xF}}},
+    {"histogram reciprocals are rounded", [](Isp isp) { return Configure(isp, BayerChannel(640, 480)); },
+     {{0x131BF0, 3276}}},
+    {"a histogram block of one line has no pixels in some phases", [](Isp isp) { return Histogram(isp, 120, 5); },
+     {{0x131BF0, 0xFFFF}}},
+    {"simple Bayer keeps the histograms with AE, but no AF", [](Isp isp) {
+         IspInOutConfig channel = BayerChannel(1920, 1080);
+         channel.simpleBayer = 1;
+         return Configure(isp, channel);
+     },
+     {{0x131B04, 0x1111}, {0x131A08, 0, 0x9F}}},
+    {"YUV input has no colour statistics", [](Isp isp) {
+         IspInOutConfig channel = BayerChannel(1920, 1080);
+         const s32 bayer = Configure(isp, channel);
+         channel.yuvInput = 1;
+         return bayer | Configure(isp, channel);
+     },
+     {{0x131B04, 0}, {0x131A08, 0, 0x9F}}},
+    {"HDR pipe's AWB area", [](Isp isp) {
+         alignas(16) static u8 buffer[16];
+         DrvIsp_HWBufferAssign(isp, BusAddr{0x1000000}, buffer);
+         return DrvIsp_AWB_SwitchHwBuffForHdrPipe(isp, 0);
+     },
+     {{0x131B14, (0x1000000 + 46848) >> 4 & 0xFFFF}, {0x131B16, (0x1000000 + 46848) >> 20}}},
+    {"a zero address keeps the binding", [](Isp isp) {
+         alignas(16) static u8 buffer[16];
+         DrvIsp_HWBufferAssign(isp, BusAddr{0x1000000}, buffer);
+         return DrvIsp_HWBufferAssign(isp, BusAddr{0}, buffer);
+     },
+     {{0x131B10, 0}, {0x131B12, 0x10}, {0x131AC4, 0x10}}},
     {"RGB-IR", [](Isp isp) { return RgbIr(isp, 1920, 1080); },
      {{0x131800, 0x1B}, {0x131848, 0x0B0D}, {0x13184C, 0x597F}, {0x13184E, 1560}, {0x130228, 0x5000, 0xF000}}},
     {"RGB-IR too small", [](Isp isp) { return RgbIr(isp, 252, 400); }, {{0x131800, 0}}},
@@ -103,28 +154,57 @@ const Case kAccepted[] = {
     {"white balance", [](Isp isp) { return Gains(isp, {.r = {9000, 3000}, .gr = {1100}, .b = {0}, .gb = {1200}}); },
      {{0x131280, 1}, {0x131282, 8191}, {0x131284, 2047}, {0x131288, 1100}, {0x13128E, 1200}, {0x131294, 0},
       {0x132714, 1200}, {0x132718, 466}, {0x13271E, 0}, {0x131222, 0x3456}, {0x131224, 2}}},
+    {"no digital gain", [](Isp isp) {
+         const IspWhiteBalance gains{.r = {1024}, .gr = {1024}, .b = {1024}, .gb = {1024}};
+         return DrvIsp_ApplyDGain(isp, &gains, 0, 0, 0, 1024);
+     },
+     {{0x131220, 0, 1}, {0x131320, 1, 1}, {0x131322, 0}, {0x1312C0, 1, 1}}},
     {"HDR white balance", [](Isp isp) { return Gains(isp, {.select = 1, .r = {20000}, .b = {1500}, .unityMode = 1}); },
      {{0x131260, 1}, {0x131280, 0}, {0x131274, 1024}, {0x132718, 4096}, {0x131ECC, 16383}, {0x131EE4, 1500}}},
 
     {"10-bit pitch rounds down", [](Isp isp) { return Store(isp, 5, kIspPrecision10, 0); },
      {{0x130B40, 0x0101}, {0x130B42, 150}, {0x130B48, 1929}, {0x130B4A, 0x8000 | 1079}, {0x130BB2, 1929}}},
     {"packed, on engine 0", [](Isp isp) { return Store(isp, 16, kIspPrecision10, 1); },
-     {{0x130800, 0x0501}, {0x130802, 155}, {0x130808, 482}, {0x1308F2, 5}, {0x130220, 1, 1}, {0x13081A, 64}}},
+     {{0x130800, 0x0501}, {0x130802, 155}, {0x130808, 482}, {0x1308F2, 5}, {0x130220, 1, 1}, {0x13081A, 64},
+      {0x130818, 15 << 8, 0x3F00}}},
+    {"a disabled store", [](Isp isp) { return Store(isp, 0, kIspPrecision10, 1) | DrvIsp_RawStorePipeDisable(isp, 0); },
+     {{0x130800, 0, 1}, {0x130818, 16, 0xFF}, {0x13081A, 32, 0xFF}, {0x130220, 0, 1}}},
+    {"8-bit data is not compressed", [](Isp isp) {
+         return DrvIsp_RawStorePitchAddrConfig(isp, 1, 0, 64, 64, kIspPrecision8, BusAddr{0x100000}, 1, 0) |
+                DrvIsp_RawFetchPitchAddrConfig(isp, 1, 64, 64, kIspPrecision8, BusAddr{0x100000}, 1, 0, 80, 0);
+     },
+     {{0x1308F0, 0, 0x0220}}},
+    {"a store without frame index ends its ring", [](Isp isp) {
+         DrvIsp_DMA_RingBufferEnable(isp, 1, 1);
+         return DrvIsp_RawStorePitchAddrConfig(isp, 1, 0, 64, 64, kIspPrecision8, BusAddr{0x100000}, 0, 0);
+     },
+     {{0x130A40, 0, 1 << 2}}},
     {"compressed store", [](Isp isp) {
          return DrvIsp_RawStorePitchAddrConfig(isp, 1, 1, 1920, 1080, kIspPrecision12, BusAddr{0x1234560}, 1, 1);
      },
      {{0x130840, 0x0600}, {0x130848, 239}, {0x1308F0, 0x20}, {0x130850, 0x3456}, {0x13085E, 0x12}, {0x130846, 0x10}}},
     {"no buffer", [](Isp isp) { return DrvIsp_RawStorePipeUpdateAddr(isp, 9, BusAddr{0}); }, {{0x134852, 0x8000}}},
     {"ring fetch", [](Isp isp) {
-         return DrvIsp_RawFetchPitchAddrConfig(isp, 1, 1921, 1080, kIspPrecision10, BusAddr{0x1234560}, 1, 1, 1936, 16);
+         return DrvIsp_RawFetchPitchAddrConfig(isp, 1, 1921, 1082, kIspPrecision10, BusAddr{0x1234560}, 1, 1, 1936, 16);
      },
-     {{0x130A40, 0x0600}, {0x130A42, 121}, {0x130A44, 269}, {0x130A48, 240}, {0x130A4C, 2}, {0x130A66, 0x12},
+     {{0x130A40, 0x0600}, {0x130A42, 121}, {0x130A44, 270}, {0x130A48, 240}, {0x130A4C, 2}, {0x130A66, 0x12},
       {0x1308F0, 0x200}}},
+    {"a fetch keeps what it is not given", [](Isp isp) {
+         const s32 first = Fetch(isp, {.autoMode = 1, .autoTriggerMode = 3, .requestThreshold = 20, .burstNumber = 40});
+         return first | Fetch(isp, {.vsyncLine = 7, .vsyncFromLine = 1, .autoTriggerMode = 5});
+     },
+     {{0x130A18, 40 << 8 | 20}, {0x130222, 3, 0xF}, {0x130A00, 0x3, 0x13}, {0x130814, 7}}},
     {"third plane follows the second", [](Isp isp) { return Output(isp, kIspExtWdmaYuv, kIspExtWdmaYuv420Planar); },
      {{0x130C4A, 0x20}, {0x130C50, 640 * 480 / 4 / 8}, {0x130C52, 0x40}, {0x130C44, 1}, {0x130C40, 0x8000}}},
     {"packed output", [](Isp isp) { return Output(isp, kIspExtWdmaYuv, 9); }, {{0x130C98, 640}, {0x130C40, 0xC000}}},
     {"IR output", [](Isp isp) { return Output(isp, kIspExtWdmaIr, 0); },
-     {{0x130BC0, 0x0081}, {0x130BC2, 40}, {0x130BC4, 479}, {0x130302, 1}, {0x131800, 0x20}, {0x130224, 0x1000}}},
+     {{0x130BC0, 0x0081}, {0x130BC2, 40}, {0x130BC4, 479}, {0x130302, 1}, {0x131800, 0x20}, {0x130224, 0x1000},
+      {0x130BD8, 15 << 8 | 11, 0x3FFF}, {0x130BDA, 32, 0xFF}, {0x130BE0, 2, 2}}},
+    {"stopping the IR output leaves the YUV one", [](Isp isp) {
+         return Output(isp, kIspExtWdmaYuv, kIspExtWdmaYuv420SemiPlanar) | Output(isp, kIspExtWdmaIr, 0) |
+                DrvIsp_ExtWdmaActDisable(isp, kIspExtWdmaIr, 0);
+     },
+     {{0x130C40, 0x8000, 0x8000}, {0x130BC0, 0, 1}}},
 
     {"3DNR", [](Isp isp) {
          IspDnrConfig config{.width = 1920, .height = 1080, .bayerOrder = kIspBayerBg, .historyDownscale = 3,
@@ -140,11 +220,48 @@ const Case kAccepted[] = {
          return DrvIsp_ROTEngineInit(isp, &config) | DrvIsp_ROTSetFramePeriod(isp, 10000, 1080, 1920);
      },
      {{0x130204, 1}, {0x13100A, 1}, {0x131026, 385}, {0x131038, 64}, {0x131006, 0x31}, {0x131000, 1}, {0x131022, 1262}}},
+    {"rotation stopped", [](Isp isp) {
+         const IspRotConfig config{.rotation = kIspRotate270, .width = 1920, .height = 1080, .ringMode = 1};
+         return DrvIsp_ROTEngineInit(isp, &config) | DrvIsp_ROTEngineDeInit(isp);
+     },
+     {{0x130204, 0, 1}, {0x13100A, 0, 3}, {0x131000, 0, 1}, {0x131006, 0, 0x71}, {0x130208, 0, 1 << 4}}},
+    {"upright needs no rotation engine", [](Isp isp) {
+         const IspRotConfig config{.rotation = kIspRotateNone, .width = 1920, .height = 1080};
+         return DrvIsp_ROTEngineInit(isp, &config);
+     },
+     {{0x131000, 0, 1}, {0x130208, 0, 1 << 4}}},
+    {"the noise estimate runs the rotation engine without its ring", [](Isp isp) {
+         const IspRotConfig rotation{.rotation = kIspRotate270, .width = 1920, .height = 1080, .ringMode = 1};
+         const IspNeConfig upright{.enable = 1};
+         return DrvIsp_ROTEngineInit(isp, &rotation) | DrvIsp_NE_EngineInit(isp, nullptr, &upright);
+     },
+     {{0x131006, 0, 0x71}, {0x130208, 1 << 4, 1 << 4}, {0x131050, 1 << 4, 1 << 4}}},
+    {"motion without rotation has no buffers", [](Isp isp) {
+         const IspMotionConfig motion{.enable = 1, .addr = {BusAddr{0x3450000}}};
+         return DrvIsp_MotionEngineInit(isp, &motion);
+     },
+     {{0x131060, 0}, {0x131062, 0}, {0x131050, 1, 1}}},
+    {"motion stopped", [](Isp isp) {
+         const IspMotionConfig motion{.enable = 1, .rotation = kIspRotate90};
+         return DrvIsp_MotionEngineInit(isp, &motion) | DrvIsp_MotionEngineDeInit(isp);
+     },
+     {{0x131050, 0, 1}}},
+    {"3DNR stopped", [](Isp isp) { return DrvIsp_DNREngineEnable(isp, 0, 1) | DrvIsp_DNREngineDeInit(isp); },
+     {{0x132806, 0, 1}, {0x132600, 0, 1}}},
+    {"3DNR's first frame", [](Isp isp) { return DrvIsp_DNREngineSoftwareResetFor1stFrame(isp, 0, 1); },
+     {{0x132808, 1, 1}}},
+    {"3DNR memory bus", [](Isp isp) { return DrvIsp_DNRMIUSel(isp, 0, 2); }, {{0x132B02, 0xA000, 0xF000}}},
     {"rotation keeps the noise estimate off", [](Isp isp) {
          const IspNeConfig upright{.enable = 1}, rotated{.enable = 1, .rotation = kIspRotate90};
          return DrvIsp_NE_EngineInit(isp, nullptr, &upright) | DrvIsp_NE_EngineInit(isp, nullptr, &rotated);
      },
      {{0x131050, 0}}},
+    // It answers whether the mask is in force.
+    {"an input mask waits for the double buffer",
+     [](Isp isp) { return DrvIsp_SetIspInputMask(isp, 0, 1, 0) == 1 ? 0 : -1; },
+     {{0x13021C, 1, 1}, {0x130218, 0, 3 << 13}}},
+    {"the frame check can mask idle", [](Isp isp) { return DrvIsp_EnableIrq(isp, kIspIrqCheckFrame, 0); },
+     {{0x130250, 0x2A3F | 1 << 10}}},
     {"unmasking one source masks the others", [](Isp isp) {
          return DrvIsp_MaskCmdqIrq(isp, kIspCmdqFetchDone, false) | DrvIsp_MaskCmdqIrq(isp, kIspCmdqFrameEnd, false);
      },
@@ -154,14 +271,26 @@ const Case kAccepted[] = {
 // Each must fail before it has changed a register.
 const Case kRefused[] = {
     {"small AE window", [](Isp isp) { return Ae(isp, {.height = 256, .width = 319}); }},
+    {"AE window 255 lines high", [](Isp isp) { return Ae(isp, {.height = 255, .width = 320}); }},
     {"AE window that wraps", [](Isp isp) { return Ae(isp, {.x = 0xFFFFFF00, .height = 256, .width = 320}); }},
     {"AWB window that wraps", [](Isp isp) { return Awb(isp, {}, {.y = 0xFFFFFFF0, .height = 40, .width = 60}); }},
+    {"AWB window 59 wide", [](Isp isp) { return Awb(isp, {}, {.height = 40, .width = 59}); }},
+    {"AWB window 39 lines high", [](Isp isp) { return Awb(isp, {}, {.height = 39, .width = 60}); }},
     {"too many AWB blocks", [](Isp isp) { return Awb(isp, {.blocksAcross = 129}, {.height = 1080, .width = 1920}); }},
+    {"too many AWB rows", [](Isp isp) { return Awb(isp, {.blocksDown = 91}, {.height = 1080, .width = 1920}); }},
+    {"histogram of 119 columns", [](Isp isp) { return Histogram(isp, 119, 5); }},
+    {"histogram of 4 lines", [](Isp isp) { return Histogram(isp, 120, 4); }},
     {"AF window 16", [](Isp isp) { return Af(isp, {0, 0, 100, 100}, 16); }},
     {"AF window 16 read", [](Isp isp) { IspAfWindow window; return DrvIsp_GetAfWin(isp, &window, 16); }},
     {"inverted AF window", [](Isp isp) { return Af(isp, {102, 0, 100, 100}, 0); }},
     {"AF matrix without rows", [](Isp isp) { return DrvIsp_SetAfROIMode(isp, kIspAfMatrix, 0); }},
+    {"AWB tap 1", [](Isp isp) { return DrvIsp_AWB_SourceSelect(isp, 1); }},
     {"AWB tap 7", [](Isp isp) { return DrvIsp_AWB_SourceSelect(isp, 7); }},
+    {"no list of areas", [](Isp isp) {
+         u8 base[16];
+         return DrvIsp_GetStatisBufInfo(isp, nullptr) & DrvIsp_CopyStatisBufInfo(isp, nullptr) &
+                DrvIsp_BufferPtrAssign(isp, base, nullptr);
+     }},
     {"no statistics buffer", [](Isp isp) { return DrvIsp_AWB_SwitchHwBuffForHdrPipe(isp, 0); }},
     {"store precision 8", [](Isp isp) { return Store(isp, 0, 8, 0); }},
     {"fetch precision 5", [](Isp isp) {
@@ -173,6 +302,7 @@ const Case kRefused[] = {
          return DrvIsp_RawFetchPitchAddrConfig(isp, 0, 64, 64, 1, BusAddr{1u << 31}, 0, 0, 80, 0);
      }},
     {"output address", [](Isp isp) { return Output(isp, kIspExtWdmaIr, 0, 1u << 31); }},
+    {"no handle to enable a check", [](Isp) { return DrvIsp_EnableIrq(nullptr, kIspIrqCheckFrame, 1); }},
     {"slot 7", [](Isp isp) { return DrvIsp_RegisterCallback(isp, 7, [](void*, u32) {}, nullptr); }},
 };
 // clang-format on
@@ -197,7 +327,59 @@ TEST(IspSettings, ARefusedOneChangesNothing) {
         EXPECT_EQ(board.chip.registers.Snapshot(), before) << test.name;
     }
     EXPECT_EQ(DrvIsp_GetFrameDoneIrqsCnt(32), 0u);
+    EXPECT_EQ(DrvIsp_GetIrqsCnt(kIspCountAlwaysOne), 1u);
+    EXPECT_EQ(DrvIsp_GetIrqsCnt(kIspCountAlwaysOne + 1), 0u);
     EXPECT_EQ(DrvIsp_GetClockRateByIdx(8), 0u);
+}
+
+// What a register image has switched on stays off until the next image, whatever the last session left.
+TEST(IspSettings, ResumeStartsFromAKnownState) {
+    Board board;
+    IspRig isp(board);
+    const std::map<u32, u16> kLeftOn = {{0x131200, 1}, {0x131300, 1}, {0x131900, 1}, {0x131600, 1}, {0x131740, 1},
+                                        {0x133800, 1}, {0x131D80, 1}, {0x130A00, 1}, {0x130A40, 1}, {0x130302, 1}};
+    for (const auto& [address, bits] : kLeftOn) {
+        board.chip.registers.Poke(address, bits);
+    }
+    board.chip.registers.Poke(0x130228, 0);
+    ASSERT_EQ(DrvIsp_Resume(), 0);
+    for (const auto& [address, bits] : kLeftOn) {
+        EXPECT_EQ(isp.Register(address) & bits, 0u) << std::hex << address;
+    }
+    EXPECT_EQ(isp.Register(0x130228) & 1 << 3, 1u << 3);  // format conversion 7: its low bit
+}
+
+// Packed depths go four pixels to a unit, from the top bit; any other depth is stored as 16 bits.
+TEST(IspSettings, ARawStorePacksWhatItCan) {
+    const struct {
+        u32 precision, stored, packedAtMsb;
+    } kCases[] = {{kIspPrecision8, kIspPrecision8x4, 1},   {kIspPrecision10, kIspPrecision10x4, 1},
+                  {kIspPrecision12, kIspPrecision12x4, 1}, {kIspPrecisionCompressed, kIspPrecisionCompressed, 1},
+                  {kIspPrecision16, kIspPrecision16x4, 0}, {kIspPrecision12x4, kIspPrecision16x4, 0}};
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.precision);
+        Board board;
+        IspRig isp(board);
+        IspRawStoreConfig config{.width = 64, .height = 64, .precision = test.precision, .pack = 1};
+        ASSERT_EQ(DrvIsp_RawStorePipeConfig(isp, 2, &config), 0);
+        EXPECT_EQ(config.precision, test.stored);
+        EXPECT_EQ(isp.Register(0x1308F2) >> 8 & 0x7, (test.stored & 3) | test.packedAtMsb << 2);
+    }
+}
+
+// Only the HDR store is reset when it is set up.
+TEST(IspSettings, TheHdrStoreStartsFromReset) {
+    for (const u32 id : {0, 1, 2}) {
+        SCOPED_TRACE(id);
+        Board board;
+        IspRig isp(board);
+        const auto& writes = board.chip.registers.Trace(0x130800 + 0x40 * id, 0x130800 + 0x40 * id);
+        IspRawStoreConfig config{.width = 64, .height = 64, .precision = kIspPrecision8};
+        ASSERT_EQ(DrvIsp_RawStorePipeConfig(isp, id, &config), 0);
+        EXPECT_EQ(
+            std::ranges::count_if(writes, [](const sim::RegisterWrite& write) { return write.Rising() >> 15 & 1; }),
+            id == 1 ? 1 : 0);
+    }
 }
 
 TEST(IspSettings, FocusFiltersComeBackAsTheyWereSet) {
@@ -234,6 +416,33 @@ TEST(IspSettings, TheNoiseEstimateIsSortedByMeasure) {
     for (const auto& [byte, value] : std::map<u32, u32>{
              {338, 40}, {364, 41}, {366, 42}, {410, 43}, {436, 44}, {438, 45}, {482, 46}, {504, 0}, {510, 0xBEEF}}) {
         EXPECT_EQ(words[byte / 2], value) << byte;
+    }
+}
+
+// The camera core sizes its memory requests by the DRAM type, and refuses what the pipe cannot take.
+TEST(IspSettings, WhatTheChipTakes) {
+    Board board;
+    IspRig isp(board);
+    u32 widest = 0;
+    EXPECT_EQ(DrvIsp_CheckLineBufferCapability(4208, &widest), 1u);
+    EXPECT_EQ(widest, 4208u);
+    EXPECT_EQ(DrvIsp_CheckLineBufferCapability(4209, &widest), 0u);
+    EXPECT_EQ(DrvIsp_CheckRotationCapability(7), 1u);
+    EXPECT_EQ(DrvIsp_CheckRotationCapability(8), 0u);
+
+    const struct {
+        u32 dram, width;
+        std::array<u8, 4> requests;  // fetch threshold and burst, store threshold and burst
+        u32 rotation;
+    } kCases[] = {{1, 1280, {40, 40, 30, 64}, 64}, {1, 1920, {64, 64, 30, 64}, 64}, {0, 1920, {0, 0, 16, 32}, 32}};
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.width);
+        board.chip.registers.Poke(0x101202, test.dram << 2);
+        std::array<u8, 4> requests{};
+        EXPECT_EQ(DrvIsp_RDMA_GetMiuReqParam(test.width, 720, &requests[0], &requests[1]), test.dram);
+        EXPECT_EQ(DrvIsp_WDMA_GetMiuReqParam(0, 0, 0, &requests[2], &requests[3]), test.dram);
+        EXPECT_EQ(requests, test.requests);
+        EXPECT_EQ(DrvIsp_ROT_GetMiuReqNum(), test.rotation);
     }
 }
 

@@ -173,6 +173,9 @@ TEST(IspWriters, EachApplyIdCopiesItsOwnBanksFromTheirSlots) {
             EXPECT_NE(write, first);
         }
         EXPECT_EQ(write, writer.writes.end());
+        if (id == ISP_APPLY_OBC) {
+            EXPECT_EQ(writer.writes.back().address, 0x1312B0u);  // the second stage comes last
+        }
     }
     DrvIsp_ChangeCmdqIF(isp, nullptr);
 }

@@ -68,7 +68,11 @@ TEST(Mload, EightFramesInFlightEachLoadTheirOwnTables) {
     Board board;
     IspRig isp(board);
     const sim::Mload& engine = board.chip.Get<sim::Mload>();
+    IspMemAllocatorCallbacks half = kUpperAllocator;
+    half.flush = nullptr;
+    EXPECT_EQ(IspMLoadSetMemAllocator(&half), -1);
     ASSERT_EQ(IspMLoadSetMemAllocator(&kUpperAllocator), 0);
+    EXPECT_EQ(IspMLoadSetMemAllocator(&kUpperAllocator), -1);
     IspMloadHandle* handle = IspMLoadInit(3);
 
     // The queue writes a fence when a frame's loads are done.
@@ -134,6 +138,7 @@ TEST(Mload, OnlyChangedTablesAreLoaded) {
     EXPECT_EQ(IspMLoadTableSet(handle, kMloadSramWdr, image->tables.wdr), 0);
     WriteNode("/dev/mload", "mload_isp_domain 0");
     EXPECT_EQ(IspMLoadApply(handle), -1);
+    EXPECT_EQ(IspMloadCombieSet(handle, image.get(), nullptr, kMloadIspTables | kMloadEveryTable), -1);
     WriteNode("/dev/mload", "mload_isp_domain 1");
     // The engine, still running from the last apply, is stopped by three writes before it runs again.
     std::vector<sim::RegisterWrite>& control = board.chip.registers.Trace(0x130D16, 0x130D16);
@@ -147,6 +152,12 @@ TEST(Mload, OnlyChangedTablesAreLoaded) {
     EXPECT_THAT(running, ElementsAre(1, 0, 0, 0, 1));
     EXPECT_TRUE(HoldsFrame(engine, kTables[MLOAD_SHADOW_WDR], 1));
     EXPECT_EQ(SclMLoadApply(handle), -1);
+
+    // A freed frame is no longer the one that loads, and its buffer goes to the next frame.
+    EXPECT_EQ(IspMLoadFreeFrame(handle, 0), 0);
+    EXPECT_EQ(IspMLoadTableGet(handle, kMloadSramWdr), nullptr);
+    EXPECT_EQ(IspMLoadApply(handle), -1);
+    EXPECT_EQ(IspMLoadNextFrame(handle), 0);
 }
 
 TEST(Mload, IdsAndTheirLimits) {
@@ -202,6 +213,7 @@ TEST(Mload, TheSelfTestReportsEverySramAndLastsUntilTheLastClose) {
         expected += "Mload_ID_" + std::to_string(table.sram) + (table.sram < 2 ? " FAIL\n" : " PASS\n");
     }
     EXPECT_THAT(board.system.files.at("unittest.report"), testing::ElementsAreArray(expected));
+    EXPECT_TRUE(board.Logged("Mload ID = 2, amount = 458\n"));
 }
 
 TEST(Mload, NoFailedAllocationLeavesAnythingBehind) {
