@@ -150,9 +150,15 @@ u32 VEMO_JPE_GetParam(JpeContext* context, VencParamType id, void* block);
  * means lines without a gap), and counts it in units of 16 pixels. In frame and ring input, a pitch that is not a
  * multiple of 16 pixels or is above 16,383 pixels, or an odd 4:2:2 stride above a line's bytes, gives 17.
  *
+ * A ring (`ringHeight` lines, the picture from `startLine` on) is counted in rows of blocks, 16 lines for 4:2:0 and 8
+ * for 4:2:2, of which it may have 1 to 2,048; the picture starts at the row that holds `startLine` and goes on at the
+ * ring's first row after its last. A ring outside these bounds, or whose planes or start row do not begin on 256
+ * bytes, gives 17: with 4:2:0, an odd start row needs a pitch that is an even multiple of 16 pixels. A start line or
+ * height that is not a multiple of 16 only prints a warning.
+ *
  * 3 for an unusable mode or configuration, a buffer too small for the header, or a third picture in flight; 6; 8 or 12
- * for unusable on-chip memory; 13 when the queue has no room; 17 for a missing or misplaced buffer, or a stride that
- * the engine cannot hold.
+ * for unusable on-chip memory; 13 when the queue has no room; 17 for a missing or misplaced buffer, or a stride or a
+ * ring that the engine cannot hold.
  */
 u32 VEMO_JPE_EncodeOneFrame(JpeContext* context, VencInputFrame* frame);
 

@@ -90,7 +90,7 @@ TEST_F(JpeEngine, ProgramsRingsAndOnChipInput) {
           {0x6A, 0x3F20}}},
         {VEMO_VENC_FORMAT_YUYV,
          VEMO_JPE_INPUT_RING,
-         {{0x00, 0x5A}, {0x06, 0}, {0x0A, 0}, {0x12, 0x3410}, {0x14, 0}, {0x19, 7}, {0x1A, 11}, {0x5E, 0x0808}}},
+         {{0x00, 0x5A}, {0x06, 0}, {0x0A, 0}, {0x12, 0x3420}, {0x14, 0}, {0x19, 7}, {0x1A, 11}, {0x5E, 0x0808}}},
         {VEMO_VENC_FORMAT_NV12,
          VEMO_JPE_INPUT_IMI,
          {{0x00, 0x52},
@@ -103,6 +103,8 @@ TEST_F(JpeEngine, ProgramsRingsAndOnChipInput) {
           {0x61, 1},
           {0x6A, 0x3F00}}},
     };
+    // The ring that the frames name.
+    board.chip.memory.AllocateAt(BusAddr{0x12340000}, 0x14000);
     for (const Case& tried : cases) {
         channel.Set(E_VEMO_JPE_RESOLUTION, VencResolutionParam{{}, 128, 128, tried.format});
         VencInputFrame frame = channel.Frame(source, queue);

@@ -93,6 +93,7 @@ TEST_F(JpeInterface, RefusedFramesLeaveNothingBehind) {
         {[](auto& frame) { frame.luma.stride = 16384; }, 17},
         {[](auto& frame) { frame.inputMode = VEMO_JPE_INPUT_RING, frame.luma.stride = 72; }, 17},
         {[](auto& frame) { frame.inputMode = VEMO_JPE_INPUT_RING, frame.luma.stride = 16384; }, 17},
+        {[](auto& frame) { frame.inputMode = VEMO_JPE_INPUT_RING, frame.ringHeight = 0; }, 17},
         {[](auto& frame) { frame.crAddress = 0x80000000; }, 17},
         {[](auto& frame) { frame.outputAddress += 8; }, 17},
         {[](auto& frame) { frame.outputKernelAddress = nullptr; }, 17},
