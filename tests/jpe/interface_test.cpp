@@ -71,7 +71,14 @@ TEST_F(JpeInterface, KeepsSizesWithinTheEngine) {
         u16 rows;
         u16 kept;
     } restarts[] = {
-        {4096, 16000, 255, 255}, {4096, 16000, 256, 0}, {4096, 16000, 1000, 0}, {640, 480, 29, 29}, {640, 480, 30, 0},
+        {4096, 16000, 255, 255},
+        {4096, 16000, 256, 0},
+        {4096, 16000, 1000, 0},
+        {640, 480, 29, 29},
+        {640, 480, 30, 0},
+        // The last macroblock row is a part one.
+        {640, 488, 30, 30},
+        {640, 488, 31, 0},
     };
     for (const auto& [width, height, rows, kept] : restarts) {
         resize(width, height);
