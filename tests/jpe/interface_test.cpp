@@ -41,6 +41,10 @@ TEST_F(JpeInterface, ChecksIdsAndHeaders) {
     EXPECT_EQ(channel.Set(E_VEMO_JPE_RC, channel.RateControl(), 1), 3u);
     EXPECT_EQ(channel.Set(E_VEMO_VENC_INPLACE, CodecFlagParam{}), 0u);
     EXPECT_EQ(channel.Set(E_VEMO_KFE_CROP, VencCropParam{}), 8u);
+    // The comment's buffer holds 1,024 bytes that are all 0xFF, each followed by a 0.
+    const Bytes text(1025, 0xFF);
+    EXPECT_EQ(channel.Set(E_VEMO_JPE_USER_DATA, VencUserDataParam{.data = text.data(), .length = 1025}), 3u);
+    EXPECT_EQ(channel.Set(E_VEMO_JPE_USER_DATA, VencUserDataParam{.length = 1}), 3u);
 }
 
 TEST_F(JpeInterface, KeepsSizesWithinTheEngine) {
@@ -54,8 +58,9 @@ TEST_F(JpeInterface, KeepsSizesWithinTheEngine) {
                             resize(640, 480), crop({256, 16, 16, 16})}),
                 testing::Each(0u));
     EXPECT_THAT((std::array{resize(644, 480), resize(8, 16), resize(8200, 16), resize(8192, 8194), resize(16, 16370),
-                            resize(8192, 0x80000), resize(16, 0xFFFFFFFE), crop({128, 0, 16, 16}),
-                            crop({0xFFFFFF00, 0, 512, 16}), crop({0, 0xFFFFFFF0, 16, 32}), crop({0, 0, 16, 8})}),
+                            resize(8192, 0x80000), resize(16, 0xFFFFFFFE), crop({128, 0, 16, 16}), crop({0, 8, 16, 16}),
+                            crop({256, 0, 392, 16}), crop({0, 16, 16, 472}), crop({0xFFFFFF00, 0, 512, 16}),
+                            crop({0, 0xFFFFFFF0, 16, 32}), crop({0, 0, 16, 8})}),
                 testing::Each(3u));
 
     resize(640, 480, VEMO_VENC_FORMAT_YVYU);
