@@ -70,8 +70,32 @@ TEST_F(JpeEngine, ProgramsRingsAndOnChipInput) {
         u32 format;
         u32 mode;
         std::map<u32, u32> registers;
+        JpeRestartParam restart{};
+        u16 sourceIndex = 5;
     };
     const Case cases[] = {
+        // An interval as long as the picture means none, and its flag goes with it.
+        {VEMO_VENC_FORMAT_NV12,
+         VEMO_JPE_INPUT_FRAME,
+         {{0x00, 0x02},
+          {0x11, 0},
+          {0x18, 0x80FC},
+          {0x19, 1},
+          {0x1A, 1},
+          {0x22, 0x7FE},
+          {0x23, 0x7FF},
+          {0x26, 0},
+          {0x37, 0},
+          {0x38, 0},
+          {0x5F, 0x0104},
+          {0x61, 0x8001},
+          {0x6A, 0x3F00},
+          {0x7D, 0}},
+         {.rows = 8, .flag = 1}},
+        {VEMO_VENC_FORMAT_NV21,
+         VEMO_JPE_INPUT_FRAME,
+         {{0x37, 0x21}, {0x38, 0x800}, {0x5F, 0x8104}},
+         {.rows = 2, .flag = 1}},
         {VEMO_VENC_FORMAT_NV21,
          VEMO_JPE_INPUT_RING,
          {{0x00, 0x52},
@@ -90,7 +114,9 @@ TEST_F(JpeEngine, ProgramsRingsAndOnChipInput) {
           {0x6A, 0x3F20}}},
         {VEMO_VENC_FORMAT_YUYV,
          VEMO_JPE_INPUT_RING,
-         {{0x00, 0x5A}, {0x06, 0}, {0x0A, 0}, {0x12, 0x3420}, {0x14, 0}, {0x19, 7}, {0x1A, 11}, {0x5E, 0x0808}}},
+         {{0x00, 0xFA}, {0x06, 0}, {0x0A, 0}, {0x12, 0x3420}, {0x14, 0}, {0x19, 7}, {0x1A, 11}, {0x5E, 0x0808}},
+         {},
+         20},
         {VEMO_VENC_FORMAT_NV12,
          VEMO_JPE_INPUT_IMI,
          {{0x00, 0x52},
@@ -107,13 +133,14 @@ TEST_F(JpeEngine, ProgramsRingsAndOnChipInput) {
     board.chip.memory.AllocateAt(BusAddr{0x12340000}, 0x14000);
     for (const Case& tried : cases) {
         channel.Set(E_VEMO_JPE_RESOLUTION, VencResolutionParam{{}, 128, 128, tried.format});
+        channel.Set(E_VEMO_JPE_RESTART, tried.restart, 2);
         VencInputFrame frame = channel.Frame(source, queue);
         frame.inputMode = tried.mode;
         frame.luma = {.address = 0x12340000, .size = 4096, .stride = 256};
         frame.chroma = {.address = 0x12350000, .size = 2048};
         frame.ringHeight = 96;
         frame.startLine = 32;
-        frame.sourceIndex = 5;
+        frame.sourceIndex = tried.sourceIndex;
         frame.sram.eImiMode = VEMO_CODEC_IMI_PER_PICTURE;
         const u32 started = rig.engine.PicturesStarted();
         ASSERT_EQ(channel.Fire(frame), 0u);
@@ -127,6 +154,7 @@ TEST_F(JpeEngine, ProgramsRingsAndOnChipInput) {
 
 TEST_F(JpeEngine, AStalledPictureIsCancelledAndDropped) {
     VencOutputFrame early{};
+    EXPECT_EQ(VEMO_JPE_EncodeCancel(channel.context), 0u) << "nothing to cancel";
     rig.engine.hang = true;
     ASSERT_EQ(channel.Fire(channel.Frame(source)), 0u);
     board.Run(1ms);
@@ -146,17 +174,34 @@ TEST_F(JpeEngine, AStalledPictureIsCancelledAndDropped) {
     EXPECT_EQ(channel.done.flags, u32{VEMO_VENC_FLAG_RING_OVERFLOW});
 }
 
+// The engine stands at the first macroblock before a picture, and past the last row after it.
+TEST_F(JpeEngine, APictureThatHasNotStartedOrHasEndedIsNotStalled) {
+    VencInputFrame frame = channel.Frame(source, queue);
+    ASSERT_EQ(VEMO_JPE_EncodeOneFrame(channel.context, &frame), 0u);
+    EXPECT_EQ(channel.Status(), u32{VEMO_JPE_STATUS_BUSY});
+    EXPECT_EQ(channel.Status(), u32{VEMO_JPE_STATUS_BUSY});
+    // Without a barrier, nothing tells the driver that it has ended.
+    ASSERT_TRUE(queue.Flush());
+    board.Run(1ms);
+    EXPECT_EQ(channel.Status(), u32{VEMO_JPE_STATUS_BUSY});
+    EXPECT_EQ(channel.Status(), u32{VEMO_JPE_STATUS_BUSY});
+    board.chip.registers.Write(0x1620FE, 0, 0x100);
+    EXPECT_FALSE(channel.Collect().empty());
+}
+
 TEST_F(JpeEngine, ReportsEachCause) {
     rig.engine.hang = true;
     ASSERT_EQ(channel.Fire(channel.Frame(source)), 0u);
+    // An overflow comes before the end of the picture that it spoilt.
     const std::pair<u32, u32> cases[] = {
-        {3, VEMO_JPE_ENGINE_BUFFER_FULL}, {4, VEMO_JPE_ENGINE_OTHER}, {9, VEMO_JPE_ENGINE_RESET},
-        {8, VEMO_JPE_ENGINE_DROPPED},     {0, VEMO_JPE_ENGINE_DONE},
+        {1u << 3, VEMO_JPE_ENGINE_BUFFER_FULL}, {1u << 4, VEMO_JPE_ENGINE_OTHER},   {1u << 9, VEMO_JPE_ENGINE_RESET},
+        {1u << 8 | 1, VEMO_JPE_ENGINE_DROPPED}, {1u << 8, VEMO_JPE_ENGINE_DROPPED}, {1, VEMO_JPE_ENGINE_DONE},
     };
-    for (const auto& [bit, state] : cases) {
-        rig.engine.Raise(1u << bit);
+    for (const auto& [causes, state] : cases) {
+        rig.Interrupts().clear();
+        rig.engine.Raise(causes);
         board.Run(1ms);
-        EXPECT_EQ(rig.Interrupts().back().state, state) << bit;
+        EXPECT_EQ(rig.Interrupts().at(0).state, state) << std::hex << causes;
     }
     EXPECT_EQ(channel.Status(), u32{VEMO_JPE_STATUS_DROPPED});
     channel.Collect();
@@ -174,6 +219,7 @@ TEST_F(JpeEngine, ALateInterruptFindsItsJobAcrossTheWrap) {
     rig.engine.hang = true;
     ASSERT_EQ(other.Fire(other.Frame(source, queue)), 0u);
     board.Run(1ms);
+    EXPECT_EQ(rig.engine.Peek(0x7F), 0x101u) << "0 is no job's number";
 
     JpeRig listening(board);
     board.Run(1ms);
@@ -214,6 +260,12 @@ TEST_F(JpeEngine, AQueueThatRefusesFailsTheFireCleanly) {
         queue->CmdqAbortBuffer(queue);
     }
     EXPECT_FALSE(board.chip.clocks.At("clk_jpe").IsOn());
+
+    // Room that comes at the last ask is taken.
+    static u32 asks;
+    CmdqInterface slow = *queue.Get();
+    slow.CheckBufAvailable = [](CmdqInterface*, u32) { return ++asks % 100 == 0 ? 1u : 0u; };
+    EXPECT_FALSE(channel.Encode(source, &slow).empty());
 
     VencInputFrame frame = channel.Frame(source, queue);
     ASSERT_EQ(VEMO_JPE_EncodeOneFrame(channel.context, &frame), 0u);

@@ -45,6 +45,24 @@ TEST_F(JpeInterface, ChecksIdsAndHeaders) {
     const Bytes text(1025, 0xFF);
     EXPECT_EQ(channel.Set(E_VEMO_JPE_USER_DATA, VencUserDataParam{.data = text.data(), .length = 1025}), 3u);
     EXPECT_EQ(channel.Set(E_VEMO_JPE_USER_DATA, VencUserDataParam{.length = 1}), 3u);
+
+    // Q-factors outside 1 to 90 for a constant bit rate, and a threshold off 16 bytes, fall back to the defaults.
+    JpeRcParam rc = channel.RateControl();
+    rc.mode = VEMO_JPE_RC_CONSTANT_BIT_RATE;
+    rc.maxQFactor = 91;
+    rc.minQFactor = 0;
+    channel.Set(E_VEMO_JPE_RC, rc, 2);
+    rc = channel.RateControl();
+    EXPECT_EQ(std::pair(rc.maxQFactor, rc.minQFactor), std::pair(90u, 1u));
+    rc.maxQFactor = 0;
+    rc.minQFactor = 91;
+    channel.Set(E_VEMO_JPE_RC, rc, 2);
+    rc = channel.RateControl();
+    EXPECT_EQ(std::pair(rc.maxQFactor, rc.minQFactor), std::pair(90u, 1u));
+    for (const auto& [threshold, kept] : {std::pair{24u, 0u}, {32u, 32u}}) {
+        channel.Set(E_VEMO_VENC_REENCODE, VencReencodeParam{.limits = {threshold}});
+        EXPECT_EQ(channel.Get<VencReencodeParam>(E_VEMO_VENC_REENCODE).limits[0], kept);
+    }
 }
 
 TEST_F(JpeInterface, KeepsSizesWithinTheEngine) {
