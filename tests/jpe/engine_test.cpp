@@ -149,6 +149,7 @@ TEST_F(JpeEngine, ProgramsRingsAndOnChipInput) {
             EXPECT_EQ(rig.engine.Peek(index), value) << "format " << tried.format << ", register " << std::hex << index;
         }
         EXPECT_FALSE(channel.Collect().empty());
+        EXPECT_EQ(rig.engine.Peek(0x00) & 0xF0, 0xF0u) << "the barrier lets the source go";
     }
 }
 
@@ -187,6 +188,22 @@ TEST_F(JpeEngine, APictureThatHasNotStartedOrHasEndedIsNotStalled) {
     EXPECT_EQ(channel.Status(), u32{VEMO_JPE_STATUS_BUSY});
     board.chip.registers.Write(0x1620FE, 0, 0x100);
     EXPECT_FALSE(channel.Collect().empty());
+}
+
+// The on-chip memory may have overflowed while the engine still read it for the picture before.
+TEST_F(JpeEngine, AnOverflowDropsThePictureBeforeToo) {
+    ASSERT_EQ(channel.Fire(channel.Frame(source, queue)), 0u);
+    ASSERT_TRUE(board.RunUntil([&] { return channel.Status() == VEMO_JPE_STATUS_DONE; }));
+    JpeChannel other(rig);
+    rig.engine.hang = true;
+    ASSERT_EQ(other.Fire(other.Frame(source)), 0u);
+    board.Run(1ms);
+    rig.engine.Raise(1u << 8);
+    board.Run(1ms);
+    EXPECT_EQ(channel.Status(), u32{VEMO_JPE_STATUS_DROPPED});
+    EXPECT_TRUE(channel.Collect().empty());
+    EXPECT_EQ(VEMO_JPE_EncodeCancel(other.context), 0u);
+    EXPECT_TRUE(other.Collect().empty());
 }
 
 TEST_F(JpeEngine, ReportsEachCause) {
