@@ -186,6 +186,9 @@ TEST_F(JpeEngine, APictureThatHasNotStartedOrHasEndedIsNotStalled) {
     board.Run(1ms);
     EXPECT_EQ(channel.Status(), u32{VEMO_JPE_STATUS_BUSY});
     EXPECT_EQ(channel.Status(), u32{VEMO_JPE_STATUS_BUSY});
+    // A cancel through the queue only masks the end of the picture, which the dump shows whole.
+    EXPECT_EQ(VEMO_JPE_EncodeCancel(channel.context), 0u);
+    EXPECT_EQ(rig.engine.Peek(0x26), 1u);
     board.chip.registers.Write(0x1620FE, 0, 0x100);
     EXPECT_FALSE(channel.Collect().empty());
 }

@@ -132,6 +132,11 @@ TEST_F(JpeInterface, RefusedFramesLeaveNothingBehind) {
         {inMode(VEMO_JPE_INPUT_FRAME_RING), 3},
         {inMode(VEMO_JPE_INPUT_IMI), 8},
         {inMode(VEMO_JPE_INPUT_IMI, 1), 12},
+        // 32 lines of luma, and for 4:2:0 16 of chroma.
+        {[&](auto& frame) { inMode(VEMO_JPE_INPUT_IMI, 1)(frame), frame.luma.size = 2047, frame.chroma.size = 1024; },
+         12},
+        {[&](auto& frame) { inMode(VEMO_JPE_INPUT_IMI, 1)(frame), frame.luma.size = 2048, frame.chroma.size = 1023; },
+         12},
         {inMode(VEMO_JPE_INPUT_EMI), 3},
         {inMode(VEMO_JPE_INPUT_EMI), 3},
         {inMode(5), 3},
@@ -142,6 +147,11 @@ TEST_F(JpeInterface, RefusedFramesLeaveNothingBehind) {
         EXPECT_EQ(channel.Fire(frame), result) << "case " << index++;
         EXPECT_EQ(channel.Encode(source, queue), good);
     }
+    channel.Set(E_VEMO_JPE_CROP, VencCropParam{.rect = {0, 0, 32, 32}});
+    VencInputFrame ring = channel.Frame(source, queue);
+    ring.inputMode = VEMO_JPE_INPUT_RING;
+    ring.ringHeight = 48;
+    EXPECT_EQ(channel.Fire(ring), 3u) << "a ring is not cropped";
     for (const u32 pictures : {0u, 65536u}) {
         channel.SetBitRate(1'000'000, pictures);
         EXPECT_EQ(channel.Fire(channel.Frame(source)), 3u);
