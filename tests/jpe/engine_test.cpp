@@ -249,6 +249,32 @@ TEST_F(JpeEngine, ALateInterruptFindsItsJobAcrossTheWrap) {
     EXPECT_TRUE(other.Collect().empty()) << "its dump region is empty";
 }
 
+// With two pictures for each of sixteen contexts, the last is 31 numbers past the one that the engine is on, which
+// does not make it one from before the wrap.
+TEST_F(JpeEngine, ThirtyTwoPicturesInAQueueWaitForTheFirst) {
+    CmdqRig large(board, {.ringBytes = 512 * 1024});
+    std::deque<JpeChannel> others;
+    std::vector<JpeChannel*> all{&channel};
+    for (u32 index = 1; index < 16; ++index) {
+        all.push_back(&others.emplace_back(rig));
+    }
+    rig.engine.hang = true;
+    for (u32 round = 0; round < 2; ++round) {
+        for (JpeChannel* each : all) {
+            ASSERT_EQ(each->Fire(each->Frame(source, large)), 0u);
+        }
+    }
+    board.Run(1ms);
+    for (JpeChannel* each : all) {
+        EXPECT_EQ(each->Status(), u32{VEMO_JPE_STATUS_BUSY});
+    }
+    board.chip.triggers.Raise(0x0020);
+    EXPECT_TRUE(channel.Collect().empty()) << "its dump region is empty";
+    for (u32 index = 0; index < 2 * all.size() - 1; ++index) {
+        EXPECT_FALSE(all[(index + 1) % all.size()]->Collect().empty()) << index;
+    }
+}
+
 TEST_F(JpeEngine, TwoPicturesOfAContextLineUpButNotThree) {
     ASSERT_EQ(channel.Fire(channel.Frame(source, queue)), 0u);
     ASSERT_EQ(channel.Fire(channel.Frame(source, queue)), 0u);
