@@ -201,6 +201,9 @@ TEST_F(JpeEngine, AnOverflowDropsThePictureBeforeToo) {
     rig.engine.hang = true;
     ASSERT_EQ(other.Fire(other.Frame(source)), 0u);
     board.Run(1ms);
+    const sim::Memory::Buffer spare = board.Allocate(64);
+    const VencOutBuffer added{.address = Raw(spare.bus), .size = spare.size()};
+    EXPECT_EQ(VEMO_JPE_EncodeAddOutBuff(other.context, &added), 6u) << "only a full buffer takes another";
     rig.engine.Raise(1u << 8);
     board.Run(1ms);
     EXPECT_EQ(channel.Status(), u32{VEMO_JPE_STATUS_DROPPED});

@@ -41,6 +41,12 @@ TEST_F(JpeInterface, ChecksIdsAndHeaders) {
     EXPECT_EQ(channel.Set(E_VEMO_JPE_RC, channel.RateControl(), 1), 3u);
     EXPECT_EQ(channel.Set(E_VEMO_VENC_INPLACE, CodecFlagParam{}), 0u);
     EXPECT_EQ(channel.Set(E_VEMO_KFE_CROP, VencCropParam{}), 8u);
+    // Stream off forgets the queue, which may be gone by the next picture.
+    channel.Encode(source, queue);
+    VEMO_JPE_SetParam(channel.context, E_VEMO_VENC_STREAM_OFF, nullptr);
+    const u32 queued = queue->GetCurrentCmdqNumber(queue);
+    EXPECT_EQ(VEMO_JPE_BarrierOneFrame(channel.context), 0u);
+    EXPECT_EQ(queue->GetCurrentCmdqNumber(queue), queued);
     // The comment's buffer holds 1,024 bytes that are all 0xFF, each followed by a 0.
     const Bytes text(1025, 0xFF);
     EXPECT_EQ(channel.Set(E_VEMO_JPE_USER_DATA, VencUserDataParam{.data = text.data(), .length = 1025}), 3u);
@@ -163,6 +169,9 @@ TEST_F(JpeInterface, NeedsAResolutionAndAUsableWorkBuffer) {
     VEMO_JPE_CreateInstance(rig.device, &fresh);
     VencInputFrame frame = channel.Frame(source);
     EXPECT_EQ(VEMO_JPE_EncodeOneFrame(fresh, &frame), 3u);
+    VencInternalBuffers asked = Sized(VencInternalBuffers{});
+    VEMO_JPE_QueryBufSize(fresh, &asked);
+    EXPECT_EQ(asked.workSize, 4096u);
     VEMO_JPE_DestroyInstance(fresh);
 
     const sim::Memory::Buffer work = board.chip.memory.AllocateAt(BusAddr{0x80001000}, 4096);
