@@ -18,6 +18,10 @@ enum Register : u32 {
     kLuma = 0x06,
     kChroma = 0x0A,
     kRing = 0x11,
+    kRingLuma = 0x12,
+    kRingChroma = 0x14,
+    kRingRowsToWrap = 0x19,
+    kRingLastRow = 0x1A,
     kClear = 0x1D,
     kStatus = 0x1E,
     kForce = 0x20,
@@ -48,6 +52,7 @@ constexpr u32 kCoderEnableBit = 0, kTablesInUseBit = 6;
 constexpr u32 kJobPendingBit = 8;
 constexpr u32 kMemoryUnitLow = 5, kMemoryUnitHigh = 6;
 constexpr u32 kRingModeLow = 0, kRingModeHigh = 1;
+constexpr u32 kRingRowHigh = 10;
 constexpr u32 kFromImiBit = 14, kCrFirstBit = 15;
 constexpr u32 kPadColumnsLow = 8, kPadColumnsHigh = 11, kPadLinesLow = 12, kPadLinesHigh = 15;
 
@@ -175,8 +180,39 @@ u32 JpegEncoder::Unit() const {
     return BitsOf(Peek(kUnit), kMemoryUnitLow, kMemoryUnitHigh) != 0 ? Memory::kSecondUnit : 0;
 }
 
+std::vector<std::span<u8>> JpegEncoder::Lines(u32 plane, u32 pitch, u32 lineBytes, u32 lines, u32 rowLines) const {
+    const auto addressIn = [this](u32 index) {
+        return _chip.registers.PeekPair(RegisterAt(kBank, index)) << kInputAddressShift;
+    };
+    const u32 frameStart = addressIn(plane);
+    const bool ring = BitsOf(Peek(kRing), kRingModeLow, kRingModeHigh) != 0;
+    const u32 rowBytes = rowLines * pitch;
+    const u32 toWrap = BitsOf(Peek(kRingRowsToWrap), 0, kRingRowHigh);
+    const u32 lastRow = BitsOf(Peek(kRingLastRow), 0, kRingRowHigh);
+    const u32 entry = addressIn(plane == kLuma ? kRingLuma : kRingChroma);
+    // A packed ring names no start of its own: it lies as many rows before the entry as the counters say.
+    const u32 ringStart = BitOf(Peek(kControl), kPacked422Bit) ? entry - (lastRow - toWrap) * rowBytes : frameStart;
+    if (ring && toWrap > lastRow) {
+        Fault(Format("JPEG encoder: a ring of %u rows entered %u rows before its end", lastRow + 1, toWrap + 1));
+    }
+
+    std::vector<std::span<u8>> found(lines);
+    for (u32 line = 0; line < lines; ++line) {
+        const u32 row = line / rowLines;
+        const u32 within = line % rowLines * pitch;
+        u32 address = frameStart + line * pitch;
+        if (ring && row <= toWrap) {
+            address = entry + row * rowBytes + within;
+        } else if (ring) {
+            address = ringStart + (row - toWrap - 1) % (lastRow + 1) * rowBytes + within;
+        }
+        found[line] = _chip.memory.Dma(address, lineBytes, "JPEG encoder input");
+    }
+    return found;
+}
+
 std::function<u8(u32, u32, u32)> JpegEncoder::Source() const {
-    if (BitsOf(Peek(kRing), kRingModeLow, kRingModeHigh) != 0 || BitOf(Peek(kSource), kFromImiBit)) {
+    if (BitOf(Peek(kSource), kFromImiBit)) {
         return [](u32, u32, u32) { return kGrey; };
     }
     const u32 width = Peek(kWidth) - BitsOf(Peek(kPadding), kPadColumnsLow, kPadColumnsHigh);
@@ -185,21 +221,21 @@ std::function<u8(u32, u32, u32)> JpegEncoder::Source() const {
     const auto strideAt = [&](u32 bit) {
         return (BitsOf(Peek(kStrideHigh), bit, bit + 1) << 8 | BitsOf(Peek(kStrideLow), bit, bit + 7)) * kStrideUnit;
     };
-    const auto plane = [&](u32 index, u32 stride, u32 lineBytes, u32 lines) {
-        const u32 address = _chip.registers.PeekPair(RegisterAt(kBank, index)) << kInputAddressShift;
-        const std::span<u8> bytes = _chip.memory.Dma(address, stride * (lines - 1) + lineBytes, "JPEG encoder input");
-        return [=](u32 byte, u32 line) { return bytes[std::min(line, lines - 1) * stride + byte]; };
+    const auto plane = [&](u32 index, u32 stride, u32 lineBytes, u32 lines, u32 rowLines) {
+        return [lines, found = Lines(index, stride, lineBytes, lines, rowLines)](u32 byte, u32 line) {
+            return found[std::min(line, lines - 1)][byte];
+        };
     };
 
     if (BitOf(Peek(kControl), kPacked422Bit)) {
-        return
-            [=, packed = plane(kLuma, 2 * strideAt(kLumaStrideBit), 2 * width, height)](u32 component, u32 x, u32 y) {
-                return component == 0 ? packed(2 * std::min(x, width - 1), y)
-                                      : packed(4 * std::min(x, width / 2 - 1) + 1 + 2 * ((component - 1) ^ crFirst), y);
-            };
+        const auto packed = plane(kLuma, 2 * strideAt(kLumaStrideBit), 2 * width, height, kBlockLines);
+        return [=](u32 component, u32 x, u32 y) {
+            return component == 0 ? packed(2 * std::min(x, width - 1), y)
+                                  : packed(4 * std::min(x, width / 2 - 1) + 1 + 2 * ((component - 1) ^ crFirst), y);
+        };
     }
-    const auto luma = plane(kLuma, strideAt(kLumaStrideBit), width, height);
-    const auto chroma = plane(kChroma, strideAt(kChromaStrideBit), width, height / 2);
+    const auto luma = plane(kLuma, strideAt(kLumaStrideBit), width, height, 2 * kBlockLines);
+    const auto chroma = plane(kChroma, strideAt(kChromaStrideBit), width, height / 2, kBlockLines);
     return [=](u32 component, u32 x, u32 y) {
         return component == 0 ? luma(std::min(x, width - 1), y)
                               : chroma(2 * std::min(x, width / 2 - 1) + ((component - 1) ^ crFirst), y);

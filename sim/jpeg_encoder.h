@@ -2,7 +2,9 @@
 //
 // Conventions that the model had to choose:
 // - A start write counts only once the job register has been set pending. The engine never clears that bit.
-// - The input is read at the start. Rings and on-chip memory are not read: they give a grey picture.
+// - The input is read at the start. On-chip memory is not read: it gives a grey picture.
+// - A ring is read from its entry point, row of blocks by row, and from its start again after the rows that the
+//   counter gives; a packed one starts as many rows before its entry as the two counters differ.
 // - Lines and columns beyond the picture repeat its last ones.
 // - The output and the dump region lie in the memory unit that the input's register names.
 // - Register 0x20 forces interrupt causes. A finished picture raises its trigger at once and its interrupt a little
@@ -42,6 +44,8 @@ private:
     void HookInterrupts();
 
     u32 Unit() const;
+    // Where each line of a plane lies, for the rows of blocks that it is read in.
+    std::vector<std::span<u8>> Lines(u32 plane, u32 pitch, u32 lineBytes, u32 lines, u32 rowLines) const;
     std::function<u8(u32, u32, u32)> Source() const;
     u32 MacroblocksDone() const;
     void Start();

@@ -38,7 +38,7 @@ typedef struct JpeContext JpeContext;
  * A comment (E_VEMO_JPE_USER_DATA) goes into one picture only. One set while a picture is in flight is not lost when
  * that picture is collected: it goes into the next picture fired.
  */
-#define E_VEMO_JPE_RESOLUTION 0x80020001u      /* VencResolutionParam */
+#define E_VEMO_JPE_RESOLUTION 0x80020001u      /* VencResolutionParam: width a multiple of 8, height of 2 */
 #define E_VEMO_JPE_CROP 0x80020002u            /* VencCropParam: x is a multiple of 256, y of 16 */
 #define E_VEMO_JPE_RC 0x80020003u              /* JpeRcParam */
 #define E_VEMO_JPE_RESTART 0x80020004u         /* JpeRestartParam */
@@ -54,7 +54,10 @@ enum {
     VEMO_JPE_RC_CONSTANT_BIT_RATE = 12,
 };
 
-/* Version 2. */
+/*
+ * Version 2. `qFactor` scales the tables of this very record, so read the block with VEMO_JPE_GetParam and change only
+ * the mode and the Q-factor: a zeroed record gives tables of ones, and files several times larger.
+ */
 typedef struct JpeRcParam {
     VencParamHeader header;
     u32 mode; /* VEMO_JPE_RC_*; another one changes nothing */
@@ -148,11 +151,18 @@ u32 VEMO_JPE_GetParam(JpeContext* context, VencParamType id, void* block);
  * The stride, `luma.stride`, is in bytes, for the chroma plane of 4:2:0 too. The engine takes a pitch of
  * max(stride, width) pixels for 4:2:0 and max(stride / 2, width) pixels for 4:2:2 (so a stride below a line's bytes
  * means lines without a gap), and counts it in units of 16 pixels. In frame and ring input, a pitch that is not a
- * multiple of 16 pixels or is above 16,383 pixels, or an odd 4:2:2 stride above a line's bytes, gives 17.
+ * multiple of 16 pixels or is above 16,383 pixels, or an odd 4:2:2 stride above a line's bytes, gives 17: a picture
+ * whose width is not a multiple of 16 needs a stride padded to one.
+ *
+ * A ring (`ringHeight` lines, the picture from `startLine` on) is counted in rows of blocks, 16 lines for 4:2:0 and 8
+ * for 4:2:2, of which it may have 1 to 2,048; the picture starts at the row that holds `startLine` and goes on at the
+ * ring's first row after its last. A ring outside these bounds, or whose planes or start row do not begin on 256
+ * bytes, gives 17: with 4:2:0, an odd start row needs a pitch that is an even multiple of 16 pixels. A start line or
+ * height that is not a multiple of 16 only prints a warning.
  *
  * 3 for an unusable mode or configuration, a buffer too small for the header, or a third picture in flight; 6; 8 or 12
- * for unusable on-chip memory; 13 when the queue has no room; 17 for a missing or misplaced buffer, or a stride that
- * the engine cannot hold.
+ * for unusable on-chip memory; 13 when the queue has no room; 17 for a missing or misplaced buffer, or a stride or a
+ * ring that the engine cannot hold.
  */
 u32 VEMO_JPE_EncodeOneFrame(JpeContext* context, VencInputFrame* frame);
 
@@ -164,8 +174,9 @@ u32 VEMO_JPE_EncodeOneFrame(JpeContext* context, VencInputFrame* frame);
 u32 VEMO_JPE_BarrierOneFrame(JpeContext* context);
 
 /*
- * Collects the context's oldest finished picture: its size, header included, and the size of the header. A dropped one
- * has size 0 and VEMO_VENC_FLAG_RING_OVERFLOW. 3 when none is finished, 6.
+ * Collects the context's oldest finished picture: its size, header included, and the size of the header. The picture
+ * starts at the frame's `outputKernelAddress` (`outputAddress` on the bus); `output->address` is not written. A
+ * dropped one has size 0 and VEMO_VENC_FLAG_RING_OVERFLOW. 3 when none is finished, 6.
  */
 u32 VEMO_JPE_EncodeFrameDone(JpeContext* context, VencOutputFrame* output);
 

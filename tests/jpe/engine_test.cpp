@@ -70,8 +70,32 @@ TEST_F(JpeEngine, ProgramsRingsAndOnChipInput) {
         u32 format;
         u32 mode;
         std::map<u32, u32> registers;
+        JpeRestartParam restart{};
+        u16 sourceIndex = 5;
     };
     const Case cases[] = {
+        // An interval as long as the picture means none, and its flag goes with it.
+        {VEMO_VENC_FORMAT_NV12,
+         VEMO_JPE_INPUT_FRAME,
+         {{0x00, 0x02},
+          {0x11, 0},
+          {0x18, 0x80FC},
+          {0x19, 1},
+          {0x1A, 1},
+          {0x22, 0x7FE},
+          {0x23, 0x7FF},
+          {0x26, 0},
+          {0x37, 0},
+          {0x38, 0},
+          {0x5F, 0x0104},
+          {0x61, 0x8001},
+          {0x6A, 0x3F00},
+          {0x7D, 0}},
+         {.rows = 8, .flag = 1}},
+        {VEMO_VENC_FORMAT_NV21,
+         VEMO_JPE_INPUT_FRAME,
+         {{0x37, 0x21}, {0x38, 0x800}, {0x5F, 0x8104}},
+         {.rows = 2, .flag = 1}},
         {VEMO_VENC_FORMAT_NV21,
          VEMO_JPE_INPUT_RING,
          {{0x00, 0x52},
@@ -90,7 +114,9 @@ TEST_F(JpeEngine, ProgramsRingsAndOnChipInput) {
           {0x6A, 0x3F20}}},
         {VEMO_VENC_FORMAT_YUYV,
          VEMO_JPE_INPUT_RING,
-         {{0x00, 0x5A}, {0x06, 0}, {0x0A, 0}, {0x12, 0x3410}, {0x14, 0}, {0x19, 7}, {0x1A, 11}, {0x5E, 0x0808}}},
+         {{0x00, 0xFA}, {0x06, 0}, {0x0A, 0}, {0x12, 0x3420}, {0x14, 0}, {0x19, 7}, {0x1A, 11}, {0x5E, 0x0808}},
+         {},
+         20},
         {VEMO_VENC_FORMAT_NV12,
          VEMO_JPE_INPUT_IMI,
          {{0x00, 0x52},
@@ -103,15 +129,18 @@ TEST_F(JpeEngine, ProgramsRingsAndOnChipInput) {
           {0x61, 1},
           {0x6A, 0x3F00}}},
     };
+    // The ring that the frames name.
+    board.chip.memory.AllocateAt(BusAddr{0x12340000}, 0x14000);
     for (const Case& tried : cases) {
         channel.Set(E_VEMO_JPE_RESOLUTION, VencResolutionParam{{}, 128, 128, tried.format});
+        channel.Set(E_VEMO_JPE_RESTART, tried.restart, 2);
         VencInputFrame frame = channel.Frame(source, queue);
         frame.inputMode = tried.mode;
         frame.luma = {.address = 0x12340000, .size = 4096, .stride = 256};
         frame.chroma = {.address = 0x12350000, .size = 2048};
         frame.ringHeight = 96;
         frame.startLine = 32;
-        frame.sourceIndex = 5;
+        frame.sourceIndex = tried.sourceIndex;
         frame.sram.eImiMode = VEMO_CODEC_IMI_PER_PICTURE;
         const u32 started = rig.engine.PicturesStarted();
         ASSERT_EQ(channel.Fire(frame), 0u);
@@ -120,11 +149,13 @@ TEST_F(JpeEngine, ProgramsRingsAndOnChipInput) {
             EXPECT_EQ(rig.engine.Peek(index), value) << "format " << tried.format << ", register " << std::hex << index;
         }
         EXPECT_FALSE(channel.Collect().empty());
+        EXPECT_EQ(rig.engine.Peek(0x00) & 0xF0, 0xF0u) << "the barrier lets the source go";
     }
 }
 
 TEST_F(JpeEngine, AStalledPictureIsCancelledAndDropped) {
     VencOutputFrame early{};
+    EXPECT_EQ(VEMO_JPE_EncodeCancel(channel.context), 0u) << "nothing to cancel";
     rig.engine.hang = true;
     ASSERT_EQ(channel.Fire(channel.Frame(source)), 0u);
     board.Run(1ms);
@@ -144,17 +175,56 @@ TEST_F(JpeEngine, AStalledPictureIsCancelledAndDropped) {
     EXPECT_EQ(channel.done.flags, u32{VEMO_VENC_FLAG_RING_OVERFLOW});
 }
 
+// The engine stands at the first macroblock before a picture, and past the last row after it.
+TEST_F(JpeEngine, APictureThatHasNotStartedOrHasEndedIsNotStalled) {
+    VencInputFrame frame = channel.Frame(source, queue);
+    ASSERT_EQ(VEMO_JPE_EncodeOneFrame(channel.context, &frame), 0u);
+    EXPECT_EQ(channel.Status(), u32{VEMO_JPE_STATUS_BUSY});
+    EXPECT_EQ(channel.Status(), u32{VEMO_JPE_STATUS_BUSY});
+    // Without a barrier, nothing tells the driver that it has ended.
+    ASSERT_TRUE(queue.Flush());
+    board.Run(1ms);
+    EXPECT_EQ(channel.Status(), u32{VEMO_JPE_STATUS_BUSY});
+    EXPECT_EQ(channel.Status(), u32{VEMO_JPE_STATUS_BUSY});
+    // A cancel through the queue only masks the end of the picture, which the dump shows whole.
+    EXPECT_EQ(VEMO_JPE_EncodeCancel(channel.context), 0u);
+    EXPECT_EQ(rig.engine.Peek(0x26), 1u);
+    board.chip.registers.Write(0x1620FE, 0, 0x100);
+    EXPECT_FALSE(channel.Collect().empty());
+}
+
+// The on-chip memory may have overflowed while the engine still read it for the picture before.
+TEST_F(JpeEngine, AnOverflowDropsThePictureBeforeToo) {
+    ASSERT_EQ(channel.Fire(channel.Frame(source, queue)), 0u);
+    ASSERT_TRUE(board.RunUntil([&] { return channel.Status() == VEMO_JPE_STATUS_DONE; }));
+    JpeChannel other(rig);
+    rig.engine.hang = true;
+    ASSERT_EQ(other.Fire(other.Frame(source)), 0u);
+    board.Run(1ms);
+    const sim::Memory::Buffer spare = board.Allocate(64);
+    const VencOutBuffer added{.address = Raw(spare.bus), .size = spare.size()};
+    EXPECT_EQ(VEMO_JPE_EncodeAddOutBuff(other.context, &added), 6u) << "only a full buffer takes another";
+    rig.engine.Raise(1u << 8);
+    board.Run(1ms);
+    EXPECT_EQ(channel.Status(), u32{VEMO_JPE_STATUS_DROPPED});
+    EXPECT_TRUE(channel.Collect().empty());
+    EXPECT_EQ(VEMO_JPE_EncodeCancel(other.context), 0u);
+    EXPECT_TRUE(other.Collect().empty());
+}
+
 TEST_F(JpeEngine, ReportsEachCause) {
     rig.engine.hang = true;
     ASSERT_EQ(channel.Fire(channel.Frame(source)), 0u);
+    // An overflow comes before the end of the picture that it spoilt.
     const std::pair<u32, u32> cases[] = {
-        {3, VEMO_JPE_ENGINE_BUFFER_FULL}, {4, VEMO_JPE_ENGINE_OTHER}, {9, VEMO_JPE_ENGINE_RESET},
-        {8, VEMO_JPE_ENGINE_DROPPED},     {0, VEMO_JPE_ENGINE_DONE},
+        {1u << 3, VEMO_JPE_ENGINE_BUFFER_FULL}, {1u << 4, VEMO_JPE_ENGINE_OTHER},   {1u << 9, VEMO_JPE_ENGINE_RESET},
+        {1u << 8 | 1, VEMO_JPE_ENGINE_DROPPED}, {1u << 8, VEMO_JPE_ENGINE_DROPPED}, {1, VEMO_JPE_ENGINE_DONE},
     };
-    for (const auto& [bit, state] : cases) {
-        rig.engine.Raise(1u << bit);
+    for (const auto& [causes, state] : cases) {
+        rig.Interrupts().clear();
+        rig.engine.Raise(causes);
         board.Run(1ms);
-        EXPECT_EQ(rig.Interrupts().back().state, state) << bit;
+        EXPECT_EQ(rig.Interrupts().at(0).state, state) << std::hex << causes;
     }
     EXPECT_EQ(channel.Status(), u32{VEMO_JPE_STATUS_DROPPED});
     channel.Collect();
@@ -172,6 +242,7 @@ TEST_F(JpeEngine, ALateInterruptFindsItsJobAcrossTheWrap) {
     rig.engine.hang = true;
     ASSERT_EQ(other.Fire(other.Frame(source, queue)), 0u);
     board.Run(1ms);
+    EXPECT_EQ(rig.engine.Peek(0x7F), 0x101u) << "0 is no job's number";
 
     JpeRig listening(board);
     board.Run(1ms);
@@ -179,6 +250,32 @@ TEST_F(JpeEngine, ALateInterruptFindsItsJobAcrossTheWrap) {
     EXPECT_FALSE(channel.Collect().empty());
     board.chip.triggers.Raise(0x0020);
     EXPECT_TRUE(other.Collect().empty()) << "its dump region is empty";
+}
+
+// With two pictures for each of sixteen contexts, the last is 31 numbers past the one that the engine is on, which
+// does not make it one from before the wrap.
+TEST_F(JpeEngine, ThirtyTwoPicturesInAQueueWaitForTheFirst) {
+    CmdqRig large(board, {.ringBytes = 512 * 1024});
+    std::deque<JpeChannel> others;
+    std::vector<JpeChannel*> all{&channel};
+    for (u32 index = 1; index < 16; ++index) {
+        all.push_back(&others.emplace_back(rig));
+    }
+    rig.engine.hang = true;
+    for (u32 round = 0; round < 2; ++round) {
+        for (JpeChannel* each : all) {
+            ASSERT_EQ(each->Fire(each->Frame(source, large)), 0u);
+        }
+    }
+    board.Run(1ms);
+    for (JpeChannel* each : all) {
+        EXPECT_EQ(each->Status(), u32{VEMO_JPE_STATUS_BUSY});
+    }
+    board.chip.triggers.Raise(0x0020);
+    EXPECT_TRUE(channel.Collect().empty()) << "its dump region is empty";
+    for (u32 index = 0; index < 2 * all.size() - 1; ++index) {
+        EXPECT_FALSE(all[(index + 1) % all.size()]->Collect().empty()) << index;
+    }
 }
 
 TEST_F(JpeEngine, TwoPicturesOfAContextLineUpButNotThree) {
@@ -212,6 +309,12 @@ TEST_F(JpeEngine, AQueueThatRefusesFailsTheFireCleanly) {
         queue->CmdqAbortBuffer(queue);
     }
     EXPECT_FALSE(board.chip.clocks.At("clk_jpe").IsOn());
+
+    // Room that comes at the last ask is taken.
+    static u32 asks;
+    CmdqInterface slow = *queue.Get();
+    slow.CheckBufAvailable = [](CmdqInterface*, u32) { return ++asks % 100 == 0 ? 1u : 0u; };
+    EXPECT_FALSE(channel.Encode(source, &slow).empty());
 
     VencInputFrame frame = channel.Frame(source, queue);
     ASSERT_EQ(VEMO_JPE_EncodeOneFrame(channel.context, &frame), 0u);

@@ -41,6 +41,34 @@ TEST_F(JpeInterface, ChecksIdsAndHeaders) {
     EXPECT_EQ(channel.Set(E_VEMO_JPE_RC, channel.RateControl(), 1), 3u);
     EXPECT_EQ(channel.Set(E_VEMO_VENC_INPLACE, CodecFlagParam{}), 0u);
     EXPECT_EQ(channel.Set(E_VEMO_KFE_CROP, VencCropParam{}), 8u);
+    // Stream off forgets the queue, which may be gone by the next picture.
+    channel.Encode(source, queue);
+    VEMO_JPE_SetParam(channel.context, E_VEMO_VENC_STREAM_OFF, nullptr);
+    const u32 queued = queue->GetCurrentCmdqNumber(queue);
+    EXPECT_EQ(VEMO_JPE_BarrierOneFrame(channel.context), 0u);
+    EXPECT_EQ(queue->GetCurrentCmdqNumber(queue), queued);
+    // The comment's buffer holds 1,024 bytes that are all 0xFF, each followed by a 0.
+    const Bytes text(1025, 0xFF);
+    EXPECT_EQ(channel.Set(E_VEMO_JPE_USER_DATA, VencUserDataParam{.data = text.data(), .length = 1025}), 3u);
+    EXPECT_EQ(channel.Set(E_VEMO_JPE_USER_DATA, VencUserDataParam{.length = 1}), 3u);
+
+    // Q-factors outside 1 to 90 for a constant bit rate, and a threshold off 16 bytes, fall back to the defaults.
+    JpeRcParam rc = channel.RateControl();
+    rc.mode = VEMO_JPE_RC_CONSTANT_BIT_RATE;
+    rc.maxQFactor = 91;
+    rc.minQFactor = 0;
+    channel.Set(E_VEMO_JPE_RC, rc, 2);
+    rc = channel.RateControl();
+    EXPECT_EQ(std::pair(rc.maxQFactor, rc.minQFactor), std::pair(90u, 1u));
+    rc.maxQFactor = 0;
+    rc.minQFactor = 91;
+    channel.Set(E_VEMO_JPE_RC, rc, 2);
+    rc = channel.RateControl();
+    EXPECT_EQ(std::pair(rc.maxQFactor, rc.minQFactor), std::pair(90u, 1u));
+    for (const auto& [threshold, kept] : {std::pair{24u, 0u}, {32u, 32u}}) {
+        channel.Set(E_VEMO_VENC_REENCODE, VencReencodeParam{.limits = {threshold}});
+        EXPECT_EQ(channel.Get<VencReencodeParam>(E_VEMO_VENC_REENCODE).limits[0], kept);
+    }
 }
 
 TEST_F(JpeInterface, KeepsSizesWithinTheEngine) {
@@ -54,8 +82,9 @@ TEST_F(JpeInterface, KeepsSizesWithinTheEngine) {
                             resize(640, 480), crop({256, 16, 16, 16})}),
                 testing::Each(0u));
     EXPECT_THAT((std::array{resize(644, 480), resize(8, 16), resize(8200, 16), resize(8192, 8194), resize(16, 16370),
-                            resize(8192, 0x80000), resize(16, 0xFFFFFFFE), crop({128, 0, 16, 16}),
-                            crop({0xFFFFFF00, 0, 512, 16}), crop({0, 0xFFFFFFF0, 16, 32}), crop({0, 0, 16, 8})}),
+                            resize(8192, 0x80000), resize(16, 0xFFFFFFFE), crop({128, 0, 16, 16}), crop({0, 8, 16, 16}),
+                            crop({256, 0, 392, 16}), crop({0, 16, 16, 472}), crop({0xFFFFFF00, 0, 512, 16}),
+                            crop({0, 0xFFFFFFF0, 16, 32}), crop({0, 0, 16, 8})}),
                 testing::Each(3u));
 
     resize(640, 480, VEMO_VENC_FORMAT_YVYU);
@@ -71,7 +100,14 @@ TEST_F(JpeInterface, KeepsSizesWithinTheEngine) {
         u16 rows;
         u16 kept;
     } restarts[] = {
-        {4096, 16000, 255, 255}, {4096, 16000, 256, 0}, {4096, 16000, 1000, 0}, {640, 480, 29, 29}, {640, 480, 30, 0},
+        {4096, 16000, 255, 255},
+        {4096, 16000, 256, 0},
+        {4096, 16000, 1000, 0},
+        {640, 480, 29, 29},
+        {640, 480, 30, 0},
+        // The last macroblock row is a part one.
+        {640, 488, 30, 30},
+        {640, 488, 31, 0},
     };
     for (const auto& [width, height, rows, kept] : restarts) {
         resize(width, height);
@@ -93,6 +129,7 @@ TEST_F(JpeInterface, RefusedFramesLeaveNothingBehind) {
         {[](auto& frame) { frame.luma.stride = 16384; }, 17},
         {[](auto& frame) { frame.inputMode = VEMO_JPE_INPUT_RING, frame.luma.stride = 72; }, 17},
         {[](auto& frame) { frame.inputMode = VEMO_JPE_INPUT_RING, frame.luma.stride = 16384; }, 17},
+        {[](auto& frame) { frame.inputMode = VEMO_JPE_INPUT_RING, frame.ringHeight = 0; }, 17},
         {[](auto& frame) { frame.crAddress = 0x80000000; }, 17},
         {[](auto& frame) { frame.outputAddress += 8; }, 17},
         {[](auto& frame) { frame.outputKernelAddress = nullptr; }, 17},
@@ -101,6 +138,11 @@ TEST_F(JpeInterface, RefusedFramesLeaveNothingBehind) {
         {inMode(VEMO_JPE_INPUT_FRAME_RING), 3},
         {inMode(VEMO_JPE_INPUT_IMI), 8},
         {inMode(VEMO_JPE_INPUT_IMI, 1), 12},
+        // 32 lines of luma, and for 4:2:0 16 of chroma.
+        {[&](auto& frame) { inMode(VEMO_JPE_INPUT_IMI, 1)(frame), frame.luma.size = 2047, frame.chroma.size = 1024; },
+         12},
+        {[&](auto& frame) { inMode(VEMO_JPE_INPUT_IMI, 1)(frame), frame.luma.size = 2048, frame.chroma.size = 1023; },
+         12},
         {inMode(VEMO_JPE_INPUT_EMI), 3},
         {inMode(VEMO_JPE_INPUT_EMI), 3},
         {inMode(5), 3},
@@ -111,6 +153,11 @@ TEST_F(JpeInterface, RefusedFramesLeaveNothingBehind) {
         EXPECT_EQ(channel.Fire(frame), result) << "case " << index++;
         EXPECT_EQ(channel.Encode(source, queue), good);
     }
+    channel.Set(E_VEMO_JPE_CROP, VencCropParam{.rect = {0, 0, 32, 32}});
+    VencInputFrame ring = channel.Frame(source, queue);
+    ring.inputMode = VEMO_JPE_INPUT_RING;
+    ring.ringHeight = 48;
+    EXPECT_EQ(channel.Fire(ring), 3u) << "a ring is not cropped";
     for (const u32 pictures : {0u, 65536u}) {
         channel.SetBitRate(1'000'000, pictures);
         EXPECT_EQ(channel.Fire(channel.Frame(source)), 3u);
@@ -122,6 +169,9 @@ TEST_F(JpeInterface, NeedsAResolutionAndAUsableWorkBuffer) {
     VEMO_JPE_CreateInstance(rig.device, &fresh);
     VencInputFrame frame = channel.Frame(source);
     EXPECT_EQ(VEMO_JPE_EncodeOneFrame(fresh, &frame), 3u);
+    VencInternalBuffers asked = Sized(VencInternalBuffers{});
+    VEMO_JPE_QueryBufSize(fresh, &asked);
+    EXPECT_EQ(asked.workSize, 4096u);
     VEMO_JPE_DestroyInstance(fresh);
 
     const sim::Memory::Buffer work = board.chip.memory.AllocateAt(BusAddr{0x80001000}, 4096);

@@ -14,6 +14,7 @@ TEST_F(JpeNodes, TheClockRunsAtTheChosenRateWhileThereIsAPicture) {
     EXPECT_EQ(ReadNode("/sys/jpeg/jpe_clock"), " 288000000\n 480000000 <--\n 384000000\n 432000000\n");
     for (const auto& [text, rate] : {std::pair{"400000000", 432'000'000u},
                                      {"none", 432'000'000u},
+                                     {"384000000", 384'000'000u},
                                      {"0", 288'000'000u},
                                      {"600000000", 480'000'000u}}) {
         WriteNode("/sys/jpeg/jpe_clock", text);
@@ -48,7 +49,7 @@ TEST_F(JpeNodes, ProcShowsContextsAndTheirRates) {
     EXPECT_THAT(details, HasSubstr(sim::Format("Real kbps   : %6u      0", size * 80 / 1024)));
     EXPECT_THAT(details, testing::ContainsRegex("Real FPS    :  (10.00| 9.99) "));
 
-    WriteNode("/proc/jpe/ctx_info", "0 5");
+    EXPECT_EQ(WriteNode("/proc/jpe/ctx_info", "0x00 0x0005"), 11);
     board.system.userCopies.FailNth(1);
     EXPECT_EQ(WriteNode("/proc/jpe/ctx_info", "0 0"), -CAM_EFAULT);
     EXPECT_EQ(ReadNode("/proc/jpe/ctx_info"), "JPE Dev0-Ctx5 is Invalid Instance\n");

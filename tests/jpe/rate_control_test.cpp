@@ -63,10 +63,10 @@ TEST(JpeToolbox, QueueTellsFullFromEmptyAcrossTheWrap) {
 using JpeRate = JpeTest;
 
 TEST_F(JpeRate, StartsFromTheEstimateAndSurvivesLargeSettings) {
-    const auto start = [](u32 bitRate, u16 pictures, u16 perSeconds, u32 delayMs) {
+    const auto start = [](u32 bitRate, u16 pictures, u16 perSeconds, u32 delayMs, u8 maxQp = 99) {
         JpeEncRc rc{};
         jpe_enc_rc_init(rc);
-        jpe_enc_rc_seq_init(rc, {1920, 1080, pictures, perSeconds, delayMs, bitRate, 0, 10, 99}, 8, kResetBucket);
+        jpe_enc_rc_seq_init(rc, {1920, 1080, pictures, perSeconds, delayMs, bitRate, 0, 10, maxQp}, 8, kResetBucket);
         return rc;
     };
     JpeEncRc rc = start(20'000'000, 30, 1, 1000);
@@ -75,6 +75,10 @@ TEST_F(JpeRate, StartsFromTheEstimateAndSurvivesLargeSettings) {
     EXPECT_EQ(jpe_enc_rc_pic_init(rc).qp, 85);
     jpe_enc_rc_pic_end(rc, 85, 1000);
     EXPECT_EQ(jpe_enc_rc_pic_init(rc).qp, 79);
+    // The range holds for the first picture too, and the bucket does not overflow.
+    EXPECT_EQ(jpe_enc_rc_pic_init(rc = start(20'000'000, 30, 1, 1000, 80)).qp, 80);
+    jpe_enc_rc_pic_end(rc, 80, 100'000'000);
+    EXPECT_EQ(rc.bucket.level, rc.bucket.size);
 
     EXPECT_EQ(start(20'000'000, 30000, 1001, 1000).targetBits, 667'333);
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "tests/jpe/scene.h"
@@ -139,6 +140,95 @@ TEST_F(JpeReference, EveryStrideTakenDecodesAsItsInputAndTheOthersAreRefused) {
             ASSERT_EQ(samples.size(), 3u * picture.width * picture.height);
             EXPECT_GT(RgbPsnr(samples, {}, picture.width), 30);
         }
+    }
+}
+
+// A ring is counted in rows of blocks, 16 lines for 4:2:0 and 8 for 4:2:2, in registers of 11 bits that drop the low
+// 8 bits of each address. The picture starts at its start line's row, and goes on at the ring's start after its last.
+TEST_F(JpeReference, EveryRingTakenIsReadAsItsRegistersSayAndTheOthersAreRefused) {
+    constexpr u32 kNv21 = VEMO_VENC_FORMAT_NV21, kYuyv = VEMO_VENC_FORMAT_YUYV;
+    const struct {
+        JpePicture picture;
+        u16 ringHeight;
+        u16 startLine;
+        u32 offset = 0;  // of the ring, from 256 bytes
+        u32 result = 0;
+    } cases[] = {
+        {{.width = 48, .height = 48, .stride = 48}, 64, 32},
+        // The ring's chroma would start 128 bytes past 256.
+        {{.width = 48, .height = 48, .stride = 48}, 64, 16, 0, 17},
+        {{.width = 80, .height = 32, .format = kNv21, .stride = 80}, 48, 16, 0, 17},
+        {{.width = 64, .height = 48, .format = kNv21, .stride = 96}, 64, 48},
+        {{.width = 64, .height = 32, .stride = 64}, 64, 0, 16, 17},
+        // Not whole rows of blocks: a warning only, and the engine takes the rows that start in them.
+        {{.width = 64, .height = 48, .stride = 64}, 72, 40},
+        {{.width = 64, .height = 16, .format = kYuyv}, 16, 8},
+        {{.width = 64, .height = 32, .format = kYuyv, .stride = 256}, 40, 20},
+        {{.width = 64, .height = 16, .format = kYuyv}, 12, 0, 16, 17},
+        // Rows of blocks below one, past the last, or above 2,048.
+        {{.width = 64, .height = 16}, 0, 0, 0, 17},
+        {{.width = 64, .height = 16}, 8, 0, 0, 17},
+        {{.width = 64, .height = 16, .format = kYuyv}, 7, 0, 0, 17},
+        {{.width = 64, .height = 32}, 64, 64, 0, 17},
+        {{.width = 64, .height = 32, .format = kYuyv}, 64, 1000, 0, 17},
+        {{.width = 16, .height = 32, .stride = 32}, 32768, 32752},
+        {{.width = 16, .height = 32, .stride = 32}, 32784, 32752, 0, 17},
+        {{.width = 16, .height = 32}, 65535, 0, 0, 17},
+        {{.width = 16, .height = 16, .format = kYuyv}, 16384, 16376},
+        {{.width = 16, .height = 16, .format = kYuyv}, 16392, 0, 0, 17},
+        {{.width = 16, .height = 16, .format = kYuyv}, 32768, 0, 0, 17},
+    };
+    for (const auto& [picture, ringHeight, startLine, offset, result] : cases) {
+        SCOPED_TRACE(testing::Message() << "format " << picture.format << ", stride " << picture.stride << ", ring of "
+                                        << ringHeight << " lines from " << startLine << " at +" << offset);
+        const bool packed = picture.IsPacked();
+        const u32 rowLines = packed ? 8 : 16;
+        const u32 pitch = std::max(packed ? picture.Stride() / 2 : picture.Stride(), picture.width);
+        const u32 rows = ringHeight / rowLines, startRow = startLine / rowLines;
+        const u32 lumaBytes = (ringHeight * picture.Stride() + 255) / 256 * 256;
+        const sim::Memory::Buffer ring = board.Allocate(offset + lumaBytes + (packed ? 0 : lumaBytes / 2));
+        const u32 luma = Raw(ring.bus) + offset, chroma = packed ? 0 : luma + lumaBytes;
+        const auto ringLine = [&](u32 line, u32 lines) {
+            return ((startRow + line / lines) % rows * lines + line % lines) * picture.Stride();
+        };
+        if (rows != 0) {
+            Scene{}.Draw(picture, ring.bytes.subspan(offset),
+                         {[&](u32 line) { return ringLine(line, rowLines); },
+                          [&](u32 line) { return lumaBytes + ringLine(line, 8); }});
+        }
+
+        JpeChannel stream(rig, picture);
+        stream.SetQuality(90);
+        VencInputFrame frame = stream.Frame(ring.bus, queue);
+        frame.inputMode = VEMO_JPE_INPUT_RING;
+        frame.luma.address = luma;
+        frame.chroma.address = chroma;
+        frame.ringHeight = ringHeight;
+        frame.startLine = startLine;
+        const u32 started = rig.engine.PicturesStarted();
+        ASSERT_EQ(stream.Fire(frame), result);
+        if (result != 0) {
+            EXPECT_EQ(stream.Status(), u32{VEMO_JPE_STATUS_IDLE});
+            EXPECT_EQ(rig.engine.PicturesStarted(), started);
+            continue;
+        }
+        const Bytes samples = Djpeg(stream.Collect());
+        ASSERT_EQ(samples.size(), 3u * picture.width * picture.height);
+        EXPECT_GT(RgbPsnr(samples, {}, picture.width), 30);
+
+        const u32 ringLuma = luma + startRow * rowLines * pitch * (packed ? 2 : 1);
+        const u32 ringChroma = packed ? 0 : chroma + startRow * pitch * 16 / 2;
+        const u32 planes[] = {packed ? 0 : luma, chroma, ringLuma, ringChroma};
+        std::map<u32, u32> expected{{0x19, rows - 1 - startRow}, {0x1A, rows - 1}};
+        for (u32 index = 0; const u32 reg : {0x06, 0x0A, 0x12, 0x14}) {
+            expected[reg] = planes[index] >> 8 & 0xFFFF;
+            expected[reg + 1] = planes[index++] >> 24;
+        }
+        for (const auto& [reg, value] : expected) {
+            EXPECT_EQ(rig.engine.Peek(reg), value) << "register " << std::hex << reg;
+        }
+        const std::string warning = sim::Format("u16RingBufStartline:%u, u16RingBufHeight: %u.", startLine, ringHeight);
+        EXPECT_EQ(board.Logged(warning), (ringHeight | startLine) % 16 != 0);
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "tests/cmdq/cmdq_rig.h"
 #include "tests/jpe/jpe_rig.h"
 
@@ -27,17 +29,29 @@ struct Scene {
         return static_cast<u8>(30 + ripple(x, 7) + ripple(y + x / 4, 38) + hash % (noise + 1));
     }
 
-    void Draw(const JpePicture& picture, std::span<u8> bytes) const {
+    // Byte offsets of the lines of the two planes: by default the luma plane, then the chroma plane behind it.
+    struct Layout {
+        std::function<u32(u32)> lumaLine;
+        std::function<u32(u32)> chromaLine;
+    };
+
+    void Draw(const JpePicture& picture, std::span<u8> bytes, Layout layout = {}) const {
+        if (!layout.lumaLine) {
+            layout.lumaLine = [&](u32 line) { return line * picture.Stride(); };
+            layout.chromaLine = [&](u32 line) { return picture.ChromaOffset() + line * picture.Stride(); };
+        }
         const u32 crFirst = picture.format % 2;
         for (u32 y = 0; y < picture.height; ++y) {
+            const u32 luma = layout.lumaLine(y);
+            const u32 chromaAt = picture.IsPacked() ? 0 : layout.chromaLine(y / 2);
             for (u32 x = 0; x < picture.width; ++x) {
                 const u8 chroma = Sample(1 + (x % 2 ^ crFirst), x & ~1u, y);
                 if (picture.IsPacked()) {
-                    bytes[y * picture.Stride() + 2 * x] = Sample(0, x, y);
-                    bytes[y * picture.Stride() + 2 * x + 1] = chroma;
+                    bytes[luma + 2 * x] = Sample(0, x, y);
+                    bytes[luma + 2 * x + 1] = chroma;
                 } else {
-                    bytes[y * picture.Stride() + x] = Sample(0, x, y);
-                    bytes[picture.ChromaOffset() + y / 2 * picture.Stride() + x] = chroma;
+                    bytes[luma + x] = Sample(0, x, y);
+                    bytes[chromaAt + x] = chroma;
                 }
             }
         }

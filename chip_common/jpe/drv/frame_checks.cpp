@@ -149,22 +149,33 @@ bool IsPitchHeld(const SizeConfig& size, const InputConfig& input, const InputLa
     return true;
 }
 
+// The ring's counters would wrap, and the engine would read past the ring.
+bool IsRingHeld(const SizeConfig& size, const InputConfig& input) {
+    const u32 rowLines = MacroblockHeight(size.format);
+    const u32 rows = input.ringHeight / rowLines;
+    if (rows > kMostRingRows || input.ringStartLine / rowLines >= rows) {
+        VEN_ERROR(kLog, "Jpe Input Ring height:%u start line:%u need 1 to %u rows of %u lines, start in them",
+                  input.ringHeight, input.ringStartLine, kMostRingRows, rowLines);
+        return false;
+    }
+    return true;
+}
+
 // The registers would drop the bits that do not fit, and the engine would code other memory.
 bool ArePlanesAddressable(const SizeConfig& size, const InputConfig& input) {
     if (input.mode != InputMode::Frame && input.mode != InputMode::Ring) {
         return true;
     }
     const InputLayout layout = LayOutInput(size, input);
-    if (!IsPitchHeld(size, input, layout)) {
+    if (!IsPitchHeld(size, input, layout) || (input.mode == InputMode::Ring && !IsRingHeld(size, input))) {
         return false;
     }
-    if (input.mode != InputMode::Frame) {
-        return true;
-    }
-    const auto [luma, chroma] = layout.planes;
-    if (!IsAligned(luma, kPlaneAlignment) || !IsAligned(chroma, kPlaneAlignment)) {
-        VEN_ERROR(kLog, "Jpe Input Luma:%x Chroma:%x Need %d Align", luma, chroma, kPlaneAlignment);
-        return false;
+    // A frame's ring start, like a packed ring's planes, is 0.
+    for (const auto [luma, chroma] : {layout.planes, layout.ringStart}) {
+        if (!IsAligned(luma, kPlaneAlignment) || !IsAligned(chroma, kPlaneAlignment)) {
+            VEN_ERROR(kLog, "Jpe Input Luma:%x Chroma:%x Need %d Align", luma, chroma, kPlaneAlignment);
+            return false;
+        }
     }
     return true;
 }

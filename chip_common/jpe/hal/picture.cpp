@@ -27,8 +27,8 @@ InputLayout LayOutInput(const SizeConfig& size, const InputConfig& input) {
 
     const u32 rowLines = MacroblockHeight(size.format);
     const u32 startRow = input.ringStartLine / rowLines;
-    // A packed ring is given by its entry point alone, which is counted at one byte a pixel.
-    const Planes packedStart{input.luma + startRow * rowLines * stride, 0};
+    // A packed ring is given by its entry point alone.
+    const Planes packedStart{input.luma + startRow * rowLines * stride * kPackedBytesPerPixel, 0};
     return {
         .stride = stride,
         .planes = planar ? origin : Planes{},

@@ -17,6 +17,8 @@ constexpr u32 kMostCodedLines = 16383;
 // Its stride has ten, in units of 16 pixels.
 constexpr u32 kStrideUnit = 16;
 constexpr u32 kLongestStride = 16383;
+// Its ring counters have 11 bits, and count the rows of blocks from 0.
+constexpr u32 kMostRingRows = 2048;
 
 enum class Format : u32 { Yuyv = 0, Yvyu = 1, Nv12 = 3, Nv21 = 4 };
 
