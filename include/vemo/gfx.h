@@ -58,10 +58,10 @@ GfxResult KApi_GFX_SetDither(bool enable);
 /*
  * Alpha blending. Coefficients and alpha sources run from 0 to 15; others count as 0. The blend that each stands for
  * is the engine's own, numbered by it: sources reach it as they are, and coefficients renumbered (4 to 7 become its 8
- * to 11, 8 to 11 its 4 to 7, 12 its 15 and 13 to 15 its 12 to 14; 0 to 3 stay). The driver's own uses: text is drawn
- * with coefficient 2, which blends by the source pixel's alpha, here the glyph's coverage, and alpha source 0, with
- * the text colour's alpha as the constant alpha; buffer clearing writes with blending off and alpha source 1, which
- * keeps the source's own alpha.
+ * to 11, 8 to 11 its 4 to 7, 12 its 15 and 13 to 15 its 12 to 14; 0 to 3 stay). What each computes is the engine's
+ * and is not set out here. The driver's own uses: text is drawn with coefficient 2 and alpha source 0, with the text
+ * colour's alpha as the constant alpha, from glyph pixels whose intensity entries carry alpha that grows with their
+ * level (for 2-bit glyphs 85, 170 and 255); buffer clearing writes with blending off and alpha source 1.
  */
 GfxResult KApi_GFX_SetAlpha(bool enable, u32 coefficient, u32 alphaSource, u8 constantAlpha);
 GfxResult KApi_GFX_EnableAlphaBlending(bool enable);

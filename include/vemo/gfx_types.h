@@ -89,8 +89,9 @@ typedef struct GfxTrapezoid {
 enum { GFX_BLIT_STRETCH = 0x1, GFX_BLIT_TRAPEZOID_HORIZONTAL = 0x4, GFX_BLIT_TRAPEZOID_VERTICAL = 0x8 };
 
 typedef struct GfxDrawRect {
-    /* With the source mirrored in x, `x` is the area's last column, its left edge + width - 1, and the blit reads
-       leftwards from there; likewise `y` with the source mirrored in y. */
+    /* With the source mirrored in x, an ordinary blit takes `x` as the area's last column, its left edge + width - 1,
+       and reads leftwards from there; likewise `y` with the source mirrored in y. A trapezoid blit takes the left
+       edge and the top, as unmirrored, and finds the last column and row itself. */
     GfxRect source;
     GfxTrapezoid destination; /* for an ordinary blit, x0, y0, width0 and width1 are x, y, width and height */
 } GfxDrawRect;

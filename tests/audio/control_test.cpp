@@ -232,6 +232,11 @@ TEST(AudioProc, ShowsTheDevicesAndChecksWrites) {
 
     EXPECT_EQ(WriteNode("/proc/audio/ai", "9\n"), 2);
     EXPECT_TRUE(board.Logged(": 9 is invalid AI ID.\n"));
+    // As a shell writes a long text: 11 bytes at a time, and the lines through the rate limit.
+    for (int write = 0; write < 30; ++write) {
+        EXPECT_EQ(WriteNode("/proc/audio/ao", std::string(20, ' ')), 11);
+    }
+    EXPECT_EQ(board.CountInLog("is not in hex or decimal form.\n"), 9u);
     board.system.userCopies.FailNth(1);
     EXPECT_EQ(WriteNode("/proc/audio/ao", "1"), -CAM_EFAULT);
 

@@ -61,6 +61,10 @@ TEST_F(CmdqProc, TheDebugLevelSwitchesTraces) {
         EXPECT_THAT(Read("dbglvl"), EndsWith(sim::Format("dbglvl = 0x%s\n", shown)));
     }
     EXPECT_EQ(board.CountInLog(": zz\n is not in hex or decimal form.\n"), 1u);
+    for (int write = 0; write < 30; ++write) {
+        Write("dbglvl", "zz\n");
+    }
+    EXPECT_EQ(board.CountInLog(": zz\n is not in hex or decimal form.\n"), 10u);
 
     Send(1, 1);
     EXPECT_TRUE(board.Logged(" cmdq(0) cmd=0x10 -> |L| 00 ff 01 00 12 80 0a 10 |H|\n"));

@@ -81,6 +81,16 @@ TEST_F(Sysfs, PqParsesItsFileAndLoadsNothing) {
     EXPECT_THAT(entries, testing::ElementsAre("luma=10", "contrast=6", "bare=", std::string(63, 'n') + "="));
 }
 
+TEST_F(Sysfs, APqFileOfLongLinesReportsThemThroughTheRateLimit) {
+    std::string text;
+    for (int line = 0; line < 30; ++line) {
+        text += "luma" + std::string(300, ' ') + "1\n";
+    }
+    board.PutFile("/pq.txt", text);
+    Write("pq", "/pq.txt 1\n");
+    EXPECT_EQ(board.CountInLog("Out of Size"), 10u);
+}
+
 TEST_F(Sysfs, FollowsThePlatformDriverOfABuiltInDisplay) {
     ASSERT_EQ(disp::DrvDispModuleInit(), 0);
     EXPECT_TRUE(NodeExists("/sys/class/velq/kdisp/clk"));

@@ -84,6 +84,10 @@ TEST_F(DivpDevice, Switches) {
     EXPECT_EQ(WriteNode("/proc/divp/dbglvl", "0x10     \n"), 7);
     EXPECT_EQ(WriteNode("/proc/divp/dbglvl", "abc"), 3);
     EXPECT_TRUE(board.Logged("abc is not in hex or decimal form."));
+    for (int write = 0; write < 30; ++write) {
+        WriteNode("/proc/divp/dbglvl", "abc");
+    }
+    EXPECT_EQ(board.CountInLog("abc is not in hex or decimal form."), 10u);
     EXPECT_THAT(ReadNode("/proc/divp/dbglvl"), EndsWith("dbglvl = 0x0010\n"));
     WriteNode("/proc/divp/ddaOutSize", "640\n");
     EXPECT_THAT(ReadNode("/proc/divp/ddaOutSize"), EndsWith("Current: 0 x 0\n"));

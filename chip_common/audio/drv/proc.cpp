@@ -26,7 +26,8 @@ void Show(PageWriter& page, std::span<const AudDevDesc> devices, std::span<const
     }
 }
 
-// A write only has its device id checked.
+// A write only has its device id checked. It takes the first 11 bytes, so a writer that goes on with the rest would
+// print a line for every 11 bytes of it: the lines go through the rate limit.
 long CheckDeviceId(const CamUserMemory* buffer, size_t size, u32 deviceCount) {
     const UserText<kLongestWrite> text(buffer, size);
     if (!text) {
@@ -34,10 +35,11 @@ long CheckDeviceId(const CamUserMemory* buffer, size_t size, u32 deviceCount) {
     }
     const std::optional<s64> id = ParseLeadingNumber(text.View(), Radix::FromPrefix);
     if (!id) {
-        CamOsPrintf(": %s is not in hex or decimal form.\n", text.CStr());
+        CamOsPrintfRateLimited(": %s is not in hex or decimal form.\n", text.CStr());
     } else if (*id < 0 || *id >= deviceCount) {
-        CamOsPrintf(deviceCount == AUD_INPUT_DEVICE_COUNT ? ": %lu is invalid AI ID.\n" : ": %lu is invalid AO ID.\n",
-                    static_cast<unsigned long>(*id));
+        CamOsPrintfRateLimited(
+            deviceCount == AUD_INPUT_DEVICE_COUNT ? ": %lu is invalid AI ID.\n" : ": %lu is invalid AO ID.\n",
+            static_cast<unsigned long>(*id));
     }
     return static_cast<long>(text.BytesCopied());
 }

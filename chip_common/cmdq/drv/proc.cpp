@@ -35,7 +35,8 @@ constinit Slot<ProcDirectory> gDirectory;
 // The engine that "dumpcmd" and "dumpall" show, or kRawDump.
 constinit u32 gCmdqDumEngine = 0;
 
-// Every entry that can be written takes one number.
+// Every entry that can be written takes one number, from the first bytes of a write. A writer that goes on with the
+// rest would print a line for each piece of a long text: the lines go through the rate limit.
 template <Radix radix, void (*take)(s64 number)>
 long WriteNumber(const CamUserMemory* buffer, size_t size) {
     const UserText<kMostWrittenBytes> text(buffer, size);
@@ -45,7 +46,7 @@ long WriteNumber(const CamUserMemory* buffer, size_t size) {
     if (const std::optional<s64> number = ParseLeadingNumber(text.View(), radix)) {
         take(*number);
     } else {
-        CamOsPrintf(": %s is not in hex or decimal form.\n", text.CStr());
+        CamOsPrintfRateLimited(": %s is not in hex or decimal form.\n", text.CStr());
     }
     return static_cast<long>(text.BytesCopied());
 }

@@ -91,13 +91,14 @@ size_t DrvDispOsWriteFile(File& file, std::span<const u8> bytes) {
     return file.Seek(0) ? file.Write(bytes) : 0;
 }
 
-// Two delimiters in a row enclose an empty word; words beyond the room of `words` are reported and dropped.
+// Two delimiters in a row enclose an empty word; words beyond the room of `words` are reported and dropped. A file
+// that a node is given may report that on each of its lines, at each write: hence the rate limit.
 u32 DrvDispOsSplit(std::span<std::string_view> words, std::string_view text, std::string_view delimiters) {
     Tokeniser tokeniser(text, delimiters, Tokeniser::EmptyWords::Kept);
     u32 count = 0;
     while (const std::optional<std::string_view> word = tokeniser.Next()) {
         if (count == words.size()) {
-            VEMO_ERROR("Out of Size\n");
+            CamOsPrintfRateLimited(VEMO_RED("%s %d, Out of Size\n"), __func__, __LINE__);
             break;
         }
         words[count++] = *word;

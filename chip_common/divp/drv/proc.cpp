@@ -15,7 +15,8 @@ constexpr size_t kBytesPerNumber = 7;
 
 constinit Slot<ProcDirectory> gDirectory;
 
-// Sets all of the switches from the text, or none. Answers the bytes taken.
+// Sets all of the switches from the text, or none. Answers the bytes taken. A writer that goes on with the rest would
+// print a line for each piece of a long text: the lines go through the rate limit.
 template <typename... Switch>
 long SetSwitches(const char* handler, const CamUserMemory* buffer, size_t size, Switch&... switches) {
     const UserText<kBytesPerNumber * sizeof...(Switch)> text(buffer, size);
@@ -26,7 +27,7 @@ long SetSwitches(const char* handler, const CamUserMemory* buffer, size_t size, 
         if (Tokeniser(text.View()).Scan(Radix::FromPrefix, values...) == sizeof...(Switch)) {
             ((switches = values), ...);
         } else {
-            DIVP_ERROR_AS(handler, "%s is not in hex or decimal form.", text.CStr());
+            CamOsPrintfRateLimited("\033[1;31m[%s] %s is not in hex or decimal form.\n\033[0m", handler, text.CStr());
         }
     };
     scan(switches...);

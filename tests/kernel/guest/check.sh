@@ -24,14 +24,17 @@ read_new_nodes() {
 }
 
 # A write far longer than any command must cost a node no more than a short one does. Each /proc file of the driver's
-# is offered 64 MiB of blanks in one write, which it may take whole, in part or not at all, but quickly.
+# is offered one write of 768 MiB, more than the machine has, that opens with 64 MiB of blanks. It may take the write
+# whole, in part or not at all, but quickly, and without running out of memory.
 write_blanks_to_new_proc_files() {
     local node status
     for node in $(new_nodes /tmp/nodes | grep '^/proc/'); do
         [ -f "$node" ] || continue
         status=0
-        timeout -s KILL 60 write-once "$node" $((64 << 20)) || status=$?
+        timeout -s KILL 60 write-once "$node" $((768 << 20)) || status=$?
         [ $status -lt 128 ] || fail "a write to $node hangs"
+        [ $status -ne 1 ] || fail "a write to $node needs memory in proportion to its size"
+        [ $status -eq 0 ] || fail "write-once cannot offer $node a write"
     done
 }
 
