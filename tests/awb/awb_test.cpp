@@ -205,6 +205,15 @@ TEST_F(Awb, ManualModesActOnceAndHold) {
     camera->SetApiMode(awb, AWB_MODE_AUTO);
     camera.Run(25);
     ExpectNeutral(GrayUnder(4000));
+
+    // In automatic mode a temperature is only kept for later.
+    const u32 kept = 7000;
+    EXPECT_EQ(camera->SetCTMwb(awb, &kept), 0);
+    camera.Run(25);
+    ExpectNeutral(GrayUnder(4000));
+    camera->SetApiMode(awb, AWB_MODE_MANUAL_CT);
+    camera.Run();
+    ExpectNeutral(GrayUnder(7000), 0.04);
 }
 
 TEST_F(Awb, CalibrationMovesTheAreasToThisUnit) {
