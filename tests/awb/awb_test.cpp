@@ -102,6 +102,11 @@ TEST_F(Awb, WithoutALightSourceOnlyGrayWorldMoves) {
 
 TEST_F(Awb, HoldsWithoutStatisticsOrRunFlag) {
     Show(GrayUnder(4000));
+    camera->SetApiState(awb, AWB_STATE_PAUSED);
+    Show(GrayUnder(7000));
+    ExpectNeutral(GrayUnder(4000));
+    camera->SetApiState(awb, AWB_STATE_NORMAL);
+    camera->SetApiMode(awb, AWB_MODE_AUTO);
     camera.control.run = 0;
     Show(GrayUnder(7000));
     camera.control.run = 1;
@@ -160,6 +165,11 @@ TEST_F(Awb, ZonesAndLightValuesWeighTheSources) {
     camera->SetPreferRRatio(awb, 12, warmer);
     camera.Run(30);
     EXPECT_NEAR(camera.Balanced(GrayUnder(6500)).r, 1.2, 0.03);
+
+    camera->SetGainStrength(awb, 128, 160);
+    camera.Run();
+    EXPECT_NEAR(camera.Balanced(GrayUnder(6500)).r, 1.2, 0.03);
+    EXPECT_NEAR(camera.Balanced(GrayUnder(6500)).b, 1.25, 0.03);
 }
 
 TEST_F(Awb, GainsAreScaledUntilTheSmallestIsUnity) {
@@ -259,6 +269,7 @@ TEST_F(Awb, RefusedRequestsChangeNothing) {
             camera->SetAwbAlgMode(awb, 4),
             camera->SetAwbAdvMode(awb, 2),
             camera->SetCtLimit(awb, {1000, 2000, 8191, 256}),
+            camera->SetCtLimit(awb, {8191, 256, 1000, 2000}),
             camera->SetLvColorTempWeight(awb, 18, column),
             camera->GetPreferBRatio(awb, 0, nullptr),
             camera->SetWeightWin(awb, nullptr),
@@ -266,6 +277,27 @@ TEST_F(Awb, RefusedRequestsChangeNothing) {
         testing::Each(-1));
     EXPECT_TRUE(Snapshot() == before);
     EXPECT_TRUE(board.Logged("[pAWB_SetLvColorTempWeight] Set Light Weight Error: LV=18,"));
+}
+
+TEST_F(Awb, KeptSettingsAreBounded) {
+    u8 speed = 0;
+    camera->SetConvergeSpeed(awb, 0);
+    camera->GetConvergeSpeed(awb, &speed);
+    EXPECT_EQ(speed, 1);
+    camera->SetConvergeSpeed(awb, 250);
+    camera->GetConvergeSpeed(awb, &speed);
+    EXPECT_EQ(speed, 100);
+
+    AwbGainLimits limits{};
+    EXPECT_EQ(camera->SetCtLimit(awb, {100, 200, 9000, 9000}), 0);
+    camera->GetCtLimit(awb, &limits);
+    EXPECT_THAT(limits, FieldsAre(256, 256, 8191, 8191));
+
+    const AwbDayNightParam dayNight{1, 7, 5000};
+    AwbDayNightParam kept{};
+    camera->SetDayNightDetectionParam(awb, &dayNight);
+    camera->GetDayNightDetectionParam(awb, &kept);
+    EXPECT_THAT(kept, FieldsAre(1, 7, 2000));
 }
 
 TEST_F(Awb, SecondLightFadesAMatrixInAndOut) {
