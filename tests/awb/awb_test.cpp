@@ -253,6 +253,7 @@ TEST_F(Awb, RefusedRequestsChangeNothing) {
         return camera->SetGoldenLightArea(awb, &golden);
     };
     u16 column[AWB_LIGHT_AREAS] = {};
+    u16 size[2];
     ASSERT_EQ(calibrate({.pointCount = 1, .golden = {{2000, 1500}}, .unit = {{1900, 1450}}}), 0);
 
     const std::vector<u8> before = Snapshot();
@@ -273,6 +274,7 @@ TEST_F(Awb, RefusedRequestsChangeNothing) {
             camera->SetLvColorTempWeight(awb, 18, column),
             camera->GetPreferBRatio(awb, 0, nullptr),
             camera->SetWeightWin(awb, nullptr),
+            camera->GetCTStatistics(awb, &size[0], &size[1], column, nullptr),
         }),
         testing::Each(-1));
     EXPECT_TRUE(Snapshot() == before);
