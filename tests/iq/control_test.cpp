@@ -122,9 +122,20 @@ TEST_F(Control, ExposureLimitsAreConfinedAndReadBackWhole) {
 }
 
 TEST_F(Control, SettingsReachAutoExposure) {
-    for (const auto& [asked, read] : {std::pair{1u, 1u}, {2u, 2u}, {3u, 0u}, {0u, 0u}, {9u, 0u}}) {
+    // Automatic and off both read as 0; AE itself tells them apart.
+    struct Flicker {
+        u32 asked, read, mode;
+    };
+    for (const auto& [asked, read, mode] : {Flicker{1, 1, AE_FLICKER_MANUAL},
+                                            {2, 2, AE_FLICKER_MANUAL},
+                                            {3, 0, AE_FLICKER_AUTO},
+                                            {0, 0, AE_FLICKER_DISABLE},
+                                            {9, 0, AE_FLICKER_DISABLE}}) {
         EXPECT_EQ(DrvAlgo_IF_AE_SetFlicker(algo.ae, &asked), 0);
         EXPECT_EQ(algo.Get<u32>(ALGO_ID_AE_Flicker), read);
+        u32 kept = 0;
+        AeOperations(algo.ae)->GetFlickerMode(algo.ae, &kept);
+        EXPECT_EQ(kept, mode) << asked;
     }
 
     AlgoExposureTable table{0x10002, {{18, 100, 1024, 1024}, {18, 30000, 8192, 4096}}};
@@ -145,9 +156,9 @@ TEST_F(Control, SettingsReachAutoExposure) {
     EXPECT_EQ(info.longExposure.reserved, 0);
     EXPECT_EQ(info.luma.mean, 1000u);
 
-    for (const u32 state : {1, 0}) {
+    for (const auto& [state, read] : {std::pair{1u, 1u}, {2u, 0u}, {1u, 1u}, {0u, 0u}}) {
         algo.Set(ALGO_ID_AE_State, u32{state});
-        EXPECT_EQ(algo.Get<u32>(ALGO_ID_AE_State), state);
+        EXPECT_EQ(algo.Get<u32>(ALGO_ID_AE_State), read);
     }
 }
 
@@ -177,6 +188,8 @@ TEST_F(Control, SettingsReachAutoWhiteBalance) {
     algo.Set(ALGO_ID_AWB_MultiLSAttr, AlgoAwbMultiLight{7, 0, 101, {}, {9000}});
     const auto lights = algo.Get<AlgoAwbMultiLight>(ALGO_ID_AWB_MultiLSAttr);
     EXPECT_THAT(lights, FieldsAre(1, 1, 100, Each(0), testing::Contains(8191)));
+    algo.Set(ALGO_ID_AWB_MultiLSAttr, AlgoAwbMultiLight{0, 11, 100, {}, {}});
+    EXPECT_THAT(algo.Get<AlgoAwbMultiLight>(ALGO_ID_AWB_MultiLSAttr), FieldsAre(0, 10, 100, Each(0), Each(0)));
 }
 
 TEST_F(Control, AWhiteBalanceCalibrationMovesTheLightAreas) {
