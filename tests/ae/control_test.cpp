@@ -189,10 +189,55 @@ TEST_F(Control, StepsGiveTheWorkedFigures) {
     camera->SetExposure(ae, &apex, &exposure);
     EXPECT_THAT(exposure.values, FieldsAre(9986, 1024, 1025));
 
+    // Anti-banding: a detection under way keeps off the multiples that both mains share.
+    struct Banding {
+        u32 mode, frequency;
+        bool detecting;
+        AeExposureValues asked, taken;
+    };
+    constexpr u32 k50 = AE_FLICKER_50HZ;
+    constexpr u32 k60 = AE_FLICKER_60HZ;
     ae->settings.flickerMode = AE_FLICKER_MANUAL;
-    exposure.values = {20000, 1024, 1024};
-    camera->DoDeBanding(ae, &apex, &exposure);
-    EXPECT_THAT(exposure.values, FieldsAre(16666, 1228, 1024));
+    for (const auto& [mode, frequency, detecting, asked, taken] : {
+             Banding{AE_MODE_AUTO, k60, false, {20000, 1024, 1024}, {16666, 1228, 1024}},
+             {AE_MODE_SV, k60, false, {20000, 1024, 1024}, {16666, 1024, 1228}},
+             {AE_MODE_TV, k60, false, {20000, 1024, 1024}, {20000, 1024, 1024}},
+             {AE_MODE_AUTO, k50, false, {15000, 43691, 1024}, {10000, 43691, 1536}},
+             {AE_MODE_AUTO, k50, false, {5000, 1024, 1024}, {5000, 1024, 1024}},
+             {AE_MODE_AUTO, k50, true, {5000, 2048, 1024}, {10000, 1024, 1024}},
+             {AE_MODE_AUTO, k50, true, {5000, 1024, 1024}, {10000, 1024, 1024}},
+             {AE_MODE_AUTO, k50, true, {50000, 1024, 1024}, {40000, 1280, 1024}},
+             {AE_MODE_AUTO, k50, true, {100000, 1024, 1024}, {90000, 1137, 1024}},
+             {AE_MODE_AUTO, k50, true, {150000, 1024, 1024}, {140000, 1097, 1024}},
+             {AE_MODE_AUTO, k60, true, {91663, 1024, 1024}, {83330, 1126, 1024}},
+             {AE_MODE_AUTO, k60, true, {49998, 1024, 1024}, {58331, 877, 1024}},
+             {AE_MODE_AUTO, k60, true, {99996, 1024, 1024}, {108329, 945, 1024}},
+         }) {
+        SCOPED_TRACE(testing::Message() << asked.shutterUs << " us, mode " << mode << ", detecting " << detecting);
+        ae->settings.mode = mode;
+        ae->settings.flickerFrequency = frequency;
+        ae->oneShotFlicker.requested = detecting;
+        exposure.values = asked;
+        camera->DoDeBanding(ae, &apex, &exposure);
+        EXPECT_THAT(exposure.values, FieldsAre(taken.shutterUs, taken.sensorGain, taken.ispGain));
+    }
+    ae->oneShotFlicker.requested = false;
+
+    // The limits: the free factors make up for what a limit took, and a manual exposure is left alone.
+    for (const auto& [mode, asked, taken] : {
+             std::tuple{AE_MODE_AUTO, AeExposureValues{10000, 512, 1024}, AeExposureValues{5000, 1024, 1024}},
+             {AE_MODE_TV, {10000, 512, 1024}, {10000, 1024, 1024}},
+             {AE_MODE_MANUAL, {500000, 512, 1024}, {500000, 512, 1024}},
+         }) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        ae->settings.mode = mode;
+        exposure.values = asked;
+        exposure.limited = false;
+        camera->LimitMinMax(ae, &apex, &exposure);
+        EXPECT_THAT(exposure.values, FieldsAre(taken.shutterUs, taken.sensorGain, taken.ispGain));
+        EXPECT_EQ(exposure.limited, mode != AE_MODE_MANUAL);
+    }
+    ae->settings.mode = AE_MODE_AUTO;
 
     u16 bins[AE_HISTOGRAM_BINS] = {};
     bins[127] = 100;
