@@ -188,6 +188,25 @@ TEST_F(Control, StepsGiveTheWorkedFigures) {
     exposure.values = {10000, 1024, 1024};
     camera->SetExposure(ae, &apex, &exposure);
     EXPECT_THAT(exposure.values, FieldsAre(9986, 1024, 1025));
+    exposure.values = {10, 1024, 1024};
+    camera->SetExposure(ae, &apex, &exposure);
+    EXPECT_THAT(exposure.values, FieldsAre(10, 1024, 1024)) << "shorter than a line, so the sensor rounds it";
+
+    // The sensor gain takes the rounding where the tuning says so, within the user's limit, but not when the two
+    // exposures of an HDR frame share it.
+    ae->sensorGainTakesStep = true;
+    exposure.user.maxSensorGain = 2048;
+    for (const auto& [hdrKind, sensorGain, taken] : {std::tuple{AE_HDR_NONE, 1024u, AeExposureValues{9986, 1025, 1024}},
+                                                     {AE_HDR_NONE, 2048u, {9986, 2048, 1025}},
+                                                     {AE_HDR_SHARED_GAIN, 1024u, {9986, 1024, 1025}}}) {
+        camera.input.hdrKind = hdrKind;
+        exposure.values = {10000, sensorGain, 1024};
+        camera->SetExposure(ae, &apex, &exposure);
+        EXPECT_THAT(exposure.values, FieldsAre(taken.shutterUs, taken.sensorGain, taken.ispGain)) << sensorGain;
+    }
+    camera.input.hdrKind = AE_HDR_NONE;
+    ae->sensorGainTakesStep = false;
+    exposure.user.maxSensorGain = ae->longTrack.exposure.user.maxSensorGain;
 
     // Anti-banding: a detection under way keeps off the multiples that both mains share.
     struct Banding {
