@@ -39,6 +39,9 @@ TEST_F(Control, RefusedRequestsChangeNothing) {
     const u32 luma[] = {100, 470, 470, 2000};
     const u32 tooFast[] = {200, 1025, 200, 200};
     const u32 stalled[] = {0, 200, 200, 200};
+    const u32 stops[] = {200, 200, 200, 0};
+    const u32 noLuma[] = {100, 470, 470, 0};
+    const u32 steady[] = {200, 200, 200, 200};
 
     const std::vector<u8> before = Snapshot();
     EXPECT_THAT((std::vector{
@@ -51,6 +54,9 @@ TEST_F(Control, RefusedRequestsChangeNothing) {
                     camera->SetAEStrategyEX(ae, &extended),
                     camera->SetConvergeSpeed(ae, luma, tooFast),
                     camera->SetConvergeSpeed(ae, luma, stalled),
+                    camera->SetConvergeSpeed(ae, luma, stops),
+                    camera->SetConvergeSpeed(ae, noLuma, steady),
+                    camera->SetManualExpo(ae, 18, 64 * 1024 + 1, 1024, 1000),
                     camera->SetManualExpo(ae, 18, 1023, 1024, 1000),
                     camera->SetManualExpoShort(ae, 18, 1024, 1024, 3334),
                     withTable(0, {18, 200, 1024, 1024}),
@@ -84,6 +90,38 @@ TEST_F(Control, LimitsAreHeldToWhatFits) {
     camera->GetMinMaxAperture(ae, &narrow[0], &narrow[1]);
     EXPECT_THAT(narrow, testing::ElementsAre(18, 18));
     EXPECT_EQ(board.CountInLog("Aperture limited to"), 2u);
+}
+
+TEST_F(Control, KeptSettingsAreBounded) {
+    s32 ev = 0;
+    u32 words[2] = {};
+    for (const auto& [asked, kept] : {std::pair{0u, 1u}, {25u, 20u}}) {
+        camera->SetEVComp(ae, 2, asked);
+        camera->GetEVComp(ae, &ev, &words[0]);
+        EXPECT_EQ(words[0], kept);
+    }
+    camera->SetAEWinWgtType(ae, 7);
+    camera->GetAEWinWgtType(ae, &words[0]);
+    EXPECT_EQ(words[0], AE_WEIGHT_SPOT);
+    camera->SetFlickerMode(ae, 9);
+    camera->GetFlickerMode(ae, &words[0]);
+    EXPECT_EQ(words[0], AE_FLICKER_MANUAL);
+
+    const AeFlickerExParam flicker{5, 3, 0, 200, 0, 50, 9};
+    AeFlickerExParam flickerKept{};
+    camera->SetFlickerModeEX(ae, &flicker);
+    camera->GetFlickerModeEX(ae, &flickerKept);
+    EXPECT_THAT(flickerKept, FieldsAre(1, 1, 1, 100, 1, 10, 1));
+    const AeFlickerExParam flickerHigh{0, 0, 200, 0, 50, 0, 0};
+    camera->SetFlickerModeEX(ae, &flickerHigh);
+    camera->GetFlickerModeEX(ae, &flickerKept);
+    EXPECT_THAT(flickerKept, FieldsAre(0, 0, 100, 1, 10, 1, 0));
+
+    const AeStabilizerParam stabilizer{3, 50, 200};
+    AeStabilizerParam stabilizerKept{};
+    camera->SetStabilizerParam(ae, &stabilizer);
+    camera->GetStabilizerParam(ae, &stabilizerKept);
+    EXPECT_THAT(stabilizerKept, FieldsAre(1, 20, 100));
 }
 
 TEST_F(Control, SettingsWaitForTheNextFrame) {
