@@ -38,6 +38,8 @@ public:
         return moves;
     }
 
+    void FrameRate(u32 framesPerSecond) { _input.frameRate = framesPerSecond; }
+
     AfContext* af = nullptr;
     AfOutputParam output{};
     AfControlWords control{.run = 1};
@@ -95,6 +97,17 @@ TEST_F(Af, TurnsBackOverThePeakInHalfSteps) {
     EXPECT_EQ(lens.position, before - kStep / 2);
 }
 
+// A slow frame rate gives the search more frames to see the hill fall.
+TEST_F(Af, SlowFrameRatesWaitLonger) {
+    Lens lens(0);
+    lens.Run(30);
+    for (const auto& [framesPerSecond, offset] : {std::pair{60u, 0}, {30u, 0}, {29u, 1}, {20u, 1}, {19u, 2}}) {
+        lens.FrameRate(framesPerSecond);
+        lens.Run(1);
+        EXPECT_EQ(lens.af->rateOffset, offset) << framesPerSecond;
+    }
+}
+
 TEST_F(Af, RefocusesAfterASceneChange) {
     for (const u32 stableFrames : {15, 300}) {
         Lens lens(0);
@@ -115,7 +128,8 @@ TEST_F(Af, OneShotSweepsOnceForEachTrigger) {
     const AfAttr oneShot{.algorithm = AF_ALGORITHM_ONE_SHOT};
     lens->SetAttr(lens.af, &oneShot);
     EXPECT_EQ(lens.Run(30), 0u) << "the first frames are let pass";
-    lens.Run(120);
+    EXPECT_EQ(lens.Run(1), 1u) << "the next one rewinds";
+    lens.Run(119);
     EXPECT_EQ(lens.position, 300);
 
     lens.sharpAt = 123;
