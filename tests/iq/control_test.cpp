@@ -100,6 +100,9 @@ TEST_F(Control, TracesRequestsAtItsDebugLevel) {
     algo.Set(ALGO_ID_IQ_VersionInfo, IqVersionInfo{0x1A2B});
     EXPECT_THAT(board.TakeLog(), testing::EndsWith("nSize = 12 \n[DrvAlgo_IF_ApiSet] (KX_U8*)pData[] = 2b, 1a, 0, 0, "
                                                    "0, 0, 0, 0, 0, 0, 0, 0, "));
+    DrvAlgo_IF_IQ_ForceTrigIQ(algo.iq.ctx, 0x101, 2);
+    EXPECT_TRUE(board.Logged("[DrvAlgo_IF_IQ_ForceTrigIQ] mode = 257, block = 2 \n")) << "as it was asked";
+    board.TakeLog();
     algo.iq.ctx->debug.level = 512;
     algo.Get<u32>(ALGO_ID_IQ_FastMode);
     EXPECT_EQ(board.TakeLog(), "[DrvAlgo_IF_ApiGet] nCtlID = 4099 \n");
