@@ -242,6 +242,7 @@ TEST_F(Api, ShadingFadesOutInTheDark) {
         EXPECT_EQ(iq.Field(IQ_LSC_G_GAIN_TABLE), radial);
         EXPECT_THAT(iq.Tables().alsc[0], testing::FieldsAre(r, g, testing::_, 0)) << strength;
         EXPECT_THAT(iq.Tables().alsc[1], testing::FieldsAre(0, 2000, 2500, 0));
+        EXPECT_EQ(iq.shadow->mload.changed[MLOAD_SHADOW_ALSC], 1);
     }
 }
 
