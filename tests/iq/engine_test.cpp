@@ -59,6 +59,26 @@ TEST_F(Engine, RaisesOnlyTheFlagsOfWhatChanged) {
     EXPECT_EQ(IQ_Property_Get(&iq.input, 35), 200u);
 }
 
+// The flag that a block raises is the one that applies it. The matrix brings the hues with it.
+TEST_F(Engine, EachBlockRaisesTheFlagThatAppliesIt) {
+    iq.input.noise = nullptr;
+    iq.Start();
+    const std::pair<u32, Blocks> flags[] = {
+        {ENU_DECOMP, {0}},       {ENU_BNR, {43}},          {ENU_NR3D, {1}},    {ENU_OBC, {5}},
+        {ENU_OBC_P1, {6}},       {ENU_LSC, {9}},           {ENU_ALSC, {11}},   {ENU_HDR, {13}},
+        {ENU_GAMA_16to12, {42}}, {ENU_DPC, {14}},          {ENU_ANTICT, {16}}, {ENU_RGBIR, {17}},
+        {ENU_SpikeNR, {19}},     {ENU_SDC, {20}},          {ENU_DM, {21}},     {ENU_CCM, {22, 23}},
+        {ENU_HSV, {23}},         {ENU_GAMA_C2A_ISP, {24}}, {ENU_R2Y, {25}},    {ENU_XNR, {30}},
+        {ENU_YEE, {31}},         {ENU_SIIR, {32}},         {ENU_PFC, {34}},    {ENU_GNR, {44}},
+        {ENU_UVM, {45}},         {ENU_ADJUV, {36}},        {ENU_MXNR, {37}},   {ENU_YUVGAMA, {38}},
+        {ENU_YCUVM10, {39}},     {ENU_COLORTRANS, {40}},
+    };
+    for (const auto& [block, flag] : flags) {
+        DrvAlgo_IF_IQ_ForceTrigIQ(iq.ctx, IQ_PA_SINGLE, block);
+        EXPECT_EQ(iq.Frame(), Union(kEveryFrame, flag)) << "block " << block;
+    }
+}
+
 TEST_F(Engine, StartUpWritesAllAndTheFirstPassDoesSoAgain) {
     iq.Tune(IQ_ALSC_CCT_THR, {5800, 7000, 9000});
     iq.Create();
