@@ -33,8 +33,8 @@ TEST_F(Engine, RaisesOnlyTheFlagsOfWhatChanged) {
         Blocks written;
     } cases[] = {
         {"nothing", [] {}, kEveryFrame},
-        {"18 % more gain", [&] { iq.input.totalGain = 1208; }, {5, 6, 18}},
-        {"20 % more gain", [&] { iq.input.totalGain = 1229; }, kByGain},
+        {"194/1024 more gain", [&] { iq.input.totalGain = 1218; }, {5, 6, 18}},
+        {"195/1024 more gain", [&] { iq.input.totalGain = 1219; }, kByGain},
         {"one kelvin", [&] { ++iq.input.colorTemp; }, kByColorTemp},
         {"both", [&] { iq.input.totalGain *= 2, iq.input.colorTemp = 3000; }, all},
         {"no gain at all", [&] { iq.input.totalGain = 0; }, kByGain},
