@@ -118,6 +118,16 @@ TEST_F(Api, AutomaticSetsAreInterpolatedByGain) {
     iq.input.totalGain = 2560;
     iq.Frame();
     EXPECT_EQ(iq.Field(IQ_MXNR_VTH), 200u);
+
+    // Any type but automatic is manual, and any switch but 1 leaves the converted values as they are.
+    for (const auto& [enable, threshold, taken] : {std::tuple{1u, 300, 300u}, {2u, 400, 300u}}) {
+        iq.Enable<IqNrChroma>(ALGO_ID_IQ_NRChroma, [&](IqNrChroma& user) {
+            user.bEnable = enable;
+            user.enOpType = 2;
+            user.stManual.threshold = threshold;
+        });
+        EXPECT_EQ(iq.Field(IQ_MXNR_VTH), taken) << enable;
+    }
 }
 
 TEST_F(Api, ABypassSwitchesOffAndIsUndone) {
