@@ -137,9 +137,9 @@ TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
         u32 level;
         int at256, at768;
     } cases[] = {
-        {ALGO_ID_IQ_Contrast, 500, 195, 827}, {ALGO_ID_IQ_Contrast, 0, 312, 718},
         {ALGO_ID_IQ_Brightness, 0, 128, 384}, {ALGO_ID_IQ_Brightness, 60, 333, 998},
         {ALGO_ID_IQ_Lightness, 60, 316, 828}, {ALGO_ID_IQ_Lightness, 30, 136, 648},
+        {ALGO_ID_IQ_Contrast, 500, 195, 827}, {ALGO_ID_IQ_Contrast, 0, 312, 718},
     };
     for (const auto& [id, level, at256, at768] : cases) {
         iq.Manual<IqLevel>(id, [&](u32& value) { value = level; });
