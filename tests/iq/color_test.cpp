@@ -151,6 +151,14 @@ TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
         iq.Manual<IqLevel>(id, [](u32& value) { value = 50; });
     }
 
+    // Levels end at 100, and the curve at 10 bits.
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Brightness, [](u32& value) { value = 100; });
+    const std::vector brightest(std::begin(iq.Tables().rgbGamma), std::end(iq.Tables().rgbGamma));
+    EXPECT_EQ(brightest[255].r, 1023);
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Brightness, [](u32& value) { value = 101; });
+    EXPECT_TRUE(std::ranges::equal(iq.Tables().rgbGamma, brightest, {}, &MloadRgbEntry::r, &MloadRgbEntry::r));
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Brightness, [](u32& value) { value = 50; });
+
     // Defog works on the user's curve, once, whichever of the two was set last.
     iq.Manual<IqDefog>(ALGO_ID_IQ_Defog, [](u8& strength) { strength = 0; });
     EXPECT_EQ(iq.Tables().yuvGamma[200].y, 400);
