@@ -189,6 +189,13 @@ TEST_F(Awb, GainsAreScaledUntilTheSmallestIsUnity) {
 }
 
 TEST_F(Awb, ManualModesActOnceAndHold) {
+    const AwbGains beyond{900, 1000, 8192, 1000};
+    const AwbGains before = camera.output.gains;
+    camera->SetMwbAttr(awb, &beyond);
+    camera->SetApiMode(awb, AWB_MODE_MANUAL_GAINS);
+    camera.Run();
+    EXPECT_THAT(camera.output.gains, FieldsAre(before.r, before.gr, before.gb, before.b)) << "13 bits at most";
+
     const AwbGains manual{900, 1000, 1100, 8191};
     camera->SetMwbAttr(awb, &manual);
     camera->SetApiMode(awb, AWB_MODE_MANUAL_GAINS);
@@ -359,6 +366,29 @@ TEST_F(Awb, ReportsBlockColorsAndInfraredLight) {
     ASSERT_EQ(camera->GetCTStatistics(awb, &size[0], &size[1], rg.data(), bg.data()), 0);
     EXPECT_THAT(size, ElementsAre(64, 90));
     EXPECT_THAT((std::array{rg[0], bg[0], rg[1], bg[1]}), ElementsAre(99, 49, 0, 0));
+
+    // A block counts when its means lie strictly between the two limits.
+    const u8 low = awb->settings.minBlockValue;
+    const u8 high = awb->settings.maxBlockValue;
+    camera.blocks[4] = {100, low, 100};
+    camera.blocks[6] = {100, 100, high};
+    camera.blocks[8] = {static_cast<u8>(low + 1), 100, static_cast<u8>(high - 1)};
+    ASSERT_EQ(camera->GetCTStatistics(awb, &size[0], &size[1], rg.data(), bg.data()), 0);
+    EXPECT_THAT((std::array{rg[2], rg[3]}), ElementsAre(0, 0));
+    EXPECT_NE(rg[4], 0);
+
+    // The ISP samples a bright scene otherwise than a dark one, and a darker frame more often.
+    camera.input.brightSampling = {8, 6};
+    camera.input.darkSampling = {4, 3};
+    camera.input.luma = 1000;
+    const auto lvOf = [&](double lv) { return static_cast<s32>((lv / 10 - 5) * 16384); };
+    for (const auto& [lv, width] :
+         {std::pair{awb->settings.brightSamplingLv + 0.4, 4}, {awb->settings.brightSamplingLv + 0.6, 8}}) {
+        camera.input.bv = lvOf(lv);
+        camera.Run();
+        EXPECT_EQ(camera.output.sampling.width, width) << lv;
+        EXPECT_EQ(camera.output.stepCount, 1);
+    }
 }
 
 TEST_F(Awb, AreasIncludeTheirEdgesEvenSlantedOnes) {
