@@ -86,6 +86,15 @@ TEST_F(Control, LimitsAreHeldToWhatFits) {
     camera->GetMaxGains(ae, &wide[0], &wide[1]);
     EXPECT_THAT(wide, testing::ElementsAre(1024, 65536));
     EXPECT_TRUE(board.Logged("[pAE_SetMaxGains] u4MaxSensorGain > HW : 065536"));
+    EXPECT_TRUE(board.Logged("[pAE_SetMaxGains] gain limited to 1024, input : 000500"));
+    camera->SetMaxGains(ae, 20000, 2048);
+    camera->GetMaxGains(ae, &wide[0], &wide[1]);
+    EXPECT_THAT(wide, testing::ElementsAre(16383, 2048));
+    EXPECT_TRUE(board.Logged("[pAE_SetMaxGains] u4MaxISPGain > HW : 016383"));
+    camera->SetMinGains(ae, 20000, 2048);
+    camera->GetMinGains(ae, &narrow[0], &narrow[1]);
+    EXPECT_THAT(narrow, testing::ElementsAre(16383, 2048));
+    EXPECT_TRUE(board.Logged("[pAE_SetMinGains] u4MinISPGain > HW : 016383"));
     camera->SetMinMaxAperture(ae, 5, 300);
     camera->GetMinMaxAperture(ae, &narrow[0], &narrow[1]);
     EXPECT_THAT(narrow, testing::ElementsAre(18, 18));
