@@ -42,6 +42,7 @@ TEST_F(Engine, RaisesOnlyTheFlagsOfWhatChanged) {
         {"size", [&] { iq.input.width = 1280; }, all},
         {"a request", [&] { DrvAlgo_IF_IQ_ForceTrigIQ(iq.ctx, 0x100 | IQ_PA_SINGLE, ENU_DPC); }, {14, 18}},
         {"a request for no block", [&] { DrvAlgo_IF_IQ_ForceTrigIQ(iq.ctx, IQ_PA_SINGLE, 50); }, kEveryFrame},
+        {"a request of no mode", [&] { DrvAlgo_IF_IQ_ForceTrigIQ(iq.ctx, IQ_PA_MAX + 1, ENU_DPC); }, kEveryFrame},
         {"orientation", [&] { DrvAlgo_IF_IQ_SetMirrorFlip(iq.ctx, std::array{1u}.data()); }, {1, 11, 18, 34}},
         {"a structure", [&] { iq.Set(ALGO_ID_IQ_CrossTalk, IqCrossTalk{}); }, {16, 18}},
         {"AWB's matrix", [&] { iq.input.awbMatrixValid = 1; }, {18, 22, 23}},
@@ -54,6 +55,7 @@ TEST_F(Engine, RaisesOnlyTheFlagsOfWhatChanged) {
         EXPECT_EQ(iq.Frame(), written) << what;
     }
     EXPECT_TRUE(board.Logged("[pIQ_IQTrigger] ip_ind (50) >= ENU_BLKMAX (50)"));
+    EXPECT_TRUE(board.Logged("[pIQ_IQTrigger] mod ("));
     IQ_Property_Set(&iq.input, 38, 1);
     EXPECT_EQ(IQ_Property_Get(&iq.input, 38), 0u);
     EXPECT_EQ(IQ_Property_Get(&iq.input, 35), 200u);
