@@ -39,6 +39,9 @@ TEST_F(Control, RefusedRequestsChangeNothing) {
     const u32 luma[] = {100, 470, 470, 2000};
     const u32 tooFast[] = {200, 1025, 200, 200};
     const u32 stalled[] = {0, 200, 200, 200};
+    const u32 stops[] = {200, 200, 200, 0};
+    const u32 noLuma[] = {100, 470, 470, 0};
+    const u32 steady[] = {200, 200, 200, 200};
 
     const std::vector<u8> before = Snapshot();
     EXPECT_THAT((std::vector{
@@ -51,6 +54,9 @@ TEST_F(Control, RefusedRequestsChangeNothing) {
                     camera->SetAEStrategyEX(ae, &extended),
                     camera->SetConvergeSpeed(ae, luma, tooFast),
                     camera->SetConvergeSpeed(ae, luma, stalled),
+                    camera->SetConvergeSpeed(ae, luma, stops),
+                    camera->SetConvergeSpeed(ae, noLuma, steady),
+                    camera->SetManualExpo(ae, 18, 64 * 1024 + 1, 1024, 1000),
                     camera->SetManualExpo(ae, 18, 1023, 1024, 1000),
                     camera->SetManualExpoShort(ae, 18, 1024, 1024, 3334),
                     withTable(0, {18, 200, 1024, 1024}),
@@ -80,10 +86,51 @@ TEST_F(Control, LimitsAreHeldToWhatFits) {
     camera->GetMaxGains(ae, &wide[0], &wide[1]);
     EXPECT_THAT(wide, testing::ElementsAre(1024, 65536));
     EXPECT_TRUE(board.Logged("[pAE_SetMaxGains] u4MaxSensorGain > HW : 065536"));
+    EXPECT_TRUE(board.Logged("[pAE_SetMaxGains] gain limited to 1024, input : 000500"));
+    camera->SetMaxGains(ae, 20000, 2048);
+    camera->GetMaxGains(ae, &wide[0], &wide[1]);
+    EXPECT_THAT(wide, testing::ElementsAre(16383, 2048));
+    EXPECT_TRUE(board.Logged("[pAE_SetMaxGains] u4MaxISPGain > HW : 016383"));
+    camera->SetMinGains(ae, 20000, 2048);
+    camera->GetMinGains(ae, &narrow[0], &narrow[1]);
+    EXPECT_THAT(narrow, testing::ElementsAre(16383, 2048));
+    EXPECT_TRUE(board.Logged("[pAE_SetMinGains] u4MinISPGain > HW : 016383"));
     camera->SetMinMaxAperture(ae, 5, 300);
     camera->GetMinMaxAperture(ae, &narrow[0], &narrow[1]);
     EXPECT_THAT(narrow, testing::ElementsAre(18, 18));
     EXPECT_EQ(board.CountInLog("Aperture limited to"), 2u);
+}
+
+TEST_F(Control, KeptSettingsAreBounded) {
+    s32 ev = 0;
+    u32 words[2] = {};
+    for (const auto& [asked, kept] : {std::pair{0u, 1u}, {25u, 20u}}) {
+        camera->SetEVComp(ae, 2, asked);
+        camera->GetEVComp(ae, &ev, &words[0]);
+        EXPECT_EQ(words[0], kept);
+    }
+    camera->SetAEWinWgtType(ae, 7);
+    camera->GetAEWinWgtType(ae, &words[0]);
+    EXPECT_EQ(words[0], AE_WEIGHT_SPOT);
+    camera->SetFlickerMode(ae, 9);
+    camera->GetFlickerMode(ae, &words[0]);
+    EXPECT_EQ(words[0], AE_FLICKER_MANUAL);
+
+    const AeFlickerExParam flicker{5, 3, 0, 200, 0, 50, 9};
+    AeFlickerExParam flickerKept{};
+    camera->SetFlickerModeEX(ae, &flicker);
+    camera->GetFlickerModeEX(ae, &flickerKept);
+    EXPECT_THAT(flickerKept, FieldsAre(1, 1, 1, 100, 1, 10, 1));
+    const AeFlickerExParam flickerHigh{0, 0, 200, 0, 50, 0, 0};
+    camera->SetFlickerModeEX(ae, &flickerHigh);
+    camera->GetFlickerModeEX(ae, &flickerKept);
+    EXPECT_THAT(flickerKept, FieldsAre(0, 0, 100, 1, 10, 1, 0));
+
+    const AeStabilizerParam stabilizer{3, 50, 200};
+    AeStabilizerParam stabilizerKept{};
+    camera->SetStabilizerParam(ae, &stabilizer);
+    camera->GetStabilizerParam(ae, &stabilizerKept);
+    EXPECT_THAT(stabilizerKept, FieldsAre(1, 20, 100));
 }
 
 TEST_F(Control, SettingsWaitForTheNextFrame) {
@@ -188,11 +235,75 @@ TEST_F(Control, StepsGiveTheWorkedFigures) {
     exposure.values = {10000, 1024, 1024};
     camera->SetExposure(ae, &apex, &exposure);
     EXPECT_THAT(exposure.values, FieldsAre(9986, 1024, 1025));
+    exposure.values = {10, 1024, 1024};
+    camera->SetExposure(ae, &apex, &exposure);
+    EXPECT_THAT(exposure.values, FieldsAre(10, 1024, 1024)) << "shorter than a line, so the sensor rounds it";
 
+    // The sensor gain takes the rounding where the tuning says so, within the user's limit, but not when the two
+    // exposures of an HDR frame share it.
+    ae->sensorGainTakesStep = true;
+    exposure.user.maxSensorGain = 2048;
+    for (const auto& [hdrKind, sensorGain, taken] : {std::tuple{AE_HDR_NONE, 1024u, AeExposureValues{9986, 1025, 1024}},
+                                                     {AE_HDR_NONE, 2048u, {9986, 2048, 1025}},
+                                                     {AE_HDR_SHARED_GAIN, 1024u, {9986, 1024, 1025}}}) {
+        camera.input.hdrKind = hdrKind;
+        exposure.values = {10000, sensorGain, 1024};
+        camera->SetExposure(ae, &apex, &exposure);
+        EXPECT_THAT(exposure.values, FieldsAre(taken.shutterUs, taken.sensorGain, taken.ispGain)) << sensorGain;
+    }
+    camera.input.hdrKind = AE_HDR_NONE;
+    ae->sensorGainTakesStep = false;
+    exposure.user.maxSensorGain = ae->longTrack.exposure.user.maxSensorGain;
+
+    // Anti-banding: a detection under way keeps off the multiples that both mains share.
+    struct Banding {
+        u32 mode, frequency;
+        bool detecting;
+        AeExposureValues asked, taken;
+    };
+    constexpr u32 k50 = AE_FLICKER_50HZ;
+    constexpr u32 k60 = AE_FLICKER_60HZ;
     ae->settings.flickerMode = AE_FLICKER_MANUAL;
-    exposure.values = {20000, 1024, 1024};
-    camera->DoDeBanding(ae, &apex, &exposure);
-    EXPECT_THAT(exposure.values, FieldsAre(16666, 1228, 1024));
+    for (const auto& [mode, frequency, detecting, asked, taken] : {
+             Banding{AE_MODE_AUTO, k60, false, {20000, 1024, 1024}, {16666, 1228, 1024}},
+             {AE_MODE_SV, k60, false, {20000, 1024, 1024}, {16666, 1024, 1228}},
+             {AE_MODE_TV, k60, false, {20000, 1024, 1024}, {20000, 1024, 1024}},
+             {AE_MODE_AUTO, k50, false, {15000, 43691, 1024}, {10000, 43691, 1536}},
+             {AE_MODE_AUTO, k50, false, {5000, 1024, 1024}, {5000, 1024, 1024}},
+             {AE_MODE_AUTO, k50, true, {5000, 2048, 1024}, {10000, 1024, 1024}},
+             {AE_MODE_AUTO, k50, true, {5000, 1024, 1024}, {10000, 1024, 1024}},
+             {AE_MODE_AUTO, k50, true, {50000, 1024, 1024}, {40000, 1280, 1024}},
+             {AE_MODE_AUTO, k50, true, {100000, 1024, 1024}, {90000, 1137, 1024}},
+             {AE_MODE_AUTO, k50, true, {150000, 1024, 1024}, {140000, 1097, 1024}},
+             {AE_MODE_AUTO, k60, true, {91663, 1024, 1024}, {83330, 1126, 1024}},
+             {AE_MODE_AUTO, k60, true, {49998, 1024, 1024}, {58331, 877, 1024}},
+             {AE_MODE_AUTO, k60, true, {99996, 1024, 1024}, {108329, 945, 1024}},
+         }) {
+        SCOPED_TRACE(testing::Message() << asked.shutterUs << " us, mode " << mode << ", detecting " << detecting);
+        ae->settings.mode = mode;
+        ae->settings.flickerFrequency = frequency;
+        ae->oneShotFlicker.requested = detecting;
+        exposure.values = asked;
+        camera->DoDeBanding(ae, &apex, &exposure);
+        EXPECT_THAT(exposure.values, FieldsAre(taken.shutterUs, taken.sensorGain, taken.ispGain));
+    }
+    ae->oneShotFlicker.requested = false;
+
+    // The limits: the free factors make up for what a limit took, and a manual exposure is left alone.
+    for (const auto& [mode, asked, taken] : {
+             std::tuple{AE_MODE_AUTO, AeExposureValues{10000, 512, 1024}, AeExposureValues{5000, 1024, 1024}},
+             {AE_MODE_TV, {10000, 512, 1024}, {10000, 1024, 1024}},
+             {AE_MODE_MANUAL, {500000, 512, 1024}, {500000, 512, 1024}},
+         }) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        ae->settings.mode = mode;
+        exposure.values = asked;
+        exposure.limited = false;
+        camera->LimitMinMax(ae, &apex, &exposure);
+        EXPECT_THAT(exposure.values, FieldsAre(taken.shutterUs, taken.sensorGain, taken.ispGain));
+        EXPECT_EQ(exposure.limited, mode != AE_MODE_MANUAL);
+    }
+    ae->settings.mode = AE_MODE_AUTO;
 
     u16 bins[AE_HISTOGRAM_BINS] = {};
     bins[127] = 100;

@@ -363,20 +363,22 @@ TEST_F(Flicker, RunTimeDetectorSwitchesAfterTheSettlingFramesAndSixCycles) {
         double depth;
         u8 sensitivity;
         std::optional<u32> switchFrame;
+        u32 scoreOnly = 0;
     };
     constexpr u32 kFrames = 60;
-    for (const auto& [hz, frameRate, assumes50Hz, depth, sensitivity, switchFrame] :
+    for (const auto& [hz, frameRate, assumes50Hz, depth, sensitivity, switchFrame, scoreOnly] :
          {Case{120, 25, 1, 0.5, 70, 3 + 6 * 6},
           {100, 30, 0, 0.5, 70, 3 + 6 * 4},
           {120, 25, 1, 0.1, 70, 3 + 6 * 6},
-          {120, 25, 1, 0.1, 20, std::nullopt}}) {
+          {120, 25, 1, 0.1, 20, std::nullopt},
+          {120, 25, 1, 0.5, 70, std::nullopt, 1}}) {
         SCOPED_TRACE(testing::Message() << hz << " Hz at " << frameRate << ", depth " << depth << ", sensitivity "
-                                        << +sensitivity);
+                                        << +sensitivity << ", score only " << scoreOnly);
         camera.flickerHz = hz;
         camera.flickerDepth = depth;
         camera.input.frameRate = frameRate;
         StartAt(13000);
-        AeFlickerExParam param{1, 0, sensitivity, 50, 3, 2, assumes50Hz};
+        AeFlickerExParam param{1, scoreOnly, sensitivity, 50, 3, 2, assumes50Hz};
         camera->SetFlickerModeEX(camera.ae, &param);
         u32 frame = 0;
         while (param.assumes50Hz == assumes50Hz && frame < kFrames) {

@@ -38,6 +38,8 @@ public:
         return moves;
     }
 
+    void FrameRate(u32 framesPerSecond) { _input.frameRate = framesPerSecond; }
+
     AfContext* af = nullptr;
     AfOutputParam output{};
     AfControlWords control{.run = 1};
@@ -95,6 +97,17 @@ TEST_F(Af, TurnsBackOverThePeakInHalfSteps) {
     EXPECT_EQ(lens.position, before - kStep / 2);
 }
 
+// A slow frame rate gives the search more frames to see the hill fall.
+TEST_F(Af, SlowFrameRatesWaitLonger) {
+    Lens lens(0);
+    lens.Run(30);
+    for (const auto& [framesPerSecond, offset] : {std::pair{60u, 0}, {30u, 0}, {29u, 1}, {20u, 1}, {19u, 2}}) {
+        lens.FrameRate(framesPerSecond);
+        lens.Run(1);
+        EXPECT_EQ(lens.af->rateOffset, offset) << framesPerSecond;
+    }
+}
+
 TEST_F(Af, RefocusesAfterASceneChange) {
     for (const u32 stableFrames : {15, 300}) {
         Lens lens(0);
@@ -115,7 +128,8 @@ TEST_F(Af, OneShotSweepsOnceForEachTrigger) {
     const AfAttr oneShot{.algorithm = AF_ALGORITHM_ONE_SHOT};
     lens->SetAttr(lens.af, &oneShot);
     EXPECT_EQ(lens.Run(30), 0u) << "the first frames are let pass";
-    lens.Run(120);
+    EXPECT_EQ(lens.Run(1), 1u) << "the next one rewinds";
+    lens.Run(119);
     EXPECT_EQ(lens.position, 300);
 
     lens.sharpAt = 123;
@@ -151,31 +165,57 @@ TEST_F(Af, ManualPausedAndStoppedLeaveTheSearchAlone) {
 
 TEST_F(Af, SettingsOutsideTheMotorOrTheWindowsAreRefused) {
     Lens lens(0);
+    const AfRoiMode single{0, 40};
+    const AfRoiMode eightRows{1, 8};
     const AfRoiMode matrix{1, 40};
     AfRoiMode kept{};
+    const AfAccWeight twoRows{16, 2};
+    const AfAccWeight nineRows{16, 9};
+    EXPECT_EQ(lens->SetHWRoiMode(lens.af, &single), -1);
+    EXPECT_EQ(lens->SetAccWeight(lens.af, &twoRows), -1) << "one row of windows";
+    EXPECT_EQ(lens->SetHWRoiMode(lens.af, &eightRows), -1);
+    EXPECT_EQ(lens->SetAccWeight(lens.af, &nineRows), -1);
     EXPECT_EQ(lens->SetHWRoiMode(lens.af, &matrix), -1);
     lens->GetHWRoiMode(lens.af, &kept);
     EXPECT_EQ(kept.verticalBlocks, 40u) << "stored all the same";
 
     const AfAttr farOff{.mode = AF_MODE_MANUAL, .manualPosition = 701};
-    const AfMotorRange ranges[] = {{0, 1024, 1, 50}, {5, 4, 1, 50}, {0, 700, 0, 50}, {0, 700, 1, 101}};
+    const AfMotorRange ranges[] = {
+        {0, 1024, 1, 50}, {5, 4, 1, 50}, {0, 700, 0, 50}, {0, 700, 1, 101}, {0, 700, 60, 50}};
     const AfAccWeight tooWide{17, 1};
     const AfAccWeight tooHigh{16, 17};
     const AfOneShot longStep{0, 51};
     const AfSearchStart lateTurn{10, 701};
+    const AfSearchStart longSearchStep{51, 300};
     EXPECT_THAT((std::vector{lens->SetAttr(lens.af, &farOff), lens->SetMotor(lens.af, &ranges[0]),
                              lens->SetMotor(lens.af, &ranges[1]), lens->SetMotor(lens.af, &ranges[2]),
-                             lens->SetMotor(lens.af, &ranges[3]), lens->SetAccWeight(lens.af, &tooWide),
-                             lens->SetAccWeight(lens.af, &tooHigh), lens->SetOneShot(lens.af, &longStep),
-                             lens->SetSearchStart(lens.af, &lateTurn)}),
+                             lens->SetMotor(lens.af, &ranges[3]), lens->SetMotor(lens.af, &ranges[4]),
+                             lens->SetAccWeight(lens.af, &tooWide), lens->SetAccWeight(lens.af, &tooHigh),
+                             lens->SetOneShot(lens.af, &longStep), lens->SetSearchStart(lens.af, &lateTurn),
+                             lens->SetSearchStart(lens.af, &longSearchStep)}),
                 testing::Each(-1));
-    EXPECT_EQ(board.CountInLog("Error paramters!!"), 9u);
+    EXPECT_EQ(board.CountInLog("Error paramters!!"), 13u);
+    EXPECT_TRUE(board.Logged("[pAF_SetSearchStart-0315] "));
+
+    // Below the lowest position: of the user's range, and of the motor's.
+    const AfMotorRange upper{100, 700, 1, 50};
+    const AfAttr belowRange{.mode = AF_MODE_MANUAL, .manualPosition = 99};
+    ASSERT_EQ(lens->SetMotor(lens.af, &upper), 0);
+    EXPECT_EQ(lens->SetAttr(lens.af, &belowRange), -1);
+    Lens raised({100, 900, 1, 100, 150});
+    const AfMotorRange belowMotor{99, 700, 1, 50};
+    EXPECT_EQ(raised->SetMotor(raised.af, &belowMotor), -1);
     for (const char* opening : {"[pAF_SetAttr-0199] ", "[pAF_SetMotor-0223] ", "[pAF_SetMotor-0234] ",
                                 "[pAF_SetAccWeight-0257] ", "[pAF_SetOneShot-0279] ", "[pAF_SetSearchStart-0322] "}) {
         EXPECT_TRUE(board.Logged(opening)) << opening;
     }
     lens.Run(200);
     EXPECT_NEAR(lens.position, 300, kStep);
+
+    // A one-shot setting waits for the one-shot algorithm.
+    const AfOneShot shortStep{0, 20};
+    ASSERT_EQ(lens->SetOneShot(lens.af, &shortStep), 0);
+    EXPECT_EQ(lens.Run(20), 0u);
 }
 
 // All but the first row of windows is black, and the range is a single position.

@@ -102,6 +102,11 @@ TEST_F(Awb, WithoutALightSourceOnlyGrayWorldMoves) {
 
 TEST_F(Awb, HoldsWithoutStatisticsOrRunFlag) {
     Show(GrayUnder(4000));
+    camera->SetApiState(awb, AWB_STATE_PAUSED);
+    Show(GrayUnder(7000));
+    ExpectNeutral(GrayUnder(4000));
+    camera->SetApiState(awb, AWB_STATE_NORMAL);
+    camera->SetApiMode(awb, AWB_MODE_AUTO);
     camera.control.run = 0;
     Show(GrayUnder(7000));
     camera.control.run = 1;
@@ -160,6 +165,11 @@ TEST_F(Awb, ZonesAndLightValuesWeighTheSources) {
     camera->SetPreferRRatio(awb, 12, warmer);
     camera.Run(30);
     EXPECT_NEAR(camera.Balanced(GrayUnder(6500)).r, 1.2, 0.03);
+
+    camera->SetGainStrength(awb, 128, 160);
+    camera.Run();
+    EXPECT_NEAR(camera.Balanced(GrayUnder(6500)).r, 1.2, 0.03);
+    EXPECT_NEAR(camera.Balanced(GrayUnder(6500)).b, 1.25, 0.03);
 }
 
 TEST_F(Awb, GainsAreScaledUntilTheSmallestIsUnity) {
@@ -179,6 +189,13 @@ TEST_F(Awb, GainsAreScaledUntilTheSmallestIsUnity) {
 }
 
 TEST_F(Awb, ManualModesActOnceAndHold) {
+    const AwbGains beyond{900, 1000, 8192, 1000};
+    const AwbGains before = camera.output.gains;
+    camera->SetMwbAttr(awb, &beyond);
+    camera->SetApiMode(awb, AWB_MODE_MANUAL_GAINS);
+    camera.Run();
+    EXPECT_THAT(camera.output.gains, FieldsAre(before.r, before.gr, before.gb, before.b)) << "13 bits at most";
+
     const AwbGains manual{900, 1000, 1100, 8191};
     camera->SetMwbAttr(awb, &manual);
     camera->SetApiMode(awb, AWB_MODE_MANUAL_GAINS);
@@ -205,6 +222,15 @@ TEST_F(Awb, ManualModesActOnceAndHold) {
     camera->SetApiMode(awb, AWB_MODE_AUTO);
     camera.Run(25);
     ExpectNeutral(GrayUnder(4000));
+
+    // In automatic mode a temperature is only kept for later.
+    const u32 kept = 7000;
+    EXPECT_EQ(camera->SetCTMwb(awb, &kept), 0);
+    camera.Run(25);
+    ExpectNeutral(GrayUnder(4000));
+    camera->SetApiMode(awb, AWB_MODE_MANUAL_CT);
+    camera.Run();
+    ExpectNeutral(GrayUnder(7000), 0.04);
 }
 
 TEST_F(Awb, CalibrationMovesTheAreasToThisUnit) {
@@ -234,6 +260,7 @@ TEST_F(Awb, RefusedRequestsChangeNothing) {
         return camera->SetGoldenLightArea(awb, &golden);
     };
     u16 column[AWB_LIGHT_AREAS] = {};
+    u16 size[2];
     ASSERT_EQ(calibrate({.pointCount = 1, .golden = {{2000, 1500}}, .unit = {{1900, 1450}}}), 0);
 
     const std::vector<u8> before = Snapshot();
@@ -250,13 +277,36 @@ TEST_F(Awb, RefusedRequestsChangeNothing) {
             camera->SetAwbAlgMode(awb, 4),
             camera->SetAwbAdvMode(awb, 2),
             camera->SetCtLimit(awb, {1000, 2000, 8191, 256}),
+            camera->SetCtLimit(awb, {8191, 256, 1000, 2000}),
             camera->SetLvColorTempWeight(awb, 18, column),
             camera->GetPreferBRatio(awb, 0, nullptr),
             camera->SetWeightWin(awb, nullptr),
+            camera->GetCTStatistics(awb, &size[0], &size[1], column, nullptr),
         }),
         testing::Each(-1));
     EXPECT_TRUE(Snapshot() == before);
     EXPECT_TRUE(board.Logged("[pAWB_SetLvColorTempWeight] Set Light Weight Error: LV=18,"));
+}
+
+TEST_F(Awb, KeptSettingsAreBounded) {
+    u8 speed = 0;
+    camera->SetConvergeSpeed(awb, 0);
+    camera->GetConvergeSpeed(awb, &speed);
+    EXPECT_EQ(speed, 1);
+    camera->SetConvergeSpeed(awb, 250);
+    camera->GetConvergeSpeed(awb, &speed);
+    EXPECT_EQ(speed, 100);
+
+    AwbGainLimits limits{};
+    EXPECT_EQ(camera->SetCtLimit(awb, {100, 200, 9000, 9000}), 0);
+    camera->GetCtLimit(awb, &limits);
+    EXPECT_THAT(limits, FieldsAre(256, 256, 8191, 8191));
+
+    const AwbDayNightParam dayNight{1, 7, 5000};
+    AwbDayNightParam kept{};
+    camera->SetDayNightDetectionParam(awb, &dayNight);
+    camera->GetDayNightDetectionParam(awb, &kept);
+    EXPECT_THAT(kept, FieldsAre(1, 7, 2000));
 }
 
 TEST_F(Awb, SecondLightFadesAMatrixInAndOut) {
@@ -316,6 +366,29 @@ TEST_F(Awb, ReportsBlockColorsAndInfraredLight) {
     ASSERT_EQ(camera->GetCTStatistics(awb, &size[0], &size[1], rg.data(), bg.data()), 0);
     EXPECT_THAT(size, ElementsAre(64, 90));
     EXPECT_THAT((std::array{rg[0], bg[0], rg[1], bg[1]}), ElementsAre(99, 49, 0, 0));
+
+    // A block counts when its means lie strictly between the two limits.
+    const u8 low = awb->settings.minBlockValue;
+    const u8 high = awb->settings.maxBlockValue;
+    camera.blocks[4] = {100, low, 100};
+    camera.blocks[6] = {100, 100, high};
+    camera.blocks[8] = {static_cast<u8>(low + 1), 100, static_cast<u8>(high - 1)};
+    ASSERT_EQ(camera->GetCTStatistics(awb, &size[0], &size[1], rg.data(), bg.data()), 0);
+    EXPECT_THAT((std::array{rg[2], rg[3]}), ElementsAre(0, 0));
+    EXPECT_NE(rg[4], 0);
+
+    // The ISP samples a bright scene otherwise than a dark one, and a darker frame more often.
+    camera.input.brightSampling = {8, 6};
+    camera.input.darkSampling = {4, 3};
+    camera.input.luma = 1000;
+    const auto lvOf = [&](double lv) { return static_cast<s32>((lv / 10 - 5) * 16384); };
+    for (const auto& [lv, width] :
+         {std::pair{awb->settings.brightSamplingLv + 0.4, 4}, {awb->settings.brightSamplingLv + 0.6, 8}}) {
+        camera.input.bv = lvOf(lv);
+        camera.Run();
+        EXPECT_EQ(camera.output.sampling.width, width) << lv;
+        EXPECT_EQ(camera.output.stepCount, 1);
+    }
 }
 
 TEST_F(Awb, AreasIncludeTheirEdgesEvenSlantedOnes) {

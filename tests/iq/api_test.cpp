@@ -61,6 +61,9 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x100E, 124, 87, 9, IQ_NR3D_IIR_BLENDING_W, 1, 7},
         {0x100E, 124, 102, 3, IQ_NR3D_IIR_BLENDING_WB_W, 1, 10},
         {0x100E, 124, 122, 9, IQ_NR3D_DIFF_BLUR_DF_SFT, 0, 9},
+        {0x100E, 124, 102, 12, IQ_NR3D_IIR_BLENDING_WB_W, 1, 16},
+        {0x100E, 124, 87, 20, IQ_NR3D_IIR_BLENDING_W, 1, 0},
+        {0x100E, 124, 102, 0, IQ_NR3D_IIR_BLENDING_WB_W, 1, 0},
         {0x1032, 0, 19, 99, IQ_NR3D_AR_MOT_TH, 1, 99},
         {0x1032, 0, 32, 9, IQ_NR3D_PR_MOT_TH, 0, 9},
         {0x1012, 288, 2, 9, IQ_YEE_EDGE_LIMIT_MID, 0, 9},
@@ -79,6 +82,7 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x1027, 0, 22, 1, IQ_R2Y_Y_ADD_16_POST_EN, 0, 1},
         {0x100D, 8, 2, 1, IQ_DM_DBG_MODE, 0, 3},
         {0x101C, 24, 23, 30, IQ_DM_MDTL_GAIN_YP, 5, 60},
+        {0x101C, 24, 23, 40, IQ_DM_MDTL_GAIN_YP, 5, 63},
         {0x1016, 96, 43, 40, IQ_WDRLOC_SYN_SLP, 0, 138},
         {0x1016, 96, 45, 0, IQ_WDRLOC_AMPLIMIT_BRIGHT, 0, 4095},
         {0x1016, 96, 9, 200, IQ_WDRLOC_EN, 0, 1},
@@ -90,6 +94,7 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x1017, 44, 23, 2, IQ_DPC_THR_LUT_SLOPE, 1, 0u - 4096},
         {0x102B, 68, 66, 9, IQ_DPC_SORT_LUMTBL_S, 5, 9},
         {0x101B, 23, 12, 28, IQ_PFC_YTH_ADD, 1, 30},
+        {0x101B, 23, 12, 28, IQ_PFC_YTH_ADD, 0, 31},
         {0x102F, 0, 16, 1, IQ_PFC_CNT_SIGMA_X, 6, 8},
         {0x102F, 0, 12, 1, IQ_PFC_CNT_SIGMA_X, 6, 8},
         {0x102F, 0, 17, 1, IQ_PFC_CNT_SIGMA_X, 6, 7},  // a switch of 257 is neither on nor off
@@ -118,6 +123,16 @@ TEST_F(Api, AutomaticSetsAreInterpolatedByGain) {
     iq.input.totalGain = 2560;
     iq.Frame();
     EXPECT_EQ(iq.Field(IQ_MXNR_VTH), 200u);
+
+    // Any type but automatic is manual, and any switch but 1 leaves the converted values as they are.
+    for (const auto& [enable, threshold, taken] : {std::tuple{1u, 300, 300u}, {2u, 400, 300u}}) {
+        iq.Enable<IqNrChroma>(ALGO_ID_IQ_NRChroma, [&](IqNrChroma& user) {
+            user.bEnable = enable;
+            user.enOpType = 2;
+            user.stManual.threshold = threshold;
+        });
+        EXPECT_EQ(iq.Field(IQ_MXNR_VTH), taken) << enable;
+    }
 }
 
 TEST_F(Api, ABypassSwitchesOffAndIsUndone) {
@@ -242,6 +257,7 @@ TEST_F(Api, ShadingFadesOutInTheDark) {
         EXPECT_EQ(iq.Field(IQ_LSC_G_GAIN_TABLE), radial);
         EXPECT_THAT(iq.Tables().alsc[0], testing::FieldsAre(r, g, testing::_, 0)) << strength;
         EXPECT_THAT(iq.Tables().alsc[1], testing::FieldsAre(0, 2000, 2500, 0));
+        EXPECT_EQ(iq.shadow->mload.changed[MLOAD_SHADOW_ALSC], 1);
     }
 }
 

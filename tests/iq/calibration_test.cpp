@@ -108,6 +108,7 @@ TEST_F(Calibration, ARefusedBlobChangesNothing) {
         {0x2410, Blob(4, 180), -1, "[pIQ_Cali_OBC_Apply] not support version 4"},
         {0x2414, shortened(DefectBlob(2, 2)), 14, ""},
         {0x2414, DefectBlob(300, 1), -1, "(300) is larger than 256 !!\n[pIQ_Cali_SDC_Apply][Error] Item (1) is not"},
+        {0x2414, DefectBlob(257, 2), -1, "(257) is larger than 256 !!"},
         {0x2415, Blob(5, 19), 14, ""},
         {0x2415, shortened(GridBlob(4, 3, {1, 2}, Tagged)), 14, ""},
         {0x2415, GridBlob(28, 17, {1}, Tagged), -1, "GridX (28) is larger than 27"},
@@ -119,6 +120,7 @@ TEST_F(Calibration, ARefusedBlobChangesNothing) {
         {0x2417, shortened(RadialBlob(32, 1, {1}, Tagged)), 14, ""},
         {0x2417, RadialBlob(33, 0, {1}, Tagged), -1, "Table size (33) is larger than 32"},
         {0x2417, RadialBlob(0, 0, {1}, Tagged), -1, "Table size is 0"},
+        {0x2417, RadialBlob(8, 0, {1, 2, 4, 8}, Tagged), -1, "CCT Number (4)"},
         {0x2417, RadialBlob(8, 0, {}, Tagged), -1, "Total table number is 0"},
     };
     for (const auto& [id, blob, answer, message] : cases) {

@@ -147,14 +147,31 @@ TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
         EXPECT_NEAR(curve[64].r, at256, 6) << id << " at " << level;
         EXPECT_NEAR(curve[192].b, at768, 6) << id << " at " << level;
         EXPECT_TRUE(std::ranges::is_sorted(curve, {}, &MloadRgbEntry::g));
+        EXPECT_EQ(iq.shadow->mload.changed[MLOAD_SHADOW_RGB_GAMMA], 1);
         iq.Manual<IqLevel>(id, [](u32& value) { value = 50; });
     }
+
+    // Levels end at 100, and the curve at 10 bits.
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Brightness, [](u32& value) { value = 100; });
+    const std::vector brightest(std::begin(iq.Tables().rgbGamma), std::end(iq.Tables().rgbGamma));
+    EXPECT_EQ(brightest[255].r, 1023);
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Brightness, [](u32& value) { value = 101; });
+    EXPECT_TRUE(std::ranges::equal(iq.Tables().rgbGamma, brightest, {}, &MloadRgbEntry::r, &MloadRgbEntry::r));
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Brightness, [](u32& value) { value = 50; });
 
     // Defog works on the user's curve, once, whichever of the two was set last.
     iq.Manual<IqDefog>(ALGO_ID_IQ_Defog, [](u8& strength) { strength = 0; });
     EXPECT_EQ(iq.Tables().yuvGamma[200].y, 400);
     iq.Manual<IqYuvGamma>(ALGO_ID_IQ_YUVGamma, [](IqYuvGammaSet& set) { std::ranges::copy(Ramp(0, 3, 256), set.y); });
     EXPECT_THAT(iq.Tables().yuvGamma[200], testing::FieldsAre(288, 288, 300, 0));
+
+    // Each 128 chroma entries fill both halves of the table.
+    iq.Manual<IqYuvGamma>(ALGO_ID_IQ_YUVGamma, [](IqYuvGammaSet& set) {
+        std::ranges::copy(Ramp(0, 2, 128), set.u);
+        std::ranges::copy(Ramp(0, 5, 128), set.v);
+    });
+    EXPECT_THAT(iq.Tables().yuvGamma[200], testing::FieldsAre(144, 360, 300, 0));
+    EXPECT_EQ(iq.shadow->mload.changed[MLOAD_SHADOW_YUV_GAMMA], 1);
 }
 
 TEST_F(Color, AdaptiveGammaFollowsAutoExposureInEveryFrame) {

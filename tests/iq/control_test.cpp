@@ -1,4 +1,5 @@
 // The control interface: its routing, and what it converts on the way to AE and AWB.
+#include "ispalgo/iq/context.h"
 #include "tests/iq/algorithms_rig.h"
 #include "tests/iq/blobs.h"
 #include "tests/iq/fixture.h"
@@ -51,6 +52,30 @@ TEST_F(Control, EveryIdTestsDirectionThenSizeThenContext) {
     EXPECT_TRUE(board.Logged("[ERROR - ISP API SET] Structure mismatch - Ctrl ID = 4101 \n"));
 }
 
+// The change flag that a set raises names the block that the next run converts.
+TEST_F(Control, EachBlockSetRaisesItsBlocksFlag) {
+    const std::map<u32, u32> flags = {
+        {0x1004, 15}, {0x1005, 13}, {0x1006, 11}, {0x1007, 12}, {0x1008, 14}, {0x1009, 23}, {0x100A, 3},  {0x100B, 17},
+        {0x100C, 2},  {0x100D, 6},  {0x100E, 10}, {0x100F, 8},  {0x1010, 16}, {0x1011, 33}, {0x1012, 9},  {0x1013, 7},
+        {0x1014, 4},  {0x1015, 5},  {0x1016, 21}, {0x1017, 19}, {0x1018, 20}, {0x1019, 22}, {0x101B, 28}, {0x101C, 30},
+        {0x101D, 25}, {0x101E, 26}, {0x101F, 27}, {0x1021, 35}, {0x1027, 34}, {0x1028, 37}, {0x1029, 36}, {0x102A, 38},
+        {0x102B, 39}, {0x102D, 44}, {0x102E, 29}, {0x102F, 40}, {0x1030, 41}, {0x1031, 42}, {0x1032, 43}, {0x1033, 45},
+        {0x1034, 46}, {0x1035, 47}, {0x1036, 14}, {0x1037, 49}, {0x1038, 50},
+    };
+    ASSERT_EQ(flags.size(), kIqStructures.size());
+    auto& changed = algo.iq.ctx->apiStatus.changed;
+    for (const auto& [id, size] : kIqStructures) {
+        SCOPED_TRACE(testing::Message() << std::hex << id);
+        std::vector<u8> data(size);
+        algo.Get(id, size, data.data());
+        changed.fill(false);
+        ASSERT_EQ(algo.Set(id, size, data.data()), 0);
+        std::array<bool, IQ_API_COUNT> expected{};
+        expected[flags.at(id)] = true;
+        EXPECT_TRUE(changed == expected);
+    }
+}
+
 TEST_F(Control, AllOtherIdsAreRefusedOrIgnored) {
     const std::map<u32, ControlId> served = ControlIds();
     const std::map<u32, s32> setAnswers = {{0x240F, 6},  {0x2410, 12}, {0x2414, 12},
@@ -73,7 +98,14 @@ TEST_F(Control, TracesRequestsAtItsDebugLevel) {
     algo.Frame();
     board.TakeLog();
     algo.Set(ALGO_ID_IQ_VersionInfo, IqVersionInfo{0x1A2B});
-    EXPECT_THAT(board.Log(), testing::HasSubstr("nSize = 12 \n[DrvAlgo_IF_ApiSet] (KX_U8*)pData[] = 2b, 1a, 0, "));
+    EXPECT_THAT(board.TakeLog(), testing::EndsWith("nSize = 12 \n[DrvAlgo_IF_ApiSet] (KX_U8*)pData[] = 2b, 1a, 0, 0, "
+                                                   "0, 0, 0, 0, 0, 0, 0, 0, "));
+    DrvAlgo_IF_IQ_ForceTrigIQ(algo.iq.ctx, 0x101, 2);
+    EXPECT_TRUE(board.Logged("[DrvAlgo_IF_IQ_ForceTrigIQ] mode = 257, block = 2 \n")) << "as it was asked";
+    board.TakeLog();
+    algo.iq.ctx->debug.level = 512;
+    algo.Get<u32>(ALGO_ID_IQ_FastMode);
+    EXPECT_EQ(board.TakeLog(), "[DrvAlgo_IF_ApiGet] nCtlID = 4099 \n");
     EXPECT_EQ(algo.Set(ALGO_ID_IQ_VersionInfo, 12, nullptr), 12);
     EXPECT_THAT(algo.Get<IqVersionInfo>(ALGO_ID_IQ_VersionInfo), FieldsAre(0x1A2B, 1, 2));
 }
@@ -93,9 +125,20 @@ TEST_F(Control, ExposureLimitsAreConfinedAndReadBackWhole) {
 }
 
 TEST_F(Control, SettingsReachAutoExposure) {
-    for (const auto& [asked, read] : {std::pair{1u, 1u}, {2u, 2u}, {3u, 0u}, {0u, 0u}, {9u, 0u}}) {
+    // Automatic and off both read as 0; AE itself tells them apart.
+    struct Flicker {
+        u32 asked, read, mode;
+    };
+    for (const auto& [asked, read, mode] : {Flicker{1, 1, AE_FLICKER_MANUAL},
+                                            {2, 2, AE_FLICKER_MANUAL},
+                                            {3, 0, AE_FLICKER_AUTO},
+                                            {0, 0, AE_FLICKER_DISABLE},
+                                            {9, 0, AE_FLICKER_DISABLE}}) {
         EXPECT_EQ(DrvAlgo_IF_AE_SetFlicker(algo.ae, &asked), 0);
         EXPECT_EQ(algo.Get<u32>(ALGO_ID_AE_Flicker), read);
+        u32 kept = 0;
+        AeOperations(algo.ae)->GetFlickerMode(algo.ae, &kept);
+        EXPECT_EQ(kept, mode) << asked;
     }
 
     AlgoExposureTable table{0x10002, {{18, 100, 1024, 1024}, {18, 30000, 8192, 4096}}};
@@ -116,9 +159,9 @@ TEST_F(Control, SettingsReachAutoExposure) {
     EXPECT_EQ(info.longExposure.reserved, 0);
     EXPECT_EQ(info.luma.mean, 1000u);
 
-    for (const u32 state : {1, 0}) {
+    for (const auto& [state, read] : {std::pair{1u, 1u}, {2u, 0u}, {1u, 1u}, {0u, 0u}}) {
         algo.Set(ALGO_ID_AE_State, u32{state});
-        EXPECT_EQ(algo.Get<u32>(ALGO_ID_AE_State), state);
+        EXPECT_EQ(algo.Get<u32>(ALGO_ID_AE_State), read);
     }
 }
 
@@ -148,6 +191,8 @@ TEST_F(Control, SettingsReachAutoWhiteBalance) {
     algo.Set(ALGO_ID_AWB_MultiLSAttr, AlgoAwbMultiLight{7, 0, 101, {}, {9000}});
     const auto lights = algo.Get<AlgoAwbMultiLight>(ALGO_ID_AWB_MultiLSAttr);
     EXPECT_THAT(lights, FieldsAre(1, 1, 100, Each(0), testing::Contains(8191)));
+    algo.Set(ALGO_ID_AWB_MultiLSAttr, AlgoAwbMultiLight{0, 11, 100, {}, {}});
+    EXPECT_THAT(algo.Get<AlgoAwbMultiLight>(ALGO_ID_AWB_MultiLSAttr), FieldsAre(0, 10, 100, Each(0), Each(0)));
 }
 
 TEST_F(Control, AWhiteBalanceCalibrationMovesTheLightAreas) {

@@ -104,6 +104,9 @@ TEST_F(Debug, YuvInputPassesUntouchedButForWhatTheUserDrives) {
     iq.Enable<IqObc>(ALGO_ID_IQ_OBC, [](IqObc&) {});
     EXPECT_EQ(iq.Field(IQ_YEE_EN), 1u);
     EXPECT_EQ(iq.Field(IQ_OBC_EN), 0u);
+    EXPECT_EQ(iq.Field(IQ_GNR_NRSTR), 0u);
+    iq.Enable<IqNrLumaAdv>(ALGO_ID_IQ_NRLuma_Adv, [](IqNrLumaAdv&) {});
+    EXPECT_NE(iq.Field(IQ_GNR_NRSTR), 0u);
 
     // With a threshold of 32 (1x), the registers show the measured noise: bins 2 and 6, and the gaps filled.
     for (IspNoiseChannel& channel : iq.noise.channels) {

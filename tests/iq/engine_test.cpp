@@ -33,8 +33,8 @@ TEST_F(Engine, RaisesOnlyTheFlagsOfWhatChanged) {
         Blocks written;
     } cases[] = {
         {"nothing", [] {}, kEveryFrame},
-        {"18 % more gain", [&] { iq.input.totalGain = 1208; }, {5, 6, 18}},
-        {"20 % more gain", [&] { iq.input.totalGain = 1229; }, kByGain},
+        {"194/1024 more gain", [&] { iq.input.totalGain = 1218; }, {5, 6, 18}},
+        {"195/1024 more gain", [&] { iq.input.totalGain = 1219; }, kByGain},
         {"one kelvin", [&] { ++iq.input.colorTemp; }, kByColorTemp},
         {"both", [&] { iq.input.totalGain *= 2, iq.input.colorTemp = 3000; }, all},
         {"no gain at all", [&] { iq.input.totalGain = 0; }, kByGain},
@@ -42,6 +42,7 @@ TEST_F(Engine, RaisesOnlyTheFlagsOfWhatChanged) {
         {"size", [&] { iq.input.width = 1280; }, all},
         {"a request", [&] { DrvAlgo_IF_IQ_ForceTrigIQ(iq.ctx, 0x100 | IQ_PA_SINGLE, ENU_DPC); }, {14, 18}},
         {"a request for no block", [&] { DrvAlgo_IF_IQ_ForceTrigIQ(iq.ctx, IQ_PA_SINGLE, 50); }, kEveryFrame},
+        {"a request of no mode", [&] { DrvAlgo_IF_IQ_ForceTrigIQ(iq.ctx, IQ_PA_MAX + 1, ENU_DPC); }, kEveryFrame},
         {"orientation", [&] { DrvAlgo_IF_IQ_SetMirrorFlip(iq.ctx, std::array{1u}.data()); }, {1, 11, 18, 34}},
         {"a structure", [&] { iq.Set(ALGO_ID_IQ_CrossTalk, IqCrossTalk{}); }, {16, 18}},
         {"AWB's matrix", [&] { iq.input.awbMatrixValid = 1; }, {18, 22, 23}},
@@ -54,9 +55,30 @@ TEST_F(Engine, RaisesOnlyTheFlagsOfWhatChanged) {
         EXPECT_EQ(iq.Frame(), written) << what;
     }
     EXPECT_TRUE(board.Logged("[pIQ_IQTrigger] ip_ind (50) >= ENU_BLKMAX (50)"));
+    EXPECT_TRUE(board.Logged("[pIQ_IQTrigger] mod ("));
     IQ_Property_Set(&iq.input, 38, 1);
     EXPECT_EQ(IQ_Property_Get(&iq.input, 38), 0u);
     EXPECT_EQ(IQ_Property_Get(&iq.input, 35), 200u);
+}
+
+// The flag that a block raises is the one that applies it. The matrix brings the hues with it.
+TEST_F(Engine, EachBlockRaisesTheFlagThatAppliesIt) {
+    iq.input.noise = nullptr;
+    iq.Start();
+    const std::pair<u32, Blocks> flags[] = {
+        {ENU_DECOMP, {0}},       {ENU_BNR, {43}},          {ENU_NR3D, {1}},    {ENU_OBC, {5}},
+        {ENU_OBC_P1, {6}},       {ENU_LSC, {9}},           {ENU_ALSC, {11}},   {ENU_HDR, {13}},
+        {ENU_GAMA_16to12, {42}}, {ENU_DPC, {14}},          {ENU_ANTICT, {16}}, {ENU_RGBIR, {17}},
+        {ENU_SpikeNR, {19}},     {ENU_SDC, {20}},          {ENU_DM, {21}},     {ENU_CCM, {22, 23}},
+        {ENU_HSV, {23}},         {ENU_GAMA_C2A_ISP, {24}}, {ENU_R2Y, {25}},    {ENU_XNR, {30}},
+        {ENU_YEE, {31}},         {ENU_SIIR, {32}},         {ENU_PFC, {34}},    {ENU_GNR, {44}},
+        {ENU_UVM, {45}},         {ENU_ADJUV, {36}},        {ENU_MXNR, {37}},   {ENU_YUVGAMA, {38}},
+        {ENU_YCUVM10, {39}},     {ENU_COLORTRANS, {40}},
+    };
+    for (const auto& [block, flag] : flags) {
+        DrvAlgo_IF_IQ_ForceTrigIQ(iq.ctx, IQ_PA_SINGLE, block);
+        EXPECT_EQ(iq.Frame(), Union(kEveryFrame, flag)) << "block " << block;
+    }
 }
 
 TEST_F(Engine, StartUpWritesAllAndTheFirstPassDoesSoAgain) {

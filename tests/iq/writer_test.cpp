@@ -59,6 +59,11 @@ TEST_F(Writer, DerivesSlopesAndSizes) {
     EXPECT_EQ(iq.Slot(0x1329, 112), 0x0C0Cu);
     EXPECT_EQ(iq.Slot(0x1322, 8), 0x0705u);
 
+    iq.input.width = 1920;
+    iq.input.height = 1020;  // eight and a half boxes down, counted as nine
+    iq.Frame();
+    EXPECT_EQ(iq.Slot(0x1322, 8), 0x080Fu);
+
     iq.input.width = iq.input.height = 0;
     iq.Frame();
     EXPECT_EQ(iq.Slot(0x1322, 6), 1u);

@@ -40,6 +40,7 @@ TEST(Interpolation, StepsAreCrossedInSixteenths) {
         EXPECT_EQ(static_cast<s32>(IQ_para_inter(0, 1, x, 0, 1600, 80, -80)), 80 - static_cast<s32>(x / 100 * 10));
     }
     EXPECT_EQ(IQ_para_inter(0, 1, 700, 0, 1600, 0, 6), 3u) << "2 + 1 + 0: each fraction is rounded on its own";
+    EXPECT_EQ(IQ_para_inter(0, 1, 800, 0, 1600, 0, 5), 3u) << "the middle is a rounded half from below";
     EXPECT_EQ(IQ_para_inter(0, 0, 0, 0, 1600, 0, 160), 160u);
     EXPECT_EQ(IQ_para_inter(0, 1, 5, 10, 20, 1, 2), 1u);
     EXPECT_EQ(IQ_para_inter(0, 1, 10, 10, 20, 1, 2), 2u) << "too narrow for sixteen steps";
