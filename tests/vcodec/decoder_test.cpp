@@ -166,6 +166,12 @@ TEST_F(Decoder, NoPictureStartsBetweenTheOldFrameBuffersAndTheNew) {
     vcodec::VpuCodecInstance* instance = decoder.handle->pHandle;
     vcodec::DecFrameBufferInfo before{};
     ASSERT_EQ(VPU_GiveCmdDec(instance, vcodec::DEC_GET_FRAME_BUFFERS, &before), vcodec::RETCODE_SUCCESS);
+    vcodec::ScalerInfo scaler{};
+    const auto scaledSize = [&] {
+        EXPECT_EQ(VPU_GiveCmdDec(instance, vcodec::DEC_GET_SCALER_INFO, &scaler), vcodec::RETCODE_SUCCESS);
+        return scaler.size;
+    };
+    ASSERT_EQ(scaledSize(), (vcodec::PictureSize{320, 128}));
 
     VdecPictureParam refused = decoder.Request();
     refused.crop = {8, 0, 16, 2};
@@ -181,6 +187,8 @@ TEST_F(Decoder, NoPictureStartsBetweenTheOldFrameBuffersAndTheNew) {
     EXPECT_EQ(after.motionVectors[0].size, 0u);
     EXPECT_NE(Raw(before.records[0].bufY), 0u);
     EXPECT_EQ(std::memcmp(&before.records, &after.records, sizeof after.records), 0);
+    // An unscaled stream's output keeps the new sequence's size.
+    EXPECT_EQ(scaledSize(), (vcodec::PictureSize{320, 128}));
 }
 
 // The firmware may only hold as many pictures back as the frame-index limit (6) allows.
