@@ -312,7 +312,7 @@ TEST_F(Decoder, TheReportWordsNameOnlyAReportBuffer) {
     DecoderChannel decoder(rig, {});
     ASSERT_EQ(decoder.Open(coded), 0);
     vcodec::VpuCodecInstance* instance = decoder.handle->pHandle;
-    BusAddr address{0x2345670};
+    BusAddr address{0xA2345670};
     u32 size = 0x800;
     u32 on = 1;
     const std::pair<bool, std::vector<u32>> cases[] = {
