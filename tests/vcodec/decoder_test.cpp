@@ -83,16 +83,46 @@ TEST_F(Decoder, PointersStayInsideTheBufferAndBehindUnreadData) {
     }
 }
 
+void Tiled(VdecPictureParam& request, u32 stride, u32 lumaLines, u32 chromaLines) {
+    request.compressedOutput = 1;
+    request.luma.stride = request.cb.stride = stride;
+    request.luma.size = stride * lumaLines;
+    request.cb.size = stride * chromaLines;
+}
+
+// The firmware writes the whole output into the caller's buffers, so what would not fit them is refused.
 TEST_F(Decoder, CropAndScaleShapeTheCallersOutput) {
     DecoderChannel decoder(rig, {});
     ASSERT_EQ(decoder.Open(coded), 0);
-    VdecPictureParam request = decoder.Request();
-    for (const CodecRect crop :
-         {CodecRect{16, 0, 0, 2}, {0, 0, 16, 0}, {16, 0, 256, 128}, {0, 0xFFFFFFFE, 16, 4}, {8, 0, 16, 2}}) {
-        request.crop = crop;
-        EXPECT_EQ(decoder.Start(request), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+    using Spoil = void (*)(VdecPictureParam&);
+    const Spoil refusals[] = {
+        [](VdecPictureParam& r) { r.crop = {16, 0, 0, 2}; },
+        [](VdecPictureParam& r) { r.crop = {0, 0, 16, 0}; },
+        [](VdecPictureParam& r) { r.crop = {16, 0, 256, 128}; },
+        [](VdecPictureParam& r) { r.crop = {0, 0xFFFFFFFE, 16, 4}; },
+        [](VdecPictureParam& r) { r.crop = {8, 0, 16, 2}; },
+        [](VdecPictureParam& r) { r.crop = {16, 1, 16, 2}; },
+        [](VdecPictureParam& r) { r.scaledHeight = 130; },
+        [](VdecPictureParam& r) { r.scaledHeight = 127; },
+        [](VdecPictureParam& r) { r.luma.stride = 264; },
+        [](VdecPictureParam& r) { r.luma.stride = 240; },
+        [](VdecPictureParam& r) { r.scaledWidth = 192, Tiled(r, 192, 128, 64); },
+        [](VdecPictureParam& r) { r.scaledHeight = 120, Tiled(r, 256, 120, 64); },
+        [](VdecPictureParam& r) { Tiled(r, 256, 128, 128); },
+    };
+    for (size_t index = 0; index < std::size(refusals); ++index) {
+        VdecPictureParam request = decoder.Request();
+        refusals[index](request);
+        EXPECT_EQ(decoder.Start(request), VEMO_CODEC_ERR_ILLEGAL_PARAM) << index;
     }
+    VdecPictureParam request = decoder.Request();
+    Tiled(request, 256, 128, 64);
+    ASSERT_EQ(decoder.Start(request), 0);
+    ASSERT_TRUE(decoder.Finish());
+
+    request = decoder.Request();
     request.crop = {32, 6, 64, 50};
+    ASSERT_EQ(decoder.Feed(coded.Stream()), 0);
     EXPECT_EQ(decoder.Decode(request), coded.picture.Crop(request.crop));
 
     request.crop = {};
@@ -104,6 +134,64 @@ TEST_F(Decoder, CropAndScaleShapeTheCallersOutput) {
     const Picture small = decoder.Decode(request).value();
     EXPECT_EQ(std::tie(small.width, small.height), std::make_tuple(32u, 16u));
     EXPECT_EQ(small.pixels[32 + 1], coded.picture.pixels[8 * 256 + 8]);
+}
+
+// From an eighth of the picture, rounded down to even, to all of it rounded up to 8.
+TEST_F(Decoder, AScaledSizeReachesFromAnEighthToTheAlignedPicture) {
+    const Coded odd = Coded::Of(Picture::Pattern(204, 122, 3));
+    DecoderChannel decoder(rig, {});
+    ASSERT_EQ(decoder.Open(odd), 0);
+    const std::tuple<u32, u32, s32> cases[] = {
+        {24, 16, VEMO_CODEC_ERR_ILLEGAL_PARAM},  {26, 14, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {210, 128, VEMO_CODEC_ERR_ILLEGAL_PARAM}, {208, 130, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {26, 16, 0},
+        {208, 128, 0},
+    };
+    for (const auto& [width, height, result] : cases) {
+        VdecPictureParam request = decoder.Request();
+        request.scaledWidth = width;
+        request.scaledHeight = height;
+        ASSERT_EQ(decoder.Start(request), result) << width << "x" << height;
+        if (result == 0) {
+            ASSERT_TRUE(decoder.Finish());
+            ASSERT_EQ(decoder.Feed(odd.Stream()), 0);
+        }
+    }
+}
+
+// A picture that is refused holds nothing back: the same call goes through once the cause is gone.
+TEST_F(Decoder, ARefusedPictureHoldsNothingBack) {
+    DecoderChannel decoder(rig, {});
+    ASSERT_EQ(decoder.Create(), 0);
+    EXPECT_EQ(decoder.Start(decoder.Request()), VEMO_CODEC_ERR_CALL_ORDER);
+    EXPECT_EQ(VEMO_VDEC_DecodeFrameDone(decoder.handle, &decoder.done), VEMO_CODEC_ERR_CALL_ORDER);
+    ASSERT_EQ(decoder.StreamOn() | decoder.Feed(coded.Stream()) | decoder.ParseHeader(), 0);
+
+    using Spoil = void (*)(VdecPictureParam&);
+    const std::pair<Spoil, s32> cases[] = {
+        {[](VdecPictureParam& r) { r.sram.eImiMode = 0; }, VEMO_CODEC_ERR_NOT_SUPPORT},
+        {[](VdecPictureParam& r) { r.sram.area.size = 0x13000 - 1; }, VEMO_CODEC_ERR_BAD_BUFFER},
+    };
+    for (const auto& [spoil, result] : cases) {
+        VdecPictureParam request = decoder.Request();
+        spoil(request);
+        EXPECT_EQ(decoder.Start(request), result);
+    }
+    // Each refused start gives its VLC buffer back, and there are three of them.
+    for (u32 round = 0; round < 3; ++round) {
+        rig.vpu.FailNthCommand(1, 0x4);
+        EXPECT_EQ(decoder.Start(decoder.Request()), VEMO_CODEC_ERR_BUSY);
+    }
+    VdecPictureParam least = decoder.Request();
+    least.sram.area.size = 0x13000;
+    EXPECT_EQ(decoder.Decode(least), coded.picture);
+
+    // Only a stream of whole pictures can give one of them again.
+    DecoderChannel ring(rig, {.ring = true});
+    ASSERT_EQ(ring.Open(coded), 0);
+    VdecPictureParam again = ring.Request();
+    again.repeat = 1;
+    EXPECT_EQ(ring.Start(again), VEMO_CODEC_ERR_ILLEGAL_PARAM);
 }
 
 TEST_F(Decoder, AScaledDisplayPoolHoldsScaledPictures) {
@@ -191,18 +279,25 @@ TEST_F(Decoder, NoPictureStartsBetweenTheOldFrameBuffersAndTheNew) {
     EXPECT_EQ(scaledSize(), (vcodec::PictureSize{320, 128}));
 }
 
-// The firmware may only hold as many pictures back as the frame-index limit (6) allows.
+// The firmware may only hold as many pictures back as the frame-index limit (6) allows. The skip modes are options of
+// the picture command, which the model does not act on.
 TEST_F(Decoder, MoreFrameBuffersThanTheLimitSkipAboveIt) {
-    const std::pair<u32, u32> cases[] = {{7, 0}, {8, 0x14}};
-    for (const auto& [buffers, option] : cases) {
+    const std::tuple<u32, u32, u32> cases[] = {{7, VEMO_VDEC_SKIP_NONE, 0},
+                                               {8, VEMO_VDEC_SKIP_NONE, 0x14},
+                                               {7, VEMO_VDEC_SKIP_NON_INTRA, 0x11},
+                                               {7, VEMO_VDEC_SKIP_NON_REFERENCE, 0x13},
+                                               {7, VEMO_VDEC_SKIP_NON_REFERENCE + 1, 0}};
+    for (const auto& [buffers, skip, option] : cases) {
         Coded stream = coded;
         stream.header.minFrameBuffers = buffers;
         DecoderChannel decoder(rig, {});
         ASSERT_EQ(decoder.Open(stream), 0);
         const auto options = rig.Watch(0x104);
-        ASSERT_EQ(decoder.Start(decoder.Request()), 0);
+        VdecPictureParam request = decoder.Request();
+        request.skipMode = skip;
+        ASSERT_EQ(decoder.Start(request), 0);
         ASSERT_FALSE(options().empty());
-        EXPECT_EQ(options().back() & 0x1F, option) << buffers;
+        EXPECT_EQ(options().back() & 0x1F, option) << buffers << " " << skip;
         EXPECT_EQ(decoder.Collect(), coded.picture);
     }
 }
