@@ -107,7 +107,7 @@ TEST_F(Decoder, CropAndScaleShapeTheCallersOutput) {
         [](VdecPictureParam& r) { r.luma.stride = 264; },
         [](VdecPictureParam& r) { r.luma.stride = 240; },
         [](VdecPictureParam& r) { r.scaledWidth = 192, Tiled(r, 192, 128, 64); },
-        [](VdecPictureParam& r) { r.scaledHeight = 120, Tiled(r, 256, 120, 64); },
+        [](VdecPictureParam& r) { r.scaledHeight = 120, Tiled(r, 256, 120, 60); },
         [](VdecPictureParam& r) { Tiled(r, 256, 128, 128); },
     };
     for (size_t index = 0; index < std::size(refusals); ++index) {
@@ -354,6 +354,27 @@ TEST_F(Decoder, InPlaceOneTallBufferServesAllReferences) {
     EXPECT_EQ(decoder.Decode(), coded.picture);
 }
 
+// The firmware goes on with a picture that announces a new sequence once it has the new frame buffers, so the picture
+// keeps its VLC buffer and only two others can start meanwhile.
+TEST_F(Decoder, APictureThatAnnouncesANewSequenceKeepsItsVlcBuffer) {
+    DecoderChannel decoder(rig, {});
+    ASSERT_EQ(decoder.Open(coded), 0);
+    const Coded wider = Coded::Of(Picture::Pattern(320, 128, 2));
+    ASSERT_EQ(decoder.Feed(wider.Stream()) | decoder.Start(decoder.Request()), 0);
+    ASSERT_EQ(rig.AwaitInterrupt(decoder.handle).value().event, VEMO_CODEC_IRQ_PICTURE_DONE);
+    ASSERT_EQ(VEMO_VDEC_DecodeFrameDone(decoder.handle, &decoder.done), 0);
+    ASSERT_NE(decoder.done.sequenceChanged, 0u);
+    std::deque<DecoderChannel> others;
+    for (u32 index = 0; index < 3; ++index) {
+        DecoderChannel& other = others.emplace_back(rig, DecoderChannel::Options{});
+        ASSERT_EQ(other.Open(coded), 0);
+        EXPECT_EQ(other.Start(other.Request()), index < 2 ? 0 : VEMO_CODEC_ERR_BUSY) << index;
+    }
+    for (u32 index = 0; index < 2; ++index) {
+        EXPECT_EQ(others[index].Collect(), coded.picture);
+    }
+}
+
 TEST_F(Decoder, ThreePicturesShareThePoolAndAFlushGivesOneBack) {
     std::deque<DecoderChannel> decoders;
     for (u32 index = 0; index < 4; ++index) {
@@ -449,6 +470,39 @@ TEST_F(Decoder, GiveCommandsKeepToTheirFrames) {
         EXPECT_EQ(board.heap.BuffersOut(), buffers + 1);
     }
     EXPECT_EQ(VPU_GiveCmdDec(instance, vcodec::DEC_FREE_MOTION_VECTORS, &index), vcodec::RETCODE_SUCCESS);
+}
+
+// The firmware's fail reason becomes the library's result: of a picture command, and of the query for its result.
+TEST_F(Decoder, EachFailReasonGivesItsResult) {
+    using namespace vcodec;
+    DecoderChannel decoder(rig, {});
+    ASSERT_EQ(decoder.Open(coded), 0);
+    rig.vpu.FailNthCommand(1, 0x4);
+    ASSERT_EQ(decoder.Start(decoder.Request()), VEMO_CODEC_ERR_BUSY);
+    VpuCodecInstance* instance = decoder.handle->pHandle;
+    const std::pair<u32, RetCode> starts[] = {
+        {0x1, RETCODE_QUEUEING_FAILURE},        {0x40, RETCODE_MEMORY_ACCESS_VIOLATION},
+        {0x10000, RETCODE_VLC_BUF_FULL},        {0x20000, RETCODE_VPU_RESPONSE_TIMEOUT},
+        {0x200000, RETCODE_FIRMWARE_REFUSED},   {0x800, RETCODE_FAILURE},
+    };
+    for (const auto& [reason, result] : starts) {
+        rig.vpu.FailNthCommand(1, reason);
+        EXPECT_EQ(VPU_DecStartOneFrame(instance, decoder.handle->picture), result) << reason;
+    }
+    ASSERT_EQ(decoder.Start(decoder.Request()), 0);
+    ASSERT_EQ(rig.AwaitInterrupt(decoder.handle).value().event, VEMO_CODEC_IRQ_PICTURE_DONE);
+    const std::pair<u32, RetCode> results[] = {
+        {0x1, RETCODE_QUERY_FAILURE},           {0x800, RETCODE_REPORT_NOT_READY},
+        {0x40, RETCODE_MEMORY_ACCESS_VIOLATION}, {0x10000, RETCODE_VLC_BUF_FULL},
+        {0x200000, RETCODE_FIRMWARE_REFUSED},   {0x4, RETCODE_QUERY_FAILURE},
+    };
+    for (const auto& [reason, result] : results) {
+        rig.vpu.FailNthCommand(1, reason);
+        VpuDecOutputInfo output{};
+        EXPECT_EQ(VPU_DecGetOutputInfo(instance, &output), result) << reason;
+    }
+    EXPECT_EQ(VEMO_VDEC_DecodeFrameDone(decoder.handle, &decoder.done), 0);
+    EXPECT_GE(decoder.done.displayIndex, 0);
 }
 
 TEST_F(Decoder, WarningsAndErrorsComeInTheRecord) {

@@ -64,6 +64,12 @@ TEST_P(Encoder, EveryFormatArrivesByteExactWithStrideAndCrop) {
         const Coded coded = channel.Encode(frame).value();
         EXPECT_EQ(coded.picture, source.Crop(kCrop));
         EXPECT_EQ(coded.header.h265, GetParam());
+
+        // A new size takes the crop away.
+        const Picture shorter = source.Crop({0, 0, source.width, source.height - 2});
+        ASSERT_EQ(channel.StreamOff() | channel.SetSize(shorter.width, shorter.height, format), 0);
+        ASSERT_EQ(channel.StreamOn(), 0);
+        EXPECT_EQ(channel.Encode(shorter).value().picture, shorter);
         ASSERT_EQ(channel.Destroy(), 0);
     }
 
@@ -160,7 +166,7 @@ TEST_P(Encoder, RateControlAndProfileReachTheFirmwareBeforeAndDuringTheStream) {
     EXPECT_EQ(std::tie(header.rateControl, header.qp), std::make_tuple(0u, 27u));
 }
 
-TEST_P(Encoder, ValuesThatWouldWrapOrDivideByZeroAreRefused) {
+TEST_P(Encoder, ValuesOutsideTheirRangesAreRefusedAndChangeNothing) {
     ASSERT_EQ(channel.Prepare(), 0);
     const s32 results[] = {
         channel.SetRate(VEMO_VENC_RC_H264_CBR, {30, 0, 0, 1, 1'000'000}),
@@ -172,6 +178,20 @@ TEST_P(Encoder, ValuesThatWouldWrapOrDivideByZeroAreRefused) {
         channel.Set(channel.Id(E_VEMO_KFE_REFERENCE, E_VEMO_KHE_REFERENCE), VencReferenceParam{.period = 0xFFFFFFFF}),
         channel.Set(channel.Id(E_VEMO_KFE_MULTI_SLICE, E_VEMO_KHE_MULTI_SLICE), VencMultiSliceParam{{}, 1, 2}, 1),
         SetRoi({.rectangle = {0, 1, 0, 0, {0xFFFFFFE0, 0, 64, 32}}}),
+        channel.SetSize(252, 128),
+        channel.SetSize(256, 127),
+        SetCrop({0, 0, 272, 32}),
+        SetCrop({32, 0, 240, 32}),
+        SetCrop({0, 8, 32, 32}),
+        GetParam() ? channel.Set(E_VEMO_KHE_DEBLOCKING, VencDeblockingParam{{}, 3}) : VEMO_CODEC_ERR_ILLEGAL_PARAM,
+        channel.Set(channel.Id(E_VEMO_KFE_MULTI_SLICE, E_VEMO_KHE_MULTI_SLICE),
+                    VencMultiSliceParam{{}, 1, GetParam() ? 5u : 9u}, 2),
+        SetRoi({.rectangle = {0, 1, 0, 32, {0, 0, 32, 32}}}),
+        SetRoi({.rectangle = {0, 1, 0, 0, {0, 0, 32, 40}}}),
+        SetRoi({.rectangle = {0, 1, 0, 0, {0, 0, GetParam() ? 288u : 272u, 32}}}),
+        SetRoi({.rectangle = {16, 1, 0, 0, {0, 0, 32, 32}}}),
+        SetRoi({.rectangle = {0, 1, 1, 0, {0, 0, 32, 32}}}),
+        SetRoi({.eRoiMode = VEMO_VENC_ROI_BACKGROUND_RATE, .background = {{}, 29, 30}}),
         // The other standard's constant bit rate.
         channel.Set(channel.Id(E_VEMO_KFE_RC, E_VEMO_KHE_RC),
                     VencRcParam{.mode = GetParam() ? 1u : 6u, .rate = {30, 0, 30, 1, 1'000'000}}, 2),
@@ -186,6 +206,11 @@ TEST_P(Encoder, ValuesThatWouldWrapOrDivideByZeroAreRefused) {
     const Coded coded = Encode();
     EXPECT_EQ(coded.picture, picture);
     EXPECT_EQ(coded.header.bitRate, 2'000'000u);
+
+    // A slice may be as tall as the picture.
+    EXPECT_EQ(channel.Set(channel.Id(E_VEMO_KFE_MULTI_SLICE, E_VEMO_KHE_MULTI_SLICE),
+                          VencMultiSliceParam{{}, 1, GetParam() ? 4u : 8u}, 2),
+              0);
 }
 
 // Reads one user-data-unregistered SEI unit of a byte stream as a decoder would, after the NAL unit syntax of both
@@ -318,6 +343,7 @@ TEST_P(Encoder, RectanglesAndTheBackgroundRateFillTheMap) {
     ASSERT_EQ(
         channel.Set(E_VEMO_VENC_CUSTOMER_MAP, VencCustomerMapParam{.buffer = {Raw(map.bus), map.data(), mapBytes}}), 0);
     ASSERT_EQ(SetRoi({.rectangle = {3, 1, 0, 31, {96, 64, 32, 64}}}), 0);
+    EXPECT_EQ(SetRoi({.eRoiMode = VEMO_VENC_ROI_QP_MAP, .qpMap = {1, 0, 0}}), VEMO_CODEC_ERR_ILLEGAL_PARAM);
     ASSERT_EQ(SetRoi({.eRoiMode = VEMO_VENC_ROI_BACKGROUND_RATE, .background = {{}, 30, 15}}), 0);
 
     Bytes expected(mapBytes, 32);
@@ -344,6 +370,11 @@ TEST_P(Encoder, RectanglesAndTheBackgroundRateFillTheMap) {
                           VencCustomerMapParam{.buffer = {Raw(small.bus), small.data(), mapBytes / 2}}),
               0);
     EXPECT_EQ(Encode().header.mapAverage, 32u);
+    const auto tooSmall = board.Allocate(mapBytes / 2 - 1);
+    ASSERT_EQ(channel.Set(E_VEMO_VENC_CUSTOMER_MAP,
+                          VencCustomerMapParam{.buffer = {Raw(tooSmall.bus), tooSmall.data(), mapBytes / 2 - 1}}),
+              0);
+    EXPECT_EQ(Encode().header.mapAverage, 0u);
     ASSERT_EQ(channel.Set(E_VEMO_VENC_CUSTOMER_MAP, VencCustomerMapParam{.buffer = {Raw(map.bus), nullptr, mapBytes}}),
               0);
     EXPECT_EQ(Encode().header.mapAverage, 0u);
