@@ -96,12 +96,24 @@ TEST_F(Decoder, CropAndScaleShapeTheCallersOutput) {
     ASSERT_EQ(decoder.Open(coded), 0);
     using Spoil = void (*)(VdecPictureParam&);
     const Spoil refusals[] = {
-        [](VdecPictureParam& r) { r.crop = {16, 0, 0, 2}; },
-        [](VdecPictureParam& r) { r.crop = {0, 0, 16, 0}; },
-        [](VdecPictureParam& r) { r.crop = {16, 0, 256, 128}; },
-        [](VdecPictureParam& r) { r.crop = {0, 0xFFFFFFFE, 16, 4}; },
-        [](VdecPictureParam& r) { r.crop = {8, 0, 16, 2}; },
-        [](VdecPictureParam& r) { r.crop = {16, 1, 16, 2}; },
+        [](VdecPictureParam& r) {
+            r.crop = {16, 0, 0, 2};
+        },
+        [](VdecPictureParam& r) {
+            r.crop = {0, 0, 16, 0};
+        },
+        [](VdecPictureParam& r) {
+            r.crop = {16, 0, 256, 128};
+        },
+        [](VdecPictureParam& r) {
+            r.crop = {0, 0xFFFFFFFE, 16, 4};
+        },
+        [](VdecPictureParam& r) {
+            r.crop = {8, 0, 16, 2};
+        },
+        [](VdecPictureParam& r) {
+            r.crop = {16, 1, 16, 2};
+        },
         [](VdecPictureParam& r) { r.scaledHeight = 130; },
         [](VdecPictureParam& r) { r.scaledHeight = 127; },
         [](VdecPictureParam& r) { r.luma.stride = 264; },
@@ -142,8 +154,10 @@ TEST_F(Decoder, AScaledSizeReachesFromAnEighthToTheAlignedPicture) {
     DecoderChannel decoder(rig, {});
     ASSERT_EQ(decoder.Open(odd), 0);
     const std::tuple<u32, u32, s32> cases[] = {
-        {24, 16, VEMO_CODEC_ERR_ILLEGAL_PARAM},  {26, 14, VEMO_CODEC_ERR_ILLEGAL_PARAM},
-        {210, 128, VEMO_CODEC_ERR_ILLEGAL_PARAM}, {208, 130, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {24, 16, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {26, 14, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {210, 128, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {208, 130, VEMO_CODEC_ERR_ILLEGAL_PARAM},
         {26, 16, 0},
         {208, 128, 0},
     };
@@ -481,9 +495,9 @@ TEST_F(Decoder, EachFailReasonGivesItsResult) {
     ASSERT_EQ(decoder.Start(decoder.Request()), VEMO_CODEC_ERR_BUSY);
     VpuCodecInstance* instance = decoder.handle->pHandle;
     const std::pair<u32, RetCode> starts[] = {
-        {0x1, RETCODE_QUEUEING_FAILURE},        {0x40, RETCODE_MEMORY_ACCESS_VIOLATION},
-        {0x10000, RETCODE_VLC_BUF_FULL},        {0x20000, RETCODE_VPU_RESPONSE_TIMEOUT},
-        {0x200000, RETCODE_FIRMWARE_REFUSED},   {0x800, RETCODE_FAILURE},
+        {0x1, RETCODE_QUEUEING_FAILURE},      {0x40, RETCODE_MEMORY_ACCESS_VIOLATION},
+        {0x10000, RETCODE_VLC_BUF_FULL},      {0x20000, RETCODE_VPU_RESPONSE_TIMEOUT},
+        {0x200000, RETCODE_FIRMWARE_REFUSED}, {0x800, RETCODE_FAILURE},
     };
     for (const auto& [reason, result] : starts) {
         rig.vpu.FailNthCommand(1, reason);
@@ -492,9 +506,8 @@ TEST_F(Decoder, EachFailReasonGivesItsResult) {
     ASSERT_EQ(decoder.Start(decoder.Request()), 0);
     ASSERT_EQ(rig.AwaitInterrupt(decoder.handle).value().event, VEMO_CODEC_IRQ_PICTURE_DONE);
     const std::pair<u32, RetCode> results[] = {
-        {0x1, RETCODE_QUERY_FAILURE},           {0x800, RETCODE_REPORT_NOT_READY},
-        {0x40, RETCODE_MEMORY_ACCESS_VIOLATION}, {0x10000, RETCODE_VLC_BUF_FULL},
-        {0x200000, RETCODE_FIRMWARE_REFUSED},   {0x4, RETCODE_QUERY_FAILURE},
+        {0x1, RETCODE_QUERY_FAILURE},    {0x800, RETCODE_REPORT_NOT_READY},    {0x40, RETCODE_MEMORY_ACCESS_VIOLATION},
+        {0x10000, RETCODE_VLC_BUF_FULL}, {0x200000, RETCODE_FIRMWARE_REFUSED}, {0x4, RETCODE_QUERY_FAILURE},
     };
     for (const auto& [reason, result] : results) {
         rig.vpu.FailNthCommand(1, reason);

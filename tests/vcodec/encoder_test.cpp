@@ -494,12 +494,9 @@ TEST_P(Encoder, TheVerdictOnAPictureReachesTheCaller) {
 TEST_P(Encoder, TheMostUrgentReasonIsHandledFirst) {
     StartStream();
     const std::tuple<u32, u32, u32> cases[] = {
-        {0x8100, VEMO_CODEC_IRQ_BITSTREAM, 0x8000},
-        {0x8800, VEMO_CODEC_IRQ_BITSTREAM, 0x8000},
-        {0x1800, VEMO_CODEC_IRQ_ENCODER_VLC, 0x800},
-        {0x1100, VEMO_CODEC_IRQ_INSTANCE_ERROR, 0x1000},
-        {0x0900, VEMO_CODEC_IRQ_ENCODER_VLC, 0x800},
-        {0x0300, VEMO_CODEC_IRQ_PICTURE_DONE, 0x100},
+        {0x8100, VEMO_CODEC_IRQ_BITSTREAM, 0x8000},  {0x8800, VEMO_CODEC_IRQ_BITSTREAM, 0x8000},
+        {0x1800, VEMO_CODEC_IRQ_ENCODER_VLC, 0x800}, {0x1100, VEMO_CODEC_IRQ_INSTANCE_ERROR, 0x1000},
+        {0x0900, VEMO_CODEC_IRQ_ENCODER_VLC, 0x800}, {0x0300, VEMO_CODEC_IRQ_PICTURE_DONE, 0x100},
     };
     sim::RegisterFile& registers = board.chip.registers;
     // The firmware takes back what was left, so that only the first reason is seen.
