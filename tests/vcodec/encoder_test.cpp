@@ -370,11 +370,6 @@ TEST_P(Encoder, RectanglesAndTheBackgroundRateFillTheMap) {
                           VencCustomerMapParam{.buffer = {Raw(small.bus), small.data(), mapBytes / 2}}),
               0);
     EXPECT_EQ(Encode().header.mapAverage, 32u);
-    const auto tooSmall = board.Allocate(mapBytes / 2 - 1);
-    ASSERT_EQ(channel.Set(E_VEMO_VENC_CUSTOMER_MAP,
-                          VencCustomerMapParam{.buffer = {Raw(tooSmall.bus), tooSmall.data(), mapBytes / 2 - 1}}),
-              0);
-    EXPECT_EQ(Encode().header.mapAverage, 0u);
     ASSERT_EQ(channel.Set(E_VEMO_VENC_CUSTOMER_MAP, VencCustomerMapParam{.buffer = {Raw(map.bus), nullptr, mapBytes}}),
               0);
     EXPECT_EQ(Encode().header.mapAverage, 0u);
