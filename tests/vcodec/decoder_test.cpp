@@ -77,6 +77,9 @@ TEST_F(Decoder, PointersStayInsideTheBufferAndBehindUnreadData) {
             VdecBsBufferInfo again{.address = info.address};
             ASSERT_EQ(VEMO_VDEC_GetBSBuffer(decoder.handle, &again), 0);
             EXPECT_EQ(std::tie(again.writePointer, again.room), std::tie(info.writePointer, info.room));
+            // In a ring the end is the start.
+            EXPECT_EQ(VEMO_VDEC_SetBSRdPtr(decoder.handle, info.address + DecoderChannel::kBufferBytes, 1),
+                      VEMO_CODEC_ERR_ILLEGAL_PARAM);
         }
         EXPECT_EQ(VEMO_VDEC_UpdateBSBuffer(decoder.handle, info.room), 0);
         EXPECT_EQ(decoder.Decode(), coded.picture);
@@ -178,6 +181,8 @@ TEST_F(Decoder, ARefusedPictureHoldsNothingBack) {
     DecoderChannel decoder(rig, {});
     ASSERT_EQ(decoder.Create(), 0);
     EXPECT_EQ(decoder.Start(decoder.Request()), VEMO_CODEC_ERR_CALL_ORDER);
+    EXPECT_EQ(VEMO_VDEC_SeqDeinit(decoder.handle), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+    EXPECT_EQ(VEMO_VDEC_SeqChange(decoder.handle, &decoder.sequence), VEMO_CODEC_ERR_NOT_PERMITTED);
     EXPECT_EQ(VEMO_VDEC_DecodeFrameDone(decoder.handle, &decoder.done), VEMO_CODEC_ERR_CALL_ORDER);
     ASSERT_EQ(decoder.StreamOn() | decoder.Feed(coded.Stream()) | decoder.ParseHeader(), 0);
 
@@ -218,6 +223,12 @@ TEST_F(Decoder, AScaledDisplayPoolHoldsScaledPictures) {
     EXPECT_EQ(rig.allocatedSizes["vde_disp_2"], 128u * 64 * 3 / 2);
     const Picture half = decoder.Decode().value();
     EXPECT_EQ(std::tie(half.width, half.height), std::make_tuple(128u, 64u));
+
+    // Once the end of the stream has been declared and reached, nothing more is taken.
+    ASSERT_EQ(decoder.Feed(coded.Stream()) | VEMO_VDEC_UpdateBSBuffer(decoder.handle, 0), 0);
+    EXPECT_EQ(VEMO_VDEC_UpdateBSBuffer(decoder.handle, 16), VEMO_CODEC_ERR_NOT_SUPPORT);
+    ASSERT_TRUE(decoder.Decode());
+    EXPECT_EQ(decoder.Start(decoder.Request()), VEMO_CODEC_ERR_NOT_SUPPORT);
 }
 
 TEST_F(Decoder, AHeaderThatCannotBeServedIsRefusedAndHoldsNothing) {
@@ -398,6 +409,8 @@ TEST_F(Decoder, ThreePicturesShareThePoolAndAFlushGivesOneBack) {
         EXPECT_EQ(decoders[index].Start(decoders[index].Request()), index < 3 ? 0 : VEMO_CODEC_ERR_BUSY);
     }
     VdecBsBufferInfo info{.address = Raw(decoders[0].buffer.bus)};
+    VdecBsBufferInfo foreign{.address = info.address + 16};
+    EXPECT_EQ(VEMO_VDEC_FlushBSBuffer(decoders[0].handle, &foreign), VEMO_CODEC_ERR_ILLEGAL_PARAM);
     // A flush that the firmware refuses gives nothing back.
     rig.vpu.FailNthCommand(1, 0x4);
     EXPECT_EQ(VEMO_VDEC_FlushBSBuffer(decoders[0].handle, &info), VEMO_CODEC_ERR_ILLEGAL_PARAM);
