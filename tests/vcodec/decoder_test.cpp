@@ -77,22 +77,67 @@ TEST_F(Decoder, PointersStayInsideTheBufferAndBehindUnreadData) {
             VdecBsBufferInfo again{.address = info.address};
             ASSERT_EQ(VEMO_VDEC_GetBSBuffer(decoder.handle, &again), 0);
             EXPECT_EQ(std::tie(again.writePointer, again.room), std::tie(info.writePointer, info.room));
+            // In a ring the end is the start.
+            EXPECT_EQ(VEMO_VDEC_SetBSRdPtr(decoder.handle, info.address + DecoderChannel::kBufferBytes, 1),
+                      VEMO_CODEC_ERR_ILLEGAL_PARAM);
         }
         EXPECT_EQ(VEMO_VDEC_UpdateBSBuffer(decoder.handle, info.room), 0);
         EXPECT_EQ(decoder.Decode(), coded.picture);
     }
 }
 
+void Tiled(VdecPictureParam& request, u32 stride, u32 lumaLines, u32 chromaLines) {
+    request.compressedOutput = 1;
+    request.luma.stride = request.cb.stride = stride;
+    request.luma.size = stride * lumaLines;
+    request.cb.size = stride * chromaLines;
+}
+
+// The firmware writes the whole output into the caller's buffers, so what would not fit them is refused.
 TEST_F(Decoder, CropAndScaleShapeTheCallersOutput) {
     DecoderChannel decoder(rig, {});
     ASSERT_EQ(decoder.Open(coded), 0);
-    VdecPictureParam request = decoder.Request();
-    for (const CodecRect crop :
-         {CodecRect{16, 0, 0, 2}, {0, 0, 16, 0}, {16, 0, 256, 128}, {0, 0xFFFFFFFE, 16, 4}, {8, 0, 16, 2}}) {
-        request.crop = crop;
-        EXPECT_EQ(decoder.Start(request), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+    using Spoil = void (*)(VdecPictureParam&);
+    const Spoil refusals[] = {
+        [](VdecPictureParam& r) {
+            r.crop = {16, 0, 0, 2};
+        },
+        [](VdecPictureParam& r) {
+            r.crop = {0, 0, 16, 0};
+        },
+        [](VdecPictureParam& r) {
+            r.crop = {16, 0, 256, 128};
+        },
+        [](VdecPictureParam& r) {
+            r.crop = {0, 0xFFFFFFFE, 16, 4};
+        },
+        [](VdecPictureParam& r) {
+            r.crop = {8, 0, 16, 2};
+        },
+        [](VdecPictureParam& r) {
+            r.crop = {16, 1, 16, 2};
+        },
+        [](VdecPictureParam& r) { r.scaledHeight = 130; },
+        [](VdecPictureParam& r) { r.scaledHeight = 127; },
+        [](VdecPictureParam& r) { r.luma.stride = 264; },
+        [](VdecPictureParam& r) { r.luma.stride = 240; },
+        [](VdecPictureParam& r) { r.scaledWidth = 192, Tiled(r, 192, 128, 64); },
+        [](VdecPictureParam& r) { r.scaledHeight = 120, Tiled(r, 256, 120, 60); },
+        [](VdecPictureParam& r) { Tiled(r, 256, 128, 128); },
+    };
+    for (size_t index = 0; index < std::size(refusals); ++index) {
+        VdecPictureParam request = decoder.Request();
+        refusals[index](request);
+        EXPECT_EQ(decoder.Start(request), VEMO_CODEC_ERR_ILLEGAL_PARAM) << index;
     }
+    VdecPictureParam request = decoder.Request();
+    Tiled(request, 256, 128, 64);
+    ASSERT_EQ(decoder.Start(request), 0);
+    ASSERT_TRUE(decoder.Finish());
+
+    request = decoder.Request();
     request.crop = {32, 6, 64, 50};
+    ASSERT_EQ(decoder.Feed(coded.Stream()), 0);
     EXPECT_EQ(decoder.Decode(request), coded.picture.Crop(request.crop));
 
     request.crop = {};
@@ -106,6 +151,68 @@ TEST_F(Decoder, CropAndScaleShapeTheCallersOutput) {
     EXPECT_EQ(small.pixels[32 + 1], coded.picture.pixels[8 * 256 + 8]);
 }
 
+// From an eighth of the picture, rounded down to even, to all of it rounded up to 8.
+TEST_F(Decoder, AScaledSizeReachesFromAnEighthToTheAlignedPicture) {
+    const Coded odd = Coded::Of(Picture::Pattern(204, 122, 3));
+    DecoderChannel decoder(rig, {});
+    ASSERT_EQ(decoder.Open(odd), 0);
+    const std::tuple<u32, u32, s32> cases[] = {
+        {24, 16, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {26, 14, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {210, 128, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {208, 130, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {26, 16, 0},
+        {208, 128, 0},
+    };
+    for (const auto& [width, height, result] : cases) {
+        VdecPictureParam request = decoder.Request();
+        request.scaledWidth = width;
+        request.scaledHeight = height;
+        ASSERT_EQ(decoder.Start(request), result) << width << "x" << height;
+        if (result == 0) {
+            ASSERT_TRUE(decoder.Finish());
+            ASSERT_EQ(decoder.Feed(odd.Stream()), 0);
+        }
+    }
+}
+
+// A picture that is refused holds nothing back: the same call goes through once the cause is gone.
+TEST_F(Decoder, ARefusedPictureHoldsNothingBack) {
+    DecoderChannel decoder(rig, {});
+    ASSERT_EQ(decoder.Create(), 0);
+    EXPECT_EQ(decoder.Start(decoder.Request()), VEMO_CODEC_ERR_CALL_ORDER);
+    EXPECT_EQ(VEMO_VDEC_SeqDeinit(decoder.handle), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+    EXPECT_EQ(VEMO_VDEC_SeqChange(decoder.handle, &decoder.sequence), VEMO_CODEC_ERR_NOT_PERMITTED);
+    EXPECT_EQ(VEMO_VDEC_DecodeFrameDone(decoder.handle, &decoder.done), VEMO_CODEC_ERR_CALL_ORDER);
+    ASSERT_EQ(decoder.StreamOn() | decoder.Feed(coded.Stream()) | decoder.ParseHeader(), 0);
+
+    using Spoil = void (*)(VdecPictureParam&);
+    const std::pair<Spoil, s32> cases[] = {
+        {[](VdecPictureParam& r) { r.sram.eImiMode = 0; }, VEMO_CODEC_ERR_NOT_SUPPORT},
+        {[](VdecPictureParam& r) { r.sram.area.size = 0x13000 - 1; }, VEMO_CODEC_ERR_BAD_BUFFER},
+    };
+    for (const auto& [spoil, result] : cases) {
+        VdecPictureParam request = decoder.Request();
+        spoil(request);
+        EXPECT_EQ(decoder.Start(request), result);
+    }
+    // Each refused start gives its VLC buffer back, and there are three of them.
+    for (u32 round = 0; round < 3; ++round) {
+        rig.vpu.FailNthCommand(1, 0x4);
+        EXPECT_EQ(decoder.Start(decoder.Request()), VEMO_CODEC_ERR_BUSY);
+    }
+    VdecPictureParam least = decoder.Request();
+    least.sram.area.size = 0x13000;
+    EXPECT_EQ(decoder.Decode(least), coded.picture);
+
+    // Only a stream of whole pictures can give one of them again.
+    DecoderChannel ring(rig, {.ring = true});
+    ASSERT_EQ(ring.Open(coded), 0);
+    VdecPictureParam again = ring.Request();
+    again.repeat = 1;
+    EXPECT_EQ(ring.Start(again), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+}
+
 TEST_F(Decoder, AScaledDisplayPoolHoldsScaledPictures) {
     DecoderChannel decoder(rig, {.pool = true});
     auto scale = Headed(VdecScaleParam{{}, 1, 128, 64});
@@ -116,6 +223,12 @@ TEST_F(Decoder, AScaledDisplayPoolHoldsScaledPictures) {
     EXPECT_EQ(rig.allocatedSizes["vde_disp_2"], 128u * 64 * 3 / 2);
     const Picture half = decoder.Decode().value();
     EXPECT_EQ(std::tie(half.width, half.height), std::make_tuple(128u, 64u));
+
+    // Once the end of the stream has been declared and reached, nothing more is taken.
+    ASSERT_EQ(decoder.Feed(coded.Stream()) | VEMO_VDEC_UpdateBSBuffer(decoder.handle, 0), 0);
+    EXPECT_EQ(VEMO_VDEC_UpdateBSBuffer(decoder.handle, 16), VEMO_CODEC_ERR_NOT_SUPPORT);
+    ASSERT_TRUE(decoder.Decode());
+    EXPECT_EQ(decoder.Start(decoder.Request()), VEMO_CODEC_ERR_NOT_SUPPORT);
 }
 
 TEST_F(Decoder, AHeaderThatCannotBeServedIsRefusedAndHoldsNothing) {
@@ -166,6 +279,12 @@ TEST_F(Decoder, NoPictureStartsBetweenTheOldFrameBuffersAndTheNew) {
     vcodec::VpuCodecInstance* instance = decoder.handle->pHandle;
     vcodec::DecFrameBufferInfo before{};
     ASSERT_EQ(VPU_GiveCmdDec(instance, vcodec::DEC_GET_FRAME_BUFFERS, &before), vcodec::RETCODE_SUCCESS);
+    vcodec::ScalerInfo scaler{};
+    const auto scaledSize = [&] {
+        EXPECT_EQ(VPU_GiveCmdDec(instance, vcodec::DEC_GET_SCALER_INFO, &scaler), vcodec::RETCODE_SUCCESS);
+        return scaler.size;
+    };
+    ASSERT_EQ(scaledSize(), (vcodec::PictureSize{320, 128}));
 
     VdecPictureParam refused = decoder.Request();
     refused.crop = {8, 0, 16, 2};
@@ -181,20 +300,29 @@ TEST_F(Decoder, NoPictureStartsBetweenTheOldFrameBuffersAndTheNew) {
     EXPECT_EQ(after.motionVectors[0].size, 0u);
     EXPECT_NE(Raw(before.records[0].bufY), 0u);
     EXPECT_EQ(std::memcmp(&before.records, &after.records, sizeof after.records), 0);
+    // An unscaled stream's output keeps the new sequence's size.
+    EXPECT_EQ(scaledSize(), (vcodec::PictureSize{320, 128}));
 }
 
-// The firmware may only hold as many pictures back as the frame-index limit (6) allows.
+// The firmware may only hold as many pictures back as the frame-index limit (6) allows. The skip modes are options of
+// the picture command, which the model does not act on.
 TEST_F(Decoder, MoreFrameBuffersThanTheLimitSkipAboveIt) {
-    const std::pair<u32, u32> cases[] = {{7, 0}, {8, 0x14}};
-    for (const auto& [buffers, option] : cases) {
+    const std::tuple<u32, u32, u32> cases[] = {{7, VEMO_VDEC_SKIP_NONE, 0},
+                                               {8, VEMO_VDEC_SKIP_NONE, 0x14},
+                                               {7, VEMO_VDEC_SKIP_NON_INTRA, 0x11},
+                                               {7, VEMO_VDEC_SKIP_NON_REFERENCE, 0x13},
+                                               {7, VEMO_VDEC_SKIP_NON_REFERENCE + 1, 0}};
+    for (const auto& [buffers, skip, option] : cases) {
         Coded stream = coded;
         stream.header.minFrameBuffers = buffers;
         DecoderChannel decoder(rig, {});
         ASSERT_EQ(decoder.Open(stream), 0);
         const auto options = rig.Watch(0x104);
-        ASSERT_EQ(decoder.Start(decoder.Request()), 0);
+        VdecPictureParam request = decoder.Request();
+        request.skipMode = skip;
+        ASSERT_EQ(decoder.Start(request), 0);
         ASSERT_FALSE(options().empty());
-        EXPECT_EQ(options().back() & 0x1F, option) << buffers;
+        EXPECT_EQ(options().back() & 0x1F, option) << buffers << " " << skip;
         EXPECT_EQ(decoder.Collect(), coded.picture);
     }
 }
@@ -251,6 +379,27 @@ TEST_F(Decoder, InPlaceOneTallBufferServesAllReferences) {
     EXPECT_EQ(decoder.Decode(), coded.picture);
 }
 
+// The firmware goes on with a picture that announces a new sequence once it has the new frame buffers, so the picture
+// keeps its VLC buffer and only two others can start meanwhile.
+TEST_F(Decoder, APictureThatAnnouncesANewSequenceKeepsItsVlcBuffer) {
+    DecoderChannel decoder(rig, {});
+    ASSERT_EQ(decoder.Open(coded), 0);
+    const Coded wider = Coded::Of(Picture::Pattern(320, 128, 2));
+    ASSERT_EQ(decoder.Feed(wider.Stream()) | decoder.Start(decoder.Request()), 0);
+    ASSERT_EQ(rig.AwaitInterrupt(decoder.handle).value().event, VEMO_CODEC_IRQ_PICTURE_DONE);
+    ASSERT_EQ(VEMO_VDEC_DecodeFrameDone(decoder.handle, &decoder.done), 0);
+    ASSERT_NE(decoder.done.sequenceChanged, 0u);
+    std::deque<DecoderChannel> others;
+    for (u32 index = 0; index < 3; ++index) {
+        DecoderChannel& other = others.emplace_back(rig, DecoderChannel::Options{});
+        ASSERT_EQ(other.Open(coded), 0);
+        EXPECT_EQ(other.Start(other.Request()), index < 2 ? 0 : VEMO_CODEC_ERR_BUSY) << index;
+    }
+    for (u32 index = 0; index < 2; ++index) {
+        EXPECT_EQ(others[index].Collect(), coded.picture);
+    }
+}
+
 TEST_F(Decoder, ThreePicturesShareThePoolAndAFlushGivesOneBack) {
     std::deque<DecoderChannel> decoders;
     for (u32 index = 0; index < 4; ++index) {
@@ -260,6 +409,8 @@ TEST_F(Decoder, ThreePicturesShareThePoolAndAFlushGivesOneBack) {
         EXPECT_EQ(decoders[index].Start(decoders[index].Request()), index < 3 ? 0 : VEMO_CODEC_ERR_BUSY);
     }
     VdecBsBufferInfo info{.address = Raw(decoders[0].buffer.bus)};
+    VdecBsBufferInfo foreign{.address = info.address + 16};
+    EXPECT_EQ(VEMO_VDEC_FlushBSBuffer(decoders[0].handle, &foreign), VEMO_CODEC_ERR_ILLEGAL_PARAM);
     // A flush that the firmware refuses gives nothing back.
     rig.vpu.FailNthCommand(1, 0x4);
     EXPECT_EQ(VEMO_VDEC_FlushBSBuffer(decoders[0].handle, &info), VEMO_CODEC_ERR_ILLEGAL_PARAM);
@@ -304,7 +455,7 @@ TEST_F(Decoder, TheReportWordsNameOnlyAReportBuffer) {
     DecoderChannel decoder(rig, {});
     ASSERT_EQ(decoder.Open(coded), 0);
     vcodec::VpuCodecInstance* instance = decoder.handle->pHandle;
-    BusAddr address{0x2345670};
+    BusAddr address{0xA2345670};
     u32 size = 0x800;
     u32 on = 1;
     const std::pair<bool, std::vector<u32>> cases[] = {
@@ -346,6 +497,38 @@ TEST_F(Decoder, GiveCommandsKeepToTheirFrames) {
         EXPECT_EQ(board.heap.BuffersOut(), buffers + 1);
     }
     EXPECT_EQ(VPU_GiveCmdDec(instance, vcodec::DEC_FREE_MOTION_VECTORS, &index), vcodec::RETCODE_SUCCESS);
+}
+
+// The firmware's fail reason becomes the library's result: of a picture command, and of the query for its result.
+TEST_F(Decoder, EachFailReasonGivesItsResult) {
+    using namespace vcodec;
+    DecoderChannel decoder(rig, {});
+    ASSERT_EQ(decoder.Open(coded), 0);
+    rig.vpu.FailNthCommand(1, 0x4);
+    ASSERT_EQ(decoder.Start(decoder.Request()), VEMO_CODEC_ERR_BUSY);
+    VpuCodecInstance* instance = decoder.handle->pHandle;
+    const std::pair<u32, RetCode> starts[] = {
+        {0x1, RETCODE_QUEUEING_FAILURE},      {0x40, RETCODE_MEMORY_ACCESS_VIOLATION},
+        {0x10000, RETCODE_VLC_BUF_FULL},      {0x20000, RETCODE_VPU_RESPONSE_TIMEOUT},
+        {0x200000, RETCODE_FIRMWARE_REFUSED}, {0x800, RETCODE_FAILURE},
+    };
+    for (const auto& [reason, result] : starts) {
+        rig.vpu.FailNthCommand(1, reason);
+        EXPECT_EQ(VPU_DecStartOneFrame(instance, decoder.handle->picture), result) << reason;
+    }
+    ASSERT_EQ(decoder.Start(decoder.Request()), 0);
+    ASSERT_EQ(rig.AwaitInterrupt(decoder.handle).value().event, VEMO_CODEC_IRQ_PICTURE_DONE);
+    const std::pair<u32, RetCode> results[] = {
+        {0x1, RETCODE_QUERY_FAILURE},    {0x800, RETCODE_REPORT_NOT_READY},    {0x40, RETCODE_MEMORY_ACCESS_VIOLATION},
+        {0x10000, RETCODE_VLC_BUF_FULL}, {0x200000, RETCODE_FIRMWARE_REFUSED}, {0x4, RETCODE_QUERY_FAILURE},
+    };
+    for (const auto& [reason, result] : results) {
+        rig.vpu.FailNthCommand(1, reason);
+        VpuDecOutputInfo output{};
+        EXPECT_EQ(VPU_DecGetOutputInfo(instance, &output), result) << reason;
+    }
+    EXPECT_EQ(VEMO_VDEC_DecodeFrameDone(decoder.handle, &decoder.done), 0);
+    EXPECT_GE(decoder.done.displayIndex, 0);
 }
 
 TEST_F(Decoder, WarningsAndErrorsComeInTheRecord) {

@@ -56,11 +56,31 @@ TEST_P(Encoder, EveryFormatArrivesByteExactWithStrideAndCrop) {
 
         ASSERT_EQ(channel.StreamOff() | SetCrop(kCrop), 0);
         ASSERT_EQ(channel.StreamOn(), 0);
-        const Coded coded = channel.Encode(source).value();
+        // The picture may start some lines into the source buffer.
+        VencInputFrame frame = channel.Frame(source);
+        frame.startLine = 2;
+        frame.luma.address -= 2 * frame.luma.stride;
+        frame.chroma.address -= frame.luma.stride;
+        const Coded coded = channel.Encode(frame).value();
         EXPECT_EQ(coded.picture, source.Crop(kCrop));
         EXPECT_EQ(coded.header.h265, GetParam());
+
+        // A new size takes the crop away.
+        const Picture shorter = source.Crop({0, 0, source.width, source.height - 2});
+        ASSERT_EQ(channel.StreamOff() | channel.SetSize(shorter.width, shorter.height, format), 0);
+        ASSERT_EQ(channel.StreamOn(), 0);
+        EXPECT_EQ(channel.Encode(shorter).value().picture, shorter);
         ASSERT_EQ(channel.Destroy(), 0);
     }
+
+    // A stride of 0 is the width.
+    ASSERT_EQ(channel.Prepare(source.width, source.height) | channel.StreamOn(), 0);
+    sim::Memory::Buffer unpadded = board.Allocate(source.pixels.size());
+    std::ranges::copy(source.pixels, unpadded.bytes.begin());
+    VencInputFrame frame = channel.Frame(source);
+    frame.luma = {.address = Raw(unpadded.bus), .stride = 0};
+    frame.chroma = {.address = Raw(unpadded.bus) + source.width * source.height};
+    EXPECT_EQ(channel.Encode(frame).value().picture, source);
 }
 
 TEST_P(Encoder, IdrPicturesFollowTheGopAndTheCallersRequest) {
@@ -79,23 +99,29 @@ TEST_P(Encoder, IdrPicturesFollowTheGopAndTheCallersRequest) {
     EXPECT_THAT(types, ElementsAre(0, 1, 2, 2, 0, 1, 0, 1, 2, 2, 0));
 }
 
+// With a GOP of 30: the long-term marks of each picture (bit 0 stored as long-term, bit 1 refers to it) go to the
+// firmware, which the model does not act on.
 TEST_P(Encoder, ReferenceStructuresGiveTheirTypes) {
-    const std::pair<VencReferenceParam, std::vector<u32>> cases[] = {
-        {{.period = 3, .kind = 0}, {0, 4, 4, 5, 1, 4, 4, 5, 1}},
-        {{.period = 3, .kind = 2}, {0, 4, 4, 5, 1, 4, 4, 5, 2}},
-        {{.period = 1, .kind = 1}, {0, 5, 2, 5, 2}},
-        {{.selector = 1, .period = 3, .kind = 1}, {0, 5, 4, 5, 2}},
+    const std::tuple<VencReferenceParam, std::vector<u32>, std::vector<u32>> cases[] = {
+        {{.period = 3, .kind = 0}, {0, 4, 4, 5, 1, 4, 4, 5, 1}, {3, 0, 0, 0, 2, 0, 0, 0, 2}},
+        {{.period = 3, .kind = 2}, {0, 4, 4, 5, 1, 4, 4, 5, 2}, {3, 0, 0, 0, 3, 0, 0, 0, 3}},
+        {{.period = 1, .kind = 1}, {0, 5, 2, 5, 2}, {0, 0, 0, 0, 0}},
+        {{.selector = 1, .period = 3, .kind = 1}, {0, 5, 4, 5, 2}, {0, 0, 0, 0, 0}},
     };
-    for (const auto& [reference, expected] : cases) {
+    for (const auto& [reference, expected, marks] : cases) {
         ASSERT_EQ(channel.Prepare(), 0);
         ASSERT_EQ(channel.SetRate(VEMO_VENC_RC_H264_CBR, {30, 0, 30, 1, 1'000'000}), 0);
         ASSERT_EQ(channel.Set(channel.Id(E_VEMO_KFE_REFERENCE, E_VEMO_KHE_REFERENCE), reference), 0);
         ASSERT_EQ(channel.StreamOn(), 0);
+        const auto longTerm = rig.Watch(0x16C);
         for (const u32 type : expected) {
             EXPECT_EQ(channel.Get<VencNextReferenceParam>(E_VEMO_VENC_NEXT_REFERENCE).referenceType, type);
             Encode();
             EXPECT_EQ(channel.output.info.referenceType, type);
         }
+        std::vector<u32> written = longTerm();
+        std::ranges::for_each(written, [](u32& word) { word &= 3; });
+        EXPECT_EQ(written, marks) << reference.period << " " << u32{reference.kind};
         channel.Destroy();
     }
 }
@@ -118,6 +144,15 @@ TEST_P(Encoder, RateControlAndProfileReachTheFirmwareBeforeAndDuringTheStream) {
     EXPECT_EQ(std::tie(stored.mode, stored.rate.u32MinQp, stored.rate.u32MaxQp),
               std::make_tuple(GetParam() ? 8u : 3u, 12u, 48u));
 
+    // A change that the firmware cannot queue yet goes with the next picture; one that it refuses fails the picture.
+    ASSERT_EQ(channel.SetRate(VEMO_VENC_RC_H264_AVBR, {60, 0, 120'000, 1001, 4'000'000, 50, 10}), 0);
+    VencInputFrame refused = channel.Frame(picture);
+    rig.vpu.FailNthCommand(1, 0x40);
+    EXPECT_EQ(channel.Start(refused), VEMO_CODEC_ERR_ENGINE);
+    rig.vpu.FailNthCommand(1, 0x1);
+    EXPECT_EQ(Encode().header.bitRate, 5'000'000u);
+    EXPECT_EQ(Encode().header.bitRate, 4'000'000u);
+
     ASSERT_EQ(channel.SetRate(VEMO_VENC_RC_H264_UBR, {60, 0, 30, 1, 1'000'000, 40, 20}), 0);
     VencInputFrame frame = channel.Frame(picture);
     frame.qp = 45;
@@ -131,7 +166,7 @@ TEST_P(Encoder, RateControlAndProfileReachTheFirmwareBeforeAndDuringTheStream) {
     EXPECT_EQ(std::tie(header.rateControl, header.qp), std::make_tuple(0u, 27u));
 }
 
-TEST_P(Encoder, ValuesThatWouldWrapOrDivideByZeroAreRefused) {
+TEST_P(Encoder, ValuesOutsideTheirRangesAreRefusedAndChangeNothing) {
     ASSERT_EQ(channel.Prepare(), 0);
     const s32 results[] = {
         channel.SetRate(VEMO_VENC_RC_H264_CBR, {30, 0, 0, 1, 1'000'000}),
@@ -143,6 +178,20 @@ TEST_P(Encoder, ValuesThatWouldWrapOrDivideByZeroAreRefused) {
         channel.Set(channel.Id(E_VEMO_KFE_REFERENCE, E_VEMO_KHE_REFERENCE), VencReferenceParam{.period = 0xFFFFFFFF}),
         channel.Set(channel.Id(E_VEMO_KFE_MULTI_SLICE, E_VEMO_KHE_MULTI_SLICE), VencMultiSliceParam{{}, 1, 2}, 1),
         SetRoi({.rectangle = {0, 1, 0, 0, {0xFFFFFFE0, 0, 64, 32}}}),
+        channel.SetSize(252, 128),
+        channel.SetSize(256, 127),
+        SetCrop({0, 0, 272, 32}),
+        SetCrop({32, 0, 240, 32}),
+        SetCrop({0, 8, 32, 32}),
+        GetParam() ? channel.Set(E_VEMO_KHE_DEBLOCKING, VencDeblockingParam{{}, 3}) : VEMO_CODEC_ERR_ILLEGAL_PARAM,
+        channel.Set(channel.Id(E_VEMO_KFE_MULTI_SLICE, E_VEMO_KHE_MULTI_SLICE),
+                    VencMultiSliceParam{{}, 1, GetParam() ? 5u : 9u}, 2),
+        SetRoi({.rectangle = {0, 1, 0, 32, {0, 0, 32, 32}}}),
+        SetRoi({.rectangle = {0, 1, 0, 0, {0, 0, 32, 40}}}),
+        SetRoi({.rectangle = {0, 1, 0, 0, {0, 0, GetParam() ? 288u : 272u, 32}}}),
+        SetRoi({.rectangle = {16, 1, 0, 0, {0, 0, 32, 32}}}),
+        SetRoi({.rectangle = {0, 1, 1, 0, {0, 0, 32, 32}}}),
+        SetRoi({.eRoiMode = VEMO_VENC_ROI_BACKGROUND_RATE, .background = {{}, 29, 30}}),
         // The other standard's constant bit rate.
         channel.Set(channel.Id(E_VEMO_KFE_RC, E_VEMO_KHE_RC),
                     VencRcParam{.mode = GetParam() ? 1u : 6u, .rate = {30, 0, 30, 1, 1'000'000}}, 2),
@@ -157,6 +206,11 @@ TEST_P(Encoder, ValuesThatWouldWrapOrDivideByZeroAreRefused) {
     const Coded coded = Encode();
     EXPECT_EQ(coded.picture, picture);
     EXPECT_EQ(coded.header.bitRate, 2'000'000u);
+
+    // A slice may be as tall as the picture.
+    EXPECT_EQ(channel.Set(channel.Id(E_VEMO_KFE_MULTI_SLICE, E_VEMO_KHE_MULTI_SLICE),
+                          VencMultiSliceParam{{}, 1, GetParam() ? 4u : 8u}, 2),
+              0);
 }
 
 // Reads one user-data-unregistered SEI unit of a byte stream as a decoder would, after the NAL unit syntax of both
@@ -289,6 +343,7 @@ TEST_P(Encoder, RectanglesAndTheBackgroundRateFillTheMap) {
     ASSERT_EQ(
         channel.Set(E_VEMO_VENC_CUSTOMER_MAP, VencCustomerMapParam{.buffer = {Raw(map.bus), map.data(), mapBytes}}), 0);
     ASSERT_EQ(SetRoi({.rectangle = {3, 1, 0, 31, {96, 64, 32, 64}}}), 0);
+    EXPECT_EQ(SetRoi({.eRoiMode = VEMO_VENC_ROI_QP_MAP, .qpMap = {1, 0, 0}}), VEMO_CODEC_ERR_ILLEGAL_PARAM);
     ASSERT_EQ(SetRoi({.eRoiMode = VEMO_VENC_ROI_BACKGROUND_RATE, .background = {{}, 30, 15}}), 0);
 
     Bytes expected(mapBytes, 32);
@@ -336,6 +391,17 @@ TEST_P(Encoder, PiecesFromAFullBufferJoinAndHighAddressesStayUnsigned) {
     const VencOutBuffer spare{0x1000, 0, 16};
     EXPECT_EQ(VEMO_KFE_EncodeAddOutBuff(rig.encoder, &spare), VEMO_CODEC_ERR_NOT_PERMITTED);
 
+    // A buffer that the firmware refuses leaves the channel waiting for the next one.
+    VencInputFrame small = channel.Frame(picture, 16'000);
+    ASSERT_EQ(channel.Start(small), 0);
+    ASSERT_EQ(rig.AwaitInterrupt(channel.handle).value().event, VEMO_CODEC_IRQ_BITSTREAM);
+    EXPECT_EQ(Status(), VEMO_VENC_STATUS_BUSY);
+    const VencOutBuffer again{static_cast<u32>(small.outputAddress), 0, small.outputSize};
+    rig.vpu.FailNthCommand(1, 0x40);
+    EXPECT_EQ(VEMO_KFE_EncodeAddOutBuff(rig.encoder, &again), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+    EXPECT_EQ(VEMO_KFE_EncodeAddOutBuff(rig.encoder, &again), VEMO_CODEC_OK);
+    ASSERT_TRUE(channel.Collect());
+
     VencInputFrame frame = channel.Frame(picture);
     frame.outputAddress = Raw(board.chip.memory.AllocateAt(BusAddr{0x90000000}, frame.outputSize).bus);
     EXPECT_EQ(channel.Encode(frame).value().picture, picture);
@@ -343,7 +409,12 @@ TEST_P(Encoder, PiecesFromAFullBufferJoinAndHighAddressesStayUnsigned) {
 }
 
 TEST_P(Encoder, ARefusedStartUsesNothingUp) {
-    StartStream();
+    ASSERT_EQ(channel.Prepare(), 0);
+    VencInputFrame early = channel.Frame(picture);
+    VencOutputFrame output{};
+    EXPECT_EQ(channel.Start(early), VEMO_CODEC_ERR_CALL_ORDER);
+    EXPECT_EQ(VEMO_KFE_EncodeFrameDone(channel.handle, &output), VEMO_CODEC_ERR_CALL_ORDER);
+    ASSERT_EQ(channel.StreamOn(), 0);
     Encode();
     const std::pair<u32, s32> refusals[] = {{0x1, VEMO_CODEC_ERR_BUSY},
                                             {0x40, VEMO_CODEC_ERR_ENGINE},
@@ -356,6 +427,19 @@ TEST_P(Encoder, ARefusedStartUsesNothingUp) {
         EXPECT_EQ(channel.Start(frame), result);
         EXPECT_EQ(Status(), VEMO_VENC_STATUS_IDLE);
     }
+    // The on-chip memory lent to the picture holds the line buffers of a 256-wide picture and the entropy buffer.
+    constexpr u32 kLeastSram = 256 * 7 + 384 * 4 + 0x10000;
+    const std::pair<CodecSramArea, s32> lent[] = {
+        {{{.address = 0x26800, .size = kLeastSram}, 0}, VEMO_CODEC_ERR_NOT_SUPPORT},
+        {{{.address = 0x26800, .size = kLeastSram - 1}, VEMO_CODEC_IMI_PER_PICTURE}, VEMO_CODEC_ERR_NO_MEMORY},
+    };
+    for (const auto& [sram, result] : lent) {
+        VencInputFrame spoiled = frame;
+        spoiled.sram = sram;
+        EXPECT_EQ(channel.Start(spoiled), result);
+        EXPECT_EQ(Status(), VEMO_VENC_STATUS_IDLE);
+    }
+    frame.sram.area.size = kLeastSram;
     ASSERT_EQ(channel.Start(frame), 0);
     EXPECT_EQ(Status(), VEMO_VENC_STATUS_BUSY);
 
@@ -366,13 +450,48 @@ TEST_P(Encoder, ARefusedStartUsesNothingUp) {
     EXPECT_EQ(channel.Collect().value().header.idr, 1u);
 }
 
+// The firmware's verdict on a picture reaches the caller: a picture that it did not code is reported as such, a full
+// VLC buffer or a result that is not ready fails the call alone, and a warning of the input ring is flagged.
+TEST_P(Encoder, TheVerdictOnAPictureReachesTheCaller) {
+    StartStream();
+    const std::tuple<sim::Vpu::Registers, s32, u32> cases[] = {
+        {{{0x1DC, 0}, {0x1D8, 0x700}}, VEMO_CODEC_OK, VEMO_VENC_FLAG_NOT_ENCODED},
+        {{{0x1DC, 0}, {0x1D8, 0x100}}, VEMO_CODEC_ERR_ENGINE, 0},
+        {{{0x1D4, 4}}, VEMO_CODEC_OK, VEMO_VENC_FLAG_RING_OVERFLOW},
+        {{{0x1D4, 0x800000}}, VEMO_CODEC_OK, VEMO_VENC_FLAG_RING_OVERFLOW},
+        {{{0x1D4, 5}}, VEMO_CODEC_OK, 0},
+    };
+    VencInputFrame frame = channel.Frame(picture);
+    for (const auto& [registers, result, flags] : cases) {
+        const u32 first = registers.begin()->second;
+        rig.vpu.tamper = [&](sim::Vpu::Registers& answer) {
+            for (const auto& [offset, value] : registers) {
+                answer[offset] = value;
+            }
+        };
+        ASSERT_EQ(channel.Start(frame), 0);
+        ASSERT_TRUE(rig.AwaitInterrupt(channel.handle));
+        VencOutputFrame output{};
+        EXPECT_EQ(VEMO_KFE_EncodeFrameDone(channel.handle, &output), result) << first;
+        EXPECT_EQ(output.flags, flags) << first;
+        rig.vpu.tamper = nullptr;
+        EXPECT_EQ(Encode().picture, picture) << first;
+    }
+    ASSERT_EQ(channel.Start(frame), 0);
+    ASSERT_TRUE(rig.AwaitInterrupt(channel.handle));
+    VencOutputFrame output{};
+    rig.vpu.FailNthCommand(1, 0x800);
+    EXPECT_EQ(VEMO_KFE_EncodeFrameDone(channel.handle, &output), VEMO_CODEC_ERR_ENGINE);
+    EXPECT_EQ(VEMO_KFE_EncodeFrameDone(channel.handle, &output), VEMO_CODEC_OK);
+}
+
 // Of the reasons that are pending together, the most urgent is handled and acknowledged alone.
 TEST_P(Encoder, TheMostUrgentReasonIsHandledFirst) {
     StartStream();
     const std::tuple<u32, u32, u32> cases[] = {
-        {0x8100, VEMO_CODEC_IRQ_BITSTREAM, 0x8000},
-        {0x1100, VEMO_CODEC_IRQ_INSTANCE_ERROR, 0x1000},
-        {0x0900, VEMO_CODEC_IRQ_ENCODER_VLC, 0x800},
+        {0x8100, VEMO_CODEC_IRQ_BITSTREAM, 0x8000},  {0x8800, VEMO_CODEC_IRQ_BITSTREAM, 0x8000},
+        {0x1800, VEMO_CODEC_IRQ_ENCODER_VLC, 0x800}, {0x1100, VEMO_CODEC_IRQ_INSTANCE_ERROR, 0x1000},
+        {0x0900, VEMO_CODEC_IRQ_ENCODER_VLC, 0x800}, {0x0300, VEMO_CODEC_IRQ_PICTURE_DONE, 0x100},
     };
     sim::RegisterFile& registers = board.chip.registers;
     // The firmware takes back what was left, so that only the first reason is seen.

@@ -109,6 +109,21 @@ TEST_F(Library, TheOpenCheckNamesWhatIsWrong) {
         {[](Config& c) { c.customGop[0].refPocL0 = -99; }, RETCODE_INVALID_COMMAND, "1st reference picture cannot"},
         {[](Config& c) { c.intraRefreshMode = 1, c.intraRefreshArg = 18; }, RETCODE_SUCCESS, "force off gdr"},
         {[](Config& c) { c.multiSliceRows = 35; }, RETCODE_SUCCESS, "force off muti slice"},
+        {[](Config& c) { c.intraRefreshMode = 1, c.intraRefreshArg = 0; }, RETCODE_SUCCESS, "force off gdr"},
+        {[](Config& c) { c.customGop[0].temporalId = 7; }, RETCODE_INVALID_PARAM, "exceeds MAX_NUM_TEMPORAL_LAYER"},
+        {[](Config& c) { c.bitRate = 30; }, RETCODE_INVALID_PARAM, "EncBitRate <= FrameRate"},
+        {[](Config& c) { c.customGop[0].refPocL0 = c.customGop[0].pocOffset; }, RETCODE_INVALID_COMMAND,
+         "POC of the 1st reference picture of"},
+        // Rules at their limits, which hold.
+        {[](Config& c) { c.gopPresetIdx = 5, c.decodingRefreshType = 0, c.intraPeriod = 30; }, RETCODE_SUCCESS, ""},
+        {[](Config& c) { c.gopPresetIdx = 8, c.decodingRefreshType = 1, c.intraPeriod = 32; }, RETCODE_SUCCESS, ""},
+        {[](Config& c) { c.cuSizeMode = kCu8x8; }, RETCODE_SUCCESS, ""},
+        {[](Config& c) { c.minQpI = c.maxQpI; }, RETCODE_SUCCESS, ""},
+        {[](Config& c) {
+             c.independSliceMode = c.dependSliceMode = 1;
+             c.independSliceModeArg = c.dependSliceModeArg = 0xFFFF;
+         },
+         RETCODE_SUCCESS, ""},
     };
     for (const auto& [spoil, result, message] : cases) {
         Config config = *channel.handle->config;
@@ -117,6 +132,12 @@ TEST_F(Library, TheOpenCheckNamesWhatIsWrong) {
         EXPECT_EQ(ProductCheckEncOpenParam(&config), result) << message;
         EXPECT_TRUE(board.Logged(message)) << message;
     }
+    // An intra refresh of as many rows as the picture has is kept.
+    Config config = *channel.handle->config;
+    config.intraRefreshMode = 1;
+    config.intraRefreshArg = 17;
+    EXPECT_EQ(ProductCheckEncOpenParam(&config), RETCODE_SUCCESS);
+    EXPECT_EQ(config.intraRefreshArg, 17u);
 }
 
 TEST_F(Library, ALoggedInstanceDumpsItsCommandsAndTheVpu) {

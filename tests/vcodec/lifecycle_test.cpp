@@ -217,11 +217,12 @@ TEST(Recovery, ANewDeviceStartsWithoutARecoveryInProgress) {
 }
 
 std::vector<std::pair<char, u32>> gEvents;
+bool gAgree = true;
 
 template <char kSide>
 void NoteEvent(s32, CodecEventMsg* message) {
     gEvents.emplace_back(kSide, message->event);
-    if (message->event == VEMO_CODEC_EVENT_PRE_RESET) {
+    if (message->event == VEMO_CODEC_EVENT_PRE_RESET && gAgree) {
         message->event = VEMO_CODEC_EVENT_STOPPED;
     }
 }
@@ -255,6 +256,17 @@ TEST(Recovery, BothSidesHearOfAnErrorAndOfEachStepAfterIt) {
     ASSERT_EQ(encoder.StreamOff(), 0);
     EXPECT_EQ(rig.AskEncoder(E_VEMO_VENC_RECOVER), VEMO_CODEC_RECOVERY_DONE);
     EXPECT_EQ(gEvents, (decltype(gEvents){{'e', 2}, {'d', 1}, {'e', 0}, {'d', 0}, {'d', 3}, {'d', 4}, {'d', 5}}));
+
+    // After the reload the steps start over, so the decoder is asked again, and its no holds the pre-reset back.
+    gAgree = false;
+    gEvents.clear();
+    EXPECT_EQ(rig.AskEncoder(E_VEMO_VENC_PRE_RESET), VEMO_CODEC_RECOVERY_WAIT);
+    EXPECT_EQ(gEvents, (decltype(gEvents){{'d', 3}}));
+    EXPECT_TRUE(rig.vpu.Running());
+    // The second side to ask is not asked back.
+    EXPECT_EQ(rig.AskDecoder(E_VEMO_VDEC_PRE_RESET), VEMO_CODEC_RECOVERY_DONE);
+    EXPECT_EQ(gEvents, (decltype(gEvents){{'d', 3}, {'e', 4}}));
+    gAgree = true;
 }
 
 TEST(Concurrency, ChannelsOfBothKindsInterleaveWithReadersAndARecovery) {

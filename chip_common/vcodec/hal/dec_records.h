@@ -283,7 +283,7 @@ struct DecInfo {
     bool sequenceSkip;
     bool lowDelay;
     VpuSecAxiInfo secAxi;
-    SramWindow sram;
+    PictureSram sram;
     QueueStatus queue;
     CycleClock clock;
     HostOptions host;

@@ -153,7 +153,7 @@ struct EncInfo {
 
     Orientation orientation;
     VpuSecAxiInfo secAxi;
-    SramWindow sram;
+    PictureSram sram;
     QueueStatus queue;
     CycleClock clock;
     HostOptions host;

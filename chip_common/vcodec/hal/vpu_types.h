@@ -189,8 +189,16 @@ struct SecAxiUse {
     u32 useThirdEncoderLine;
 };
 
-// The on-chip memory that the firmware may use for the next picture.
-struct SramWindow {
+// The on-chip memory that the caller lends to the next picture, kept as given. The firmware takes its on-chip memory
+// from the device at instance creation, so no command reads this.
+struct PictureSram {
+    bool perPicture;
+    BusAddr address;
+    u32 size;
+};
+
+// A buffer in ordinary memory where the firmware writes a picture's report data.
+struct ReportBuffer {
     bool enable;
     BusAddr address;
     u32 size;

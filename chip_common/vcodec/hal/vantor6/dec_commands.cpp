@@ -218,7 +218,7 @@ void WarnOfPartialSecAxi(const VpuSecAxiInfo& secAxi) {
 }
 
 // Without a report both words are 0, for the firmware may write report data wherever they point.
-SramWindow ReportWindow(const DecInfo& info) {
+ReportBuffer UserDataReportBuffer(const DecInfo& info) {
     const UserDataOptions& report = info.userData;
     return {report.reportEnable != 0, report.address, report.size};
 }
@@ -333,7 +333,7 @@ RetCode VfwVpuDecode(VpuCodecInstance& instance, const VpuDecParam& param) {
     WriteStreamPosition(info, wholePictures, wholePictures);
     WriteSecAxiUse(info.secAxi);
     WarnOfPartialSecAxi(info.secAxi);
-    WriteSramWindow(picture::kUserDataReport, ReportWindow(info));
+    WriteReportBuffer(picture::kUserDataReport, UserDataReportBuffer(info));
     if (const RetCode written = WriteOutput(info, param); written != RETCODE_SUCCESS) {
         return written;
     }

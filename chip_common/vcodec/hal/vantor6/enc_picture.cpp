@@ -207,7 +207,7 @@ RetCode VfwVpuEncode(VpuCodecInstance& instance, const VpuEncParam& param) {
     WriteOutput(info, param);
     Write(picture::kSecAxi, SecAxiWord(info.secAxi));
     // No call enables the encoder's report buffer, and the firmware may write report data where these point.
-    WriteSramWindow(picture::kReportBuffer, SramWindow{});
+    WriteReportBuffer(picture::kReportBuffer, ReportBuffer{});
     WriteWeights(config);
     Write(picture::kCodeOption, CodeOptionWord(param.codeOption));
     Write(picture::kOverrides, OverridesWord(param));

@@ -152,11 +152,12 @@ QueueStatus ReadQueueStatus() {
     return {kInstanceCommands.Get(status), kLowHalf.Get(status)};
 }
 
-void WriteSramWindow(HostReg sizeRegister, const SramWindow& window) {
-    constexpr Bits kOffset{0, 27};
-    constexpr u32 kOnChipSpace = 0x10000000;
-    Write(sizeRegister, window.enable ? window.size : 0);
-    Write(sizeRegister.Next(), window.enable ? kOffset.Put(Raw(window.address)) | kOnChipSpace : 0);
+void WriteReportBuffer(HostReg sizeRegister, const ReportBuffer& buffer) {
+    // The firmware takes the low 28 bits of the address, and bit 28 marks the word as a report address.
+    constexpr Bits kReportAddress{0, 27};
+    constexpr u32 kReportAddressMark = 0x10000000;
+    Write(sizeRegister, buffer.enable ? buffer.size : 0);
+    Write(sizeRegister.Next(), buffer.enable ? kReportAddress.Put(Raw(buffer.address)) | kReportAddressMark : 0);
 }
 
 PictureCycles ReadCycles(const CycleClock& clock) {

@@ -79,8 +79,8 @@ inline u32 FirmwareEndian(u32 code) {
     return ~codec3_convert_endian(code) & 0xF;
 }
 
-// A size register followed by an address register, both 0 for a window that is off.
-void WriteSramWindow(HostReg sizeRegister, const SramWindow& window);
+// A size register followed by an address register, both 0 without a report buffer.
+void WriteReportBuffer(HostReg sizeRegister, const ReportBuffer& buffer);
 
 // Reads a picture's stamps and fills in all durations but that of the whole picture.
 PictureCycles ReadCycles(const CycleClock& clock);
