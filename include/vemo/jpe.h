@@ -56,13 +56,15 @@ enum {
 
 /*
  * Version 2. `qFactor` scales the tables of this very record, so read the block with VEMO_JPE_GetParam and change only
- * the mode and the Q-factor: a zeroed record gives tables of ones, and files several times larger.
+ * the mode and the Q-factor: a record that is zero but for them has tables of zeros, which scale to ones, and gives
+ * files several times larger.
  */
 typedef struct JpeRcParam {
     VencParamHeader header;
     u32 mode; /* VEMO_JPE_RC_*; another one changes nothing */
     union {
-        u32 qFactor; /* 1 to 90 scales the tables, 50 leaving them as they are; 0 takes them unscaled */
+        u32 qFactor; /* 1 to 90 scales the tables, 50 leaving them as they are, and 91 to 255 counts as 90; 0 takes
+                        them unscaled */
         u32 bitRate; /* bits a second */
     };
     u8 lumaTable[64]; /* row by row */

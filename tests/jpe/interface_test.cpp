@@ -144,13 +144,14 @@ TEST_F(JpeInterface, RefusedFramesLeaveNothingBehind) {
         {[&](auto& frame) { inMode(VEMO_JPE_INPUT_IMI, 1)(frame), frame.luma.size = 2048, frame.chroma.size = 1023; },
          12},
         {inMode(VEMO_JPE_INPUT_EMI), 3},
-        {inMode(VEMO_JPE_INPUT_EMI), 3},
+        {[&](auto& frame) { inMode(VEMO_JPE_INPUT_EMI)(frame), frame.luma.address = 0; }, 17},
         {inMode(5), 3},
     };
     for (u32 index = 0; const auto& [spoil, result] : cases) {
         VencInputFrame frame = channel.Frame(source, queue);
         spoil(frame);
-        EXPECT_EQ(channel.Fire(frame), result) << "case " << index++;
+        EXPECT_EQ(channel.Fire(frame), result) << "case " << index;
+        ++index;
         EXPECT_EQ(channel.Encode(source, queue), good);
     }
     channel.Set(E_VEMO_JPE_CROP, VencCropParam{.rect = {0, 0, 32, 32}});

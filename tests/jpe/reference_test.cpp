@@ -153,10 +153,13 @@ TEST_F(JpeReference, EveryRingTakenIsReadAsItsRegistersSayAndTheOthersAreRefused
         u16 startLine;
         u32 offset = 0;  // of the ring, from 256 bytes
         u32 result = 0;
+        u32 chromaOffset = 0;  // of its chroma plane, from 256 bytes
     } cases[] = {
         {{.width = 48, .height = 48, .stride = 48}, 64, 32},
         // The ring's chroma would start 128 bytes past 256.
         {{.width = 48, .height = 48, .stride = 48}, 64, 16, 0, 17},
+        // Its start row would be on 256, but its first row not.
+        {{.width = 48, .height = 48, .stride = 48}, 64, 16, 0, 17, 128},
         {{.width = 80, .height = 32, .format = kNv21, .stride = 80}, 48, 16, 0, 17},
         {{.width = 64, .height = 48, .format = kNv21, .stride = 96}, 64, 48},
         {{.width = 64, .height = 32, .stride = 64}, 64, 0, 16, 17},
@@ -178,16 +181,17 @@ TEST_F(JpeReference, EveryRingTakenIsReadAsItsRegistersSayAndTheOthersAreRefused
         {{.width = 16, .height = 16, .format = kYuyv}, 16392, 0, 0, 17},
         {{.width = 16, .height = 16, .format = kYuyv}, 32768, 0, 0, 17},
     };
-    for (const auto& [picture, ringHeight, startLine, offset, result] : cases) {
+    for (const auto& [picture, ringHeight, startLine, offset, result, chromaOffset] : cases) {
         SCOPED_TRACE(testing::Message() << "format " << picture.format << ", stride " << picture.stride << ", ring of "
-                                        << ringHeight << " lines from " << startLine << " at +" << offset);
+                                        << ringHeight << " lines from " << startLine << " at +" << offset
+                                        << ", chroma +" << chromaOffset);
         const bool packed = picture.IsPacked();
         const u32 rowLines = packed ? 8 : 16;
         const u32 pitch = std::max(packed ? picture.Stride() / 2 : picture.Stride(), picture.width);
         const u32 rows = ringHeight / rowLines, startRow = startLine / rowLines;
         const u32 lumaBytes = (ringHeight * picture.Stride() + 255) / 256 * 256;
         const sim::Memory::Buffer ring = board.Allocate(offset + lumaBytes + (packed ? 0 : lumaBytes / 2));
-        const u32 luma = Raw(ring.bus) + offset, chroma = packed ? 0 : luma + lumaBytes;
+        const u32 luma = Raw(ring.bus) + offset, chroma = packed ? 0 : luma + lumaBytes + chromaOffset;
         const auto ringLine = [&](u32 line, u32 lines) {
             return ((startRow + line / lines) % rows * lines + line % lines) * picture.Stride();
         };
