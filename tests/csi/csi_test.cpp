@@ -66,6 +66,7 @@ TEST_F(CsiTest, ABringUpUsesTheBoardsLanesAndIdlesTheRest) {
         EXPECT_EQ(Analog(pad, 0x19), lowPowerSources);
         EXPECT_THAT((std::array{Mac(pad, 0x01), Analog(pad, 0x00), Analog(pad, 0x14), Analog(pad, 0x16)}),
                     ElementsAre(03333, 1, 0x4000, 0x1313));
+        EXPECT_FALSE(BitOf(Mac(pad, 0x20), 2)) << "packets of unknown data types are dropped";
         EXPECT_EQ(board.chip.registers.Peek(CsiReceivers::kAnalogBank[pad] + 1, pad < 2 ? 0x40 : 0x00), 1u);
     }
     EXPECT_THAT(board.chip.registers.Snapshot(0x1A0D00, 0x1A0DFF),
@@ -77,6 +78,8 @@ TEST_F(CsiTest, PinMode2MovesTwoLanesOfPad0ToTheMiddle) {
     board.Load();
     ASSERT_EQ(Ioctl(kSetLanes, {0, 2}), 0);
     EXPECT_EQ(Lanes(0), "-x2 x1 x3 x1 -x0 ");
+    ASSERT_EQ(Ioctl(kSetLanes, {0, 4}), 0);
+    EXPECT_EQ(Lanes(0), "x2 x4 x3 x1 x0 ") << "four lanes keep the board's wiring";
 }
 
 TEST_F(CsiTest, TheClocksAreGatedAndOpenedTogetherAndOtherRatesAreRefused) {
@@ -149,6 +152,8 @@ TEST_F(CsiTest, UnmaskedErrorsAreCountedPerPad) {
     board.Load();
     WriteNode("/sys/class/velq/csi0/csi_dbg_mask", "2 7f00");
     WriteNode("/sys/class/velq/csi0/csi_dbg_mask", "7 0");
+    WriteNode("/sys/class/velq/csi0/csi_dbg_mask", "3 0");
+    WriteNode("/sys/class/velq/csi0/csi_dbg_mask", "3");
     for (const u32 errors : {0x0081, 0x4080}) {
         receivers.InjectErrors(2, errors);
         receivers.InjectErrors(0, errors);
@@ -160,8 +165,9 @@ TEST_F(CsiTest, UnmaskedErrorsAreCountedPerPad) {
     EXPECT_THAT(counters.substr(pad2), HasSubstr("==\nERR_INT_DT            : 1\n"));
     EXPECT_THAT(counters.substr(pad2), HasSubstr("ERR_INT_CRC            : 2\n"));
     EXPECT_THAT(counters, testing::Not(HasSubstr("ERR_INT_OVERRUN            : 1")));
-    EXPECT_THAT(ReadNode("/sys/class/velq/csi0/csi_dbg_mask"),
-                HasSubstr("sensor 1 csi dbg mask = 0x7fff\nsensor 2 csi dbg mask = 0x7f00\n"));
+    EXPECT_THAT(
+        ReadNode("/sys/class/velq/csi0/csi_dbg_mask"),
+        HasSubstr("sensor 1 csi dbg mask = 0x7fff\nsensor 2 csi dbg mask = 0x7f00\nsensor 3 csi dbg mask = 0x7fff\n"));
 }
 
 TEST_F(CsiTest, APadWithoutItsBanksIsSkippedAndTooManyLanesAreIgnored) {
@@ -170,15 +176,20 @@ TEST_F(CsiTest, APadWithoutItsBanksIsSkippedAndTooManyLanesAreIgnored) {
     Node().SetCells("banks", banks);
     Node().SetCells("csi_sr1_lane_num", {9});
     Node().SetCells("csi_sr1_lane_select", std::vector<u32>(10, 1));
+    Node().SetCells("csi_sr0_lane_num", {5});
+    Node().SetCells("csi_sr0_lane_select", std::vector<u32>(6, 1));
     board.Load();
 
     EXPECT_EQ(Ioctl(kSetLanes, {3, 2}), -19);
     EXPECT_EQ(Ioctl(kSetLanes, {1, 4}), 0);
     EXPECT_EQ(Lanes(1), "2 0 1 3 4 ");
-    std::array<u8, 2> lanes{9, 9};
-    csi::Drv_CSIQueryLaneNum(1, &lanes[0]);
-    csi::Drv_CSIQueryLaneNum(2, &lanes[1]);
-    EXPECT_THAT(lanes, ElementsAre(0, 2));
+    EXPECT_EQ(Ioctl(kSetLanes, {0, 4}), 0);
+    EXPECT_EQ(Lanes(0), "x2 x4 x3 x1 x0 ");
+    std::array<u8, 3> lanes{9, 9, 9};
+    csi::Drv_CSIQueryLaneNum(0, &lanes[0]);
+    csi::Drv_CSIQueryLaneNum(1, &lanes[1]);
+    csi::Drv_CSIQueryLaneNum(2, &lanes[2]);
+    EXPECT_THAT(lanes, ElementsAre(0, 0, 2));
 }
 
 }  // namespace
