@@ -193,6 +193,22 @@ TEST_F(SensorDriverTest, ADriversCodesAreTranslatedForTheUpperLayer) {
         EXPECT_EQ(info.fpsX1000, 30000u);
         EXPECT_EQ(plane.model, std::string(31, 'x'));
     }
+
+    // A decoder bus feeds all four devices of the group, none of them as a plane.
+    sensor.busType = kSensorBusBt656;
+    VifPadMux mux{.pad = 9, .plane = {0, 1, 0, 1}};
+    ASSERT_EQ(Vemo_VIF_SetVIFDev2SensorPadMux(0, &mux), 0);
+    ASSERT_EQ(Vemo_SNR_SetPlaneMode(0, 0), 0);
+    ASSERT_EQ(Vemo_VIF_GetVIFDev2SensorPadMux(0, &mux), 0);
+    EXPECT_EQ(mux.pad, 0u);
+    EXPECT_THAT(mux.plane, Each(kVifNone));
+
+    // An orientation that is neither mirror nor flip leaves both alone.
+    sensor.getOrientation = [](SensorHandle*, u32* orientation) { return *orientation = 5, 0; };
+    u8 mirror = 7;
+    u8 flip = 7;
+    EXPECT_EQ(Vemo_SNR_GetOrien(0, &mirror, &flip), 0);
+    EXPECT_THAT((std::array{mirror, flip}), ElementsAre(7, 7));
 }
 
 TEST_F(SensorDriverTest, DecoderAttributesOutOfRangeBecomeErrorCodesBothWays) {
@@ -401,10 +417,17 @@ TEST_F(SensorDriverTest, EachI2cFormatPutsItsBytesOnThePadsBus) {
 
     SensorI2cReq nobody{0x36, 1, 1, 0, 0, 7};
     const SensorI2cCfg wide{.format = kSensorI2cA16D16, .slave = 0x34};
+    const SensorI2cCfg absent{.slave = 0x36};
+    SensorRegPair pairs[] = {{0x10, 1}, {0x11, 2}};
     const int results[] = {
-        i2c.write(&i2c, &cfg, 0, 0),           i2c.burstWrite(&i2c, &wide, &burst, kSensorMaxBurst + 1),
-        i2c.burstRead(&i2c, &wide, &burst, 2), WriteRegisterPair(99, 0x34, 0, 0, 0),
-        DrvSensorI2cWrite(4, &nobody),         DrvSensorI2cRead(0, &nobody),
+        i2c.arrayWrite(&i2c, &absent, pairs, 2),
+        i2c.arrayRead(&i2c, &absent, pairs, 2),
+        i2c.write(&i2c, &cfg, 0, 0),
+        i2c.burstWrite(&i2c, &wide, &burst, kSensorMaxBurst + 1),
+        i2c.burstRead(&i2c, &wide, &burst, 2),
+        WriteRegisterPair(99, 0x34, 0, 0, 0),
+        DrvSensorI2cWrite(4, &nobody),
+        DrvSensorI2cRead(0, &nobody),
     };
     EXPECT_THAT(results, Each(-1));
     EXPECT_EQ(nobody.data, 0u);
