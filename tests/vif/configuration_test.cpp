@@ -95,6 +95,8 @@ TEST_F(VifConfigurationTest, NumbersOutOfRangeAndMissingRecordsFailAndWriteNothi
 TEST_F(VifConfigurationTest, APortThatCannotRunIsRefusedAndStaysOff) {
     VifPortAttr realTime = kBayerFrames;
     realTime.workMode = kVifRealTime;
+    VifPortAttr noSuchMode = kBayerFrames;
+    noSuchMode.workMode = 2;
     const struct {
         const char* why;
         u32 device;
@@ -107,6 +109,7 @@ TEST_F(VifConfigurationTest, APortThatCannotRunIsRefusedAndStaysOff) {
         {"real time beyond pipe 2", 0, 3, 0, 1920, kVifHdrOff, realTime},
         {"real time on port 1", 0, 0, 1, 1920, kVifHdrOff, realTime},
         {"Bayer on port 1", 0, 0, 1, 1920, kVifHdrOff, kBayerFrames},
+        {"a work mode that does not exist", 0, 5, 0, 1920, kVifHdrOff, noSuchMode},
         {"HDR on the last pipe", 0, 7, 0, 1920, kVifHdrVirtualChannel, kBayerFrames},
         {"wide HDR beyond channel 0", 4, 1, 0, 3840, kVifHdrVirtualChannel, kBayerFrames},
     };
@@ -121,6 +124,45 @@ TEST_F(VifConfigurationTest, APortThatCannotRunIsRefusedAndStaysOff) {
         EXPECT_EQ(Vemo_VIF_DevReset(device, kVifResetFifoAndDma), 0);
         EXPECT_FALSE(board.Logged("rst dma"));
         EXPECT_EQ(Vemo_VIF_PortSetConfig(pipe, port, &kOff), 0);
+    }
+
+    const VifGroupAttr parallel{.interfaceMode = kVifIntfParallel};
+    const VifDevAttr device{.crop = {0, 0, 16, 10}, .precision = kVifPrecision8};
+    Vemo_VIF_Init();
+    ASSERT_EQ(Vemo_VIF_GroupSetConfig(0, &parallel, nullptr), 0);
+    ASSERT_EQ(Vemo_VIF_DevSetConfig(0, &device), 0);
+    ASSERT_EQ(Vemo_VIF_PipeSetConfig(0, 6, &kRouted), 0);
+    EXPECT_EQ(Vemo_VIF_PortSetConfig(6, 1, &kBayerFrames), -1) << "a parallel sensor has no second port";
+}
+
+// Buffers that an earlier run left in a ring are not written by the next one.
+TEST_F(VifConfigurationTest, EnablingAPortEmptiesItsRing) {
+    const VifRingBufElm buffer{.address = BusAddr{0x100000}, .pitch = 256, .crop = {0, 0, 64, 24}};
+    const auto leaveABufferAndRestart = [&](u32 device, u32 pipe, u32 portPipe, const VifPortAttr& attr) {
+        ASSERT_EQ(Vemo_VIF_PortSetConfig(portPipe, 0, &attr), 0);
+        ASSERT_EQ(Vemo_VIF_QueueFrameBuffer(device, 0, &buffer), 0);
+        ASSERT_EQ(Vemo_VIF_PortSetConfig(portPipe, 0, &kOff), 0);
+        ASSERT_EQ(Vemo_VIF_PortSetConfig(portPipe, 0, &attr), 0);
+        VifPortStat stat{};
+        ASSERT_EQ(Vemo_VIF_PortStatQuery(pipe, 0, &stat), 0);
+        EXPECT_EQ(stat.writeIndex, 0u);
+        EXPECT_THAT(stat.slotState, testing::Each(kVifBufferIdle));
+    };
+    {
+        SCOPED_TRACE("MIPI");
+        ConfigureMipi(0, 5, 1920);
+        leaveABufferAndRestart(0, 5, 5, kBayerFrames);
+    }
+    {
+        SCOPED_TRACE("the second exposure of HDR");
+        ConfigureMipi(8, 3, 1920, kVifHdrVirtualChannel);
+        leaveABufferAndRestart(9, 4, 3, kBayerFrames);
+    }
+    {
+        SCOPED_TRACE("BT656");
+        DecoderRig::ConfigureGroup(1, kVifMultiplexOne);
+        DecoderRig::ConfigureDevice(4, 2);
+        leaveABufferAndRestart(4, 2, 2, DecoderRig::kYuvPort);
     }
 }
 
@@ -156,6 +198,8 @@ TEST_F(VifConfigurationTest, TheDmaGetsThePitchAndBusSettingsOfItsLayout) {
         EXPECT_EQ(
             (std::array{engine(0x01), engine(0x04), BitsOf(engine(0x00), 8, 11), engine(0x0C) & 0xFF, engine(0x0D)}),
             expected);
+        EXPECT_EQ(BitsOf(engine(0x0C), 8, 13), 15u) << "the high-priority threshold";
+        EXPECT_FALSE(BitOf(engine(0x00), 7)) << "no high priority";
         EXPECT_EQ(engine(0x05), 0x8000u | 1079);
         EXPECT_EQ(engine(0x09), 0x8000u);
         EXPECT_EQ(BitOf(Peek(0x130B, 0x78), 5), compress);
@@ -166,15 +210,18 @@ TEST_F(VifConfigurationTest, TheDmaGetsThePitchAndBusSettingsOfItsLayout) {
 TEST_F(VifConfigurationTest, WideHdrTakesTwoFifosAndItsDisableGivesThemBack) {
     const auto fifos = [&] { return std::array{Peek(0x1303, 0x08), Peek(0x1303, 0x09)}; };
     const auto pipes = [&] { return std::array{Peek(0x1303, 0x14), Peek(0x1303, 0x15)}; };
-    ConfigureMipi(0, 4, 3840, kVifHdrLineOverlap);
-    ASSERT_EQ(Vemo_VIF_PortSetConfig(4, 0, &kBayerFrames), 0);
-    EXPECT_THAT(fifos(), testing::ElementsAre(0x0000, 0x0100));
-    EXPECT_THAT(pipes(), testing::ElementsAre(0x0101, 0x0000));
+    for (const u16 width : {2560, 3840}) {
+        SCOPED_TRACE(width);
+        ConfigureMipi(0, 4, width, kVifHdrLineOverlap);
+        ASSERT_EQ(Vemo_VIF_PortSetConfig(4, 0, &kBayerFrames), 0);
+        EXPECT_THAT(fifos(), testing::ElementsAre(0x0000, 0x0100));
+        EXPECT_THAT(pipes(), testing::ElementsAre(0x0101, 0x0000));
 
-    ASSERT_EQ(Vemo_VIF_PortSetConfig(4, 0, &kOff), 0);
-    EXPECT_THAT(fifos(), testing::ElementsAre(0x0000, 0x0001));
-    EXPECT_THAT(pipes(), testing::ElementsAre(0x0304, 0x0304));
-    EXPECT_EQ(Peek(0x1302, 0x12), 0u) << "both DMAs are disconnected, though the record says real time";
+        ASSERT_EQ(Vemo_VIF_PortSetConfig(4, 0, &kOff), 0);
+        EXPECT_THAT(fifos(), testing::ElementsAre(0x0000, 0x0001));
+        EXPECT_THAT(pipes(), testing::ElementsAre(0x0304, 0x0304));
+        EXPECT_EQ(Peek(0x1302, 0x12), 0u) << "both DMAs are disconnected, though the record says real time";
+    }
 }
 
 TEST_F(VifConfigurationTest, AGroupThatLeavesMipiLeavesHdrToo) {
@@ -195,6 +242,7 @@ TEST_F(VifConfigurationTest, TheConverterAndTheYuvPipeFollowThePort) {
 
     ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &bayer), 0);
     EXPECT_THAT((std::array{converter(0), converter(1), converter(2)}), testing::ElementsAre(1, 7, 3 << 2));
+    EXPECT_EQ(BitsOf(Peek(0x1308, 0x40), 8, 11), 7u) << "the converted mosaic is stored with 12 bits";
     ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &kOff), 0);
     EXPECT_EQ(converter(0), 0u);
 
@@ -377,6 +425,12 @@ TEST_F(VifConfigurationTest, AnInputStaysMaskedWhileAnyRequesterAsksForIt) {
         DrvVif_InputMask(5, mask, requester);
         EXPECT_EQ(masked(), expected) << "requester " << requester << (mask ? " masks" : " unmasks");
     }
+
+    // The upper layer's wish counts even when the input is already masked for another requester.
+    DrvVif_InputMask(5, true, 1);
+    ASSERT_EQ(Vemo_VIF_InputMask(5, 1), 0);
+    DrvVif_InputMask(5, false, 1);
+    EXPECT_TRUE(masked());
 }
 
 TEST_F(VifConfigurationTest, AnHdrPairCannotStartOnTheLastDeviceOfAGroup) {
