@@ -452,17 +452,24 @@ TEST(VifPads, TheBoardsModesReachThePinsOfEachBus) {
         std::vector<std::pair<u32, u32>> registers;
     } kCases[] = {
         {0, 0, 0, {{0x69, 0x02C0}, {0x6A, 0x0020}}},
+        {1, 0, 0, {{0x6B, 0x0040}, {0x75, 0x2110}}},
         {1, 1, 0, {{0x6B, 0x0400}, {0x75, 0x3002}}},
-        {2, 1, 0, {{0x69, 0x0400}, {0x7A, 0x0020}}},
+        {2, 1, 0, {{0x69, 0x6400}, {0x7A, 0x0021}}},
+        {3, 1, 0, {{0x6B, 0x1000}, {0x76, 0x1231}}},
         {3, 3, 0, {{0x6B, 0x0009}}},
         {0, 4, 0, {{0x6A, 0x0300}}},
+        {1, 4, 0, {{0x77, 0x0002}}},
         {2, 0, -2, {}},
         {4, 1, -2, {}},
     };
     const std::pair<const char*, u32> kModes[] = {
         {"vif_sr0_par_mode", 2},       {"vif_sr0_par_rst_mode", 1},   {"vif_sr0_par_pdn_mode", 2},
-        {"vif_sr0_par_mclk_mode", 1},  {"vif_sr1_mipi_ctrl_mode", 2}, {"vif_sr1_mipi_pdn_mode", 3},
-        {"vif_sr2_mipi_mclk_mode", 2}, {"vif_sr1_bt656_mode", 9},     {"vif_sr0_bt1120_mode", 3},
+        {"vif_sr0_par_mclk_mode", 1},  {"vif_sr1_par_mode", 4},       {"vif_sr1_par_rst_mode", 1},
+        {"vif_sr1_par_pdn_mode", 2},   {"vif_sr1_par_mclk_mode", 1},  {"vif_sr1_mipi_ctrl_mode", 2},
+        {"vif_sr1_mipi_pdn_mode", 3},  {"vif_sr2_mipi_ctrl_mode", 1}, {"vif_sr2_mipi_rst_mode", 3},
+        {"vif_sr2_mipi_mclk_mode", 2}, {"vif_sr3_mipi_mode", 1},      {"vif_sr3_mipi_ctrl_mode", 1},
+        {"vif_sr3_mipi_rst_mode", 2},  {"vif_sr3_mipi_pdn_mode", 1},  {"vif_sr3_mipi_mclk_mode", 3},
+        {"vif_sr1_bt656_mode", 9},     {"vif_sr0_bt1120_mode", 3},    {"vif_sr1_bt1120_mode", 2},
     };
     for (auto [pad, bus, result, registers] : kCases) {
         Board board;
