@@ -123,6 +123,9 @@ TEST(VifRegisterLayer, PinsClocksAndDmaSettingsLandInTheirFields) {
         {"RGB input of group 1", [] { HalVif_SensorRgbIn(4, 1); }, {{at(0x1305, 0x06), 0x1000}}},
         {"MCLK of pad 2 at 24 MHz", setMclk(2, 24000, 0), {{at(0x1038, 0x65), 0x001D}}},
         {"MCLK of pad 2 at an unknown rate", setMclk(2, 25000, -1), {{at(0x1038, 0x65), 0x0001}}},
+        {"MCLK of pad 2 started at an unknown rate",
+         [] { EXPECT_EQ(HalVif_SetMCLK(2, false, 25000), -1); },
+         {{at(0x1038, 0x65), 0x0001}}},
         {"MCLK of pad 3 at 37.125 MHz", setMclk(3, 37125, 0), {{at(0x1038, 0x66), 0x2D00}}},
         {"MCLK of pad 4", setMclk(4, 24000, -1), {}},
         {"pixel clock of group 1 from pad 1",
@@ -164,6 +167,18 @@ TEST(VifRegisterLayer, PinsClocksAndDmaSettingsLandInTheirFields) {
         board.chip.Get<sim::Vif>();
         board.Load();
         EXPECT_EQ(Changes(board, call), expected) << what;
+    }
+}
+
+TEST(VifRegisterLayer, EachMclkRateHasItsCode) {
+    const std::pair<u32, u32> kCodes[] = {{27000, 0}, {72000, 1}, {61700, 2}, {54000, 3}, {48000, 4}, {43200, 5},
+                                          {36000, 6}, {24000, 7}, {21600, 8}, {12000, 9}, {5400, 10}, {37125, 11}};
+    Board board;
+    board.chip.Get<sim::Vif>();
+    board.Load();
+    for (const auto& [rateKhz, code] : kCodes) {
+        EXPECT_EQ(HalVif_SetMCLK(0, false, rateKhz), 0);
+        EXPECT_EQ(board.chip.registers.Peek(0x1038, 0x62), code << 10) << rateKhz;
     }
 }
 
