@@ -6,6 +6,7 @@
 #include "isrcb/isrcb.h"
 #include "tests/vif/decoder_rig.h"
 #include "vif/drv/interrupt.h"
+#include "vif/hal/fifo.h"
 #include "vif/input.h"
 
 namespace vemo::test {
@@ -222,6 +223,11 @@ TEST_F(VifConfigurationTest, WideHdrTakesTwoFifosAndItsDisableGivesThemBack) {
         EXPECT_THAT(pipes(), testing::ElementsAre(0x0304, 0x0304));
         EXPECT_EQ(Peek(0x1302, 0x12), 0u) << "both DMAs are disconnected, though the record says real time";
     }
+
+    const VifGroupAttr mipi{.interfaceMode = kVifIntfMipi};
+    const VifDevAttr attr{.crop = {0, 0, 1920, 1080}, .pixelFormat = 42, .precision = kVifPrecision10};
+    ASSERT_EQ(Vemo_VIF_GroupSetConfig(3, &mipi, nullptr) | Vemo_VIF_DevSetConfig(12, &attr), 0);
+    EXPECT_EQ(Peek(0x1303, 0x0B), 0x1003u) << "the last FIFO takes every virtual channel of group 3";
 }
 
 TEST_F(VifConfigurationTest, AGroupThatLeavesMipiLeavesHdrToo) {
@@ -528,8 +534,12 @@ TEST_F(VifConfigurationTest, UnmaskingAChannelRestartsWhatItFeedsWhileItIsStillM
         for (const sim::RegisterWrite& write : writes) {
             if (write.address == fifoResets && BitOf(write.Falling() | write.Rising(), 9)) {
                 seen.push_back(BitOf(write.value, 9) ? "FIFO 1 runs" : "FIFO 1 held");
-            } else if (write.address == pathResets && BitOf(write.Falling() | write.Rising(), kPipe)) {
-                seen.push_back(BitOf(write.value, kPipe) ? "pipe 3 runs" : "pipe 3 held");
+            } else if (write.address == pathResets && (write.Falling() | write.Rising()) != 0) {
+                for (u32 pipe = 0; pipe < kVifPipeCount; ++pipe) {
+                    if (BitOf(write.Falling() | write.Rising(), pipe)) {
+                        seen.push_back(sim::Format("pipe %u %s", pipe, BitOf(write.value, pipe) ? "runs" : "held"));
+                    }
+                }
             } else if (write.address == inputMask && BitOf(write.Falling(), 0)) {
                 seen.push_back("unmasked");
             }
@@ -548,8 +558,11 @@ TEST_F(VifConfigurationTest, UnmaskingAChannelRestartsWhatItFeedsWhileItIsStillM
         SCOPED_TRACE(why);
         Vemo_VIF_Init();
         ConfigureMipi(5, kPipe, 1920);
-        board.chip.registers.Poke(sim::RegisterAt(0x1342, 0x41), 1 << kPipe);
-        board.chip.registers.Poke(pathResets, 1 << kPipe);
+        // Pipe 6 takes the same input but is switched off; pipe 7 takes it too, but has no path in use.
+        board.chip.registers.Poke(sim::RegisterAt(0x1303, 0x16), 0x0105);
+        board.chip.registers.Poke(sim::RegisterAt(0x1303, 0x17), 0x0101);
+        board.chip.registers.Poke(sim::RegisterAt(0x1342, 0x41), 1 << kPipe | 1 << 6);
+        board.chip.registers.Poke(pathResets, 1 << kPipe | 1 << 6 | 1 << 7);
         board.chip.registers.Poke(fifoResets, 0xF00, 0xF00);
         if (neighbourRunning) {
             ASSERT_EQ(Vemo_VIF_InputMask(4, 0), 0);
@@ -557,6 +570,10 @@ TEST_F(VifConfigurationTest, UnmaskingAChannelRestartsWhatItFeedsWhileItIsStillM
         std::vector<sim::RegisterWrite>& writes = board.chip.registers.Trace();
         ASSERT_EQ(Vemo_VIF_InputMask(5, 0), 0);
         EXPECT_EQ(events(writes), expected);
+        writes.clear();
+        board.chip.registers.Poke(inputMask, 1, 1);  // as the ISP driver does for its own resets
+        vif::HalVif_SensorMask(5, false);
+        EXPECT_THAT(events(writes), testing::ElementsAre("unmasked")) << "an input not masked here restarts nothing";
         writes.clear();
         ASSERT_EQ(Vemo_VIF_InputMask(5, 1) | Vemo_VIF_InputMask(4, 1), 0);
     }
