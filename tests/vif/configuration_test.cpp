@@ -314,7 +314,12 @@ TEST_F(VifConfigurationTest, EachItuBusSelectsItsOwnInput) {
         EXPECT_EQ(BitOf(Peek(kBank, 0x3C), 1), sideBySide);
         EXPECT_EQ(BitOf(Peek(kBank, 0x30), 1), channelDetect);
         EXPECT_EQ(Peek(kBank, 0x33), horizontalCrop);
+        EXPECT_EQ(BitsOf(Peek(0x1303, 0x0A), 8, 12), 0u) << "one channel needs no virtual channels";
     }
+
+    const VifGroupAttr noMultiplex{.interfaceMode = kVifIntfBt656, .multiplexMode = kVifMultiplexNone};
+    EXPECT_EQ(Vemo_VIF_GroupSetConfig(2, &noMultiplex, nullptr), 0);
+    EXPECT_TRUE(board.Logged("BT656 not support eMultiplexMode 3\n"));
 }
 
 // Each reset pulses its own bits: a DMA's bank reset, and a FIFO's reset followed by its release.

@@ -199,6 +199,22 @@ TEST_F(VifRegisterLayerTest, TheMclkCapabilityAndThePadInputsFollowTheBoard) {
     EXPECT_EQ(Changes(board, [] { HalVifDataIeConfig(0, true); }), expected);
 }
 
+// The format word of a MIPI device: bits 0-1 the format group, bits 4-5 the precision code.
+TEST_F(VifRegisterLayerTest, EachMipiPrecisionHasItsFormatGroupAndCode) {
+    const std::pair<VifPrecision, u32> kFormats[] = {{kVifPrecision8, 0x00},
+                                                     {kVifPrecision10, 0x10},
+                                                     {kVifPrecision12, 0x30},
+                                                     {kVifPrecision14, 0x21},
+                                                     {kVifPrecision16, 0x20}};
+    const VifGroupAttr mipi{.interfaceMode = kVifIntfMipi};
+    ASSERT_EQ(Vemo_VIF_GroupSetConfig(0, &mipi, nullptr), 0);
+    for (const auto& [precision, word] : kFormats) {
+        const VifDevAttr attr{.crop = {0, 0, 64, 32}, .pixelFormat = 42, .precision = precision};
+        ASSERT_EQ(Vemo_VIF_DevSetConfig(0, &attr), 0);
+        EXPECT_EQ(ReadBack(0, 0, 1)[0] & 0x3F, word) << "precision " << precision;
+    }
+}
+
 TEST_F(VifRegisterLayerTest, TheIndirectWindowKeepsEachSubChannelsWords) {
     HalVif_Crop(9, 16, 8, 1280, 720);
     EXPECT_THAT(ReadBack(2, 1, 2), testing::ElementsAre(16, 1295, 8, 727));
