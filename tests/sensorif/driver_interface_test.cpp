@@ -87,14 +87,18 @@ protected:
 };
 
 TEST_F(SensorDriverTest, RegistrationRefusesWhatItCannotHold) {
-    AddSensor();
+    SensorHandle& sensor = AddSensor();
     AddPlane(0, "long");
+    sensor.i2cConfig.slave = 0x1A;
+    EXPECT_EQ(DrvRegisterSensorI2CSlaveID(0, 0), 0);
+    EXPECT_EQ(sensor.i2cConfig.slave, 0x1A) << "no sensor answers at address 0";
     const int results[] = {
         DrvRegisterSensorDriver(0, InitFake),
         DrvRegisterSensorDriver(4, InitFake),
         DrvRegisterSensorDriver(1, nullptr),
         DrvRegisterPlaneDriver(0, 0, InitFake),
         DrvRegisterPlaneDriver(0, 4, InitFake),
+        DrvRegisterPlaneDriver(4, 0, InitFake),
         DrvRegisterVcmDriver(0, nullptr),
         DrvRegisterPlaneI2CSlaveID(0, 1, 0x34),
         DrvSensorExist(1),
@@ -282,6 +286,9 @@ TEST_F(SensorDriverTest, ALensMotorStartsWithItsSensorAndGoesWhenItIsReleased) {
     u32 position = 0;
     ASSERT_EQ(DrvRegisterVcmDriver(0, init) | Vemo_SNR_SensorEnable(0), 0);
     EXPECT_EQ(DrvVcmSetPos(0, 5) | DrvVcmGetCurPos(0, &position), 0);
+    EXPECT_EQ(position, 105u);
+    EXPECT_EQ(DrvRegisterVcmDriver(0, init), -1) << "one motor per pad";
+    EXPECT_EQ(DrvVcmGetCurPos(0, &position), 0);
     EXPECT_EQ(position, 105u);
     EXPECT_EQ(DrvReleaseVcmDriver(0) | DrvVcmGetCurPos(0, &position), 0);
     EXPECT_EQ(position, 0u);
