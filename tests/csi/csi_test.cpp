@@ -60,6 +60,11 @@ TEST_F(CsiTest, ABringUpUsesTheBoardsLanesAndIdlesTheRest) {
     board.Load();
     for (const auto& [pad, lanes, analogLanes, dataLanes, lowPowerSources] : kCases) {
         SCOPED_TRACE(analogLanes);
+        // Left powered down and gated by an earlier user.
+        board.chip.registers.Poke(sim::RegisterAt(CsiReceivers::kAnalogBank[pad], 0x01), 0x0003);
+        board.chip.registers.Poke(sim::RegisterAt(CsiReceivers::kAnalogBank[pad], 0x18), 0x0111);
+        board.chip.registers.Poke(sim::RegisterAt(CsiReceivers::kMacBank[pad], 0x18), 0x0101);
+        board.chip.registers.Poke(sim::RegisterAt(CsiReceivers::kMacBank[pad], 0x19), 0x0001);
         ASSERT_EQ(Ioctl(kSetLanes, {pad, lanes}), 0);
         EXPECT_EQ(Lanes(pad), analogLanes);
         EXPECT_EQ(Mac(pad, 0x00), dataLanes << 2);
@@ -67,6 +72,9 @@ TEST_F(CsiTest, ABringUpUsesTheBoardsLanesAndIdlesTheRest) {
         EXPECT_THAT((std::array{Mac(pad, 0x01), Analog(pad, 0x00), Analog(pad, 0x14), Analog(pad, 0x16)}),
                     ElementsAre(03333, 1, 0x4000, 0x1313));
         EXPECT_FALSE(BitOf(Mac(pad, 0x20), 2)) << "packets of unknown data types are dropped";
+        EXPECT_THAT((std::array{BitsOf(Analog(pad, 0x01), 0, 1), Analog(pad, 0x18), Mac(pad, 0x18), Mac(pad, 0x19)}),
+                    testing::Each(0))
+            << "the PHY powered, its attributes cleared and the receiver's clocks open";
         EXPECT_EQ(board.chip.registers.Peek(CsiReceivers::kAnalogBank[pad] + 1, pad < 2 ? 0x40 : 0x00), 1u);
     }
     EXPECT_THAT(board.chip.registers.Snapshot(0x1A0D00, 0x1A0DFF),
