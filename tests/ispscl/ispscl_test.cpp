@@ -107,6 +107,9 @@ TEST_F(IspSclTest, TheYuvPipeIsSwitchedAsAWhole) {
 }
 
 TEST_F(IspSclTest, FinishedDmasReachTheirRegistrySourcesInOrderAndAreCounted) {
+    EXPECT_THAT(Peek(0x134200, {0x00, 0x08, 0x10, 0x18, 0x20, 0x28}),
+                ElementsAre(0x0000, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFF0, 0xFFFF))
+        << "only the DMAs' ends and the FIFOs' overflows interrupt";
     static std::vector<u32> sources;
     sources.clear();
     for (u32 source = 0; source < ISRCB_ID_COUNT; ++source) {
