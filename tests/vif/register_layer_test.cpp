@@ -120,6 +120,18 @@ TEST(VifRegisterLayer, PinsClocksAndDmaSettingsLandInTheirFields) {
         {"reset of a group's second channel", [] { HalVif_SensorReset(5, 1); }, {}},
         {"reset of group 1", [] { HalVif_SensorReset(4, 1); }, {{at(0x1305, 0x00), 0x0004}}},
         {"RGB input of a group's third channel", [] { HalVif_SensorRgbIn(6, 1); }, {}},
+        {"syncs of a parallel sensor, active high",
+         [] {
+             HalVif_SensorHsyncPolarity(4, 0);
+             HalVif_SensorVsyncPolarity(4, 0);
+         },
+         {{at(0x1305, 0x07), 0x1300}}},
+        {"syncs of a parallel sensor, active low",
+         [] {
+             HalVif_SensorHsyncPolarity(4, 1);
+             HalVif_SensorVsyncPolarity(4, 1);
+         },
+         {{at(0x1305, 0x07), 0x0003}}},
         {"RGB input of group 1", [] { HalVif_SensorRgbIn(4, 1); }, {{at(0x1305, 0x06), 0x1000}}},
         {"MCLK of pad 2 at 24 MHz", setMclk(2, 24000, 0), {{at(0x1038, 0x65), 0x001D}}},
         {"MCLK of pad 2 at an unknown rate", setMclk(2, 25000, -1), {{at(0x1038, 0x65), 0x0001}}},
@@ -228,6 +240,10 @@ TEST_F(VifRegisterLayerTest, TheIndirectWindowKeepsEachSubChannelsWords) {
     HalVif_FrameMask(0, kVifRateQuarter);
     EXPECT_EQ(ReadBack(0, 0, 1)[0], 0x039u);
     EXPECT_TRUE(board.Logged("unsupport frame rate"));
+    HalVif_FrameMask(0, kVifRateHalf);
+    EXPECT_EQ(ReadBack(0, 0, 1)[0], 0x839u);
+    HalVif_FrameMask(0, kVifRateEighth);
+    EXPECT_EQ(ReadBack(0, 0, 1)[0], 0x239u);
 
     HalVif_Vif2IspLineCnt0(5, 700);
     HalVif_Vif2IspLineCnt1(5, 900);
