@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "csi/receiver.h"
 #include "isrcb/isrcb.h"
 #include "sensorif/drv/early_init.h"
 #include "sensorif/drv/work_queue.h"
@@ -392,6 +393,28 @@ TEST_F(SensorDriverTest, TheServicesCheckTheirCodes) {
     board.Run(100ms);
     EXPECT_EQ(host.skipFrames(0, 0, 1), -1);
     EXPECT_EQ(host.skipFrames(0, 25, 2), 0);
+
+    // A clock code's rate, as the VIF codes it for pad 0's field.
+    constexpr u32 kVifCodes[] = {0, 8, 9, 10, 6, 3, 5, 2, 1, 4, 7, 11, 11};
+    for (u32 code = 0; code < std::size(kVifCodes); ++code) {
+        EXPECT_EQ(host.setMclk(0, 1, code), 0);
+        EXPECT_EQ(board.chip.registers.Peek(0x1038, 0x62), kVifCodes[code] << 10) << "clock code " << code;
+    }
+    EXPECT_EQ(host.setCsiClock(0, 4), 0) << "216 MHz";
+    EXPECT_EQ(host.setCsiClock(0, 3), -2) << "172 MHz";
+
+    // A sensor's HDR mode, in the receiver's numbering; virtual channels need nothing of the receiver.
+    const std::pair<u32, u32> kHdrTypes[] = {{0, 0}, {1, 1}, {3, 2}, {4, 3}, {5, 4}, {7, 5}};
+    const u32 mac = sim::RegisterAt(0x1A08, 0);
+    for (const auto& [mode, type] : kHdrTypes) {
+        ASSERT_EQ(host.setHdrMode(0, mode), 0);
+        const auto byService = board.chip.registers.Snapshot(mac, mac + 0xFF);
+        ASSERT_EQ(csi::Drv_CSISetHDRMode(0, kHdrTypes[0].second, 1) | csi::Drv_CSISetHDRMode(0, type, 1), 0);
+        EXPECT_EQ(board.chip.registers.Snapshot(mac, mac + 0xFF), byService) << "HDR mode " << mode;
+    }
+    const auto& writes = board.chip.registers.Trace();
+    EXPECT_EQ(host.setHdrMode(0, 2), 0);
+    EXPECT_THAT(writes, IsEmpty());
 }
 
 TEST_F(SensorDriverTest, EachI2cFormatPutsItsBytesOnThePadsBus) {
