@@ -102,6 +102,23 @@ TEST_F(CsiTest, TheClocksAreGatedAndOpenedTogetherAndOtherRatesAreRefused) {
     EXPECT_THAT(clocks(), ElementsAre(0x0101, 0x0001, 0x0100, 0x0101));
     ASSERT_EQ(Ioctl(kSetClock, {2, 216000}), 0);
     EXPECT_THAT(clocks(), testing::Each(0));
+
+    // Each pad's three selections in the clock generator, gated.
+    for (const u32 pad : {0, 1, 2, 3}) {
+        ASSERT_EQ(Ioctl(kSetClock, {pad, 0}), 0);
+    }
+    std::vector<std::pair<u32, u32>> gated;
+    for (const auto& [index, value] : std::initializer_list<std::pair<u32, u32>>{{0x58, 0x0101},
+                                                                                 {0x59, 0x0101},
+                                                                                 {0x5A, 0x0101},
+                                                                                 {0x5B, 0x0101},
+                                                                                 {0x5C, 0x0001},
+                                                                                 {0x5D, 0x0101},
+                                                                                 {0x5E, 0x0001}}) {
+        gated.emplace_back(sim::RegisterAt(0x1038, index), value);
+    }
+    EXPECT_THAT(board.chip.registers.Snapshot(sim::RegisterAt(0x1038, 0x58), sim::RegisterAt(0x1038, 0x5E)),
+                testing::ElementsAreArray(gated));
 }
 
 TEST_F(CsiTest, EachSettingReachesItsPlaceInBothKindsOfReceiver) {
