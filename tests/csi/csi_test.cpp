@@ -91,10 +91,8 @@ TEST_F(CsiTest, PinMode2MovesTwoLanesOfPad0ToTheMiddle) {
 }
 
 TEST_F(CsiTest, TheClocksAreGatedAndOpenedTogetherAndOtherRatesAreRefused) {
-    const auto clocks = [&] {
-        const auto generator = [&](u32 index) { return board.chip.registers.Peek(0x1038, index); };
-        return std::array{Mac(2, 0x18), Mac(2, 0x19), generator(0x59), generator(0x5A)};
-    };
+    const auto generator = [&](u32 index) { return board.chip.registers.Peek(0x1038, index); };
+    const auto clocks = [&] { return std::array{Mac(2, 0x18), Mac(2, 0x19), generator(0x59), generator(0x5A)}; };
     board.Load();
     ASSERT_EQ(Ioctl(kSetClock, {2, 0}), 0);
     EXPECT_EQ(Ioctl(kSetClock, {2, 240000}), -22);
@@ -119,6 +117,9 @@ TEST_F(CsiTest, TheClocksAreGatedAndOpenedTogetherAndOtherRatesAreRefused) {
     }
     EXPECT_THAT(board.chip.registers.Snapshot(sim::RegisterAt(0x1038, 0x58), sim::RegisterAt(0x1038, 0x5E)),
                 testing::ElementsAreArray(gated));
+    ASSERT_EQ(Ioctl(kSetClock, {0, 216000}), 0);
+    EXPECT_THAT((std::array{generator(0x58), generator(0x59), generator(0x5B)}), ElementsAre(0, 0x0100, 0x0101))
+        << "pad 0 alone is opened";
 }
 
 TEST_F(CsiTest, EachSettingReachesItsPlaceInBothKindsOfReceiver) {
