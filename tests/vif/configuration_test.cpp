@@ -249,8 +249,12 @@ TEST_F(VifConfigurationTest, TheConverterAndTheYuvPipeFollowThePort) {
     ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &bayer), 0);
     EXPECT_THAT((std::array{converter(0), converter(1), converter(2)}), testing::ElementsAre(1, 7, 3 << 2));
     EXPECT_EQ(BitsOf(Peek(0x1308, 0x40), 8, 11), 7u) << "the converted mosaic is stored with 12 bits";
+    EXPECT_EQ(BitsOf(Peek(0x1308, 0x79), 8, 11), 0x7u) << "12-bit samples, four packed at the top";
     ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &kOff), 0);
     EXPECT_EQ(converter(0), 0u);
+    ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &DecoderRig::kYuvPort), 0);
+    EXPECT_EQ(BitsOf(Peek(0x1308, 0x79), 8, 11), 0x2u) << "16-bit YUV samples, not packed";
+    ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &kOff), 0);
 
     ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &yuv), 0);
     EXPECT_TRUE(BitOf(Peek(0x1302, 0x03), 1));
