@@ -420,6 +420,8 @@ TEST(Capture, TwoFieldsAreWovenIntoOneBufferWithOneFrameStart) {
             }
             queue.Queue(buffer.address);
         }
+        ASSERT_EQ(Vemo_VIF_DevReset(0, kVifResetFifoAndDma), 0);
+        EXPECT_EQ(queue.NextFrame().dropped, 1u) << "a buffer that lost a field";
     }
 }
 
