@@ -127,6 +127,23 @@ TEST_F(IspSclTest, FinishedDmasReachTheirRegistrySourcesInOrderAndAreCounted) {
     EXPECT_THAT(counters, HasSubstr("FIFO2_FULL\t\t\t: 1\n"));
 }
 
+// Power may have been off, so a resume sets the registers up again.
+TEST_F(IspSclTest, AResumeRestoresTheInterruptMasks) {
+    u32 resumed = 0;
+    for (const auto& [driver, devices] : board.system.drivers) {
+        if (std::string_view(driver->name) == "velq-ispscl") {
+            ++resumed;
+            EXPECT_EQ(driver->suspend(nullptr), -22);
+            EXPECT_EQ(driver->resume(nullptr), -22);
+            ASSERT_EQ(driver->suspend(devices.at(0)), 0);
+            board.chip.registers.Poke(0x134200, 0xFFFF);
+            ASSERT_EQ(driver->resume(devices.at(0)), 0);
+            EXPECT_THAT(Peek(0x134200, {0x00}), ElementsAre(0x0000));
+        }
+    }
+    EXPECT_EQ(resumed, 1u);
+}
+
 TEST_F(IspSclTest, TheDeviceFileOnlyEchoes) {
     EXPECT_TRUE(NodeExists("/sys/devices/platform/ispscl/ispscl0"));
     OpenDevice device("/dev/ispscl");
