@@ -60,12 +60,21 @@ TEST_F(CsiTest, ABringUpUsesTheBoardsLanesAndIdlesTheRest) {
     board.Load();
     for (const auto& [pad, lanes, analogLanes, dataLanes, lowPowerSources] : kCases) {
         SCOPED_TRACE(analogLanes);
+        // Left powered down and gated by an earlier user.
+        board.chip.registers.Poke(sim::RegisterAt(CsiReceivers::kAnalogBank[pad], 0x01), 0x0003);
+        board.chip.registers.Poke(sim::RegisterAt(CsiReceivers::kAnalogBank[pad], 0x18), 0x0111);
+        board.chip.registers.Poke(sim::RegisterAt(CsiReceivers::kMacBank[pad], 0x18), 0x0101);
+        board.chip.registers.Poke(sim::RegisterAt(CsiReceivers::kMacBank[pad], 0x19), 0x0001);
         ASSERT_EQ(Ioctl(kSetLanes, {pad, lanes}), 0);
         EXPECT_EQ(Lanes(pad), analogLanes);
         EXPECT_EQ(Mac(pad, 0x00), dataLanes << 2);
         EXPECT_EQ(Analog(pad, 0x19), lowPowerSources);
         EXPECT_THAT((std::array{Mac(pad, 0x01), Analog(pad, 0x00), Analog(pad, 0x14), Analog(pad, 0x16)}),
                     ElementsAre(03333, 1, 0x4000, 0x1313));
+        EXPECT_FALSE(BitOf(Mac(pad, 0x20), 2)) << "packets of unknown data types are dropped";
+        EXPECT_THAT((std::array{BitsOf(Analog(pad, 0x01), 0, 1), Analog(pad, 0x18), Mac(pad, 0x18), Mac(pad, 0x19)}),
+                    testing::Each(0))
+            << "the PHY powered, its attributes cleared and the receiver's clocks open";
         EXPECT_EQ(board.chip.registers.Peek(CsiReceivers::kAnalogBank[pad] + 1, pad < 2 ? 0x40 : 0x00), 1u);
     }
     EXPECT_THAT(board.chip.registers.Snapshot(0x1A0D00, 0x1A0DFF),
@@ -77,13 +86,13 @@ TEST_F(CsiTest, PinMode2MovesTwoLanesOfPad0ToTheMiddle) {
     board.Load();
     ASSERT_EQ(Ioctl(kSetLanes, {0, 2}), 0);
     EXPECT_EQ(Lanes(0), "-x2 x1 x3 x1 -x0 ");
+    ASSERT_EQ(Ioctl(kSetLanes, {0, 4}), 0);
+    EXPECT_EQ(Lanes(0), "x2 x4 x3 x1 x0 ") << "four lanes keep the board's wiring";
 }
 
 TEST_F(CsiTest, TheClocksAreGatedAndOpenedTogetherAndOtherRatesAreRefused) {
-    const auto clocks = [&] {
-        const auto generator = [&](u32 index) { return board.chip.registers.Peek(0x1038, index); };
-        return std::array{Mac(2, 0x18), Mac(2, 0x19), generator(0x59), generator(0x5A)};
-    };
+    const auto generator = [&](u32 index) { return board.chip.registers.Peek(0x1038, index); };
+    const auto clocks = [&] { return std::array{Mac(2, 0x18), Mac(2, 0x19), generator(0x59), generator(0x5A)}; };
     board.Load();
     ASSERT_EQ(Ioctl(kSetClock, {2, 0}), 0);
     EXPECT_EQ(Ioctl(kSetClock, {2, 240000}), -22);
@@ -91,6 +100,26 @@ TEST_F(CsiTest, TheClocksAreGatedAndOpenedTogetherAndOtherRatesAreRefused) {
     EXPECT_THAT(clocks(), ElementsAre(0x0101, 0x0001, 0x0100, 0x0101));
     ASSERT_EQ(Ioctl(kSetClock, {2, 216000}), 0);
     EXPECT_THAT(clocks(), testing::Each(0));
+
+    // Each pad's three selections in the clock generator, gated.
+    for (const u32 pad : {0, 1, 2, 3}) {
+        ASSERT_EQ(Ioctl(kSetClock, {pad, 0}), 0);
+    }
+    std::vector<std::pair<u32, u32>> gated;
+    for (const auto& [index, value] : std::initializer_list<std::pair<u32, u32>>{{0x58, 0x0101},
+                                                                                 {0x59, 0x0101},
+                                                                                 {0x5A, 0x0101},
+                                                                                 {0x5B, 0x0101},
+                                                                                 {0x5C, 0x0001},
+                                                                                 {0x5D, 0x0101},
+                                                                                 {0x5E, 0x0001}}) {
+        gated.emplace_back(sim::RegisterAt(0x1038, index), value);
+    }
+    EXPECT_THAT(board.chip.registers.Snapshot(sim::RegisterAt(0x1038, 0x58), sim::RegisterAt(0x1038, 0x5E)),
+                testing::ElementsAreArray(gated));
+    ASSERT_EQ(Ioctl(kSetClock, {0, 216000}), 0);
+    EXPECT_THAT((std::array{generator(0x58), generator(0x59), generator(0x5B)}), ElementsAre(0, 0x0100, 0x0101))
+        << "pad 0 alone is opened";
 }
 
 TEST_F(CsiTest, EachSettingReachesItsPlaceInBothKindsOfReceiver) {
@@ -149,6 +178,8 @@ TEST_F(CsiTest, UnmaskedErrorsAreCountedPerPad) {
     board.Load();
     WriteNode("/sys/class/velq/csi0/csi_dbg_mask", "2 7f00");
     WriteNode("/sys/class/velq/csi0/csi_dbg_mask", "7 0");
+    WriteNode("/sys/class/velq/csi0/csi_dbg_mask", "3 0");
+    WriteNode("/sys/class/velq/csi0/csi_dbg_mask", "3");
     for (const u32 errors : {0x0081, 0x4080}) {
         receivers.InjectErrors(2, errors);
         receivers.InjectErrors(0, errors);
@@ -160,8 +191,9 @@ TEST_F(CsiTest, UnmaskedErrorsAreCountedPerPad) {
     EXPECT_THAT(counters.substr(pad2), HasSubstr("==\nERR_INT_DT            : 1\n"));
     EXPECT_THAT(counters.substr(pad2), HasSubstr("ERR_INT_CRC            : 2\n"));
     EXPECT_THAT(counters, testing::Not(HasSubstr("ERR_INT_OVERRUN            : 1")));
-    EXPECT_THAT(ReadNode("/sys/class/velq/csi0/csi_dbg_mask"),
-                HasSubstr("sensor 1 csi dbg mask = 0x7fff\nsensor 2 csi dbg mask = 0x7f00\n"));
+    EXPECT_THAT(
+        ReadNode("/sys/class/velq/csi0/csi_dbg_mask"),
+        HasSubstr("sensor 1 csi dbg mask = 0x7fff\nsensor 2 csi dbg mask = 0x7f00\nsensor 3 csi dbg mask = 0x7fff\n"));
 }
 
 TEST_F(CsiTest, APadWithoutItsBanksIsSkippedAndTooManyLanesAreIgnored) {
@@ -170,15 +202,20 @@ TEST_F(CsiTest, APadWithoutItsBanksIsSkippedAndTooManyLanesAreIgnored) {
     Node().SetCells("banks", banks);
     Node().SetCells("csi_sr1_lane_num", {9});
     Node().SetCells("csi_sr1_lane_select", std::vector<u32>(10, 1));
+    Node().SetCells("csi_sr0_lane_num", {5});
+    Node().SetCells("csi_sr0_lane_select", std::vector<u32>(6, 1));
     board.Load();
 
     EXPECT_EQ(Ioctl(kSetLanes, {3, 2}), -19);
     EXPECT_EQ(Ioctl(kSetLanes, {1, 4}), 0);
     EXPECT_EQ(Lanes(1), "2 0 1 3 4 ");
-    std::array<u8, 2> lanes{9, 9};
-    csi::Drv_CSIQueryLaneNum(1, &lanes[0]);
-    csi::Drv_CSIQueryLaneNum(2, &lanes[1]);
-    EXPECT_THAT(lanes, ElementsAre(0, 2));
+    EXPECT_EQ(Ioctl(kSetLanes, {0, 4}), 0);
+    EXPECT_EQ(Lanes(0), "x2 x4 x3 x1 x0 ");
+    std::array<u8, 3> lanes{9, 9, 9};
+    csi::Drv_CSIQueryLaneNum(0, &lanes[0]);
+    csi::Drv_CSIQueryLaneNum(1, &lanes[1]);
+    csi::Drv_CSIQueryLaneNum(2, &lanes[2]);
+    EXPECT_THAT(lanes, ElementsAre(0, 0, 2));
 }
 
 }  // namespace

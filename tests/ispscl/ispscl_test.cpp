@@ -48,6 +48,7 @@ TEST_F(IspSclTest, AConverterTakesItsRecordAndKeepsItWhenSwitchedOff) {
 }
 
 TEST_F(IspSclTest, AScalerPathCropsAndScalesOnlyWhereTheSizesDiffer) {
+    ASSERT_EQ(DrvIspScl_Yuv2B_Settle(nullptr, 8, &kHalved, 1), 0) << "the first scaler path";
     ASSERT_EQ(DrvIspScl_Yuv2B_Settle(nullptr, 9, &kHalved, 1), 0);
     EXPECT_THAT(Peek(kPath9, {0x02, 0x04, 0x20, 0x22, 0x24, 0x26, 0x28, 0x2A, 0x2C, 0x60, 0x62, 0x68, 0x6A}),
                 ElementsAre(6, 3, 1, 1920, 1080, 16, 1280, 8, 720, 0x8800, 0x8800, 640, 360));
@@ -74,19 +75,27 @@ TEST_F(IspSclTest, WhatCannotBeProgrammedFailsAndLeavesTheUnitOff) {
     noSuchOrder.eBayerId = 4;
     IspSclDrvCfg emptyCrop = kHalved;
     emptyCrop.cropHeight = 0;
+    IspSclDrvCfg noHeight = kHalved;
+    noHeight.nInHeight = 0;
+    ASSERT_EQ(DrvIspScl_Yuv2B_Config(nullptr, 4, &noHeight), 0);
     const int results[] = {
         DrvIspScl_Yuv2B_Settle(nullptr, 3, &noSuchOrder, 1),
         DrvIspScl_Yuv2B_Settle(nullptr, 9, &emptyCrop, 1),
         DrvIspScl_Yuv2B_Settle(nullptr, 16, &kHalved, 1),
         DrvIspScl_Yuv2B_Config(nullptr, 0, nullptr),
         DrvIspScl_Yuv2B_Enable(nullptr, 3, 1),
+        DrvIspScl_Yuv2B_Enable(nullptr, 4, 1),
+        DrvIspScl_Yuv2B_Config(nullptr, 16, &kHalved),
+        DrvIspScl_Yuv2B_Enable(nullptr, 16, 1),
         DrvIspScl_Yuv2B_H_DN(nullptr, 8, 1, 1),
         DrvIspScl_Close(nullptr) | DrvIspScl_Yuv2B_Settle(nullptr, 3, &kHalved, 1),
         DrvIspScl_YuvPipe_Settle(nullptr, 720, 576, 1),
     };
     EXPECT_THAT(results, testing::Each(-1));
     EXPECT_THAT(Peek(kConverter3, {0}), ElementsAre(0));
+    EXPECT_THAT(Peek(0x130900 + 0x20 * 4, {0}), ElementsAre(0));
     EXPECT_TRUE(sim::BitOf(Peek(kPath9, {0x02})[0], 15));
+    EXPECT_THAT(Peek(0x134200, {0x00}), ElementsAre(0xFFFF)) << "once closed, no write-DMA done may be raised";
 }
 
 TEST_F(IspSclTest, TheYuvPipeIsSwitchedAsAWhole) {
@@ -98,6 +107,9 @@ TEST_F(IspSclTest, TheYuvPipeIsSwitchedAsAWhole) {
 }
 
 TEST_F(IspSclTest, FinishedDmasReachTheirRegistrySourcesInOrderAndAreCounted) {
+    EXPECT_THAT(Peek(0x134200, {0x00, 0x08, 0x10, 0x18, 0x20, 0x28}),
+                ElementsAre(0x0000, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFF0, 0xFFFF))
+        << "only the DMAs' ends and the FIFOs' overflows interrupt";
     static std::vector<u32> sources;
     sources.clear();
     for (u32 source = 0; source < ISRCB_ID_COUNT; ++source) {
@@ -113,6 +125,23 @@ TEST_F(IspSclTest, FinishedDmasReachTheirRegistrySourcesInOrderAndAreCounted) {
     EXPECT_EQ(std::ranges::count(counters, '\n'), 37);
     EXPECT_THAT(counters, HasSubstr("WDMA15_DONE\t\t\t: 1\nWDMA0_ST\t\t\t: 0\n"));
     EXPECT_THAT(counters, HasSubstr("FIFO2_FULL\t\t\t: 1\n"));
+}
+
+// Power may have been off, so a resume sets the registers up again.
+TEST_F(IspSclTest, AResumeRestoresTheInterruptMasks) {
+    u32 resumed = 0;
+    for (const auto& [driver, devices] : board.system.drivers) {
+        if (std::string_view(driver->name) == "velq-ispscl") {
+            ++resumed;
+            EXPECT_EQ(driver->suspend(nullptr), -22);
+            EXPECT_EQ(driver->resume(nullptr), -22);
+            ASSERT_EQ(driver->suspend(devices.at(0)), 0);
+            board.chip.registers.Poke(0x134200, 0xFFFF);
+            ASSERT_EQ(driver->resume(devices.at(0)), 0);
+            EXPECT_THAT(Peek(0x134200, {0x00}), ElementsAre(0x0000));
+        }
+    }
+    EXPECT_EQ(resumed, 1u);
 }
 
 TEST_F(IspSclTest, TheDeviceFileOnlyEchoes) {

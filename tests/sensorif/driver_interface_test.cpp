@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "csi/receiver.h"
 #include "isrcb/isrcb.h"
 #include "sensorif/drv/early_init.h"
 #include "sensorif/drv/work_queue.h"
@@ -87,14 +88,18 @@ protected:
 };
 
 TEST_F(SensorDriverTest, RegistrationRefusesWhatItCannotHold) {
-    AddSensor();
+    SensorHandle& sensor = AddSensor();
     AddPlane(0, "long");
+    sensor.i2cConfig.slave = 0x1A;
+    EXPECT_EQ(DrvRegisterSensorI2CSlaveID(0, 0), 0);
+    EXPECT_EQ(sensor.i2cConfig.slave, 0x1A) << "no sensor answers at address 0";
     const int results[] = {
         DrvRegisterSensorDriver(0, InitFake),
         DrvRegisterSensorDriver(4, InitFake),
         DrvRegisterSensorDriver(1, nullptr),
         DrvRegisterPlaneDriver(0, 0, InitFake),
         DrvRegisterPlaneDriver(0, 4, InitFake),
+        DrvRegisterPlaneDriver(4, 0, InitFake),
         DrvRegisterVcmDriver(0, nullptr),
         DrvRegisterPlaneI2CSlaveID(0, 1, 0x34),
         DrvSensorExist(1),
@@ -193,6 +198,22 @@ TEST_F(SensorDriverTest, ADriversCodesAreTranslatedForTheUpperLayer) {
         EXPECT_EQ(info.fpsX1000, 30000u);
         EXPECT_EQ(plane.model, std::string(31, 'x'));
     }
+
+    // A decoder bus feeds all four devices of the group, none of them as a plane.
+    sensor.busType = kSensorBusBt656;
+    VifPadMux mux{.pad = 9, .plane = {0, 1, 0, 1}};
+    ASSERT_EQ(Vemo_VIF_SetVIFDev2SensorPadMux(0, &mux), 0);
+    ASSERT_EQ(Vemo_SNR_SetPlaneMode(0, 0), 0);
+    ASSERT_EQ(Vemo_VIF_GetVIFDev2SensorPadMux(0, &mux), 0);
+    EXPECT_EQ(mux.pad, 0u);
+    EXPECT_THAT(mux.plane, Each(kVifNone));
+
+    // An orientation that is neither mirror nor flip leaves both alone.
+    sensor.getOrientation = [](SensorHandle*, u32* orientation) { return *orientation = 5, 0; };
+    u8 mirror = 7;
+    u8 flip = 7;
+    EXPECT_EQ(Vemo_SNR_GetOrien(0, &mirror, &flip), 0);
+    EXPECT_THAT((std::array{mirror, flip}), ElementsAre(7, 7));
 }
 
 TEST_F(SensorDriverTest, DecoderAttributesOutOfRangeBecomeErrorCodesBothWays) {
@@ -266,6 +287,9 @@ TEST_F(SensorDriverTest, ALensMotorStartsWithItsSensorAndGoesWhenItIsReleased) {
     u32 position = 0;
     ASSERT_EQ(DrvRegisterVcmDriver(0, init) | Vemo_SNR_SensorEnable(0), 0);
     EXPECT_EQ(DrvVcmSetPos(0, 5) | DrvVcmGetCurPos(0, &position), 0);
+    EXPECT_EQ(position, 105u);
+    EXPECT_EQ(DrvRegisterVcmDriver(0, init), -1) << "one motor per pad";
+    EXPECT_EQ(DrvVcmGetCurPos(0, &position), 0);
     EXPECT_EQ(position, 105u);
     EXPECT_EQ(DrvReleaseVcmDriver(0) | DrvVcmGetCurPos(0, &position), 0);
     EXPECT_EQ(position, 0u);
@@ -369,6 +393,28 @@ TEST_F(SensorDriverTest, TheServicesCheckTheirCodes) {
     board.Run(100ms);
     EXPECT_EQ(host.skipFrames(0, 0, 1), -1);
     EXPECT_EQ(host.skipFrames(0, 25, 2), 0);
+
+    // A clock code's rate, as the VIF codes it for pad 0's field.
+    constexpr u32 kVifCodes[] = {0, 8, 9, 10, 6, 3, 5, 2, 1, 4, 7, 11, 11};
+    for (u32 code = 0; code < std::size(kVifCodes); ++code) {
+        EXPECT_EQ(host.setMclk(0, 1, code), 0);
+        EXPECT_EQ(board.chip.registers.Peek(0x1038, 0x62), kVifCodes[code] << 10) << "clock code " << code;
+    }
+    EXPECT_EQ(host.setCsiClock(0, 4), 0) << "216 MHz";
+    EXPECT_EQ(host.setCsiClock(0, 3), -2) << "172 MHz";
+
+    // A sensor's HDR mode, in the receiver's numbering; virtual channels need nothing of the receiver.
+    const std::pair<u32, u32> kHdrTypes[] = {{0, 0}, {1, 1}, {3, 2}, {4, 3}, {5, 4}, {7, 5}};
+    const u32 mac = sim::RegisterAt(0x1A08, 0);
+    for (const auto& [mode, type] : kHdrTypes) {
+        ASSERT_EQ(host.setHdrMode(0, mode), 0);
+        const auto byService = board.chip.registers.Snapshot(mac, mac + 0xFF);
+        ASSERT_EQ(csi::Drv_CSISetHDRMode(0, kHdrTypes[0].second, 1) | csi::Drv_CSISetHDRMode(0, type, 1), 0);
+        EXPECT_EQ(board.chip.registers.Snapshot(mac, mac + 0xFF), byService) << "HDR mode " << mode;
+    }
+    const auto& writes = board.chip.registers.Trace();
+    EXPECT_EQ(host.setHdrMode(0, 2), 0);
+    EXPECT_THAT(writes, IsEmpty());
 }
 
 TEST_F(SensorDriverTest, EachI2cFormatPutsItsBytesOnThePadsBus) {
@@ -401,10 +447,17 @@ TEST_F(SensorDriverTest, EachI2cFormatPutsItsBytesOnThePadsBus) {
 
     SensorI2cReq nobody{0x36, 1, 1, 0, 0, 7};
     const SensorI2cCfg wide{.format = kSensorI2cA16D16, .slave = 0x34};
+    const SensorI2cCfg absent{.slave = 0x36};
+    SensorRegPair pairs[] = {{0x10, 1}, {0x11, 2}};
     const int results[] = {
-        i2c.write(&i2c, &cfg, 0, 0),           i2c.burstWrite(&i2c, &wide, &burst, kSensorMaxBurst + 1),
-        i2c.burstRead(&i2c, &wide, &burst, 2), WriteRegisterPair(99, 0x34, 0, 0, 0),
-        DrvSensorI2cWrite(4, &nobody),         DrvSensorI2cRead(0, &nobody),
+        i2c.arrayWrite(&i2c, &absent, pairs, 2),
+        i2c.arrayRead(&i2c, &absent, pairs, 2),
+        i2c.write(&i2c, &cfg, 0, 0),
+        i2c.burstWrite(&i2c, &wide, &burst, kSensorMaxBurst + 1),
+        i2c.burstRead(&i2c, &wide, &burst, 2),
+        WriteRegisterPair(99, 0x34, 0, 0, 0),
+        DrvSensorI2cWrite(4, &nobody),
+        DrvSensorI2cRead(0, &nobody),
     };
     EXPECT_THAT(results, Each(-1));
     EXPECT_EQ(nobody.data, 0u);

@@ -245,6 +245,13 @@ TEST_F(CaptureTest, DequeueHandsEachBufferBackOnceWhateverItsState) {
     const VifRingBufElm nothing = camera.Dequeue();
     EXPECT_EQ(nothing.status, kVifBufferIdle);
     EXPECT_EQ(Raw(nothing.address), 0u);
+    VifRingBufElm buffer{.address = BusAddr{0x1000}};
+    u32 ready = 0;
+    EXPECT_THAT((std::array{Vemo_VIF_QueueFrameBuffer(0, kVifPortCount, &buffer),
+                            Vemo_VIF_QueryFrames(0, kVifPortCount, &ready),
+                            Vemo_VIF_DequeueFrameBuffer(0, kVifPortCount, &buffer)}),
+                testing::Each(-1))
+        << "a pipe has two ports";
 
     camera.QueueNew(kVifRingSlotCount);
     EXPECT_EQ(camera.Queue(BusAddr{0x1000}), -1);
@@ -262,6 +269,17 @@ TEST_F(CaptureTest, DequeueHandsEachBufferBackOnceWhateverItsState) {
     board.Run(3 * kFramePeriod);
 
     camera.QueueNew(3);
+    ExpectConsecutive(Capture(camera, 4));
+}
+
+// Frames come once the input is unmasked, and none of the buffers is taken before.
+TEST_F(CaptureTest, BuffersQueuedWhileTheInputIsMaskedWaitForIt) {
+    const CameraRig camera(board, {});
+    camera.QueueNew(3);
+    board.Run(3 * kFramePeriod);
+    const VifPortStat stat = StatOf(0);
+    EXPECT_THAT(std::span(stat.slotState).first(3), testing::Each(kVifBufferQueued));
+    camera.Unmask();
     ExpectConsecutive(Capture(camera, 4));
 }
 
@@ -402,6 +420,8 @@ TEST(Capture, TwoFieldsAreWovenIntoOneBufferWithOneFrameStart) {
             }
             queue.Queue(buffer.address);
         }
+        ASSERT_EQ(Vemo_VIF_DevReset(0, kVifResetFifoAndDma), 0);
+        EXPECT_EQ(queue.NextFrame().dropped, 1u) << "a buffer that lost a field";
     }
 }
 

@@ -6,6 +6,7 @@
 #include "isrcb/isrcb.h"
 #include "tests/vif/decoder_rig.h"
 #include "vif/drv/interrupt.h"
+#include "vif/hal/fifo.h"
 #include "vif/input.h"
 
 namespace vemo::test {
@@ -95,6 +96,8 @@ TEST_F(VifConfigurationTest, NumbersOutOfRangeAndMissingRecordsFailAndWriteNothi
 TEST_F(VifConfigurationTest, APortThatCannotRunIsRefusedAndStaysOff) {
     VifPortAttr realTime = kBayerFrames;
     realTime.workMode = kVifRealTime;
+    VifPortAttr noSuchMode = kBayerFrames;
+    noSuchMode.workMode = 2;
     const struct {
         const char* why;
         u32 device;
@@ -107,6 +110,7 @@ TEST_F(VifConfigurationTest, APortThatCannotRunIsRefusedAndStaysOff) {
         {"real time beyond pipe 2", 0, 3, 0, 1920, kVifHdrOff, realTime},
         {"real time on port 1", 0, 0, 1, 1920, kVifHdrOff, realTime},
         {"Bayer on port 1", 0, 0, 1, 1920, kVifHdrOff, kBayerFrames},
+        {"a work mode that does not exist", 0, 5, 0, 1920, kVifHdrOff, noSuchMode},
         {"HDR on the last pipe", 0, 7, 0, 1920, kVifHdrVirtualChannel, kBayerFrames},
         {"wide HDR beyond channel 0", 4, 1, 0, 3840, kVifHdrVirtualChannel, kBayerFrames},
     };
@@ -121,6 +125,45 @@ TEST_F(VifConfigurationTest, APortThatCannotRunIsRefusedAndStaysOff) {
         EXPECT_EQ(Vemo_VIF_DevReset(device, kVifResetFifoAndDma), 0);
         EXPECT_FALSE(board.Logged("rst dma"));
         EXPECT_EQ(Vemo_VIF_PortSetConfig(pipe, port, &kOff), 0);
+    }
+
+    const VifGroupAttr parallel{.interfaceMode = kVifIntfParallel};
+    const VifDevAttr device{.crop = {0, 0, 16, 10}, .precision = kVifPrecision8};
+    Vemo_VIF_Init();
+    ASSERT_EQ(Vemo_VIF_GroupSetConfig(0, &parallel, nullptr), 0);
+    ASSERT_EQ(Vemo_VIF_DevSetConfig(0, &device), 0);
+    ASSERT_EQ(Vemo_VIF_PipeSetConfig(0, 6, &kRouted), 0);
+    EXPECT_EQ(Vemo_VIF_PortSetConfig(6, 1, &kBayerFrames), -1) << "a parallel sensor has no second port";
+}
+
+// Buffers that an earlier run left in a ring are not written by the next one.
+TEST_F(VifConfigurationTest, EnablingAPortEmptiesItsRing) {
+    const VifRingBufElm buffer{.address = BusAddr{0x100000}, .pitch = 256, .crop = {0, 0, 64, 24}};
+    const auto leaveABufferAndRestart = [&](u32 device, u32 pipe, u32 portPipe, const VifPortAttr& attr) {
+        ASSERT_EQ(Vemo_VIF_PortSetConfig(portPipe, 0, &attr), 0);
+        ASSERT_EQ(Vemo_VIF_QueueFrameBuffer(device, 0, &buffer), 0);
+        ASSERT_EQ(Vemo_VIF_PortSetConfig(portPipe, 0, &kOff), 0);
+        ASSERT_EQ(Vemo_VIF_PortSetConfig(portPipe, 0, &attr), 0);
+        VifPortStat stat{};
+        ASSERT_EQ(Vemo_VIF_PortStatQuery(pipe, 0, &stat), 0);
+        EXPECT_EQ(stat.writeIndex, 0u);
+        EXPECT_THAT(stat.slotState, testing::Each(kVifBufferIdle));
+    };
+    {
+        SCOPED_TRACE("MIPI");
+        ConfigureMipi(0, 5, 1920);
+        leaveABufferAndRestart(0, 5, 5, kBayerFrames);
+    }
+    {
+        SCOPED_TRACE("the second exposure of HDR");
+        ConfigureMipi(8, 3, 1920, kVifHdrVirtualChannel);
+        leaveABufferAndRestart(9, 4, 3, kBayerFrames);
+    }
+    {
+        SCOPED_TRACE("BT656");
+        DecoderRig::ConfigureGroup(1, kVifMultiplexOne);
+        DecoderRig::ConfigureDevice(4, 2);
+        leaveABufferAndRestart(4, 2, 2, DecoderRig::kYuvPort);
     }
 }
 
@@ -156,6 +199,8 @@ TEST_F(VifConfigurationTest, TheDmaGetsThePitchAndBusSettingsOfItsLayout) {
         EXPECT_EQ(
             (std::array{engine(0x01), engine(0x04), BitsOf(engine(0x00), 8, 11), engine(0x0C) & 0xFF, engine(0x0D)}),
             expected);
+        EXPECT_EQ(BitsOf(engine(0x0C), 8, 13), 15u) << "the high-priority threshold";
+        EXPECT_FALSE(BitOf(engine(0x00), 7)) << "no high priority";
         EXPECT_EQ(engine(0x05), 0x8000u | 1079);
         EXPECT_EQ(engine(0x09), 0x8000u);
         EXPECT_EQ(BitOf(Peek(0x130B, 0x78), 5), compress);
@@ -166,15 +211,23 @@ TEST_F(VifConfigurationTest, TheDmaGetsThePitchAndBusSettingsOfItsLayout) {
 TEST_F(VifConfigurationTest, WideHdrTakesTwoFifosAndItsDisableGivesThemBack) {
     const auto fifos = [&] { return std::array{Peek(0x1303, 0x08), Peek(0x1303, 0x09)}; };
     const auto pipes = [&] { return std::array{Peek(0x1303, 0x14), Peek(0x1303, 0x15)}; };
-    ConfigureMipi(0, 4, 3840, kVifHdrLineOverlap);
-    ASSERT_EQ(Vemo_VIF_PortSetConfig(4, 0, &kBayerFrames), 0);
-    EXPECT_THAT(fifos(), testing::ElementsAre(0x0000, 0x0100));
-    EXPECT_THAT(pipes(), testing::ElementsAre(0x0101, 0x0000));
+    for (const u16 width : {2560, 3840}) {
+        SCOPED_TRACE(width);
+        ConfigureMipi(0, 4, width, kVifHdrLineOverlap);
+        ASSERT_EQ(Vemo_VIF_PortSetConfig(4, 0, &kBayerFrames), 0);
+        EXPECT_THAT(fifos(), testing::ElementsAre(0x0000, 0x0100));
+        EXPECT_THAT(pipes(), testing::ElementsAre(0x0101, 0x0000));
 
-    ASSERT_EQ(Vemo_VIF_PortSetConfig(4, 0, &kOff), 0);
-    EXPECT_THAT(fifos(), testing::ElementsAre(0x0000, 0x0001));
-    EXPECT_THAT(pipes(), testing::ElementsAre(0x0304, 0x0304));
-    EXPECT_EQ(Peek(0x1302, 0x12), 0u) << "both DMAs are disconnected, though the record says real time";
+        ASSERT_EQ(Vemo_VIF_PortSetConfig(4, 0, &kOff), 0);
+        EXPECT_THAT(fifos(), testing::ElementsAre(0x0000, 0x0001));
+        EXPECT_THAT(pipes(), testing::ElementsAre(0x0304, 0x0304));
+        EXPECT_EQ(Peek(0x1302, 0x12), 0u) << "both DMAs are disconnected, though the record says real time";
+    }
+
+    const VifGroupAttr mipi{.interfaceMode = kVifIntfMipi};
+    const VifDevAttr attr{.crop = {0, 0, 1920, 1080}, .pixelFormat = 42, .precision = kVifPrecision10};
+    ASSERT_EQ(Vemo_VIF_GroupSetConfig(3, &mipi, nullptr) | Vemo_VIF_DevSetConfig(12, &attr), 0);
+    EXPECT_EQ(Peek(0x1303, 0x0B), 0x1003u) << "the last FIFO takes every virtual channel of group 3";
 }
 
 TEST_F(VifConfigurationTest, AGroupThatLeavesMipiLeavesHdrToo) {
@@ -195,8 +248,13 @@ TEST_F(VifConfigurationTest, TheConverterAndTheYuvPipeFollowThePort) {
 
     ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &bayer), 0);
     EXPECT_THAT((std::array{converter(0), converter(1), converter(2)}), testing::ElementsAre(1, 7, 3 << 2));
+    EXPECT_EQ(BitsOf(Peek(0x1308, 0x40), 8, 11), 7u) << "the converted mosaic is stored with 12 bits";
+    EXPECT_EQ(BitsOf(Peek(0x1308, 0x79), 8, 11), 0x7u) << "12-bit samples, four packed at the top";
     ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &kOff), 0);
     EXPECT_EQ(converter(0), 0u);
+    ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &DecoderRig::kYuvPort), 0);
+    EXPECT_EQ(BitsOf(Peek(0x1308, 0x79), 8, 11), 0x2u) << "16-bit YUV samples, not packed";
+    ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &kOff), 0);
 
     ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &yuv), 0);
     EXPECT_TRUE(BitOf(Peek(0x1302, 0x03), 1));
@@ -260,7 +318,12 @@ TEST_F(VifConfigurationTest, EachItuBusSelectsItsOwnInput) {
         EXPECT_EQ(BitOf(Peek(kBank, 0x3C), 1), sideBySide);
         EXPECT_EQ(BitOf(Peek(kBank, 0x30), 1), channelDetect);
         EXPECT_EQ(Peek(kBank, 0x33), horizontalCrop);
+        EXPECT_EQ(BitsOf(Peek(0x1303, 0x0A), 8, 12), 0u) << "one channel needs no virtual channels";
     }
+
+    const VifGroupAttr noMultiplex{.interfaceMode = kVifIntfBt656, .multiplexMode = kVifMultiplexNone};
+    EXPECT_EQ(Vemo_VIF_GroupSetConfig(2, &noMultiplex, nullptr), 0);
+    EXPECT_TRUE(board.Logged("BT656 not support eMultiplexMode 3\n"));
 }
 
 // Each reset pulses its own bits: a DMA's bank reset, and a FIFO's reset followed by its release.
@@ -377,6 +440,12 @@ TEST_F(VifConfigurationTest, AnInputStaysMaskedWhileAnyRequesterAsksForIt) {
         DrvVif_InputMask(5, mask, requester);
         EXPECT_EQ(masked(), expected) << "requester " << requester << (mask ? " masks" : " unmasks");
     }
+
+    // The upper layer's wish counts even when the input is already masked for another requester.
+    DrvVif_InputMask(5, true, 1);
+    ASSERT_EQ(Vemo_VIF_InputMask(5, 1), 0);
+    DrvVif_InputMask(5, false, 1);
+    EXPECT_TRUE(masked());
 }
 
 TEST_F(VifConfigurationTest, AnHdrPairCannotStartOnTheLastDeviceOfAGroup) {
@@ -398,17 +467,24 @@ TEST(VifPads, TheBoardsModesReachThePinsOfEachBus) {
         std::vector<std::pair<u32, u32>> registers;
     } kCases[] = {
         {0, 0, 0, {{0x69, 0x02C0}, {0x6A, 0x0020}}},
+        {1, 0, 0, {{0x6B, 0x0040}, {0x75, 0x2110}}},
         {1, 1, 0, {{0x6B, 0x0400}, {0x75, 0x3002}}},
-        {2, 1, 0, {{0x69, 0x0400}, {0x7A, 0x0020}}},
+        {2, 1, 0, {{0x69, 0x6400}, {0x7A, 0x0021}}},
+        {3, 1, 0, {{0x6B, 0x1000}, {0x76, 0x1231}}},
         {3, 3, 0, {{0x6B, 0x0009}}},
         {0, 4, 0, {{0x6A, 0x0300}}},
+        {1, 4, 0, {{0x77, 0x0002}}},
         {2, 0, -2, {}},
         {4, 1, -2, {}},
     };
     const std::pair<const char*, u32> kModes[] = {
         {"vif_sr0_par_mode", 2},       {"vif_sr0_par_rst_mode", 1},   {"vif_sr0_par_pdn_mode", 2},
-        {"vif_sr0_par_mclk_mode", 1},  {"vif_sr1_mipi_ctrl_mode", 2}, {"vif_sr1_mipi_pdn_mode", 3},
-        {"vif_sr2_mipi_mclk_mode", 2}, {"vif_sr1_bt656_mode", 9},     {"vif_sr0_bt1120_mode", 3},
+        {"vif_sr0_par_mclk_mode", 1},  {"vif_sr1_par_mode", 4},       {"vif_sr1_par_rst_mode", 1},
+        {"vif_sr1_par_pdn_mode", 2},   {"vif_sr1_par_mclk_mode", 1},  {"vif_sr1_mipi_ctrl_mode", 2},
+        {"vif_sr1_mipi_pdn_mode", 3},  {"vif_sr2_mipi_ctrl_mode", 1}, {"vif_sr2_mipi_rst_mode", 3},
+        {"vif_sr2_mipi_mclk_mode", 2}, {"vif_sr3_mipi_mode", 1},      {"vif_sr3_mipi_ctrl_mode", 1},
+        {"vif_sr3_mipi_rst_mode", 2},  {"vif_sr3_mipi_pdn_mode", 1},  {"vif_sr3_mipi_mclk_mode", 3},
+        {"vif_sr1_bt656_mode", 9},     {"vif_sr0_bt1120_mode", 3},    {"vif_sr1_bt1120_mode", 2},
     };
     for (auto [pad, bus, result, registers] : kCases) {
         Board board;
@@ -467,8 +543,12 @@ TEST_F(VifConfigurationTest, UnmaskingAChannelRestartsWhatItFeedsWhileItIsStillM
         for (const sim::RegisterWrite& write : writes) {
             if (write.address == fifoResets && BitOf(write.Falling() | write.Rising(), 9)) {
                 seen.push_back(BitOf(write.value, 9) ? "FIFO 1 runs" : "FIFO 1 held");
-            } else if (write.address == pathResets && BitOf(write.Falling() | write.Rising(), kPipe)) {
-                seen.push_back(BitOf(write.value, kPipe) ? "pipe 3 runs" : "pipe 3 held");
+            } else if (write.address == pathResets && (write.Falling() | write.Rising()) != 0) {
+                for (u32 pipe = 0; pipe < kVifPipeCount; ++pipe) {
+                    if (BitOf(write.Falling() | write.Rising(), pipe)) {
+                        seen.push_back(sim::Format("pipe %u %s", pipe, BitOf(write.value, pipe) ? "runs" : "held"));
+                    }
+                }
             } else if (write.address == inputMask && BitOf(write.Falling(), 0)) {
                 seen.push_back("unmasked");
             }
@@ -487,8 +567,11 @@ TEST_F(VifConfigurationTest, UnmaskingAChannelRestartsWhatItFeedsWhileItIsStillM
         SCOPED_TRACE(why);
         Vemo_VIF_Init();
         ConfigureMipi(5, kPipe, 1920);
-        board.chip.registers.Poke(sim::RegisterAt(0x1342, 0x41), 1 << kPipe);
-        board.chip.registers.Poke(pathResets, 1 << kPipe);
+        // Pipe 6 takes the same input but is switched off; pipe 7 takes it too, but has no path in use.
+        board.chip.registers.Poke(sim::RegisterAt(0x1303, 0x16), 0x0105);
+        board.chip.registers.Poke(sim::RegisterAt(0x1303, 0x17), 0x0101);
+        board.chip.registers.Poke(sim::RegisterAt(0x1342, 0x41), 1 << kPipe | 1 << 6);
+        board.chip.registers.Poke(pathResets, 1 << kPipe | 1 << 6 | 1 << 7);
         board.chip.registers.Poke(fifoResets, 0xF00, 0xF00);
         if (neighbourRunning) {
             ASSERT_EQ(Vemo_VIF_InputMask(4, 0), 0);
@@ -496,6 +579,10 @@ TEST_F(VifConfigurationTest, UnmaskingAChannelRestartsWhatItFeedsWhileItIsStillM
         std::vector<sim::RegisterWrite>& writes = board.chip.registers.Trace();
         ASSERT_EQ(Vemo_VIF_InputMask(5, 0), 0);
         EXPECT_EQ(events(writes), expected);
+        writes.clear();
+        board.chip.registers.Poke(inputMask, 1, 1);  // as the ISP driver does for its own resets
+        vif::HalVif_SensorMask(5, false);
+        EXPECT_THAT(events(writes), testing::ElementsAre("unmasked")) << "an input not masked here restarts nothing";
         writes.clear();
         ASSERT_EQ(Vemo_VIF_InputMask(5, 1) | Vemo_VIF_InputMask(4, 1), 0);
     }

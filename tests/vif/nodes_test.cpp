@@ -102,9 +102,11 @@ TEST_F(VifNodesTest, TheSelfTestJudgesTheFrameRateAndTheReportsShowTheChannel) {
 TEST_F(VifNodesTest, HostileLinesChangeNothing) {
     BringUp("0");
     Run({"", "qframe", "qframe 0 0 8 65536 65536", "qframe 99 0 8 16 16", "alloc_buf -1 100", "alloc_buf 0 FFFFFFF8",
-         "alloc_buf 1 10", "qframe_buf 0 0 16 128 96 1", "qframe_buf 0 0 16 128 96 9", "autotest 99 /tmp/x 30000",
-         "autotest 0 /tmp/x 0", "pdbg 99 1", "groupen 99 1", "qframex 0 0 16 128 96"});
+         "alloc_buf 1 10", "alloc_buf 1 10", "qframe 0 0 8 16 65536", "qframe_buf 0 0 16 128 96 1",
+         "qframe_buf 0 0 16 128 96 9", "autotest 99 /tmp/x 30000", "autotest 0 /tmp/x 0", "pdbg 99 1", "pdbg 32 1",
+         "groupen 99 1", "qframex 0 0 16 128 96"});
     EXPECT_EQ(board.CountInLog("Invalid BufID.\n"), 2u);
+    EXPECT_TRUE(board.Logged("BufID 1 exist")) << "a numbered buffer is allocated once";
     EXPECT_FALSE(board.system.files.contains("/tmp/x"));
     VifPortStat stat{};
     Vemo_VIF_PortStatQuery(0, 0, &stat);

@@ -120,9 +120,24 @@ TEST(VifRegisterLayer, PinsClocksAndDmaSettingsLandInTheirFields) {
         {"reset of a group's second channel", [] { HalVif_SensorReset(5, 1); }, {}},
         {"reset of group 1", [] { HalVif_SensorReset(4, 1); }, {{at(0x1305, 0x00), 0x0004}}},
         {"RGB input of a group's third channel", [] { HalVif_SensorRgbIn(6, 1); }, {}},
+        {"syncs of a parallel sensor, active high",
+         [] {
+             HalVif_SensorHsyncPolarity(4, 0);
+             HalVif_SensorVsyncPolarity(4, 0);
+         },
+         {{at(0x1305, 0x07), 0x1300}}},
+        {"syncs of a parallel sensor, active low",
+         [] {
+             HalVif_SensorHsyncPolarity(4, 1);
+             HalVif_SensorVsyncPolarity(4, 1);
+         },
+         {{at(0x1305, 0x07), 0x0003}}},
         {"RGB input of group 1", [] { HalVif_SensorRgbIn(4, 1); }, {{at(0x1305, 0x06), 0x1000}}},
         {"MCLK of pad 2 at 24 MHz", setMclk(2, 24000, 0), {{at(0x1038, 0x65), 0x001D}}},
         {"MCLK of pad 2 at an unknown rate", setMclk(2, 25000, -1), {{at(0x1038, 0x65), 0x0001}}},
+        {"MCLK of pad 2 started at an unknown rate",
+         [] { EXPECT_EQ(HalVif_SetMCLK(2, false, 25000), -1); },
+         {{at(0x1038, 0x65), 0x0001}}},
         {"MCLK of pad 3 at 37.125 MHz", setMclk(3, 37125, 0), {{at(0x1038, 0x66), 0x2D00}}},
         {"MCLK of pad 4", setMclk(4, 24000, -1), {}},
         {"pixel clock of group 1 from pad 1",
@@ -154,6 +169,14 @@ TEST(VifRegisterLayer, PinsClocksAndDmaSettingsLandInTheirFields) {
          {{at(0x1308, 0x6E), 0x00FF}, {at(0x1308, 0x6F), 0x8000}}},
         {"a high-priority threshold above 31", [] { VifIsp_WDMAReqHighPriThd(0, 40); }, {{at(0x1308, 0x0C), 0x1F00}}},
         {"raw store of DMA 7", [] { VifIsp_RAW_Store_Mode(7, 0, true); }, {{at(0x1302, 0x12), 0x1000}}},
+        {"DMA 2 packs four pixels at the top",
+         [] { VifIsp_4Pixel_Data_Pak_AtMsb_To_Wdma(2, true); },
+         {{at(0x1308, 0x79), 0x0400}}},
+        {"DMA 1 in automatic mode", [] { VifIsp_WDMAAuto(1, true); }, {{at(0x1308, 0x20), 0x0010}}},
+        {"DMA 0 starts after two lines", [] { VifIsp_WDMAStartLineCntThreshold(0, 2); }, {{at(0x1308, 0x03), 0x0200}}},
+        {"DMA 0 limited to 1 MiB",
+         [] { VifIsp_RawStorePipeUpdateLimit(0, 0x100000); },
+         {{at(0x1308, 0x06), 0xFFFE}, {at(0x1308, 0x07), 0x8000}}},
         {"raw store of DMA 9", [] { VifIsp_RAW_Store_Mode(9, 0, true); }, {{at(0x1302, 0x13), 0x0002}}},
         {"raw store in another mode", [] { VifIsp_RAW_Store_Mode(5, 1, true); }, {}},
         {"real-time input 2 of the ISP", [] { VifIsp_EnableISP(2, true); }, {{at(0x1302, 0x05), 0x0004}}},
@@ -164,6 +187,18 @@ TEST(VifRegisterLayer, PinsClocksAndDmaSettingsLandInTheirFields) {
         board.chip.Get<sim::Vif>();
         board.Load();
         EXPECT_EQ(Changes(board, call), expected) << what;
+    }
+}
+
+TEST(VifRegisterLayer, EachMclkRateHasItsCode) {
+    const std::pair<u32, u32> kCodes[] = {{27000, 0}, {72000, 1}, {61700, 2}, {54000, 3}, {48000, 4}, {43200, 5},
+                                          {36000, 6}, {24000, 7}, {21600, 8}, {12000, 9}, {5400, 10}, {37125, 11}};
+    Board board;
+    board.chip.Get<sim::Vif>();
+    board.Load();
+    for (const auto& [rateKhz, code] : kCodes) {
+        EXPECT_EQ(HalVif_SetMCLK(0, false, rateKhz), 0);
+        EXPECT_EQ(board.chip.registers.Peek(0x1038, 0x62), code << 10) << rateKhz;
     }
 }
 
@@ -184,6 +219,22 @@ TEST_F(VifRegisterLayerTest, TheMclkCapabilityAndThePadInputsFollowTheBoard) {
     EXPECT_EQ(Changes(board, [] { HalVifDataIeConfig(0, true); }), expected);
 }
 
+// The format word of a MIPI device: bits 0-1 the format group, bits 4-5 the precision code.
+TEST_F(VifRegisterLayerTest, EachMipiPrecisionHasItsFormatGroupAndCode) {
+    const std::pair<VifPrecision, u32> kFormats[] = {{kVifPrecision8, 0x00},
+                                                     {kVifPrecision10, 0x10},
+                                                     {kVifPrecision12, 0x30},
+                                                     {kVifPrecision14, 0x21},
+                                                     {kVifPrecision16, 0x20}};
+    const VifGroupAttr mipi{.interfaceMode = kVifIntfMipi};
+    ASSERT_EQ(Vemo_VIF_GroupSetConfig(0, &mipi, nullptr), 0);
+    for (const auto& [precision, word] : kFormats) {
+        const VifDevAttr attr{.crop = {0, 0, 64, 32}, .pixelFormat = 42, .precision = precision};
+        ASSERT_EQ(Vemo_VIF_DevSetConfig(0, &attr), 0);
+        EXPECT_EQ(ReadBack(0, 0, 1)[0] & 0x3F, word) << "precision " << precision;
+    }
+}
+
 TEST_F(VifRegisterLayerTest, TheIndirectWindowKeepsEachSubChannelsWords) {
     HalVif_Crop(9, 16, 8, 1280, 720);
     EXPECT_THAT(ReadBack(2, 1, 2), testing::ElementsAre(16, 1295, 8, 727));
@@ -197,6 +248,10 @@ TEST_F(VifRegisterLayerTest, TheIndirectWindowKeepsEachSubChannelsWords) {
     HalVif_FrameMask(0, kVifRateQuarter);
     EXPECT_EQ(ReadBack(0, 0, 1)[0], 0x039u);
     EXPECT_TRUE(board.Logged("unsupport frame rate"));
+    HalVif_FrameMask(0, kVifRateHalf);
+    EXPECT_EQ(ReadBack(0, 0, 1)[0], 0x839u);
+    HalVif_FrameMask(0, kVifRateEighth);
+    EXPECT_EQ(ReadBack(0, 0, 1)[0], 0x239u);
 
     HalVif_Vif2IspLineCnt0(5, 700);
     HalVif_Vif2IspLineCnt1(5, 900);
