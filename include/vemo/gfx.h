@@ -14,7 +14,8 @@
  * frame shows its top and bottom only), and blits that neither stretch nor turn between formats of the same size of a
  * byte or more, which copy the bytes unconverted, mirrored or not; all of them within the clip window. The per-pixel
  * operations (colour keys, raster operations, alpha and DFB blending, alpha compare and dither) reach their registers
- * and succeed, but change no pixel there: a colour-keyed blit copies its keyed pixels too.
+ * and succeed, but change no pixel there: a colour-keyed blit copies its keyed pixels too. Nor can a program on the
+ * model see a key at work: the only read-back is KApi_GFX_GetInfo's registers, whose fields are not set out here.
  */
 #ifndef VEMO_GFX_H
 #define VEMO_GFX_H
@@ -75,7 +76,8 @@ GfxResult KApi_GFX_SetDFBBldOP(u32 sourceOperation, u32 destinationOperation);
 GfxResult KApi_GFX_SetDFBBldConstColor(GfxColour colour);
 GfxResult KApi_GFX_SetDFBBldFlags(u16 flags);
 /*
- * A key is a range of colours from `start` to `end`, both included, given as GfxColours and converted to `format`.
+ * A key is a range of colours from `start` to `end`, both included, given as GfxColours and converted to `format`, a
+ * GFX_FORMAT_*: that of the buffer whose pixels the key compares, the source's or the destination's.
  * Operations 0 and 1 compare red, green and blue, 2 and 3 alpha, 4 and 5 both. With the source key, operation 0 skips
  * the source pixels that lie in the range and draws the others, and 1 draws only those that lie in it; the text
  * functions rely on this, keying out the glyphs' background with operation 0 and the range 0x00000000 to 0x01010101.

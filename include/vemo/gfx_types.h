@@ -41,9 +41,11 @@ enum {
  */
 typedef u32 GfxColour;
 
+/* Without a virtual command queue, as for a record of zeros, commands go through the engine's own FIFO alone. */
 typedef struct __attribute__((packed)) GfxConfig {
     u16 reserved;
-    u32 queueBytes; /* the virtual command queue is used from 8 KiB up to, but not including, 1 MiB */
+    u32 queueBytes; /* the virtual command queue is used from 8 KiB up to, but not including, 1 MiB, at an address
+                       that is not 0 */
     u32 queueAddressLow;
     u32 queueAddressHigh;
     u8 clientFlag;      /* only kept */
@@ -51,7 +53,11 @@ typedef struct __attribute__((packed)) GfxConfig {
 } GfxConfig;
 VEMO_ASSERT_SIZE(GfxConfig, 16);
 
-/* Bus addresses: memory unit 1 starts at 0x80000000 and unit 2 at 0xC0000000. */
+/*
+ * The address is a bus address, such as CamOsDirectMemAlloc gives: its low 32 bits in `addressLow`, and 0 in
+ * `addressHigh`. The engine reaches three memory units by that address's range: unit 0 below 0x80000000 (on the model,
+ * all the memory of CamOsDirectMemAlloc), unit 1 from there and unit 2 from 0xC0000000 (or with a high word).
+ */
 typedef struct GfxBuffer {
     u32 addressLow;
     u32 addressHigh;
@@ -129,7 +135,8 @@ VEMO_ASSERT_SIZE(GfxLine, 28);
 enum { GFX_FILL_GRADIENT_X = 0x1, GFX_FILL_GRADIENT_Y = 0x2 };
 
 typedef struct GfxPaint {
-    u32 format;
+    u32 format; /* the GFX_FORMAT_* that the colours are meant for, normally the destination's; fills repack them for
+                   PACKED2266 and PACKED1555, and pass them as they are for the others */
     GfxColour startColour;
     GfxColour endColour;
     u32 flags; /* GFX_FILL_* */
@@ -309,7 +316,7 @@ enum { GFX_REGISTER_COUNT = 128 };
 
 typedef struct GfxDebugInfo {
     u8 reservedBefore[32];
-    u16 registers[GFX_REGISTER_COUNT]; /* as last written */
+    u16 registers[GFX_REGISTER_COUNT]; /* as last written; their meaning is the engine's, and not set out here */
     u32 reservedAfter;
 } GfxDebugInfo;
 VEMO_ASSERT_SIZE(GfxDebugInfo, 292);

@@ -29,7 +29,11 @@ enum {
     VEMO_HDMITX_FAILED = 5,
 };
 
-/* The first four double as the bits of a mask. Only RGB444 and YUV444 can be sent. */
+/*
+ * The first four double as the bits of a mask. Only RGB444 and YUV444 can be sent, and at 8 bits a component whatever
+ * the depth. KApi_HDMITx_CheckLegalTiming (<vemo/hdmitx_api.h>) weighs only the sink and the pixel clock, so its 0 for
+ * YUV422 or for 10 and 12 bits does not mean that they go out: the colour converter refuses YUV422 and YUV420.
+ */
 typedef u32 VemoHdmitxColor;
 enum {
     VEMO_HDMITX_COLOR_RGB444 = 1,
@@ -55,7 +59,13 @@ enum {
     VEMO_HDMITX_MODE_AUTO = 4, /* HDMI when the sink's EDID has an HDMI block */
 };
 
-/* The transmitter cannot send 3840x2160 at 24, 50 or 60 Hz. */
+/*
+ * The exported timings, which the records of this header take. They are numbered apart from <vemo/hdmitx_api.h>'s
+ * HdmitxDrvTiming (VEMO_HDMITX_1920X1080P60 is 8, HDMITX_1920X1080P60 is 13), and both are u32, so the compiler passes
+ * either. The transmitter cannot send 3840x2160 at 24, 50 or 60 Hz, nor any 3840x2160 with a depth above 24 bits:
+ * it sends nothing above 340 MHz. VemoHdmitxSetAttr takes such a timing and succeeds, and the timing generator keeps
+ * the one that it had.
+ */
 typedef u32 HdmitxTiming;
 enum {
     VEMO_HDMITX_720X480P60,
@@ -158,9 +168,13 @@ typedef struct VemoHdmitxEdidData {
     u8 au8EdidData[HDMITX_EDID_BLOCK_BYTES];
 } VemoHdmitxEdidData;
 
+/*
+ * The mask is of VemoHdmitxColor bits, where RGB444 and YUV444 make 0x3. KApi_HDMITx_GetColorFormatFromEDID numbers
+ * its bits by HdmitxColor instead, and answers 0x5 for the same two.
+ */
 typedef struct VemoHdmitxColorFormats {
     HdmitxTiming enTiming; /* in */
-    u32 u32ColorFmtMask;   /* VemoHdmitxColor bits */
+    u32 u32ColorFmtMask;
 } VemoHdmitxColorFormats;
 
 typedef struct VemoHdmitxSinkInfoConfig {

@@ -29,6 +29,10 @@ enum { HDMITX_COLOR_RGB, HDMITX_COLOR_YUV422, HDMITX_COLOR_YUV444, HDMITX_COLOR_
 typedef u32 HdmitxDepth;
 enum { HDMITX_DEPTH_NONE = 0, HDMITX_DEPTH_8 = 4, HDMITX_DEPTH_10, HDMITX_DEPTH_12, HDMITX_DEPTH_16 };
 
+/*
+ * The driver's timings, which every KApi_ function takes. They are numbered apart from <vemo/hdmitx.h>'s HdmitxTiming
+ * (HDMITX_1920X1080P60 is 13, VEMO_HDMITX_1920X1080P60 is 8), and both are u32, so the compiler passes either.
+ */
 typedef u32 HdmitxDrvTiming;
 enum {
     HDMITX_640X480P60,
@@ -140,10 +144,19 @@ u32 KApi_HDMITx_SetHDMITxMode_CD(HdmitxMode mode, HdmitxDepth depth);
 u32 KApi_HDMITx_ForceHDMIOutputMode(u8 force, HdmitxMode mode);
 /** With `force`, keeps the output colour whatever the EDID says. 0 for anything but RGB in DVI mode. */
 u32 KApi_HDMITx_ForceHDMIOutputColorFormat(u8 force, HdmitxColor color);
-/** Set the colour converter. They answer 0 unless both colours are RGB or YUV444, and for YUV towards a DVI sink. */
+/**
+ * Set the colour converter. They answer 0 unless both colours are RGB or YUV444, and for YUV towards a DVI sink: so
+ * YUV422 and YUV420 are never sent, whatever KApi_HDMITx_CheckLegalTiming answers.
+ */
 u32 KApi_HDMITx_SetColorFormat(HdmitxColor in, HdmitxColor out);
 u32 KApi_HDMITx_ColorandRange_Transform(HdmitxColor in, HdmitxColor out, HdmitxRange inRange, HdmitxRange outRange);
-/** Programs the timing generator. A timing that the chip cannot send is logged and leaves the generator alone. */
+/**
+ * Programs the timing generator with an HdmitxDrvTiming. It answers 1 for every timing in the list, but has no raster
+ * for 640x480p60, the interlaced and frame-packed timings, 1280x720p24, p25 and p30, 3840x2160p24 and the 4096x2160
+ * ones: for these it prints "Atop id fail" and writes nothing. Nor does it send what needs more than 340 MHz:
+ * 3840x2160p50 and p60, and, deeper than 8 bits outside 4:2:0, 3840x2160p25, p30 and p29.97 and 1280x720p60 packed;
+ * these too leave the generator as it was.
+ */
 u32 KApi_HDMITx_SetVideoOutputTiming(HdmitxDrvTiming timing);
 /** Shows or blanks the picture. */
 u32 KApi_HDMITx_SetVideoOnOff(u8 on);
@@ -209,7 +222,14 @@ enum { HDMITX_VS_NONE, HDMITX_VS_EXTENDED_RESOLUTION, HDMITX_VS_3D };
  */
 u32 KApi_HDMITx_Set_VS_InfoFrame(u32 format, u32 index3D, u32 index4K);
 
-/* The sink. Until an EDID has been read these answer 0, and zero their output unless they say otherwise. */
+/*
+ * The sink. Until an EDID has been read these answer 0, and zero their output unless they say otherwise.
+ *
+ * The driver keeps blocks 0 and 1 whole, and reads from the rest of the EDID only the data blocks of up to four CTA
+ * extensions (blocks 1 to 4). It parses no timing descriptor: the preferred and other detailed timings, the
+ * established and the standard timings have no call here, and a caller decodes them from the bytes of
+ * KApi_HDMITx_GetEDIDData, which reaches blocks 0 and 1 only. The detailed timings of blocks 2 and up are not kept.
+ */
 
 /** Reads the EDID now if a hot plug has left that to do. Answers whether there is a ready sink with a good EDID. */
 u32 KApi_HDMITx_EdidChecking(void);
@@ -221,28 +241,39 @@ u32 KApi_HDMITx_EDID_HDMISupport(u8* supported);
 u32 KApi_HDMITx_GetRxIDManufacturerName(u8* letters);
 /** The deepest colour that the sink declares. */
 u32 KApi_HDMITx_GetRxDCInfoFromEDID(HdmitxDepth* depth);
-/** Copy up to 32 short video descriptors, 32 bytes of short audio descriptors, or 7 HDMI VICs. */
+/**
+ * Copy up to 32 short video descriptors, 32 bytes of short audio descriptors, or 7 HDMI VICs: the first `size` bytes
+ * of a record of that length, which holds what the sink has and then zeros. With an EDID, bytes beyond the record are
+ * left alone. The video descriptors are those of every video data block, joined in the EDID's order; as 0 is no
+ * descriptor, the first 0 ends them. KApi_HDMITx_GetDataBlockLengthFromEDID with HDMITX_TAG_VIDEO gives their count
+ * only when there is one video block.
+ */
 u32 KApi_HDMITx_GetRxVideoFormatFromEDID(u8* descriptors, u32 size);
 u32 KApi_HDMITx_GetRxAudioFormatFromEDID(u8* descriptors, u32 size);
 u32 KApi_HDMITx_GetVICListFromEDID(u8* vics, u32 size);
-/** The payload length of the last data block with this tag. */
+/** The payload length in bytes of the last data block with this tag; earlier blocks with the tag are not counted. */
 u32 KApi_HDMITx_GetDataBlockLengthFromEDID(u8* length, u8 tag);
 /**
  * Bit n for each 3D_Structure n that the sink takes at this timing: those that its HDMI block gives the descriptors of
  * the timing's VIC, and, when that block declares 3D, the formats that such a sink must take: frame packing and
  * top-and-bottom (0x41) at 1920x1080p24, and for each family of which the sink lists a format (60 Hz: VICs 1 to 16, 35
  * and 36; 50 Hz: VICs 17 to 31 and 37 to 39) 0x41 at its 1280x720p and side-by-side half (0x100) at its 1920x1080i.
- * 0 for a timing without a VIC. Descriptors are read as CTA-861 reads them: 129 to 192 are VICs 1 to 64 marked as
- * native, 193 to 253 are VICs of their own, in neither family, and 0 and 128 are reserved and stand for no format.
+ * 0 for a timing without a VIC. `timing` is an HdmitxDrvTiming. Descriptors are read as CTA-861 reads them: 129 to 192
+ * are VICs 1 to 64 marked as native, 193 to 253 are VICs of their own, in neither family, and 0 and 128 are reserved
+ * and stand for no format.
  */
 u32 KApi_HDMITx_GetRx3DStructureFromEDID(HdmitxDrvTiming timing, u32* structures);
 /**
- * ORs in bit n for each HdmitxColor n that the sink takes. Stores 4:2:0 alone if so, and RGB without an EDID. The
- * 4:2:0-only list and the 4:2:0 capability map are matched by the VIC of each descriptor, so a descriptor marked as
- * native counts too.
+ * ORs in bit n for each HdmitxColor n that the sink takes at this HdmitxDrvTiming: RGB 0x1, YUV422 0x2, YUV444 0x4,
+ * YUV420 0x8. VEMO_HDMITX_SINK_COLOR_FORMAT (<vemo/hdmitx.h>) answers the same in VemoHdmitxColor bits instead. Stores
+ * 4:2:0 alone if so, and RGB without an EDID. The 4:2:0-only list and the 4:2:0 capability map are matched by the VIC
+ * of each descriptor, so a descriptor marked as native counts too.
  */
 u32 KApi_HDMITx_GetColorFormatFromEDID(HdmitxDrvTiming timing, u32* colors);
-/** The physical address A.B.C.D as 0xCDAB. Answers 1 and the last address read, or 0, with or without an EDID. */
+/**
+ * The physical address A.B.C.D as 0xCDAB, each letter a nibble: 1.0.0.0 reads 0x0010. Answers 1 and the last address
+ * read, or 0, with or without an EDID.
+ */
 u32 KApi_HDMITx_GetEDIDPhyAdr(u16* address);
 
 enum {
@@ -276,7 +307,7 @@ VEMO_ASSERT_SIZE(HdmitxPanelSize, 16);
 /** Both sizes are 0 when the EDID lacks either. */
 u32 KApi_HDMITx_GetPanelSize_FromEDID(HdmitxPanelSize* size);
 
-/** Answers the HdmitxRange that the sink expects of this colour at this timing. */
+/** Answers the HdmitxRange that the sink expects of this colour at this HdmitxDrvTiming. */
 u32 KApi_HDMITx_CheckEDIDQuantizationRange(HdmitxDrvTiming timing, HdmitxColor color);
 
 enum {
@@ -290,11 +321,18 @@ enum {
     HDMITX_ILLEGAL_FOR_SINK = 0x80,
 };
 /**
- * Answers 0 when the sink takes this combination, or else HDMITX_ILLEGAL_ bits. Changes nothing, and may be called at
- * any time. It weighs what the sink's EDID declares and the transmitter's pixel clock, and nothing else: not 3D (a
- * frame-packed timing is checked as its 2D format, so it is legal towards a sink that declares no 3D), nor the input
- * colour (this transmitter converts RGB to YCbCr), nor whether a display device produces the timing. Each bit is set
- * when:
+ * Answers 0 when the sink takes this combination, or else HDMITX_ILLEGAL_ bits. `timing` is an HdmitxDrvTiming.
+ * Changes nothing, and may be called at any time. It weighs what the sink's EDID declares and the transmitter's pixel
+ * clock, and nothing else: not 3D (a frame-packed timing is checked as its 2D format, so it is legal towards a sink
+ * that declares no 3D), nor the input colour (this transmitter converts RGB to YCbCr), nor whether a display device
+ * produces the timing, nor what the output stage can send. So 0 is no promise that the link will carry it: the link
+ * carries 8 bits whatever the depth, KApi_HDMITx_SetColorFormat refuses YUV422 and YUV420, and
+ * KApi_HDMITx_SetVideoOutputTiming sends nothing above 340 MHz: 3840x2160p60, at 594 MHz, gets no FOR_TRANSMITTER
+ * bit (the clock test's limit is 597 MHz) and is still not sent. For a timing without a VIC, such as HDMITX_1024X768P60
+ * (30) or HDMITX_1280X1024P60 (29), or one out of the list, it prints "[HDMITx]: Error video timing: N", as
+ * KApi_HDMITx_GetColorFormatFromEDID, KApi_HDMITx_GetRx3DStructureFromEDID and
+ * KApi_HDMITx_CheckEDIDQuantizationRange do: the timing has no VIC to look for, which is no fault of the call. Each
+ * bit is set when:
  *
  * NO_SINK: KApi_HDMITx_GetRxStatus answers 0 (hot plug or sense missing), or the receiver-bypass mode is on. The other
  *   bits are still worked out, from the EDID last read, which an unplug does not clear.
