@@ -1,5 +1,6 @@
 // The request dispatcher, through VemoIspApiSet and VemoIspApiGet.
 #include "ispmid/drv/dispatcher.h"
+#include "ispmid/drv/statistics.h"
 
 #include <gmock/gmock.h>
 
@@ -110,6 +111,15 @@ TEST(Dispatcher, HasNoStatisticsBeforeTheFirstFrame) {
     const Bytes exposure = Read(0x2E01, Bytes(46088));
     EXPECT_EQ(Bytes(&exposure[0], &exposure[8]), Words32({32, 32}));
     EXPECT_NE(SumOf(std::span(exposure).subspan(8, 4096)), 0u);
+
+    // A focus window is one row of the AF area, and there are no more rows behind the sixteenth.
+    const Bytes focus = Read(0x2E0D, Bytes(sizeof(CameraAfStatistics)));
+    Bytes window(1000, 0xA5);
+    EXPECT_EQ(ispmid::CameraGetAfStats(rig.kChannel, 1000, window.data(), 2), kIspAfRowBytes);
+    EXPECT_TRUE(std::equal(&focus[2 * kIspAfRowBytes], &focus[3 * kIspAfRowBytes], window.begin()));
+    EXPECT_EQ(window[kIspAfRowBytes], 0xA5);
+    EXPECT_EQ(ispmid::CameraGetAfStats(rig.kChannel, 1000, window.data(), kIspAfWindows), 0);
+    EXPECT_EQ(window[0], focus[2 * kIspAfRowBytes]);
 }
 
 TEST(Dispatcher, UnpacksWindowsAndWords) {

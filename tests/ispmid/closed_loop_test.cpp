@@ -127,6 +127,21 @@ TEST_P(ClosedLoop, TheCallersExposureArrivesWhole) {
     }
 }
 
+// An HDR channel's short exposure goes through the ISP's main digital gain, which is never below unity either.
+TEST_P(ClosedLoop, AnHdrShortExposureKeepsAtLeastUnityGain) {
+    LiveCamera camera(middleware, {.realTime = RealTime(), .hdr = true, .crop = VifRect{0, 0, 320, 256}});
+    middleware.isp.movesPixels = false;
+    ASSERT_EQ(camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.ae = 1}), 0);
+    camera.SkipFrames(5);
+    const CameraAeParam wanted{.changed = 1, .longExposure = {5000, 3008, 2048}, .shortExposure = {500, 3008, 512}};
+    ASSERT_EQ(camera.channel.Set(kRequestAeParam, wanted), 0);
+    camera.SkipFrames(6);
+    const CameraAeStatus status = camera.channel.Get<CameraAeStatus>(kRequestAeStatus);
+    EXPECT_EQ(status.shortExposure.ispGain, 1024u);
+    EXPECT_EQ(status.longExposure.ispGain, 2048u);
+    EXPECT_EQ(board.chip.registers.PeekPair(kDigitalGainRegisters), 1024u);
+}
+
 TEST_P(ClosedLoop, WhiteBalanceMakesATintedGreyNeutral) {
     LiveCamera camera(middleware, Settings({0, 0, 1280, 720}, kDemoSensor1920x1080));
     camera.sensor.scene = Grey(0.2, 0.7, 0.5);
