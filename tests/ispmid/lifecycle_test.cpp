@@ -31,6 +31,18 @@ int ImagesNotScheduled(u32 channel) {
     return std::regex_search(info, match, row) ? std::stoi(match[1]) : -1;
 }
 
+// The mode, HDR type and sensor of a channel, from its row in the information text.
+std::optional<std::array<int, 3>> ChannelRow(u32 channel) {
+    const std::string info = ReadNode(kInfo);
+    const std::regex row(
+        sim::Format(R"(\n +%u +\d+ +\d+ +(\d+) +(\d+) +\d+ +\d+ +-?\d+ +-?\d+ +-?\d+ 0x([0-9a-f]+) )", channel));
+    std::smatch match;
+    if (!std::regex_search(info, match, row)) {
+        return std::nullopt;
+    }
+    return std::array{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3], nullptr, 16)};
+}
+
 CameraOpenAttr SmallBayer() {
     return {.width = 128, .height = 96, .pixelFormat = kCameraBayer8, .mode = kIspModeFrame, .sensorId = kCameraNone};
 }
@@ -124,6 +136,66 @@ TEST_F(LifecycleTest, ChannelsWithoutASizeOpenUnlessTheyNeedALineBuffer) {
     }
 }
 
+TEST_F(LifecycleTest, TheInputConfigurationChoosesTheChannelsModeAndSensor) {
+    struct Case {
+        const char* name;
+        VemoVpeIspInputMode input;
+        CameraHdrType hdr;
+        u32 padPlus1;
+        std::optional<std::array<int, 3>> row;  // none: no channel is opened
+    };
+    const MemoryFrame frame(board);
+    IspChannel channel(middleware);
+    for (const auto& [name, input, hdr, padPlus1, row] : {
+             Case{"fused HDR from memory", kVpeIspInputMemory, kCameraHdrEmbedded, 0, {{2, 3, 0xFFF}}},
+             {"HDR from memory", kVpeIspInputMemory, kCameraHdrVirtualChannel, 0, {{3, 1, 0xFFF}}},
+             {"passed through", kVpeIspInputMemoryBypass, kCameraHdrVirtualChannel, 0, {{5, 1, 0xFFF}}},
+             {"live HDR", kVpeIspInputRealTime, kCameraHdrLineInterleaved, 0, {{1, 4, 0xFFF}}},
+             {"live, of an unknown HDR kind", kVpeIspInputRealTime, 5, 0, std::nullopt},
+             {"the last pad", kVpeIspInputMemory, kCameraHdrOff, 8, {{2, 0, 7}}},
+             {"beyond the pads", kVpeIspInputMemory, kCameraHdrOff, 9, {{2, 0, 0}}},
+             {"no input", kVpeIspInputNone, kCameraHdrOff, 0, std::nullopt},
+             {"an input to come", kVpeIspInputRealTime + 1, kCameraHdrOff, 0, std::nullopt},
+         }) {
+        SCOPED_TRACE(name);
+        VemoVpeIspInputCfg format = frame.format;
+        format.inputMode = input;
+        format.hdrType = hdr;
+        format.sensorPadPlus1 = padPlus1;
+        EXPECT_EQ(channel.Open(format), row.has_value() || input > kVpeIspInputRealTime);
+        EXPECT_EQ(ChannelRow(0), row);
+        VemoVpeIspInputClose(channel);
+    }
+}
+
+// The sensor's early-init block gives the white balance to start from, in either of its layouts. AWB keeps green at
+// unity.
+TEST_F(LifecycleTest, TheSensorsEarlyGainsStartTheWhiteBalance) {
+    struct Case {
+        const char* name;
+        CameraSensorEarlyInit block;
+        bool taken;
+    };
+    LiveCamera camera(middleware, {.resolution = kDemoSensor128x96});
+    camera.input.Mask();
+    for (const auto& [name, block, taken] : {
+             Case{"first layout", {.revision = 0, .size = 1, .gains = {9, 9, 2000, 1024, 3000}}, true},
+             {"second layout", {.revision = 1, .size = 1, .gains = {2000, 1024, 3000, 9, 9}}, true},
+             {"unknown layout", {.revision = 2, .size = 1, .gains = {2000, 1024, 3000, 2000, 3000}}, false},
+             {"red out of range", {.revision = 1, .size = 1, .gains = {8192, 1024, 3000}}, false},
+             {"blue out of range", {.revision = 1, .size = 1, .gains = {2000, 1024, 1000}}, false},
+             {"no block", {.revision = 1, .size = 0, .gains = {2000, 1024, 3000}}, false},
+         }) {
+        SCOPED_TRACE(name);
+        VemoVpeIspInputClose(camera.channel);
+        EXPECT_EQ(VemoVpeIspSnrEarlyInitParam(camera.channel, &block), block.size != 0);
+        ASSERT_TRUE(camera.channel.Open(camera.Format()));
+        const CameraAwbStatus status = camera.channel.Get<CameraAwbStatus>(kRequestAwbStatus);
+        const u16* given = &block.gains[block.revision == 0 ? 2 : 0];
+        EXPECT_EQ(status.gainR == given[0] && status.gainB == given[2], taken) << status.gainR << " " << status.gainB;
+    }
+}
+
 TEST_F(LifecycleTest, AReopenKeepsTheExposureAndTheCallersFocusWindows) {
     LiveCamera camera(middleware, {.crop = VifRect{0, 0, 320, 256}});
     camera.sensor.scene = Grey(0.1);
@@ -137,6 +209,9 @@ TEST_F(LifecycleTest, AReopenKeepsTheExposureAndTheCallersFocusWindows) {
     const auto metadata = std::make_unique<VemoVpeIspMetaBuffer>();
     ASSERT_TRUE(VemoVpeIspAssignMetadataBuffer(camera.channel, metadata.get()));
     EXPECT_THAT(metadata->windows[5], testing::FieldsAre(100, 200, 300, 400));
+    u32 statisticsBytes = 0;
+    ASSERT_TRUE(VemoVpeIspGetCaps(camera.channel, &statisticsBytes));
+    EXPECT_EQ(statisticsBytes, 6912u) << "the statistics that a metadata buffer holds";
 }
 
 TEST_F(LifecycleTest, OneChannelComesAndGoesWithoutDisturbingAnother) {
