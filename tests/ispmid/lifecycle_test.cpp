@@ -43,6 +43,14 @@ std::optional<std::array<int, 3>> ChannelRow(u32 channel) {
     return std::array{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3], nullptr, 16)};
 }
 
+// The frames that a frame-mode channel has processed, from its row in the information text.
+int FramesProcessed(u32 channel) {
+    const std::string info = ReadNode(kInfo);
+    const std::regex row(sim::Format(R"(\n +%u +\d+ +\d+ .* 0x[0-9a-f]+ +0x[0-9a-f]+ +(\d+) +\d+\n)", channel));
+    std::smatch match;
+    return std::regex_search(info, match, row) ? std::stoi(match[1]) : -1;
+}
+
 CameraOpenAttr SmallBayer() {
     return {.width = 128, .height = 96, .pixelFormat = kCameraBayer8, .mode = kIspModeFrame, .sensorId = kCameraNone};
 }
@@ -357,6 +365,27 @@ TEST_F(LifecycleTest, SubmissionForgetsTheScheduleWhenTheFrameNumberGoesBack) {
         }
         EXPECT_EQ(ImagesNotScheduled(0) - before, notScheduled);
     }
+}
+
+// A frame that was submitted before the caller started counting again comes back with a larger number than the
+// latest one. It returns its buffer, and feeds no algorithm.
+TEST_F(LifecycleTest, AFrameFromBeforeTheCountStartedAgainIsNotProcessed) {
+    const MemoryFrame frame(board);
+    IspChannel channel(middleware);
+    ASSERT_TRUE(channel.Open(frame.format));
+    VemoVpeIspFrameConfig config = frame;
+    for (const u64 meta : {1, 2}) {
+        config.meta = meta;
+        channel.Process(config, false);
+    }
+    const int processed = FramesProcessed(0);
+    for (const u64 meta : {100, 50}) {
+        config.meta = meta;
+        ASSERT_TRUE(channel.Submit(config, false));
+    }
+    ASSERT_TRUE(middleware.RunQueue());
+    EXPECT_EQ(FramesProcessed(0), processed + 1);
+    EXPECT_EQ(BuffersInFlight(0), 0);
 }
 
 TEST(OutOfMemoryTest, AFailedOpenLeaksNothingAndTheNextOneWorks) {
