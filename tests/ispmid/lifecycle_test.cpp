@@ -31,16 +31,24 @@ int ImagesNotScheduled(u32 channel) {
     return std::regex_search(info, match, row) ? std::stoi(match[1]) : -1;
 }
 
-// The mode, HDR type and sensor of a channel, from its row in the information text.
-std::optional<std::array<int, 3>> ChannelRow(u32 channel) {
+// A channel's mode, HDR type, 3DNR level, Bayer phase, RGB-IR pattern, sensor and control flags, from its row in the
+// information text.
+using ChannelFacts = std::array<int, 7>;
+std::optional<ChannelFacts> ChannelRow(u32 channel) {
     const std::string info = ReadNode(kInfo);
     const std::regex row(
-        sim::Format(R"(\n +%u +\d+ +\d+ +(\d+) +(\d+) +\d+ +\d+ +-?\d+ +-?\d+ +-?\d+ 0x([0-9a-f]+) )", channel));
+        sim::Format(R"(\n +%u +\d+ +\d+ +(\d+) +(\d+) +(\d+) +\d+ +-?\d+ +(\d+) +(\d+) 0x([0-9a-f]+) +)"
+                    R"(-?\d+ +-?\d+ +-?\d+ +-?\d+ +0x([0-9a-f]+) )",
+                    channel));
     std::smatch match;
     if (!std::regex_search(info, match, row)) {
         return std::nullopt;
     }
-    return std::array{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3], nullptr, 16)};
+    ChannelFacts facts{};
+    for (u32 field = 0; field < facts.size(); ++field) {
+        facts[field] = std::stoi(match[field + 1], nullptr, field >= 5 ? 16 : 10);
+    }
+    return facts;
 }
 
 // The frames that a frame-mode channel has processed, from its row in the information text.
@@ -144,36 +152,81 @@ TEST_F(LifecycleTest, ChannelsWithoutASizeOpenUnlessTheyNeedALineBuffer) {
     }
 }
 
-TEST_F(LifecycleTest, TheInputConfigurationChoosesTheChannelsModeAndSensor) {
+TEST_F(LifecycleTest, TheInputConfigurationChoosesTheChannel) {
+    constexpr int kNoSensor = 0xFFF;
+    constexpr int kNoRgbIr = 8;
+    constexpr int kWithout3A = 0x0F;
     struct Case {
         const char* name;
         VemoVpeIspInputMode input;
         CameraHdrType hdr;
-        u32 padPlus1;
-        std::optional<std::array<int, 3>> row;  // none: no channel is opened
+        std::optional<ChannelFacts> row;  // none: no channel is opened
+        u32 padPlus1 = 0;
+        u32 dnrLevel = 0;
+        VemoVpeIspPixelFormat format = kVpeIspBayerFirst;
     };
     const MemoryFrame frame(board);
     IspChannel channel(middleware);
-    for (const auto& [name, input, hdr, padPlus1, row] : {
-             Case{"fused HDR from memory", kVpeIspInputMemory, kCameraHdrEmbedded, 0, {{2, 3, 0xFFF}}},
-             {"HDR from memory", kVpeIspInputMemory, kCameraHdrVirtualChannel, 0, {{3, 1, 0xFFF}}},
-             {"passed through", kVpeIspInputMemoryBypass, kCameraHdrVirtualChannel, 0, {{5, 1, 0xFFF}}},
-             {"live HDR", kVpeIspInputRealTime, kCameraHdrLineInterleaved, 0, {{1, 4, 0xFFF}}},
-             {"live, of an unknown HDR kind", kVpeIspInputRealTime, 5, 0, std::nullopt},
-             {"the last pad", kVpeIspInputMemory, kCameraHdrOff, 8, {{2, 0, 7}}},
-             {"beyond the pads", kVpeIspInputMemory, kCameraHdrOff, 9, {{2, 0, 0}}},
-             {"no input", kVpeIspInputNone, kCameraHdrOff, 0, std::nullopt},
-             {"an input to come", kVpeIspInputRealTime + 1, kCameraHdrOff, 0, std::nullopt},
+    for (const auto& [name, input, hdr, row, padPlus1, dnrLevel, format] : {
+             Case{"fused HDR from memory",
+                  kVpeIspInputMemory,
+                  kCameraHdrEmbedded,
+                  {{2, 3, 0, 0, kNoRgbIr, kNoSensor, kWithout3A}}},
+             {"HDR from memory",
+              kVpeIspInputMemory,
+              kCameraHdrVirtualChannel,
+              {{3, 1, 0, 0, kNoRgbIr, kNoSensor, kWithout3A}}},
+             {"passed through",
+              kVpeIspInputMemoryBypass,
+              kCameraHdrVirtualChannel,
+              {{5, 1, 0, 0, kNoRgbIr, kNoSensor, kWithout3A}}},
+             {"live HDR",
+              kVpeIspInputRealTime,
+              kCameraHdrLineInterleaved,
+              {{1, 4, 0, 0, kNoRgbIr, kNoSensor, kWithout3A}}},
+             {"live, of an unknown HDR kind", kVpeIspInputRealTime, 5, std::nullopt},
+             {"the last pad", kVpeIspInputMemory, kCameraHdrOff, {{2, 0, 0, 0, kNoRgbIr, 7, kWithout3A}}, 8},
+             {"beyond the pads", kVpeIspInputMemory, kCameraHdrOff, {{2, 0, 0, 0, kNoRgbIr, 0, kWithout3A}}, 9},
+             {"3DNR above the top",
+              kVpeIspInputMemory,
+              kCameraHdrOff,
+              {{2, 0, 2, 0, kNoRgbIr, kNoSensor, kWithout3A}},
+              0,
+              3},
+             {"YUV, which has no 3DNR",
+              kVpeIspInputMemory,
+              kCameraHdrOff,
+              {{2, 0, 0, 0, kNoRgbIr, kNoSensor, 0}},
+              0,
+              2,
+              kVpeIspYuyv},
+             {"the first RGB-IR pattern",
+              kVpeIspInputMemory,
+              kCameraHdrOff,
+              {{2, 0, 0, 2, 0, kNoSensor, kWithout3A}},
+              0,
+              0,
+              kVpeIspBayerFirst + 4},
+             {"no input", kVpeIspInputNone, kCameraHdrOff, std::nullopt},
+             {"an input to come", kVpeIspInputRealTime + 1, kCameraHdrOff, std::nullopt},
          }) {
         SCOPED_TRACE(name);
-        VemoVpeIspInputCfg format = frame.format;
-        format.inputMode = input;
-        format.hdrType = hdr;
-        format.sensorPadPlus1 = padPlus1;
-        EXPECT_EQ(channel.Open(format), row.has_value() || input > kVpeIspInputRealTime);
+        VemoVpeIspInputCfg config = frame.format;
+        config.pixelFormat = format;
+        config.inputMode = input;
+        config.hdrType = hdr;
+        config.sensorPadPlus1 = padPlus1;
+        config.dnrLevel = dnrLevel;
+        EXPECT_EQ(channel.Open(config), row.has_value() || input > kVpeIspInputRealTime);
         EXPECT_EQ(ChannelRow(0), row);
         VemoVpeIspInputClose(channel);
     }
+
+    // A control flag cleared before the channel has data holds for its next opening.
+    WriteNode("/dev/ispmid", "ctlflag 0 1 0");
+    ASSERT_TRUE(channel.Open(frame.format));
+    ASSERT_TRUE(ChannelRow(0).has_value());
+    EXPECT_EQ(ChannelRow(0)->back(), kWithout3A & ~2);
 }
 
 // The sensor's early-init block gives the white balance to start from, in either of its layouts. AWB keeps green at
@@ -217,6 +270,7 @@ TEST_F(LifecycleTest, AReopenKeepsTheExposureAndTheCallersFocusWindows) {
     const auto metadata = std::make_unique<VemoVpeIspMetaBuffer>();
     ASSERT_TRUE(VemoVpeIspAssignMetadataBuffer(camera.channel, metadata.get()));
     EXPECT_THAT(metadata->windows[5], testing::FieldsAre(100, 200, 300, 400));
+    EXPECT_THAT(metadata->windows[15], testing::FieldsAre(768, 768, 1023, 1023)) << "the last of a 4 x 4 grid";
     u32 statisticsBytes = 0;
     ASSERT_TRUE(VemoVpeIspGetCaps(camera.channel, &statisticsBytes));
     EXPECT_EQ(statisticsBytes, 6912u) << "the statistics that a metadata buffer holds";
