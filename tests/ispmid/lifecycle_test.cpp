@@ -406,7 +406,9 @@ TEST_F(LifecycleTest, SubmissionForgetsTheScheduleWhenTheFrameNumberGoesBack) {
         camera.channel.Process({.address = Raw(raw.address), .pitch = raw.pitch, .meta = meta}, false);
         VEMO_REQUIRE_OK(camera.input.Queue(raw.address));
     };
-    for (u32 frame = 0; frame < 10; ++frame) {
+    submit(0);
+    EXPECT_EQ(ImagesNotScheduled(0), 0) << "the opening scheduled the first frame's image";
+    for (u32 frame = 1; frame < 10; ++frame) {
         submit(0);
     }
     for (const auto& [name, step, notScheduled] :
@@ -440,6 +442,15 @@ TEST_F(LifecycleTest, AFrameFromBeforeTheCountStartedAgainIsNotProcessed) {
     ASSERT_TRUE(middleware.RunQueue());
     EXPECT_EQ(FramesProcessed(0), processed + 1);
     EXPECT_EQ(BuffersInFlight(0), 0);
+
+    // The number is 48 bits long; the VIF keeps other things above.
+    config.meta = 0xABCD'0001'0000'003C;
+    channel.Process(config, false);
+    const std::regex submitted(R"(\n +0 +\d+ +\d+\( *\d+\) +(\d+)\()");
+    std::smatch match;
+    const std::string info = ReadNode(kInfo);
+    ASSERT_TRUE(std::regex_search(info, match, submitted));
+    EXPECT_EQ(match[1], "4294967356");
 }
 
 TEST(OutOfMemoryTest, AFailedOpenLeaksNothingAndTheNextOneWorks) {
