@@ -120,6 +120,10 @@ TEST(Dispatcher, HasNoStatisticsBeforeTheFirstFrame) {
     EXPECT_EQ(window[kIspAfRowBytes], 0xA5);
     EXPECT_EQ(ispmid::CameraGetAfStats(rig.kChannel, 1000, window.data(), kIspAfWindows), 0);
     EXPECT_EQ(window[0], focus[2 * kIspAfRowBytes]);
+    // A histogram has 256 bins, and there are two.
+    EXPECT_EQ(ispmid::CameraGetHistoStats(rig.kChannel, 1, 300, window.data()), 256);
+    EXPECT_EQ(ispmid::CameraGetHistoStats(rig.kChannel, 0, 100, window.data()), 100);
+    EXPECT_EQ(ispmid::CameraGetHistoStats(rig.kChannel, 2, 300, window.data()), 0);
 }
 
 TEST(Dispatcher, UnpacksWindowsAndWords) {
@@ -129,7 +133,10 @@ TEST(Dispatcher, UnpacksWindowsAndWords) {
 
     EXPECT_EQ(Send(kSet, 0x2E0E, Words32({3, 10, 20, 1500, 700})), 0);
     EXPECT_EQ(Read(0x2E0E, Words32({3, 0, 0, 0, 0})), Words32({3, 10, 20, 1023, 700}));
+    EXPECT_EQ(Send(kSet, 0x2E0E, Words32({4, 10, 20, 700, 1500})), 0);
+    EXPECT_EQ(Read(0x2E0E, Words32({4, 0, 0, 0, 0})), Words32({4, 10, 20, 700, 1023}));
     EXPECT_EQ(Send(kSet, 0x2E0E, Words32({3, 100, 0, 100, 50})), 7);
+    EXPECT_EQ(Send(kSet, 0x2E0E, Words32({3, 0, 50, 100, 50})), 7);
     EXPECT_EQ(Send(kSet, 0x2E0E, Words32({16, 0, 0, 100, 50})), 7);
     EXPECT_EQ(Send(kGet, 0x2E0E, Words32({16, 0, 0, 0, 0})), 7);
 
@@ -137,6 +144,17 @@ TEST(Dispatcher, UnpacksWindowsAndWords) {
     EXPECT_EQ(Send(kSet, 0x2E0B, Words32({7})), -1);
     EXPECT_EQ(Send(kSet, 0x2E0C, Words32({200, 7, 0xFF01})), 0);
     EXPECT_EQ(Read(0x2E0C, Bytes(12)), Words32({128, 7, 1}));
+    EXPECT_EQ(Send(kSet, 0x2E0C, Words32({3, 200, 0})), 0);
+    EXPECT_EQ(Read(0x2E0C, Bytes(12)), Words32({6, 90, 0}));
+    EXPECT_EQ(Send(kSet, 0x2E0C, Words32({200, 2, 0})), 0);
+    EXPECT_EQ(Read(0x2E0C, Bytes(12)), Words32({128, 5, 0}));
+
+    // The bypass word keeps the caller's focus settings away, all but the source.
+    const Bytes filter = Read(0x2E0F, Bytes(140));
+    WriteNode("/dev/ispmid", "bypass_cus3a 32 1");
+    EXPECT_EQ(Send(kSet, 0x2E0F, Bytes(140, 7)), 0);
+    EXPECT_EQ(Read(0x2E0F, Bytes(140)), filter);
+    WriteNode("/dev/ispmid", "bypass_cus3a 32 0");
     EXPECT_EQ(Read(0x2E13, Words32({0, 0, 1, 0})), Words32({rig.kWidth, rig.kHeight, 1, kCameraBayer12}));
 
     EXPECT_EQ(Read(0x3002, Bytes(4)), Words32({5}));

@@ -258,6 +258,15 @@ TEST(ToolOnALiveChannel, CopiesStatisticsOnlyToUserMemory) {
     const UserMemory reachable(exposure.data(), exposure.size());
     EXPECT_EQ(tool.Ioctl(number, record), 0);
     EXPECT_NE(SumOf(exposure), 0u);
+
+    // The second kind is the white balance's, whole.
+    Bytes balance(34560);
+    const UserMemory reachableToo(balance.data(), balance.size());
+    record = {1, 0, balance.data()};
+    EXPECT_EQ(tool.Ioctl(number, record), 0);
+    Bytes request(34568);
+    ASSERT_EQ(RequestRig::Get(0x2E07, request), 0);
+    EXPECT_TRUE(std::equal(balance.begin(), balance.end(), request.begin() + 8));
 }
 
 }  // namespace
