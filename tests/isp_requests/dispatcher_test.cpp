@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -167,6 +168,48 @@ TEST(Dispatcher, UnpacksWindowsAndWords) {
     for (u32 id = 0x3000; id <= 0x3003; ++id) {
         EXPECT_EQ(Read(id, Words32({0, 9})), Words32({id == 0x3002 ? 100 : id, 9}));
     }
+}
+
+template <typename Record>
+Bytes BytesOf(const Record& record) {
+    const auto* first = reinterpret_cast<const u8*>(&record);
+    return Bytes(first, first + sizeof record);
+}
+
+// A caller's exposure and white balance count only while the caller runs that algorithm itself.
+TEST(Dispatcher, TakesTheCallersResultsOnlyForItsOwnAlgorithms) {
+    Board board;
+    RequestRig rig(board);
+    rig.RunFrames(2);
+    const CameraAeParam exposure{.changed = 1, .longExposure = {5000, 3008, 2048}};
+    const CameraAwbParam balance{.changed = 1, .gainR = 3000, .gainG = 1024, .gainB = 2000, .colorTemp = 4000};
+    const auto results = [] {
+        return std::pair{Read(0x2E05, Bytes(sizeof(CameraAeStatus))), Read(0x2E09, Bytes(sizeof(CameraAwbStatus)))};
+    };
+
+    const auto own = results();
+    EXPECT_EQ(Send(kSet, 0x2E06, BytesOf(exposure)), 0);
+    EXPECT_EQ(Send(kSet, 0x2E0A, BytesOf(balance)), 0);
+    EXPECT_EQ(results(), own);
+
+    EXPECT_EQ(Send(kSet, 0x2E08, Bytes{1, 1, 0}), 0);
+    EXPECT_EQ(Send(kSet, 0x2E06, BytesOf(exposure)), 0);
+    EXPECT_EQ(Send(kSet, 0x2E0A, BytesOf(balance)), 0);
+    CameraAeStatus ae{};
+    CameraAwbStatus awb{};
+    std::memcpy(&ae, results().first.data(), sizeof ae);
+    std::memcpy(&awb, results().second.data(), sizeof awb);
+    EXPECT_EQ(ae.longExposure.ispGain, 2048u);
+    EXPECT_EQ(ae.hdrKind, 0u) << "a linear channel";
+    EXPECT_EQ((std::array{awb.gainR, awb.gainB}), (std::array{3000u, 2000u}));
+
+    // What a caller's AE starts from.
+    CameraAeInitStatus start{};
+    std::memcpy(&start, Read(0x2E04, Bytes(sizeof start)).data(), sizeof start);
+    EXPECT_EQ((std::array{start.shutterUs, start.ispGain, start.maxIspGain, start.fNumber, start.shortShutterUs}),
+              (std::array{300u, 1024u, 16383u, 18u, 30u}));
+    EXPECT_EQ(start.sensorGain, start.maxSensorGain);
+    EXPECT_LT(start.minSensorGain, start.maxSensorGain);
 }
 
 TEST(Dispatcher, CapturesARawFrameIntoTheCallersMemory) {
