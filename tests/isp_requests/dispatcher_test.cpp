@@ -1,8 +1,10 @@
 // The request dispatcher, through VemoIspApiSet and VemoIspApiGet.
 #include "ispmid/drv/dispatcher.h"
+#include "ispmid/drv/statistics.h"
 
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -110,6 +112,19 @@ TEST(Dispatcher, HasNoStatisticsBeforeTheFirstFrame) {
     const Bytes exposure = Read(0x2E01, Bytes(46088));
     EXPECT_EQ(Bytes(&exposure[0], &exposure[8]), Words32({32, 32}));
     EXPECT_NE(SumOf(std::span(exposure).subspan(8, 4096)), 0u);
+
+    // A focus window is one row of the AF area, and there are no more rows behind the sixteenth.
+    const Bytes focus = Read(0x2E0D, Bytes(sizeof(CameraAfStatistics)));
+    Bytes window(1000, 0xA5);
+    EXPECT_EQ(ispmid::CameraGetAfStats(rig.kChannel, 1000, window.data(), 2), kIspAfRowBytes);
+    EXPECT_TRUE(std::equal(&focus[2 * kIspAfRowBytes], &focus[3 * kIspAfRowBytes], window.begin()));
+    EXPECT_EQ(window[kIspAfRowBytes], 0xA5);
+    EXPECT_EQ(ispmid::CameraGetAfStats(rig.kChannel, 1000, window.data(), kIspAfWindows), 0);
+    EXPECT_EQ(window[0], focus[2 * kIspAfRowBytes]);
+    // A histogram has 256 bins, and there are two.
+    EXPECT_EQ(ispmid::CameraGetHistoStats(rig.kChannel, 1, 300, window.data()), 256);
+    EXPECT_EQ(ispmid::CameraGetHistoStats(rig.kChannel, 0, 100, window.data()), 100);
+    EXPECT_EQ(ispmid::CameraGetHistoStats(rig.kChannel, 2, 300, window.data()), 0);
 }
 
 TEST(Dispatcher, UnpacksWindowsAndWords) {
@@ -119,7 +134,10 @@ TEST(Dispatcher, UnpacksWindowsAndWords) {
 
     EXPECT_EQ(Send(kSet, 0x2E0E, Words32({3, 10, 20, 1500, 700})), 0);
     EXPECT_EQ(Read(0x2E0E, Words32({3, 0, 0, 0, 0})), Words32({3, 10, 20, 1023, 700}));
+    EXPECT_EQ(Send(kSet, 0x2E0E, Words32({4, 10, 20, 700, 1500})), 0);
+    EXPECT_EQ(Read(0x2E0E, Words32({4, 0, 0, 0, 0})), Words32({4, 10, 20, 700, 1023}));
     EXPECT_EQ(Send(kSet, 0x2E0E, Words32({3, 100, 0, 100, 50})), 7);
+    EXPECT_EQ(Send(kSet, 0x2E0E, Words32({3, 0, 50, 100, 50})), 7);
     EXPECT_EQ(Send(kSet, 0x2E0E, Words32({16, 0, 0, 100, 50})), 7);
     EXPECT_EQ(Send(kGet, 0x2E0E, Words32({16, 0, 0, 0, 0})), 7);
 
@@ -127,6 +145,17 @@ TEST(Dispatcher, UnpacksWindowsAndWords) {
     EXPECT_EQ(Send(kSet, 0x2E0B, Words32({7})), -1);
     EXPECT_EQ(Send(kSet, 0x2E0C, Words32({200, 7, 0xFF01})), 0);
     EXPECT_EQ(Read(0x2E0C, Bytes(12)), Words32({128, 7, 1}));
+    EXPECT_EQ(Send(kSet, 0x2E0C, Words32({3, 200, 0})), 0);
+    EXPECT_EQ(Read(0x2E0C, Bytes(12)), Words32({6, 90, 0}));
+    EXPECT_EQ(Send(kSet, 0x2E0C, Words32({200, 2, 0})), 0);
+    EXPECT_EQ(Read(0x2E0C, Bytes(12)), Words32({128, 5, 0}));
+
+    // The bypass word keeps the caller's focus settings away, all but the source.
+    const Bytes filter = Read(0x2E0F, Bytes(140));
+    WriteNode("/dev/ispmid", "bypass_cus3a 32 1");
+    EXPECT_EQ(Send(kSet, 0x2E0F, Bytes(140, 7)), 0);
+    EXPECT_EQ(Read(0x2E0F, Bytes(140)), filter);
+    WriteNode("/dev/ispmid", "bypass_cus3a 32 0");
     EXPECT_EQ(Read(0x2E13, Words32({0, 0, 1, 0})), Words32({rig.kWidth, rig.kHeight, 1, kCameraBayer12}));
 
     EXPECT_EQ(Read(0x3002, Bytes(4)), Words32({5}));
@@ -139,6 +168,48 @@ TEST(Dispatcher, UnpacksWindowsAndWords) {
     for (u32 id = 0x3000; id <= 0x3003; ++id) {
         EXPECT_EQ(Read(id, Words32({0, 9})), Words32({id == 0x3002 ? 100 : id, 9}));
     }
+}
+
+template <typename Record>
+Bytes BytesOf(const Record& record) {
+    const auto* first = reinterpret_cast<const u8*>(&record);
+    return Bytes(first, first + sizeof record);
+}
+
+// A caller's exposure and white balance count only while the caller runs that algorithm itself.
+TEST(Dispatcher, TakesTheCallersResultsOnlyForItsOwnAlgorithms) {
+    Board board;
+    RequestRig rig(board);
+    rig.RunFrames(2);
+    const CameraAeParam exposure{.changed = 1, .longExposure = {5000, 3008, 2048}};
+    const CameraAwbParam balance{.changed = 1, .gainR = 3000, .gainG = 1024, .gainB = 2000, .colorTemp = 4000};
+    const auto results = [] {
+        return std::pair{Read(0x2E05, Bytes(sizeof(CameraAeStatus))), Read(0x2E09, Bytes(sizeof(CameraAwbStatus)))};
+    };
+
+    const auto own = results();
+    EXPECT_EQ(Send(kSet, 0x2E06, BytesOf(exposure)), 0);
+    EXPECT_EQ(Send(kSet, 0x2E0A, BytesOf(balance)), 0);
+    EXPECT_EQ(results(), own);
+
+    EXPECT_EQ(Send(kSet, 0x2E08, Bytes{1, 1, 0}), 0);
+    EXPECT_EQ(Send(kSet, 0x2E06, BytesOf(exposure)), 0);
+    EXPECT_EQ(Send(kSet, 0x2E0A, BytesOf(balance)), 0);
+    CameraAeStatus ae{};
+    CameraAwbStatus awb{};
+    std::memcpy(&ae, results().first.data(), sizeof ae);
+    std::memcpy(&awb, results().second.data(), sizeof awb);
+    EXPECT_EQ(ae.longExposure.ispGain, 2048u);
+    EXPECT_EQ(ae.hdrKind, 0u) << "a linear channel";
+    EXPECT_EQ((std::array{awb.gainR, awb.gainB}), (std::array{3000u, 2000u}));
+
+    // What a caller's AE starts from.
+    CameraAeInitStatus start{};
+    std::memcpy(&start, Read(0x2E04, Bytes(sizeof start)).data(), sizeof start);
+    EXPECT_EQ((std::array{start.shutterUs, start.ispGain, start.maxIspGain, start.fNumber, start.shortShutterUs}),
+              (std::array{300u, 1024u, 16383u, 18u, 30u}));
+    EXPECT_EQ(start.sensorGain, start.maxSensorGain);
+    EXPECT_LT(start.minSensorGain, start.maxSensorGain);
 }
 
 TEST(Dispatcher, CapturesARawFrameIntoTheCallersMemory) {

@@ -1,6 +1,8 @@
 // /dev/ispmid and its sysfs files, as a test tool uses them without an upper layer.
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "tests/isp_requests/api_bin_writer.h"
 #include "tests/isp_requests/request_rig.h"
 
@@ -69,6 +71,45 @@ TEST_F(ToolDevice, StartsAndStopsThePatternGenerator) {
     Script({"vif_pat_off"});
     EXPECT_EQ(registers.PeekPair(0x130442), 639u | 479u << 16);
     EXPECT_EQ(registers.Peek(0x130440), 0u);
+}
+
+// The generator's registers are not modelled, so the sequences are checked write by write.
+TEST_F(ToolDevice, ThePatternGeneratorGetsItsWholeSequence) {
+    using Writes = std::vector<std::pair<u32, u32>>;
+    const auto settle = [](Writes& writes) { writes.insert(writes.end(), 10, {0x13047C, 0x0000}); };
+    Writes start{{0x101EA0, 0x0000}, {0x1038C2, 0x0400}, {0x130400, 0x8301}, {0x130440, 0x0013}, {0x130442, 0x02CF},
+                 {0x130444, 0x00EF}, {0x130446, 0x0202}, {0x130448, 0x20FF}, {0x13044A, 0x003F}, {0x13044C, 0x003F},
+                 {0x13044E, 0x0000}, {0x130450, 0x0000}, {0x130456, 0x0000}, {0x130458, 0x0000}, {0x130496, 0x0000},
+                 {0x130484, 0x0096}, {0x130486, 0x0815}, {0x130488, 0x0021}, {0x13048A, 0x0458}, {0x130480, 0x0500},
+                 {0x130484, 0x0024}, {0x130480, 0x0300}};
+    settle(start);
+    for (const auto& write :
+         Writes{{0x13040C, 0x0000}, {0x13040E, 0x1340}, {0x130400, 0x9F05}, {0x130484, 0x0024}, {0x130480, 0x0300}}) {
+        start.push_back(write);
+    }
+    settle(start);
+    start.push_back({0x130442, 639});
+    start.push_back({0x130444, 479});
+    const Writes stop{{0x13040C, 0x1F00}, {0x13040E, 0x0000}, {0x130460, 0x0000}, {0x130462, 0x0000},
+                      {0x130466, 0x0000}, {0x130440, 0x0000}, {0x130400, 0x8001}};
+
+    std::set<u32> addresses;
+    for (const Writes* sequence : std::array<const Writes*, 2>{&start, &stop}) {
+        for (const auto& [address, value] : *sequence) {
+            addresses.insert(address);
+        }
+    }
+    Writes written;
+    for (const u32 address : addresses) {
+        board.chip.registers.OnWrite(address, [&](const sim::RegisterWrite& write) {
+            written.push_back({write.address, write.value});
+        });
+    }
+    Script({"vif_pat_on 640 480 1"});
+    EXPECT_EQ(written, start);
+    written.clear();
+    Script({"vif_pat_off"});
+    EXPECT_EQ(written, stop);
 }
 
 // The board fails the test on a crash, on DMA outside a buffer, and on whatever is left at the unload.
@@ -217,6 +258,15 @@ TEST(ToolOnALiveChannel, CopiesStatisticsOnlyToUserMemory) {
     const UserMemory reachable(exposure.data(), exposure.size());
     EXPECT_EQ(tool.Ioctl(number, record), 0);
     EXPECT_NE(SumOf(exposure), 0u);
+
+    // The second kind is the white balance's, whole.
+    Bytes balance(34560);
+    const UserMemory reachableToo(balance.data(), balance.size());
+    record = {1, 0, balance.data()};
+    EXPECT_EQ(tool.Ioctl(number, record), 0);
+    Bytes request(34568);
+    ASSERT_EQ(RequestRig::Get(0x2E07, request), 0);
+    EXPECT_TRUE(std::equal(balance.begin(), balance.end(), request.begin() + 8));
 }
 
 }  // namespace

@@ -101,8 +101,8 @@ TEST_P(ClosedLoop, ExposureFollowsTheLightAndNeverMixesTwoResults) {
     EXPECT_GT(digitalGains.size(), 5u) << "a digital gain that never moves would hide a wrong delay";
 }
 
-// The sensor takes gains in steps of 16, so the ISP makes up the rest: 1024 x 3000 / 2992. It never takes less than a
-// gain of 1.
+// The sensor takes gains in steps of 16 and shutters in lines of 25 us, so the ISP makes up the rest: 1024 x 3000 /
+// 2992, or 1024 x 5010 / 5000. It never takes less than a gain of 1.
 TEST_P(ClosedLoop, TheCallersExposureArrivesWhole) {
     struct Case {
         const char* name;
@@ -116,6 +116,7 @@ TEST_P(ClosedLoop, TheCallersExposureArrivesWhole) {
     camera.SkipFrames(5);
 
     for (const auto& [name, wanted, expected] : {Case{"between steps", {5000, 3000, 1024}, {5000, 2992, 1026}},
+                                                 {"between lines", {5010, 3008, 1024}, {5000, 3008, 1026}},
                                                  {"below unity", {5000, 3008, 512}, {5000, 3008, 1024}}}) {
         SCOPED_TRACE(name);
         ASSERT_EQ(camera.channel.Set(kRequestAeParam, CameraAeParam{.changed = 1, .longExposure = wanted}), 0);
@@ -125,6 +126,21 @@ TEST_P(ClosedLoop, TheCallersExposureArrivesWhole) {
         }
         EXPECT_EQ(seen, expected);
     }
+}
+
+// An HDR channel's short exposure goes through the ISP's main digital gain, which is never below unity either.
+TEST_P(ClosedLoop, AnHdrShortExposureKeepsAtLeastUnityGain) {
+    LiveCamera camera(middleware, {.realTime = RealTime(), .hdr = true, .crop = VifRect{0, 0, 320, 256}});
+    middleware.isp.movesPixels = false;
+    ASSERT_EQ(camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.ae = 1}), 0);
+    camera.SkipFrames(5);
+    const CameraAeParam wanted{.changed = 1, .longExposure = {5000, 3008, 2048}, .shortExposure = {500, 3008, 512}};
+    ASSERT_EQ(camera.channel.Set(kRequestAeParam, wanted), 0);
+    camera.SkipFrames(6);
+    const CameraAeStatus status = camera.channel.Get<CameraAeStatus>(kRequestAeStatus);
+    EXPECT_EQ(status.shortExposure.ispGain, 1024u);
+    EXPECT_EQ(status.longExposure.ispGain, 2048u);
+    EXPECT_EQ(board.chip.registers.PeekPair(kDigitalGainRegisters), 1024u);
 }
 
 TEST_P(ClosedLoop, WhiteBalanceMakesATintedGreyNeutral) {

@@ -31,6 +31,34 @@ int ImagesNotScheduled(u32 channel) {
     return std::regex_search(info, match, row) ? std::stoi(match[1]) : -1;
 }
 
+// A channel's mode, HDR type, 3DNR level, Bayer phase, RGB-IR pattern, sensor and control flags, from its row in the
+// information text.
+using ChannelFacts = std::array<int, 7>;
+std::optional<ChannelFacts> ChannelRow(u32 channel) {
+    const std::string info = ReadNode(kInfo);
+    const std::regex row(
+        sim::Format(R"(\n +%u +\d+ +\d+ +(\d+) +(\d+) +(\d+) +\d+ +-?\d+ +(\d+) +(\d+) 0x([0-9a-f]+) +)"
+                    R"(-?\d+ +-?\d+ +-?\d+ +-?\d+ +0x([0-9a-f]+) )",
+                    channel));
+    std::smatch match;
+    if (!std::regex_search(info, match, row)) {
+        return std::nullopt;
+    }
+    ChannelFacts facts{};
+    for (u32 field = 0; field < facts.size(); ++field) {
+        facts[field] = std::stoi(match[field + 1], nullptr, field >= 5 ? 16 : 10);
+    }
+    return facts;
+}
+
+// The frames that a frame-mode channel has processed, from its row in the information text.
+int FramesProcessed(u32 channel) {
+    const std::string info = ReadNode(kInfo);
+    const std::regex row(sim::Format(R"(\n +%u +\d+ +\d+ .* 0x[0-9a-f]+ +0x[0-9a-f]+ +(\d+) +\d+\n)", channel));
+    std::smatch match;
+    return std::regex_search(info, match, row) ? std::stoi(match[1]) : -1;
+}
+
 CameraOpenAttr SmallBayer() {
     return {.width = 128, .height = 96, .pixelFormat = kCameraBayer8, .mode = kIspModeFrame, .sensorId = kCameraNone};
 }
@@ -124,6 +152,111 @@ TEST_F(LifecycleTest, ChannelsWithoutASizeOpenUnlessTheyNeedALineBuffer) {
     }
 }
 
+TEST_F(LifecycleTest, TheInputConfigurationChoosesTheChannel) {
+    constexpr int kNoSensor = 0xFFF;
+    constexpr int kNoRgbIr = 8;
+    constexpr int kWithout3A = 0x0F;
+    struct Case {
+        const char* name;
+        VemoVpeIspInputMode input;
+        CameraHdrType hdr;
+        std::optional<ChannelFacts> row;  // none: no channel is opened
+        u32 padPlus1 = 0;
+        u32 dnrLevel = 0;
+        VemoVpeIspPixelFormat format = kVpeIspBayerFirst;
+    };
+    const MemoryFrame frame(board);
+    IspChannel channel(middleware);
+    for (const auto& [name, input, hdr, row, padPlus1, dnrLevel, format] : {
+             Case{"fused HDR from memory",
+                  kVpeIspInputMemory,
+                  kCameraHdrEmbedded,
+                  {{2, 3, 0, 0, kNoRgbIr, kNoSensor, kWithout3A}}},
+             {"HDR from memory",
+              kVpeIspInputMemory,
+              kCameraHdrVirtualChannel,
+              {{3, 1, 0, 0, kNoRgbIr, kNoSensor, kWithout3A}}},
+             {"passed through",
+              kVpeIspInputMemoryBypass,
+              kCameraHdrVirtualChannel,
+              {{5, 1, 0, 0, kNoRgbIr, kNoSensor, kWithout3A}}},
+             {"live HDR",
+              kVpeIspInputRealTime,
+              kCameraHdrLineInterleaved,
+              {{1, 4, 0, 0, kNoRgbIr, kNoSensor, kWithout3A}}},
+             {"live, of an unknown HDR kind", kVpeIspInputRealTime, 5, std::nullopt},
+             {"the last pad", kVpeIspInputMemory, kCameraHdrOff, {{2, 0, 0, 0, kNoRgbIr, 7, kWithout3A}}, 8},
+             {"beyond the pads", kVpeIspInputMemory, kCameraHdrOff, {{2, 0, 0, 0, kNoRgbIr, 0, kWithout3A}}, 9},
+             {"3DNR above the top",
+              kVpeIspInputMemory,
+              kCameraHdrOff,
+              {{2, 0, 2, 0, kNoRgbIr, kNoSensor, kWithout3A}},
+              0,
+              3},
+             {"YUV, which has no 3DNR",
+              kVpeIspInputMemory,
+              kCameraHdrOff,
+              {{2, 0, 0, 0, kNoRgbIr, kNoSensor, 0}},
+              0,
+              2,
+              kVpeIspYuyv},
+             {"the first RGB-IR pattern",
+              kVpeIspInputMemory,
+              kCameraHdrOff,
+              {{2, 0, 0, 2, 0, kNoSensor, kWithout3A}},
+              0,
+              0,
+              kVpeIspBayerFirst + 4},
+             {"no input", kVpeIspInputNone, kCameraHdrOff, std::nullopt},
+             {"an input to come", kVpeIspInputRealTime + 1, kCameraHdrOff, std::nullopt},
+         }) {
+        SCOPED_TRACE(name);
+        VemoVpeIspInputCfg config = frame.format;
+        config.pixelFormat = format;
+        config.inputMode = input;
+        config.hdrType = hdr;
+        config.sensorPadPlus1 = padPlus1;
+        config.dnrLevel = dnrLevel;
+        EXPECT_EQ(channel.Open(config), row.has_value() || input > kVpeIspInputRealTime);
+        EXPECT_EQ(ChannelRow(0), row);
+        VemoVpeIspInputClose(channel);
+    }
+
+    // A control flag cleared before the channel has data holds for its next opening.
+    WriteNode("/dev/ispmid", "ctlflag 0 1 0");
+    ASSERT_TRUE(channel.Open(frame.format));
+    ASSERT_TRUE(ChannelRow(0).has_value());
+    EXPECT_EQ(ChannelRow(0)->back(), kWithout3A & ~2);
+}
+
+// The sensor's early-init block gives the white balance to start from, in either of its layouts. AWB keeps green at
+// unity.
+TEST_F(LifecycleTest, TheSensorsEarlyGainsStartTheWhiteBalance) {
+    struct Case {
+        const char* name;
+        CameraSensorEarlyInit block;
+        bool taken;
+    };
+    LiveCamera camera(middleware, {.resolution = kDemoSensor128x96});
+    camera.input.Mask();
+    for (const auto& [name, block, taken] : {
+             Case{"first layout", {.revision = 0, .size = 1, .gains = {9, 9, 2000, 1024, 3000}}, true},
+             {"second layout", {.revision = 1, .size = 1, .gains = {2000, 1024, 3000, 9, 9}}, true},
+             {"unknown layout", {.revision = 2, .size = 1, .gains = {2000, 1024, 3000, 2000, 3000}}, false},
+             {"red out of range", {.revision = 1, .size = 1, .gains = {8192, 1024, 3000}}, false},
+             {"blue out of range", {.revision = 1, .size = 1, .gains = {2000, 1024, 1000}}, false},
+             {"no block", {.revision = 1, .size = 0, .gains = {2000, 1024, 3000}}, false},
+         }) {
+        SCOPED_TRACE(name);
+        VemoVpeIspInputClose(camera.channel);
+        EXPECT_EQ(VemoVpeIspSnrEarlyInitParam(camera.channel, &block), block.size != 0);
+        ASSERT_TRUE(camera.channel.Open(camera.Format()));
+        const CameraAwbStatus status = camera.channel.Get<CameraAwbStatus>(kRequestAwbStatus);
+        const u16* given = &block.gains[block.revision == 0 ? 2 : 0];
+        EXPECT_EQ(status.gainR == given[0] && status.gainB == given[2], taken) << status.gainR << " " << status.gainB;
+    }
+}
+
 TEST_F(LifecycleTest, AReopenKeepsTheExposureAndTheCallersFocusWindows) {
     LiveCamera camera(middleware, {.crop = VifRect{0, 0, 320, 256}});
     camera.sensor.scene = Grey(0.1);
@@ -137,6 +270,10 @@ TEST_F(LifecycleTest, AReopenKeepsTheExposureAndTheCallersFocusWindows) {
     const auto metadata = std::make_unique<VemoVpeIspMetaBuffer>();
     ASSERT_TRUE(VemoVpeIspAssignMetadataBuffer(camera.channel, metadata.get()));
     EXPECT_THAT(metadata->windows[5], testing::FieldsAre(100, 200, 300, 400));
+    EXPECT_THAT(metadata->windows[15], testing::FieldsAre(768, 768, 1023, 1023)) << "the last of a 4 x 4 grid";
+    u32 statisticsBytes = 0;
+    ASSERT_TRUE(VemoVpeIspGetCaps(camera.channel, &statisticsBytes));
+    EXPECT_EQ(statisticsBytes, 6912u) << "the statistics that a metadata buffer holds";
 }
 
 TEST_F(LifecycleTest, OneChannelComesAndGoesWithoutDisturbingAnother) {
@@ -269,7 +406,9 @@ TEST_F(LifecycleTest, SubmissionForgetsTheScheduleWhenTheFrameNumberGoesBack) {
         camera.channel.Process({.address = Raw(raw.address), .pitch = raw.pitch, .meta = meta}, false);
         VEMO_REQUIRE_OK(camera.input.Queue(raw.address));
     };
-    for (u32 frame = 0; frame < 10; ++frame) {
+    submit(0);
+    EXPECT_EQ(ImagesNotScheduled(0), 0) << "the opening scheduled the first frame's image";
+    for (u32 frame = 1; frame < 10; ++frame) {
         submit(0);
     }
     for (const auto& [name, step, notScheduled] :
@@ -282,6 +421,36 @@ TEST_F(LifecycleTest, SubmissionForgetsTheScheduleWhenTheFrameNumberGoesBack) {
         }
         EXPECT_EQ(ImagesNotScheduled(0) - before, notScheduled);
     }
+}
+
+// A frame that was submitted before the caller started counting again comes back with a larger number than the
+// latest one. It returns its buffer, and feeds no algorithm.
+TEST_F(LifecycleTest, AFrameFromBeforeTheCountStartedAgainIsNotProcessed) {
+    const MemoryFrame frame(board);
+    IspChannel channel(middleware);
+    ASSERT_TRUE(channel.Open(frame.format));
+    VemoVpeIspFrameConfig config = frame;
+    for (const u64 meta : {1, 2}) {
+        config.meta = meta;
+        channel.Process(config, false);
+    }
+    const int processed = FramesProcessed(0);
+    for (const u64 meta : {100, 50}) {
+        config.meta = meta;
+        ASSERT_TRUE(channel.Submit(config, false));
+    }
+    ASSERT_TRUE(middleware.RunQueue());
+    EXPECT_EQ(FramesProcessed(0), processed + 1);
+    EXPECT_EQ(BuffersInFlight(0), 0);
+
+    // The number is 48 bits long; the VIF keeps other things above.
+    config.meta = 0xABCD'0001'0000'003C;
+    channel.Process(config, false);
+    const std::regex submitted(R"(\n +0 +\d+ +\d+\( *\d+\) +(\d+)\()");
+    std::smatch match;
+    const std::string info = ReadNode(kInfo);
+    ASSERT_TRUE(std::regex_search(info, match, submitted));
+    EXPECT_EQ(match[1], "4294967356");
 }
 
 TEST(OutOfMemoryTest, AFailedOpenLeaksNothingAndTheNextOneWorks) {

@@ -65,25 +65,32 @@ TEST_F(PictureTest, PortsAndFormatsThatCannotWorkAreRefused) {
     const MemoryFrame frame(board);
     IspChannel channel(middleware);
     ASSERT_TRUE(channel.Open(frame.format));
-    const YuvPicture picture(board, 128, 96);
+    const YuvPicture picture(board, 128, 192);  // with room for a packed picture
 
     const struct {
         VemoVpeIspPixelFormat format;
         u32 pitch[2];
         bool taken;
+        std::array<u16, 4> crop{};  // x, y, width and height; none when empty
     } ports[] = {
         {kVpeIspYuv420SemiPlanar, {128, 136}, false},
         {kVpeIspYuv422SemiPlanar, {136, 128}, false},
         {kVpeIspYuyv, {260, 0}, false},
+        {kVpeIspYuyv, {264, 8}, true},  // the second plane has no pitch of its own
         {kVpeIspBayerFirst, {128, 128}, false},
         {kVpeIspYuv420SemiPlanar, {128, 128}, true},
+        {kVpeIspYuv420SemiPlanar, {128, 128}, false, {0, 0, 63, 48}},
+        {kVpeIspYuv420SemiPlanar, {128, 128}, true, {100, 0, 64, 48}},  // past the edge only warns
     };
-    for (const auto& [format, pitch, taken] : ports) {
+    for (const auto& [format, pitch, taken, crop] : ports) {
         VemoVpeIspFrameConfig config = frame;
         config.output = picture.Port();
         config.output.pixelFormat = format;
         std::ranges::copy(pitch, config.output.pitch);
-        EXPECT_EQ(channel.Submit(config, false), taken) << format;
+        config.output.cropEnable = crop[2] != 0;
+        std::tie(config.output.cropX, config.output.cropY, config.output.cropWidth, config.output.cropHeight) =
+            std::tuple_cat(crop);
+        EXPECT_EQ(channel.Submit(config, false), taken) << format << " " << crop[2];
         ASSERT_TRUE(middleware.RunQueue());
     }
 
@@ -95,6 +102,71 @@ TEST_F(PictureTest, PortsAndFormatsThatCannotWorkAreRefused) {
 
     VemoVpeIspInputClose(channel);
     EXPECT_FALSE(channel.Submit(frame));
+
+    VemoVpeIspInputCfg passedThrough = frame.format;
+    passedThrough.inputMode = kVpeIspInputMemoryBypass;
+    ASSERT_TRUE(channel.Open(passedThrough));
+    const u32 queued = middleware.queue->GetCurrentCmdqNumber(middleware.queue);
+    EXPECT_TRUE(channel.Submit(frame));
+    EXPECT_LT(middleware.queue->GetCurrentCmdqNumber(middleware.queue) - queued, 10u)
+        << "a Bayer frame is not passed through";
+}
+
+TEST_F(PictureTest, TheOutputPortWritesOnlyItsCrop) {
+    const MemoryFrame frame(board, kVpeIspYuyv);
+    for (u32 y = 0; y < frame.format.height; ++y) {
+        for (u32 x = 0; x < frame.format.width; ++x) {
+            frame.At(2 * x, y) = x + y;
+            frame.At(2 * x + 1, y) = 128;
+        }
+    }
+    IspChannel channel(middleware);
+    ASSERT_TRUE(channel.Open(frame.format));
+    const YuvPicture picture(board, 64, 48);
+    VemoVpeIspFrameConfig config = frame;
+    config.output = picture.Port();
+    config.output.cropEnable = 1;
+    config.output.cropX = 32;
+    config.output.cropY = 16;
+    config.output.cropWidth = 64;
+    config.output.cropHeight = 48;
+    ASSERT_TRUE(channel.Submit(config, false));
+    ASSERT_TRUE(middleware.RunQueue());
+    EXPECT_EQ(picture.At(0, 0).y, 48);
+    EXPECT_EQ(picture.At(63, 47).y, 158);
+}
+
+// The second exposure lies below the first in the same buffer, and the model keeps only the second read DMA's address.
+TEST_F(PictureTest, AnHdrFrameInMemoryFetchesItsSecondExposureFromBelowTheFirst) {
+    constexpr u32 kSecondFetchAddress = 0x130A50;
+    const MemoryFrame frame(board);
+    IspChannel channel(middleware);
+    for (const CameraHdrType hdr : {kCameraHdrLineOverlap, kCameraHdrVirtualChannel}) {
+        SCOPED_TRACE(hdr);
+        VemoVpeIspInputCfg format = frame.format;
+        format.hdrType = hdr;
+        ASSERT_TRUE(channel.Open(format));
+        board.chip.registers.PokePair(kSecondFetchAddress, 0);
+        channel.Process(frame);
+        const u32 second = Raw(frame.memory.bus) + frame.format.height * frame.pitch;
+        EXPECT_EQ(board.chip.registers.PeekPair(kSecondFetchAddress) & 0x0FFFFFFF, second / 16 & 0x0FFFFFFF);
+    }
+}
+
+// A transposed picture is as wide as the frame is high, for the caller's port and for a tool's copy alike.
+TEST_F(PictureTest, ATransposedFrameFillsTheTurnedPictureAndTheToolsCopy) {
+    MemoryFrame frame(board);
+    std::ranges::fill(frame.memory.bytes, 100);
+    frame.format.dnrLevel = 1;
+    IspChannel channel(middleware);
+    ASSERT_TRUE(channel.Open(frame.format, kIspRotateTranspose));
+    channel.Process(frame);
+    EXPECT_GT(channel.Process(frame).At(95, 127).y, 0) << "the last pixel of the turned picture";
+
+    const sim::Memory::Buffer packed = board.Allocate(2 * 96 * 128);
+    channel.Get(kRequestOutputImage, CameraOutputImage{1, 96, 128, packed.bus, kCameraNodeYuvPort});
+    channel.Process(frame, false);
+    EXPECT_THAT(packed.bytes.last(4), testing::ElementsAre(100, 128, 100, 128));
 }
 
 TEST_F(PictureTest, TheIrPortStartsItsDmaOnlyWhileItIsEnabled) {

@@ -60,7 +60,8 @@ TEST_F(WorkListTest, AFullListEvictsNothing) {
         ASSERT_EQ(Add(frame, kIspWork, frame), 0);
     }
     EXPECT_EQ(Add(33, kIspWork, 33), -1);
-    EXPECT_THAT(Execute(1, kIspWork), ElementsAre(1));
+    EXPECT_EQ(Add(1, kIspWork, 101), 0) << "the oldest slot still takes its twin";
+    EXPECT_THAT(Execute(1, kIspWork), ElementsAre(101));
     EXPECT_EQ(Add(33, kIspWork, 33), 0);
 }
 
