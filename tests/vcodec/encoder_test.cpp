@@ -493,6 +493,7 @@ TEST_P(Encoder, TheMostUrgentReasonIsHandledFirst) {
         {0x8100, VEMO_CODEC_IRQ_BITSTREAM, 0x8000},  {0x8800, VEMO_CODEC_IRQ_BITSTREAM, 0x8000},
         {0x1800, VEMO_CODEC_IRQ_ENCODER_VLC, 0x800}, {0x1100, VEMO_CODEC_IRQ_INSTANCE_ERROR, 0x1000},
         {0x0900, VEMO_CODEC_IRQ_ENCODER_VLC, 0x800}, {0x0300, VEMO_CODEC_IRQ_PICTURE_DONE, 0x100},
+        {0x0140, VEMO_CODEC_IRQ_NONE, 0x40},
     };
     sim::RegisterFile& registers = board.chip.registers;
     // The firmware takes back what was left, so that only the first reason is seen.
