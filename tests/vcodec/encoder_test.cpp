@@ -454,15 +454,15 @@ TEST_P(Encoder, ARefusedStartUsesNothingUp) {
 // VLC buffer or a result that is not ready fails the call alone, and a warning of the input ring is flagged.
 TEST_P(Encoder, TheVerdictOnAPictureReachesTheCaller) {
     StartStream();
-    const std::tuple<sim::Vpu::Registers, s32, u32> cases[] = {
-        {{{0x1DC, 0}, {0x1D8, 0x700}}, VEMO_CODEC_OK, VEMO_VENC_FLAG_NOT_ENCODED},
-        {{{0x1DC, 0}, {0x1D8, 0x100}}, VEMO_CODEC_ERR_ENGINE, 0},
-        {{{0x1D4, 4}}, VEMO_CODEC_OK, VEMO_VENC_FLAG_RING_OVERFLOW},
-        {{{0x1D4, 0x800000}}, VEMO_CODEC_OK, VEMO_VENC_FLAG_RING_OVERFLOW},
-        {{{0x1D4, 5}}, VEMO_CODEC_OK, 0},
+    const std::tuple<sim::Vpu::Registers, s32, u32, const char*> cases[] = {
+        {{{0x1DC, 0}, {0x1D8, 0x700}}, VEMO_CODEC_OK, VEMO_VENC_FLAG_NOT_ENCODED, "= 1, 700. VPU_SW Reset"},
+        {{{0x1DC, 0}, {0x1D8, 0x100}}, VEMO_CODEC_ERR_ENGINE, 0, "VLC BUFFER FULL!!! ALLOCATE MORE TASK BUFFER(0)!!!"},
+        {{{0x1D4, 4}}, VEMO_CODEC_OK, VEMO_VENC_FLAG_RING_OVERFLOW, "input ring overflow. warn info 4!!!"},
+        {{{0x1D4, 0x800000}}, VEMO_CODEC_OK, VEMO_VENC_FLAG_RING_OVERFLOW, "input ring overflow. warn info 800000!!!"},
+        {{{0x1D4, 5}}, VEMO_CODEC_OK, 0, "vpe may not start but venc start"},
     };
     VencInputFrame frame = channel.Frame(picture);
-    for (const auto& [registers, result, flags] : cases) {
+    for (const auto& [registers, result, flags, message] : cases) {
         const u32 first = registers.begin()->second;
         rig.vpu.tamper = [&](sim::Vpu::Registers& answer) {
             for (const auto& [offset, value] : registers) {
@@ -474,6 +474,7 @@ TEST_P(Encoder, TheVerdictOnAPictureReachesTheCaller) {
         VencOutputFrame output{};
         EXPECT_EQ(VEMO_KFE_EncodeFrameDone(channel.handle, &output), result) << first;
         EXPECT_EQ(output.flags, flags) << first;
+        EXPECT_TRUE(board.Logged(message)) << message;
         rig.vpu.tamper = nullptr;
         EXPECT_EQ(Encode().picture, picture) << first;
     }
@@ -492,6 +493,7 @@ TEST_P(Encoder, TheMostUrgentReasonIsHandledFirst) {
         {0x8100, VEMO_CODEC_IRQ_BITSTREAM, 0x8000},  {0x8800, VEMO_CODEC_IRQ_BITSTREAM, 0x8000},
         {0x1800, VEMO_CODEC_IRQ_ENCODER_VLC, 0x800}, {0x1100, VEMO_CODEC_IRQ_INSTANCE_ERROR, 0x1000},
         {0x0900, VEMO_CODEC_IRQ_ENCODER_VLC, 0x800}, {0x0300, VEMO_CODEC_IRQ_PICTURE_DONE, 0x100},
+        {0x0140, VEMO_CODEC_IRQ_NONE, 0x40},
     };
     sim::RegisterFile& registers = board.chip.registers;
     // The firmware takes back what was left, so that only the first reason is seen.

@@ -189,8 +189,9 @@ struct SecAxiUse {
     u32 useThirdEncoderLine;
 };
 
-// The on-chip memory that the caller lends to the next picture, kept as given. The firmware takes its on-chip memory
-// from the device at instance creation, so no command reads this.
+// The on-chip memory that the caller lends to the next picture, kept as given. No command carries it to the firmware,
+// which works in the device's on-chip memory: an encoder instance is given it when it is created, and a decoder's
+// secondary bus is laid out in it when its frame buffers are registered.
 struct PictureSram {
     bool perPicture;
     BusAddr address;
