@@ -214,7 +214,12 @@ TEST_F(Awb, ManualModesActOnceAndHold) {
     camera.Run();
     EXPECT_THAT(camera.output.gains, FieldsAre(1024, 1024, 1024, 1024));
 
+    // Paused, even a new temperature in the manual mode waits.
     camera->SetApiState(awb, AWB_STATE_PAUSED);
+    const u32 whilePaused = 3000;
+    camera->SetCTMwb(awb, &whilePaused);
+    camera.Run();
+    EXPECT_THAT(camera.output.gains, FieldsAre(1024, 1024, 1024, 1024));
     camera->SetApiMode(awb, AWB_MODE_AUTO);
     camera.Run(25);
     EXPECT_EQ(camera.output.gains.r, 1024);
