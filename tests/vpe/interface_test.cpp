@@ -52,7 +52,6 @@ TEST_F(Interface, RefusesWhatThePortsCannotDo) {
     };
     EXPECT_TRUE(refused(instance.SetSize(0, 321, 240), "PostCropW [321]"));
     EXPECT_TRUE(refused(instance.SetSize(0, 321, 240), "PostCropW [321]")) << "also the second time";
-    EXPECT_TRUE(refused(instance.SetSize(5, 4098, 240), "small than [4096]"));
     EXPECT_TRUE(refused(instance.SetSize(0, 320, 241), "PostCropH [241] must be [2]"));
     EXPECT_TRUE(instance.SetFormat(0, kSclFormatYuyv) && instance.SetSize(0, 320, 241));
     EXPECT_TRUE(refused(instance.SetSize(0, 0, 240), "Dma size is 0"));
@@ -66,16 +65,30 @@ TEST_F(Interface, RefusesWhatThePortsCannotDo) {
     EXPECT_TRUE(refused(instance.SetCrop(6, 0, 0, 16, 16), "PreCrop Config Fail"));
     u32 histogram = 0;
     EXPECT_FALSE(VemoVpeSclGetQpHistogram(instance, kSclPortInput, &histogram));
-    EXPECT_TRUE(refused(instance.SetSize(5, 640, 96), "PostCropH [96] must be [64]"));
-    EXPECT_TRUE(instance.SetSize(5, 640, 128));
-    EXPECT_TRUE(instance.SetFormat(0, kSclFormatNv12) && instance.SetSize(0, 4608, 240));
-    EXPECT_TRUE(refused(instance.SetSize(0, 4610, 240), "small than [4608]"));
-    EXPECT_TRUE(instance.SetFormat(0, kSclFormatYuyv) && instance.SetSize(0, 320, 8192));
-    EXPECT_TRUE(refused(instance.SetSize(0, 320, 8194), "PostCropH [8194]"));
+
+    // Each port's limits: a size at the limit is taken, the one past it refused.
     {
         ScalerInstance memory(FromMemory(640, 64, 1 << 1));
-        EXPECT_TRUE(memory.SetSize(kSclPortInput, 4224, 64));
-        EXPECT_TRUE(refused(memory.SetSize(kSclPortInput, 4226, 64), "small than [4224]"));
+        struct Limit {
+            ScalerInstance& owner;
+            u32 port;
+            std::optional<SclColorFormat> format;
+            std::pair<u16, u16> taken, past;
+            const char* message;
+        };
+        const Limit limits[] = {
+            {instance, 0, kSclFormatNv12, {4608, 240}, {4610, 240}, "small than [4608]"},
+            {instance, 5, kSclFormatNv12, {4096, 240}, {4098, 240}, "small than [4096]"},
+            {memory, kSclPortInput, {}, {4224, 64}, {4226, 64}, "small than [4224]"},
+            {instance, 0, kSclFormatYuyv, {320, 8192}, {320, 8194}, "PostCropH [8194]"},
+            {instance, 5, kSclFormatTile420, {640, 128}, {640, 96}, "PostCropH [96] must be [64]"},
+        };
+        for (const Limit& limit : limits) {
+            SCOPED_TRACE(limit.message);
+            ASSERT_TRUE(!limit.format || limit.owner.SetFormat(limit.port, *limit.format));
+            EXPECT_TRUE(limit.owner.SetSize(limit.port, limit.taken.first, limit.taken.second));
+            EXPECT_TRUE(refused(limit.owner.SetSize(limit.port, limit.past.first, limit.past.second), limit.message));
+        }
     }
 
     ASSERT_TRUE(instance.Use(0, Nowhere(320, 240)));
