@@ -11,6 +11,16 @@ using testing::IsEmpty;
 constexpr u32 kAmplifierGpio = 12;
 constexpr u32 kI2sPads = 0x103CC4;
 
+constexpr AudI2sConfig kPlainI2s{.sampleRate = 48000, .channels = 2};
+
+s32 ConfigureI2sIn(AudI2sConfig config) {
+    return VEMO_AUDIO_ConfigI2sIn(2, &config);
+}
+
+s32 ConfigureI2sOut(AudI2sConfig config) {
+    return VEMO_AUDIO_ConfigI2sOut(1, &config);
+}
+
 TEST(AudioPorts, BitClockIsRateTimesSlotsTimesWidth) {
     Board board;
     const sim::Audio& model = StartAudio(board);
@@ -107,6 +117,67 @@ TEST(AudioControls, ReachTheirRegisters) {
              return OpenAudioInput(0) && VEMO_AUDIO_ClosePcmIn(0) == 0 && OpenAudioInput(0, {.rate = 8000}) ? 0 : -1;
          },
          0x150260, 0xFFC0, 0},
+        {[] { return OpenAudioInput(0, {.rate = 32000}) - 1; }, 0x150260, 0xFFC0, 0},
+        {[] { return VEMO_AUDIO_SetGainOut(1, 35, 0, 0); }, 0x150372, 0xFFFF, 188},
+        {[] { return VEMO_AUDIO_SetGainIn(0, -63, 0); }, 0x15024A, 0x00FF, 126},
+        {[] { return VEMO_AUDIO_SetGainOut(1, 0, 0, 9); }, 0x150370, 0x003A, 0x0002},
+        {[] { return VEMO_AUDIO_SetAdcGain(0, 10, 0); }, 0x103410, 0x100D, 0x1005},
+        {[] { return VEMO_AUDIO_SetAdcGain(0, 12, 0); }, 0x103410, 0x100D, 0x0008},
+        // A writer's rate is in both of its fields; the converter's follows the capture rate.
+        {[] { return OpenAudioInput(0, {.rate = 16000}) - 1; }, 0x150202, 0xCF00, 0x4500},
+        {[] { return OpenAudioInput(4, {.rate = 32000}) - 1; }, 0x1502CA, 0x0F00, 0x0A00},
+        // The writer's threshold is a period past the four units that its pipeline holds.
+        {[] { return OpenAudioInput(0) - 1; }, 0x15029A, 0xFFFF, (2048 + 64) / 16},
+        {[] { return OpenAudioInput(4, {.periodBytes = 0}) - 1; }, 0x1502BA, 0xFFFF, 0},
+        {[] { return OpenAudioOutput(0, {.channels = 1}) - 1; }, 0x1502EE, 0xA000, 0xA000},
+        {[] { return OpenAudioOutput(1, {.channels = 1}) - 1; }, 0x1502EE, 0x0A00, 0x0A00},
+        // The period interrupt, and no pending clear, once capture starts.
+        {[] { return OpenAudioInput(0) ? VEMO_AUDIO_StartPcmIn(0, 0) : -1; }, 0x150280, 0x4A00, 0x4000},
+        // Each frame's sources, its clock and its channel count.
+        {[] { return OpenAudioInput(2, {.channels = 8}) - 1; }, 0x150396, 0xFFCC, 0x988C},
+        {[] { return OpenAudioInput(2, {.channels = 8}) - 1; }, 0x15039C, 0x00FF, 0x00BA},
+        {[] { return OpenAudioInput(5, {.channels = 4}) - 1; }, 0x150398, 0xFFCC, 0x544C},
+        {[] { return OpenAudioInput(5, {.channels = 4}) - 1; }, 0x15039C, 0xFF00, 0xFC00},
+        {[] { return OpenAudioInput(6, {.channels = 4}) - 1; }, 0x15039C, 0xFF00, 0x1000},
+        // The analog front end: the microphone path with its amplifiers, line-in without them.
+        {[] { return OpenAudioInput(0) - 1; }, 0x103406, 0x19AD, 0},
+        {[] { return OpenAudioInput(0) - 1; }, 0x103416, 0x01AD, 0},
+        {[] { return OpenAudioInput(0) - 1; }, 0x103404, 0xCC00, 0x4400},
+        {[] { return OpenAudioInput(0) - 1; }, 0x10340A, 0x00FF, 0x0077},
+        {[] { return OpenAudioInput(3) - 1; }, 0x103406, 0x01AD, 0x0180},
+        {[] { return OpenAudioInput(3) - 1; }, 0x10340A, 0x00FF, 0},
+        {[] { return OpenAudioInput(4) - 1; }, 0x10340A, 0x00FF, 0},
+        {[] { return OpenAudioInput(0) && VEMO_AUDIO_ClosePcmIn(0) == 0 ? 0 : -1; }, 0x103416, 0x01AD, 0x01A5},
+        {[] { return OpenAudioOutput(2) - 1; }, 0x1502CC, 0x0770, 0x0050},
+        {[] { return OpenAudioOutput(2) - 1; }, 0x15039A, 0x000C, 0},
+        // The digital microphone: its pads, channels, bit clock, filters and gains by rate.
+        {[] { return OpenAudioInput(1) - 1; }, 0x103CF2, 0xFFFF, 3},
+        {[] { return OpenAudioInput(1) - 1; }, 0x150404, 0x0002, 0},
+        {[] { return OpenAudioInput(1, {.channels = 2}) - 1; }, 0x150402, 0x0030, 0x0010},
+        {[] { return OpenAudioInput(1, {.rate = 8000}) - 1; }, 0x150408, 0x001F, 7},
+        {[] { return OpenAudioInput(1, {.rate = 8000}) ? VEMO_AUDIO_SetDmicGain(1, 2, 1) : -1; }, 0x150442, 0x7001,
+         0x2001},
+        {[] { return OpenAudioInput(1, {.rate = 32000}) ? VEMO_AUDIO_SetDmicGain(1, 2, 0) : -1; }, 0x150442, 0x0701,
+         0x0300},
+        {[] { return OpenAudioInput(1, {.rate = 32000}) - 1; }, 0x150444, 0x0001, 0},
+        // The I2S ports: format bits, the receive clock reference and the routes of the transmit port.
+        {[] { return ConfigureI2sIn({.mode = AUD_TDM_SLAVE, .width = AUD_WIDTH_32, .format = 1, .sampleRate = 48000,
+                                     .channels = 8}); },
+         0x150360, 0x73E0, 0x2340},
+        {[] { return ConfigureI2sOut({.mode = AUD_TDM_MASTER, .sampleRate = 48000, .channels = 4}); }, 0x15036A,
+         0x0100, 0},
+        {[] {
+             return ConfigureI2sOut({.mode = AUD_TDM_MASTER, .sampleRate = 48000, .channels = 8}) |
+                    ConfigureI2sOut({.format = 1, .sampleRate = 48000, .channels = 2});
+         },
+         0x15036A, 0x0140, 0x0140},
+        {[] { return ConfigureI2sIn(kPlainI2s); }, 0x15039A, 0x0003, 2},
+        {[] { return ConfigureI2sOut(kPlainI2s); }, 0x15039A, 0x000C, 0x0004},
+        {[] { return ConfigureI2sOut(kPlainI2s); }, 0x150378, 0x000F, 0x000D},
+        // A slave leaves its bit clock off; without a master clock the synthesiser stays off.
+        {[] { return ConfigureI2sIn({.mode = AUD_I2S_SLAVE, .sampleRate = 48000, .channels = 2}) | (OpenAudioInput(2) - 1); },
+         0x150382, 0x0015, 0},
+        {[] { return ConfigureI2sOut(kPlainI2s) | (OpenAudioOutput(1) - 1); }, 0x15038E, 0x0015, 0},
         {[] {
              return VEMO_AUDIO_DmaSineGenIn(4, {1, 5, 2});
          },
@@ -131,6 +202,39 @@ TEST(AudioControls, TheAmplifierIsOnOnlyWhileTheDacIsSteady) {
     VEMO_AUDIO_ClosePcmOut(0);
     EXPECT_THAT(levelsAndDacPower, testing::ElementsAre(std::pair(false, 0u), std::pair(true, 0u)));
     EXPECT_EQ(board.chip.registers.Peek(0x103406) & 0x1E52, 0x1E52u);
+    EXPECT_EQ(board.chip.pads.modesSet.at(kAmplifierGpio), 0u) << "the amplifier's pad is a GPIO";
+
+    // Any enable but 1 is off.
+    EXPECT_EQ(VEMO_AUDIO_AmpEnable(1, 0), 0);
+    EXPECT_FALSE(board.chip.gpios.Level(kAmplifierGpio));
+    EXPECT_EQ(VEMO_AUDIO_AmpEnable(2, 0), 0);
+    EXPECT_TRUE(board.chip.gpios.Level(kAmplifierGpio));
+}
+
+// The DAC's output is held, ramped up and let go; then held and ramped down.
+TEST(AudioControls, TheDacRampsUpAndDown) {
+    Board board;
+    StartAudio(board);
+    const auto& writes = board.chip.registers.Trace(0x15037A, 0x15037A);
+    ASSERT_TRUE(OpenAudioOutput(0));
+    VEMO_AUDIO_ClosePcmOut(0);
+    std::vector<u32> ramps;
+    for (const sim::RegisterWrite& write : writes) {
+        ramps.push_back(write.value >> 13);
+    }
+    EXPECT_THAT(ramps, testing::ElementsAre(7, 5, 0, 4, 6));
+}
+
+TEST(AudioControls, OutputGainsFadeBeforeTheyChange) {
+    Board board;
+    StartAudio(board);
+    const auto& writes = board.chip.registers.Trace(0x150240, 0x150247);
+    ASSERT_EQ(VEMO_AUDIO_SetGainOut(2, -6, 0, 3), 0);
+    std::vector<u32> addresses;
+    for (const sim::RegisterWrite& write : writes) {
+        addresses.push_back(write.address);
+    }
+    EXPECT_THAT(addresses, testing::ElementsAre(0x150240, 0x150244, 0x150242, 0x150246));
 }
 
 TEST(AudioControls, ClosingCaptureLeavesPowerForADacThatIsComingUp) {
@@ -175,6 +279,44 @@ TEST(AudioControls, RefusalsWriteNothing) {
         {[] { return VEMO_AUDIO_SetDmicGain(1, -1, 0); }, -1, "s8Gain = -1, error"},
         {[] { return VEMO_AUDIO_SetAdcGain(0, 0x10001, 0); }, -1, "(0~21)"},
         {[] { return VEMO_AUDIO_SetGainIn(1, 0, 0); }, -1, "DPGA not support"},
+        {[] { return OpenAudioInput(0, {.width = AUD_WIDTH_32}) - 1; }, -1, "Device Id = 0, BitWidth not support"},
+        {[] { return ConfigureOutput([](AudPcmConfig& config) { config.ringBytes = 8200; }); }, -1,
+         "nBufSize = 8200"},
+        {[] { return ConfigureOutput([](AudPcmConfig& config) { config.ringAddress = config.ringAddress + 8; }); },
+         -1, "Buf addr must be multiple"},
+        {[] { return VEMO_AUDIO_OpenPcmOut(0); }, -1, "DrvAudOpenDma status wrong"},
+        {[] {
+             u64 microseconds;
+             return VEMO_AUDIO_GetPcmOutStartPts(1, &microseconds);
+         },
+         -1},
+        {[] {
+             u32 bytes;
+             return VEMO_AUDIO_GetPcmInCurrDataLen(0, &bytes);
+         },
+         -1},
+        {[] { return ConfigureI2sOut({.width = 2, .sampleRate = 48000, .channels = 2}); }, -1,
+         "in VEMO_AUDIO_ConfigI2sOut, bitwidth 2  error"},
+        {[] { return ConfigureI2sOut({.format = 2, .sampleRate = 48000, .channels = 2}); }, -1, "I2S format 2  error"},
+        {[] { return ConfigureI2sOut({.sampleRate = 48000, .wireMode = 2, .channels = 2}); }, -1,
+         "I2S wire mode 2  error"},
+        {[] { return ConfigureI2sOut({.sampleRate = 48000, .masterClock = 7, .channels = 2}); }, -1,
+         "I2S Mck 7  error"},
+        // An output's rate is checked before its master clock, an input's after.
+        {[] { return ConfigureI2sOut({.sampleRate = 44100, .masterClock = 7, .channels = 2}); }, -1,
+         "I2S Sample Rate 44100  error"},
+        {[] { return ConfigureI2sIn({.sampleRate = 44100, .masterClock = 7, .channels = 2}); }, -1,
+         "in VEMO_AUDIO_ConfigI2sIn, I2S Mck 7  error"},
+        {[] { return ConfigureI2sOut({.mode = AUD_TDM_MASTER, .sampleRate = 48000, .channels = 2}); }, -1,
+         "channel 2  error"},
+        {[] { return ConfigureI2sOut({.mode = 4, .sampleRate = 48000, .channels = 2}); }, -1},
+        {[] { return ConfigureI2sOut({.sampleRate = 48000, .channels = 3}); }, -1, "u16Channels = 3  error"},
+        {[] { return VEMO_AUDIO_SetAdcGain(0, 22, 0); }, -1, "(0~21)"},
+        {[] { return VEMO_AUDIO_SetAdcGain(0, 1, 2); }, -1, "ch=2"},
+        {[] { return VEMO_AUDIO_SetDmicGain(0, 1, 0); }, -1},
+        {[] { return VEMO_AUDIO_SetDmicGain(1, 5, 0); }, -1, "s8Gain = 5, error"},
+        {[] { return VEMO_AUDIO_SetDmicGain(1, 0, 4); }, -1, "ch = 4, error"},
+        {[] { return VEMO_AUDIO_SetGainOut(0, 0, 2, 3); }, 0, "channel=2"},
         {[] { return VEMO_AUDIO_AmpEnable(1, 2); }, 255, "AmpGpio channel error"},
     };
     Board board;
@@ -207,8 +349,15 @@ TEST(AudioLifecycle, SurvivesCallsOutOfOrder) {
         EXPECT_FALSE(OpenAudioOutput(0, {.rate = 44100}));
         EXPECT_EQ(VEMO_AUDIO_PrepareToRestartPcmOut(0), 255);
         EXPECT_TRUE(OpenAudioOutput(0));
+        EXPECT_TRUE(OpenAudioOutput(3)) << "a second user of the DAC finds it on";
+        EXPECT_EQ(VEMO_AUDIO_StopPcmOut(0), 0);
+        EXPECT_EQ(VEMO_AUDIO_StartPcmOut(0, 0), -1) << "a stopped channel is prepared again first";
+        EXPECT_FALSE(OpenAudioOutput(2)) << "AO 0 has the channel open";
         EXPECT_TRUE(OpenAudioInput(3));
         EXPECT_FALSE(OpenAudioInput(4)) << "line-in holds the ADCs";
+        EXPECT_EQ(VEMO_AUDIO_ClosePcmIn(3) | VEMO_AUDIO_ClosePcmIn(4), 0);
+        EXPECT_TRUE(OpenAudioInput(4));
+        EXPECT_FALSE(OpenAudioInput(3)) << "the microphones hold the ADCs";
         VEMO_AUDIO_DeInit();
     }
 }
@@ -229,6 +378,9 @@ TEST(AudioProc, ShowsTheDevicesAndChecksWrites) {
     EXPECT_THAT(
         ReadNode("/proc/audio/ai"),
         HasSubstr("Dev ID       = 4\nEnable       = 1\nSampleRate   = 0\nChannel      = 1\nBitWidth     = 16\n"));
+
+    VEMO_AUDIO_StopPcmIn(4);
+    EXPECT_THAT(ReadNode("/proc/audio/ai"), HasSubstr("Dev ID       = 4\nEnable       = 0\n"));
 
     EXPECT_EQ(WriteNode("/proc/audio/ai", "9\n"), 2);
     EXPECT_TRUE(board.Logged(": 9 is invalid AI ID.\n"));
