@@ -87,6 +87,83 @@ TEST(AudioPorts, EachMasterClockSelectionDrivesItsSource) {
     }
 }
 
+// Each pad mode from the pad service, which numbers them from its own first mode; outside its range a mode is 0.
+TEST(AudioPorts, PadModesComeFromThePadServiceWhenItIsActive) {
+    constexpr u32 kAmplifierPad = 20;
+    Board board;
+    board.chip.pads.active = true;
+    board.chip.pads.functions = {{0x110004, {270, 0}},
+                                 {0x110001, {250, 0}},
+                                 {0x90002, {297, 0}},
+                                 {0xF0001, {249, 0}},
+                                 {0xF0000, {0, kAmplifierPad}}};
+    StartAudio(board);
+    const sim::RegisterFile& registers = board.chip.registers;
+    ASSERT_TRUE(OpenAudioInput(2) && OpenAudioOutput(1) && OpenAudioInput(6));
+    EXPECT_EQ(registers.Peek(kI2sPads), 10u << 8 | 1u << 4 | 7u);
+    EXPECT_EQ(registers.Peek(0x103CF2), 0u);
+
+    EXPECT_TRUE(board.chip.pads.modesSet.empty());
+    VEMO_AUDIO_AmpEnable(1, 0);
+    EXPECT_EQ(board.chip.gpios.Output(kAmplifierPad), false);
+    VEMO_AUDIO_AmpEnable(1, 1);
+    EXPECT_EQ(board.chip.gpios.Output(kAmplifierPad), false) << "only the first amplifier takes the service's pad";
+}
+
+// Settings of the device tree that only the registers show.
+TEST(AudioPorts, FollowTheDeviceTree) {
+    const auto boardWith = [](Board& board, std::initializer_list<std::pair<const char*, std::vector<u32>>> cells) {
+        for (const auto& [property, values] : cells) {
+            board.chip.tree.At("velq,audio").SetCells(property, values);
+        }
+        StartAudio(board);
+    };
+    {
+        Board board;
+        boardWith(board, {{"i2s-rx-tdm-ws-pgm", {1}},
+                          {"i2s-rx-tdm-ws-width", {0x109}},
+                          {"i2s-rx-tdm-ws-inv", {1}},
+                          {"i2s-rx-tdm-ch-swap", {1, 0}},
+                          {"i2s-tx-tdm-ws-inv", {0x100}}});
+        ASSERT_EQ(ConfigureI2sIn(kPlainI2s) | ConfigureI2sOut(kPlainI2s), 0);
+        const sim::RegisterFile& registers = board.chip.registers;
+        EXPECT_EQ(registers.Peek(0x150360) & 0x00A0, 0x00A0u);
+        EXPECT_EQ(registers.Peek(0x150362) & 0x03E0, 9u << 5);
+        EXPECT_EQ(registers.Peek(0x150364) & 0x0003, 1u);
+        EXPECT_EQ(registers.Peek(0x15036A) & 0x0020, 0u) << "the transmit inversion is the low byte";
+    }
+    {
+        // The master clock's pads stay for a codec that needs it while no port runs.
+        Board board;
+        boardWith(board, {{"keep-i2s-clk", {1}}});
+        ASSERT_TRUE(OpenAudioOutput(1));
+        VEMO_AUDIO_ClosePcmOut(1);
+        EXPECT_EQ(board.chip.registers.Peek(kI2sPads), 4u);
+    }
+    {
+        Board board;
+        boardWith(board, {{"i2s-trx-shared-padmux", {1}}});
+        EXPECT_EQ(ConfigureI2sOut(kPlainI2s), -1);
+        EXPECT_TRUE(board.Logged("Only Support 4 WireMode - WireMode = 1, error"));
+        EXPECT_EQ(ConfigureI2sOut({.sampleRate = 48000, .wireMode = 1, .channels = 2}), 0);
+    }
+    {
+        // The microphone's modes are taken together or not at all.
+        Board board;
+        board.chip.tree.At("velq,audio").properties.erase("dmic-bck-mode-48k");
+        boardWith(board, {{"dmic-bck-mode-8k", {3}}});
+        EXPECT_TRUE(board.Logged("Failed to get dmic-bck-mode-48k attr"));
+        ASSERT_TRUE(OpenAudioInput(1, {.rate = 8000}));
+        EXPECT_EQ(board.chip.registers.Peek(0x150408) & 0x1F, 7u);
+    }
+    {
+        Board board;
+        boardWith(board, {{"dmic-bck-mode-8k", {0}}});
+        EXPECT_FALSE(OpenAudioInput(1, {.rate = 16000}));
+        EXPECT_TRUE(board.Logged("Bck mode 8K = 0, Out of range 1~7"));
+    }
+}
+
 TEST(AudioControls, ReachTheirRegisters) {
     const struct {
         s32 (*call)();
@@ -360,6 +437,47 @@ TEST(AudioLifecycle, SurvivesCallsOutOfOrder) {
         EXPECT_FALSE(OpenAudioInput(3)) << "the microphones hold the ADCs";
         VEMO_AUDIO_DeInit();
     }
+}
+
+// What the power-up sequence leaves, as the registers hold it afterwards: its byte writes, with the paths switched off,
+// the line input selected, the DMA halves reset, the mixers, the gain stages and the pads set up, and the interrupt
+// output on. None of these is modelled.
+TEST(AudioLifecycle, PowerUpLeavesTheBlockReady) {
+    // The gain stages and the mixers keep what the sequence does not name.
+    constexpr u32 kStage = 0x003F, kMixer = 0x0031;
+    constexpr struct {
+        u32 address;
+        u32 value;
+        u32 mask = 0xFFFF;
+    } kAfterPowerUp[] = {
+        {0x103400, 0x0A14},         {0x103402, 0x0030},         {0x103404, 0x4480},         {0x103406, 0x07F7},
+        {0x10340A, 0x0000},         {0x103410, 0x3000},         {0x103412, 0x0204},         {0x103414, 0x0010},
+        {0x103416, 0x01A5},         {0x103418, 0x0077},         {0x10341A, 0x3000},         {0x150200, 0x89FF},
+        {0x150202, 0xFF88},         {0x150204, 0x0003},         {0x150206, 0x19B4},         {0x150208, 0xF000},
+        {0x15020A, 0x8000},         {0x15020C, 0xC09A},         {0x15020E, 0x555A},         {0x150212, 0x0209},
+        {0x150216, 0x007D},         {0x15023A, 0x0000},         {0x150226, 0xD400},         {0x150240, 0x37, kStage},
+        {0x150244, 0x37, kStage},   {0x150248, 0x0037},         {0x150250, 0x37, 0x00FF},   {0x150260, 0x37, kStage},
+        {0x150264, 0x37, kStage},   {0x150280, 0x0014},         {0x1502A0, 0x0014},         {0x1502C8, 0x09FD},
+        {0x1502CC, 0xF000},         {0x15030E, 0x0002, 0x0002}, {0x15031C, 0x0003},         {0x15032C, 0xC003},
+        {0x150370, 0x37, kStage},   {0x150378, 0x111C},         {0x150396, 0x0001, kMixer}, {0x150398, 0x0001, kMixer},
+        {0x15039E, 0x0000},         {0x150402, 0x0021},         {0x150408, 0x000A},         {0x15040C, 0x011F},
+        {0x150422, 0x0001},         {0x150424, 0x8000},         {0x150426, 0x0001},         {0x150428, 0x8000},
+        {0x150440, 0x0001},         {0x103CC4, 0x0000},
+    };
+    Board board;
+    StartAudio(board);
+    const auto expectPoweredUp = [&] {
+        for (const auto& each : kAfterPowerUp) {
+            EXPECT_EQ(board.chip.registers.Peek(each.address) & each.mask, each.value) << std::hex << each.address;
+        }
+    };
+    expectPoweredUp();
+    // A second power-up finds the pads and the ADCs in use.
+    ASSERT_TRUE(OpenAudioOutput(1) && OpenAudioInput(0));
+    VEMO_AUDIO_DeInit();
+    board.chip.registers.Poke(0x15039E, 0xFFFF);
+    VEMO_AUDIO_Init();
+    expectPoweredUp();
 }
 
 TEST(AudioLifecycle, LeaksNothingWhenAnAllocationFails) {
