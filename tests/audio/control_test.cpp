@@ -50,9 +50,17 @@ TEST(AudioPorts, TheMasterClockStaysWhileEitherPortNeedsIt) {
     const AudI2sConfig config{.sampleRate = 48000, .masterClock = 3, .channels = 2};
     VEMO_AUDIO_ConfigI2sIn(2, &config);
     VEMO_AUDIO_ConfigI2sOut(1, &config);
+    const auto& synthesiserControls = board.chip.registers.Trace(0x15038E, 0x15038E);
     ASSERT_TRUE(OpenAudioInput(2) && OpenAudioOutput(1));
     EXPECT_EQ(registers.PeekPair(0x150390), 0x0A14D555u);
     EXPECT_EQ(registers.Peek(kI2sPads), 0x124u);
+
+    // Each time a port takes it, the synthesiser is loaded and let run.
+    std::vector<u32> controls;
+    for (const sim::RegisterWrite& write : synthesiserControls) {
+        controls.push_back(write.value & 0x15);
+    }
+    EXPECT_THAT(controls, testing::ElementsAre(0x11, 0x15, 0x11, 0x11, 0x15, 0x11));
 
     VEMO_AUDIO_ClosePcmOut(1);
     EXPECT_EQ(registers.Peek(kI2sPads), 0x024u);
@@ -148,6 +156,17 @@ TEST(AudioPorts, FollowTheDeviceTree) {
         EXPECT_EQ(ConfigureI2sOut({.sampleRate = 48000, .wireMode = 1, .channels = 2}), 0);
     }
     {
+        Board board;
+        board.chip.tree.Remove("velq,audio");
+        StartAudio(board);
+        EXPECT_TRUE(board.Logged("Failed to find device node"));
+        EXPECT_TRUE(board.Logged("All padmux will use default"));
+        // Without the interrupt the channels do not open, but the pads are still switched.
+        EXPECT_FALSE(OpenAudioInput(2) || OpenAudioOutput(1) || OpenAudioInput(6));
+        EXPECT_EQ(board.chip.registers.Peek(kI2sPads), 6u << 8 | 7u << 4 | 7u);
+        EXPECT_EQ(board.chip.registers.Peek(0x103CF2), 5u);
+    }
+    {
         // The microphone's modes are taken together or not at all.
         Board board;
         board.chip.tree.At("velq,audio").properties.erase("dmic-bck-mode-48k");
@@ -218,6 +237,8 @@ TEST(AudioControls, ReachTheirRegisters) {
         {[] { return OpenAudioInput(6, {.channels = 4}) - 1; }, 0x15039C, 0xFF00, 0x1000},
         // The analog front end: the microphone path with its amplifiers, line-in without them.
         {[] { return OpenAudioInput(0) - 1; }, 0x103406, 0x19AD, 0},
+        {[] { return OpenAudioInput(0) && VEMO_AUDIO_ClosePcmIn(0) == 0 && OpenAudioInput(0) ? 0 : -1; }, 0x103406,
+         0x1800, 0},
         {[] { return OpenAudioInput(0) - 1; }, 0x103416, 0x01AD, 0},
         {[] { return OpenAudioInput(0) - 1; }, 0x103404, 0xCC00, 0x4400},
         {[] { return OpenAudioInput(0) - 1; }, 0x10340A, 0x00FF, 0x0077},
@@ -300,6 +321,26 @@ TEST(AudioControls, TheDacRampsUpAndDown) {
         ramps.push_back(write.value >> 13);
     }
     EXPECT_THAT(ramps, testing::ElementsAre(7, 5, 0, 4, 6));
+}
+
+// The ADCs settle before capture may start, and the DAC ramps each way before it is used or cut.
+TEST(AudioControls, TheAnalogPathsSettle) {
+    const struct {
+        bool (*call)();
+        Time atLeast;
+    } cases[] = {
+        {[] { return OpenAudioInput(3); }, 50ms},
+        {[] { return OpenAudioInput(0); }, 50ms},
+        {[] { return OpenAudioOutput(0); }, 150ms},
+        {[] { return OpenAudioOutput(0) && (Board::The().Run(1s), VEMO_AUDIO_ClosePcmOut(0) == 0); }, 1150ms},
+    };
+    for (const auto& each : cases) {
+        Board board;
+        StartAudio(board);
+        const Time start = board.Now();
+        EXPECT_TRUE(each.call());
+        EXPECT_GE(board.Now() - start, each.atLeast);
+    }
 }
 
 TEST(AudioControls, OutputGainsFadeBeforeTheyChange) {
