@@ -222,6 +222,7 @@ TEST(AudioStream, AnUnexpectedInterruptIsReportedAtItsOwnLines) {
         board.TakeLog();
         board.chip.registers.Write(0x150280, capture ? 1u << 14 : 1u << 13, capture ? 1u << 14 : 1u << 13);
         board.Run(1ms);
+        EXPECT_EQ(board.CountInLog("DISABLE interrupt"), 1u) << "the interrupts are off after the first";
         EXPECT_THAT(board.TakeLog(), testing::HasSubstr(each.lines));
         EXPECT_EQ(board.chip.registers.Peek(0x150280) & (capture ? 0x4800u : 0x2400u), 0u);
     }
