@@ -259,11 +259,13 @@ TEST(AudioControls, ReachTheirRegisters) {
          0x0300},
         {[] { return OpenAudioInput(1, {.rate = 32000}) - 1; }, 0x150444, 0x0001, 0},
         // The I2S ports: format bits, the receive clock reference and the routes of the transmit port.
-        {[] { return ConfigureI2sIn({.mode = AUD_TDM_SLAVE, .width = AUD_WIDTH_32, .format = 1, .sampleRate = 48000,
-                                     .channels = 8}); },
+        {[] {
+             return ConfigureI2sIn(
+                 {.mode = AUD_TDM_SLAVE, .width = AUD_WIDTH_32, .format = 1, .sampleRate = 48000, .channels = 8});
+         },
          0x150360, 0x73E0, 0x2340},
-        {[] { return ConfigureI2sOut({.mode = AUD_TDM_MASTER, .sampleRate = 48000, .channels = 4}); }, 0x15036A,
-         0x0100, 0},
+        {[] { return ConfigureI2sOut({.mode = AUD_TDM_MASTER, .sampleRate = 48000, .channels = 4}); }, 0x15036A, 0x0100,
+         0},
         {[] {
              return ConfigureI2sOut({.mode = AUD_TDM_MASTER, .sampleRate = 48000, .channels = 8}) |
                     ConfigureI2sOut({.format = 1, .sampleRate = 48000, .channels = 2});
@@ -273,7 +275,10 @@ TEST(AudioControls, ReachTheirRegisters) {
         {[] { return ConfigureI2sOut(kPlainI2s); }, 0x15039A, 0x000C, 0x0004},
         {[] { return ConfigureI2sOut(kPlainI2s); }, 0x150378, 0x000F, 0x000D},
         // A slave leaves its bit clock off; without a master clock the synthesiser stays off.
-        {[] { return ConfigureI2sIn({.mode = AUD_I2S_SLAVE, .sampleRate = 48000, .channels = 2}) | (OpenAudioInput(2) - 1); },
+        {[] {
+             return ConfigureI2sIn({.mode = AUD_I2S_SLAVE, .sampleRate = 48000, .channels = 2}) |
+                    (OpenAudioInput(2) - 1);
+         },
          0x150382, 0x0015, 0},
         {[] { return ConfigureI2sOut(kPlainI2s) | (OpenAudioOutput(1) - 1); }, 0x15038E, 0x0015, 0},
         {[] {
@@ -398,10 +403,9 @@ TEST(AudioControls, RefusalsWriteNothing) {
         {[] { return VEMO_AUDIO_SetAdcGain(0, 0x10001, 0); }, -1, "(0~21)"},
         {[] { return VEMO_AUDIO_SetGainIn(1, 0, 0); }, -1, "DPGA not support"},
         {[] { return OpenAudioInput(0, {.width = AUD_WIDTH_32}) - 1; }, -1, "Device Id = 0, BitWidth not support"},
-        {[] { return ConfigureOutput([](AudPcmConfig& config) { config.ringBytes = 8200; }); }, -1,
-         "nBufSize = 8200"},
-        {[] { return ConfigureOutput([](AudPcmConfig& config) { config.ringAddress = config.ringAddress + 8; }); },
-         -1, "Buf addr must be multiple"},
+        {[] { return ConfigureOutput([](AudPcmConfig& config) { config.ringBytes = 8200; }); }, -1, "nBufSize = 8200"},
+        {[] { return ConfigureOutput([](AudPcmConfig& config) { config.ringAddress = config.ringAddress + 8; }); }, -1,
+         "Buf addr must be multiple"},
         {[] { return VEMO_AUDIO_OpenPcmOut(0); }, -1, "DrvAudOpenDma status wrong"},
         {[] {
              u64 microseconds;
@@ -491,19 +495,19 @@ TEST(AudioLifecycle, PowerUpLeavesTheBlockReady) {
         u32 value;
         u32 mask = 0xFFFF;
     } kAfterPowerUp[] = {
-        {0x103400, 0x0A14},         {0x103402, 0x0030},         {0x103404, 0x4480},         {0x103406, 0x07F7},
-        {0x10340A, 0x0000},         {0x103410, 0x3000},         {0x103412, 0x0204},         {0x103414, 0x0010},
-        {0x103416, 0x01A5},         {0x103418, 0x0077},         {0x10341A, 0x3000},         {0x150200, 0x89FF},
-        {0x150202, 0xFF88},         {0x150204, 0x0003},         {0x150206, 0x19B4},         {0x150208, 0xF000},
-        {0x15020A, 0x8000},         {0x15020C, 0xC09A},         {0x15020E, 0x555A},         {0x150212, 0x0209},
-        {0x150216, 0x007D},         {0x15023A, 0x0000},         {0x150226, 0xD400},         {0x150240, 0x37, kStage},
-        {0x150244, 0x37, kStage},   {0x150248, 0x0037},         {0x150250, 0x37, 0x00FF},   {0x150260, 0x37, kStage},
-        {0x150264, 0x37, kStage},   {0x150280, 0x0014},         {0x1502A0, 0x0014},         {0x1502C8, 0x09FD},
-        {0x1502CC, 0xF000},         {0x15030E, 0x0002, 0x0002}, {0x15031C, 0x0003},         {0x15032C, 0xC003},
-        {0x150370, 0x37, kStage},   {0x150378, 0x111C},         {0x150396, 0x0001, kMixer}, {0x150398, 0x0001, kMixer},
-        {0x15039E, 0x0000},         {0x150402, 0x0021},         {0x150408, 0x000A},         {0x15040C, 0x011F},
-        {0x150422, 0x0001},         {0x150424, 0x8000},         {0x150426, 0x0001},         {0x150428, 0x8000},
-        {0x150440, 0x0001},         {0x103CC4, 0x0000},
+        {0x103400, 0x0A14},       {0x103402, 0x0030},         {0x103404, 0x4480},         {0x103406, 0x07F7},
+        {0x10340A, 0x0000},       {0x103410, 0x3000},         {0x103412, 0x0204},         {0x103414, 0x0010},
+        {0x103416, 0x01A5},       {0x103418, 0x0077},         {0x10341A, 0x3000},         {0x150200, 0x89FF},
+        {0x150202, 0xFF88},       {0x150204, 0x0003},         {0x150206, 0x19B4},         {0x150208, 0xF000},
+        {0x15020A, 0x8000},       {0x15020C, 0xC09A},         {0x15020E, 0x555A},         {0x150212, 0x0209},
+        {0x150216, 0x007D},       {0x15023A, 0x0000},         {0x150226, 0xD400},         {0x150240, 0x37, kStage},
+        {0x150244, 0x37, kStage}, {0x150248, 0x0037},         {0x150250, 0x37, 0x00FF},   {0x150260, 0x37, kStage},
+        {0x150264, 0x37, kStage}, {0x150280, 0x0014},         {0x1502A0, 0x0014},         {0x1502C8, 0x09FD},
+        {0x1502CC, 0xF000},       {0x15030E, 0x0002, 0x0002}, {0x15031C, 0x0003},         {0x15032C, 0xC003},
+        {0x150370, 0x37, kStage}, {0x150378, 0x111C},         {0x150396, 0x0001, kMixer}, {0x150398, 0x0001, kMixer},
+        {0x15039E, 0x0000},       {0x150402, 0x0021},         {0x150408, 0x000A},         {0x15040C, 0x011F},
+        {0x150422, 0x0001},       {0x150424, 0x8000},         {0x150426, 0x0001},         {0x150428, 0x8000},
+        {0x150440, 0x0001},       {0x103CC4, 0x0000},
     };
     Board board;
     StartAudio(board);
