@@ -227,6 +227,20 @@ TEST(AudioControls, ReachTheirRegisters) {
         {[] { return OpenAudioInput(4, {.periodBytes = 0}) - 1; }, 0x1502BA, 0xFFFF, 0},
         {[] { return OpenAudioOutput(0, {.channels = 1}) - 1; }, 0x1502EE, 0xA000, 0xA000},
         {[] { return OpenAudioOutput(1, {.channels = 1}) - 1; }, 0x1502EE, 0x0A00, 0x0A00},
+        {[] {
+             return OpenAudioOutput(0, {.channels = 1}) && VEMO_AUDIO_ClosePcmOut(0) == 0 && OpenAudioOutput(0) ? 0
+                                                                                                                : -1;
+         },
+         0x1502EE, 0xA000, 0},
+        {[] { return OpenAudioOutput(1, {.periodBytes = 0}) - 1; }, 0x1502AC, 0xFFFF, 8192 / 16},
+        // A writer has no 11 kHz, so its rate stays as it was.
+        {[] { return OpenAudioInput(2, {.rate = 11000}) ? -1 : 0; }, 0x150202, 0x0F00, 0x0F00},
+        {[] {
+             return VEMO_AUDIO_DmaSineGenOut(1, {1, 3, 4});
+         },
+         0x1502EC, 0xFFFF, 0xE043},
+        {[] { return OpenAudioOutput(4) && VEMO_AUDIO_ClosePcmOut(4) == 0 ? 0 : -1; }, 0x1502F0, 0x8000, 0},
+        {[] { return VEMO_AUDIO_SetAdcGain(3, 1, 0); }, 0x10340C, 0x0007, 2},
         // The period interrupt, and no pending clear, once capture starts.
         {[] { return OpenAudioInput(0) ? VEMO_AUDIO_StartPcmIn(0, 0) : -1; }, 0x150280, 0x4A00, 0x4000},
         // Each frame's sources, its clock and its channel count.
