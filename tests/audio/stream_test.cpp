@@ -3,6 +3,8 @@
 #include <optional>
 #include <random>
 
+#include <platform/os.h>
+
 #include "audio/drv/channel.h"
 #include "tests/audio/audio_rig.h"
 
@@ -142,6 +144,10 @@ TEST(AudioStream, StarvingGivesAnXrunAndARestartRecovers) {
         board.Run(200ms);
         EXPECT_EQ(VEMO_AUDIO_IsPcmOutXrun(kDac), 1);
         EXPECT_EQ(VEMO_AUDIO_IsPcmInXrun(kI2sIn), 1);
+        EXPECT_EQ(board.chip.registers.Peek(0x150282) & 0x8000, 0u) << "the xrun stops the channel";
+        u64 startUs = 1;
+        EXPECT_EQ(VEMO_AUDIO_GetPcmOutStartPts(kDac, &startUs), 0);
+        EXPECT_EQ(startUs, 0u);
         EXPECT_EQ(VEMO_AUDIO_WriteDataOut(kDac, stream.data(), 64, kBlock), -1);
         EXPECT_EQ(model.Played(kDacChannel).size(), round * stream.size());
         EXPECT_EQ(VEMO_AUDIO_PrepareToRestartPcmOut(kDac), 0);
@@ -158,8 +164,10 @@ TEST(AudioStream, APauseHoldsTheStreamAndItsWriter) {
     ASSERT_EQ(VEMO_AUDIO_WriteDataOut(kDac, stream.data(), 4096, kBlock), 4096);
     ASSERT_EQ(VEMO_AUDIO_StartPcmOut(kDac, 0), 0);
     board.Run(5ms);
+    EXPECT_EQ(VEMO_AUDIO_ResumePcmOut(kDac), -1);
 
     ASSERT_EQ(VEMO_AUDIO_PausePcmOut(kDac), 0);
+    EXPECT_EQ(VEMO_AUDIO_IsPcmOutXrun(kDac), 0);
     const size_t played = model.Played(kDacChannel).size();
     UpperThread writer([&] { EXPECT_EQ(VEMO_AUDIO_WriteDataOut(kDac, &stream[4096], 59'904, kBlock), 59'904); });
     board.Run(12s);
@@ -214,6 +222,7 @@ TEST(AudioStream, AnUnexpectedInterruptIsReportedAtItsOwnLines) {
         board.TakeLog();
         board.chip.registers.Write(0x150280, capture ? 1u << 14 : 1u << 13, capture ? 1u << 14 : 1u << 13);
         board.Run(1ms);
+        EXPECT_EQ(board.CountInLog("DISABLE interrupt"), 1u) << "the interrupts are off after the first";
         EXPECT_THAT(board.TakeLog(), testing::HasSubstr(each.lines));
         EXPECT_EQ(board.chip.registers.Peek(0x150280) & (capture ? 0x4800u : 0x2400u), 0u);
     }
@@ -247,6 +256,69 @@ TEST(AudioStream, PartialTransfersLoseAndRepeatNothing) {
     }
     EXPECT_EQ(captured, stream);
     EXPECT_EQ(model.Played(kDacChannel), stream);
+}
+
+// A ring that never drains: the writer gives up after two periods, but never before five seconds.
+TEST(AudioStream, ABlockedWriterWaitsTwoPeriodsOrFiveSeconds) {
+    const struct {
+        u32 rate;
+        u32 ringBytes;
+        u32 periodBytes;
+        Time limit;
+    } cases[] = {
+        {48000, 8192, 2048, 5000ms},
+        {8000, 0x80000, 0x40000, 16384ms},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.rate);
+        Board board;
+        StartAudio(board);
+        ASSERT_TRUE(
+            OpenAudioOutput(kDac, {.rate = each.rate, .ringBytes = each.ringBytes, .periodBytes = each.periodBytes}));
+        const std::vector<u8> stream(each.ringBytes + 4);
+        UpperThread writer([&] {
+            EXPECT_EQ(VEMO_AUDIO_WriteDataOut(kDac, stream.data(), stream.size(), kBlock), std::ssize(stream) - 4);
+        });
+        board.Run(each.limit - 1ms);
+        EXPECT_FALSE(writer.Finished());
+        board.Run(2ms);
+        EXPECT_TRUE(writer.Finished());
+    }
+}
+
+TEST(AudioStream, ReportsTheLevelAndTheStartTime) {
+    Board board;
+    const sim::Audio& model = StartAudio(board);
+    ASSERT_TRUE(OpenAudioOutput(kDac));
+    ASSERT_TRUE(OpenAudioInput(kI2sIn));
+    // A part of a frame is left.
+    const std::vector<u8> tenBytes(10);
+    EXPECT_EQ(VEMO_AUDIO_WriteDataOut(kDac, tenBytes.data(), tenBytes.size(), kBlock), 8);
+    const std::vector<u8> rest(4088);
+    EXPECT_EQ(VEMO_AUDIO_WriteDataOut(kDac, rest.data(), rest.size(), kBlock), 4088);
+    u32 bytes = 0;
+    EXPECT_EQ(VEMO_AUDIO_GetPcmOutCurrDataLen(kDac, &bytes), 0);
+    EXPECT_EQ(bytes, 4096u);
+
+    board.Run(3ms);
+    const auto microseconds = [] {
+        CamOsTimespec now;
+        CamOsGetMonotonicTime(&now);
+        return u64{now.seconds} * 1000000 + now.nanoseconds / 1000;
+    };
+    const u64 before = microseconds();
+    ASSERT_EQ(VEMO_AUDIO_StartPcmOut(kDac, 0), 0);
+    const u64 after = microseconds();
+    ASSERT_EQ(VEMO_AUDIO_StartPcmIn(kI2sIn, 0), 0);
+    u64 startUs = 0;
+    EXPECT_EQ(VEMO_AUDIO_GetPcmOutStartPts(kDac, &startUs), 0);
+    EXPECT_GE(startUs, before);
+    EXPECT_LE(startUs, after);
+
+    // The writer's pipeline holds four units that are not yet in the ring.
+    board.Run(4ms);
+    EXPECT_EQ(VEMO_AUDIO_GetPcmInCurrDataLen(kI2sIn, &bytes), 0);
+    EXPECT_EQ(bytes, model.BytesMoved(1) - 64);
 }
 
 TEST(AudioStream, ClosingUnderABlockedCallerIsSafe) {
