@@ -569,6 +569,20 @@ TEST(AudioProc, ShowsTheDevicesAndChecksWrites) {
     board.system.userCopies.FailNth(1);
     EXPECT_EQ(WriteNode("/proc/audio/ao", "1"), -CAM_EFAULT);
 
+    // The last device of each list is taken, the next is not.
+    board.Run(6s);
+    for (const auto& [node, id, refusal] : {std::tuple{"/proc/audio/ai", "7\n", ""},
+                                            {"/proc/audio/ai", "8\n", ": 8 is invalid AI ID.\n"},
+                                            {"/proc/audio/ao", "4\n", ""},
+                                            {"/proc/audio/ao", "5\n", ": 5 is invalid AO ID.\n"}}) {
+        const size_t before = board.CountInLog("is invalid A");
+        EXPECT_EQ(WriteNode(node, id), 2);
+        EXPECT_EQ(board.CountInLog("is invalid A"), before + (*refusal != 0)) << node << " " << id;
+        if (*refusal != 0) {
+            EXPECT_TRUE(board.Logged(refusal));
+        }
+    }
+
     VEMO_AUDIO_DeInit();
     VEMO_AUDIO_Init();
     EXPECT_THAT(ReadNode("/proc/audio/ai"), HasSubstr("Dev ID       = 4\nEnable       = 0\n"));
