@@ -84,6 +84,7 @@ TEST_F(CmdqDirectMode, TheHostCallsRefuseWhatTheyCannotDo) {
         EXPECT_EQ(VEMO_CMDQ_HostControlSlave(host, list.data(), list.Physical(), 1, id), -1);
         EXPECT_EQ(VEMO_CMDQ_HostAddWaitSlaveIdle(host, id), -1);
     }
+    EXPECT_TRUE(board.Logged("VEMO_CMDQ_HostControlSlave CMD8 not support\n"));
     EXPECT_EQ(VEMO_CMDQ_HostControlSlave(host, list.data(), list.Physical() + 8, 1, kDirect), -1);
     EXPECT_EQ(host->GetCurrentCmdqNumber(host), 0u);
 
@@ -114,6 +115,25 @@ TEST_F(CmdqDirectMode, AGetterWaitsForTheEarlyRun) {
     EXPECT_EQ(Counter(), 5u);
     EXPECT_EQ(VEMO_CMDQ_GetEarlyRunStatus(kDirect), 37008u);
     EXPECT_TRUE(board.Logged("[KDrvCmdqInit] CMDQ reg=0xA55A, EarlyInit done \n"));
+}
+
+TEST_F(CmdqDirectMode, AnEarlyRunEndsByItselfOrWhenItIsStopped) {
+    const CmdqMmapInfo list = GatedList(board, 6).Describe(48);
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop);
+        OpenGate(false);
+        board.chip.registers.Poke(kCounter, 0);
+        ASSERT_EQ(VEMO_CMDQ_DirectModeEarlyRun(kDirect, &list), 0);
+        board.Run(1ms);
+        EXPECT_EQ(VEMO_CMDQ_GetEarlyRunStatus(kDirect), 48221u);
+        if (stop) {
+            EXPECT_EQ(VEMO_CMDQ_DirectModeEarlyRunStop(kDirect), 0);
+        }
+        OpenGate(true);
+        board.Run(1ms);
+        EXPECT_EQ(VEMO_CMDQ_GetEarlyRunStatus(kDirect), 37008u);
+        EXPECT_EQ(Counter(), stop ? 0u : 5u);
+    }
 }
 
 TEST_F(CmdqDirectMode, AnEarlyRunThatHangsKeepsItsEngineUntilItIsStopped) {

@@ -113,13 +113,16 @@ TEST_F(CmdqProc, TheInterruptMaskIsSetOnEveryEngineAndOutlivesADelay) {
     second->CmdDelay(second, 1000);
     ASSERT_TRUE(second.Flush());
     EXPECT_THAT(Read("irqevt"), HasSubstr("[CMDQ_0] IrqMask: edff\n[CMDQ_4] IrqMask: edff\n"));
+    Write("irqevt", "8");
+    EXPECT_THAT(Read("irqevt"), HasSubstr("[CMDQ_0] IrqMask: f8ff\n"));
 }
 
 TEST_F(CmdqProc, AnEngineWithoutARingOnlyShowsItsRegisters) {
     VEMO_CMDQ_GetSysCmdqServiceBufferDirectMode(1, 0);
     Write("dumpall", "1");
+    Write("dumpall", "8");
     Write("dumpall", "9");
-    EXPECT_TRUE(board.Logged("[CMDQ]CMDQ num is ill(9)\n"));
+    EXPECT_TRUE(board.Logged("[CMDQ]CMDQ num is ill(8)\n[CMDQ]CMDQ num is ill(9)\n"));
     EXPECT_EQ(LogOfReading("dumpcmd") + LogOfReading("dumpall"), "");
     EXPECT_THAT(Read("stat"), Not(HasSubstr("[CMDQ_1]")));
     EXPECT_THAT(Read("engdump"), AllOf(HasSubstr(" Mode: (4-0-1)DRVID(0-0)\n"), HasSubstr(" Mode: (1-0-1)DRVID(1-1)\n"),
