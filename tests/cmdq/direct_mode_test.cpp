@@ -97,6 +97,8 @@ TEST_F(CmdqDirectMode, ARecordQueuesNothingEvenOnAnEngineThatHadARing) {
     { const CmdqRig earlierHolder(board, {.force = true, .id = kDirect}); }
     CmdqInterface* record = VEMO_CMDQ_GetSysCmdqServiceBufferDirectMode(kDirect, 1);
 
+    // Neither the ring bit of the last holder nor the increment bit.
+    EXPECT_EQ(board.chip.registers.Peek(engines[kDirect].Register(0x02)), 0u);
     EXPECT_EQ(record->CheckBufAvailable(record, 1), 0u);
     EXPECT_EQ(record->WriteRegCmdq(record, kCounter, 1), -1);
     EXPECT_EQ(record->CmdDelay(record, 1000), -1);

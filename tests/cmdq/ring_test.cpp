@@ -203,7 +203,7 @@ TEST_F(CmdqRing, GivesUpOnABatchAfterASecondAndAHalf) {
     const CmdqRig queue(board, {.ringBytes = 64});
     const Time start = board.Now();
     EXPECT_EQ(queue->WriteRegCmdqMulti(queue, Counting(10).data(), 10), 4u);
-    EXPECT_NEAR((board.Now() - start) / 1ms, 1500, 10);
+    EXPECT_NEAR((board.Now() - start) / 1ms, 1500, 5);
     EXPECT_TRUE(board.Logged("KDrvCmdqCheckBufferAvail Wait cmdq buffer TimeOut(0)\n"));
     EXPECT_TRUE(board.Logged("KDrvCmdqWriteCommandMulti cmdq buffer isn't available(0)\n"));
     EXPECT_EQ(queue->CheckBufAvailable(queue, 3), 0u);
@@ -219,7 +219,7 @@ TEST_F(CmdqRing, RefusesASingleWriteAfterASecondAndAHalf) {
     }
     const Time start = board.Now();
     EXPECT_EQ(queue->WriteRegCmdqMask(queue, kFirst, 7, 0x00FF), -1);
-    EXPECT_NEAR((board.Now() - start) / 1ms, 1500, 10);
+    EXPECT_NEAR((board.Now() - start) / 1ms, 1500, 5);
     EXPECT_TRUE(board.Logged("KDrvCmdqCheckBufferAvail Wait cmdq buffer TimeOut(0)\n"));
     EXPECT_TRUE(board.Logged("KDrvCmdqWriteCommandMask cmdq buffer isn't available(0)\n"));
     EXPECT_EQ(queue->GetCurrentCmdqNumber(queue), 6u);
@@ -266,6 +266,9 @@ TEST_F(CmdqRing, ForceModeQueuesNothing) {
     EXPECT_EQ(trace.size(), 4u);
     EXPECT_EQ(trace.back().value, 0x0403u);
     EXPECT_EQ(queue->GetCurrentCmdqNumber(queue), 0u);
+    bool idle = false;
+    EXPECT_EQ(queue->IsCmdqEmptyIdle(queue, &idle), 0);
+    EXPECT_TRUE(idle);
     EXPECT_EQ(queue.Kick(), 0);
 }
 

@@ -196,10 +196,12 @@ TEST_F(CmdqService, ARecordAndItsCopiesFailAfterTheRelease) {
 
 TEST_F(CmdqService, HandsOutEachIdOnce) {
     EXPECT_EQ(VEMO_CMDQ_GetCmdqHWNumber(), 8u);
-    EXPECT_EQ(VEMO_CMDQ_GetSpecificId(2), 2);
-    EXPECT_EQ(VEMO_CMDQ_GetSpecificId(2), -1);
+    for (const s32 id : {0, 2}) {
+        EXPECT_EQ(VEMO_CMDQ_GetSpecificId(id), id);
+        EXPECT_EQ(VEMO_CMDQ_GetSpecificId(id), -1);
+    }
     EXPECT_EQ(VEMO_CMDQ_GetSpecificId(8), -1);
-    for (const s32 id : {0, 1, 3, 4, 5, 6, 7, -1}) {
+    for (const s32 id : {1, 3, 4, 5, 6, 7, -1}) {
         EXPECT_EQ(VEMO_CMDQ_GetFreeId(), id);
     }
     for (const s32 id : {-1, -32, 8, 32, 1}) {

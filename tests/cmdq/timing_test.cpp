@@ -249,6 +249,8 @@ TEST_F(CmdqTiming, ThePollMailboxHasItsFixedPlace) {
 
 TEST_F(CmdqTiming, AKickOffIsRefusedWhileATimeoutAwaitsItsHandler) {
     const CmdqRig queue(board);
+    queue->CmdqRegisterIsrCallBack(queue, Report);
+    EXPECT_EQ(queue->CmdqDeleteIsrCallBack(queue), 0);
     CamOsIrqDisable(128);
     queue->CmdqPollRegBits_ByTime(queue, kPolled, 1, 1, true, 1000);
     EXPECT_FALSE(queue.Flush());
@@ -259,6 +261,7 @@ TEST_F(CmdqTiming, AKickOffIsRefusedWhileATimeoutAwaitsItsHandler) {
     CamOsIrqEnable(128);
     board.Run(1ms);
     EXPECT_TRUE(board.Logged("Parsing from Debug Log"));
+    EXPECT_TRUE(reports.empty());
 }
 
 // Delays and timed polls change the timer and the interrupt mask for a while. However they end, both come back.
