@@ -110,7 +110,8 @@ TEST_F(CmdqProc, StatisticsShowTheKicksThatTheRingStillHolds) {
     queue->CmdqPollRegBits(queue, kRegister, 1, 1, false);
     queue->CmdqAddWaitEventCmd(queue, kCmdqEventLdcTrig);
     std::string counters;
-    for (const auto& [name, count] : {std::pair{"NULL", 0}, {"WRITE", 10}, {"WAIT", 1}, {"POLLEQ", 0}, {"POLLNEQ", 1}}) {
+    for (const auto& [name, count] :
+         {std::pair{"NULL", 0}, {"WRITE", 10}, {"WAIT", 1}, {"POLLEQ", 0}, {"POLLNEQ", 1}}) {
         counters += sim::Format("    %10s: %6d\n", name, count);
     }
     EXPECT_THAT(Read("stat"), HasSubstr(counters));

@@ -92,6 +92,16 @@ TEST_F(CmdqTiming, AWaitEndsAtItsOwnEventAndUsesItUp) {
         EXPECT_EQ(wait->mask, wires);
         queue.Engine().Executed().clear();
     }
+    // A wait clears only its own bit: an event that came with it is kept for the next wait.
+    ASSERT_EQ(queue->ClearTriggerEvent(queue), 0);
+    ASSERT_EQ(queue->CmdqAddWaitEventCmd(queue, kCmdqEventLdcTrig), 0);
+    ASSERT_EQ(queue->CmdqAddWaitEventCmd(queue, kCmdqEventIspVsync), 0);
+    MarkAndKick(queue);
+    board.Run(1ms);
+    board.chip.triggers.Raise(0x4002);
+    board.Run(1ms);
+    EXPECT_TRUE(markedAt);
+
     EXPECT_EQ(queue->CmdqAddWaitEventCmd(queue, 0x119), -1);
     EXPECT_TRUE(board.Logged("KDrvCmdqWaitCommand cmdq event isn't support (0x119)\n"));
 }
