@@ -84,6 +84,7 @@ TEST_F(CmdqDirectMode, TheHostCallsRefuseWhatTheyCannotDo) {
         EXPECT_EQ(VEMO_CMDQ_HostControlSlave(host, list.data(), list.Physical(), 1, id), -1);
         EXPECT_EQ(VEMO_CMDQ_HostAddWaitSlaveIdle(host, id), -1);
     }
+    EXPECT_TRUE(board.Logged("VEMO_CMDQ_HostControlSlave CMD8 not support\n"));
     EXPECT_EQ(VEMO_CMDQ_HostControlSlave(host, list.data(), list.Physical() + 8, 1, kDirect), -1);
     EXPECT_EQ(host->GetCurrentCmdqNumber(host), 0u);
 
@@ -96,6 +97,8 @@ TEST_F(CmdqDirectMode, ARecordQueuesNothingEvenOnAnEngineThatHadARing) {
     { const CmdqRig earlierHolder(board, {.force = true, .id = kDirect}); }
     CmdqInterface* record = VEMO_CMDQ_GetSysCmdqServiceBufferDirectMode(kDirect, 1);
 
+    // Neither the ring bit of the last holder nor the increment bit.
+    EXPECT_EQ(board.chip.registers.Peek(engines[kDirect].Register(0x02)), 0u);
     EXPECT_EQ(record->CheckBufAvailable(record, 1), 0u);
     EXPECT_EQ(record->WriteRegCmdq(record, kCounter, 1), -1);
     EXPECT_EQ(record->CmdDelay(record, 1000), -1);
@@ -114,6 +117,25 @@ TEST_F(CmdqDirectMode, AGetterWaitsForTheEarlyRun) {
     EXPECT_EQ(Counter(), 5u);
     EXPECT_EQ(VEMO_CMDQ_GetEarlyRunStatus(kDirect), 37008u);
     EXPECT_TRUE(board.Logged("[KDrvCmdqInit] CMDQ reg=0xA55A, EarlyInit done \n"));
+}
+
+TEST_F(CmdqDirectMode, AnEarlyRunEndsByItselfOrWhenItIsStopped) {
+    const CmdqMmapInfo list = GatedList(board, 6).Describe(48);
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop);
+        OpenGate(false);
+        board.chip.registers.Poke(kCounter, 0);
+        ASSERT_EQ(VEMO_CMDQ_DirectModeEarlyRun(kDirect, &list), 0);
+        board.Run(1ms);
+        EXPECT_EQ(VEMO_CMDQ_GetEarlyRunStatus(kDirect), 48221u);
+        if (stop) {
+            EXPECT_EQ(VEMO_CMDQ_DirectModeEarlyRunStop(kDirect), 0);
+        }
+        OpenGate(true);
+        board.Run(1ms);
+        EXPECT_EQ(VEMO_CMDQ_GetEarlyRunStatus(kDirect), 37008u);
+        EXPECT_EQ(Counter(), stop ? 0u : 5u);
+    }
 }
 
 TEST_F(CmdqDirectMode, AnEarlyRunThatHangsKeepsItsEngineUntilItIsStopped) {

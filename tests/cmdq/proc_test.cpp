@@ -105,6 +105,18 @@ TEST_F(CmdqProc, StatisticsShowTheKicksThatTheRingStillHolds) {
     EXPECT_THAT(Read("stat"), HasSubstr("WRITE:     17\n"));
     Write("stat", "0");
     EXPECT_THAT(Read("stat"), AllOf(HasSubstr("(0-10)"), HasSubstr("WRITE:      0\n")));
+
+    // Each kind of command has its counter, and handing the command memory in again clears them all.
+    queue->CmdqPollRegBits(queue, kRegister, 1, 1, false);
+    queue->CmdqAddWaitEventCmd(queue, kCmdqEventLdcTrig);
+    std::string counters;
+    for (const auto& [name, count] :
+         {std::pair{"NULL", 0}, {"WRITE", 10}, {"WAIT", 1}, {"POLLEQ", 0}, {"POLLNEQ", 1}}) {
+        counters += sim::Format("    %10s: %6d\n", name, count);
+    }
+    EXPECT_THAT(Read("stat"), HasSubstr(counters));
+    InitCommandMemory(board.chip.Get<CommandBlock>().buffer);
+    EXPECT_THAT(Read("stat"), HasSubstr("   POLLNEQ:      0\n"));
 }
 
 TEST_F(CmdqProc, TheInterruptMaskIsSetOnEveryEngineAndOutlivesADelay) {
@@ -113,13 +125,17 @@ TEST_F(CmdqProc, TheInterruptMaskIsSetOnEveryEngineAndOutlivesADelay) {
     second->CmdDelay(second, 1000);
     ASSERT_TRUE(second.Flush());
     EXPECT_THAT(Read("irqevt"), HasSubstr("[CMDQ_0] IrqMask: edff\n[CMDQ_4] IrqMask: edff\n"));
+    // The bits are read in hex: 0xa masks the poll-equal and write time-outs.
+    Write("irqevt", "a");
+    EXPECT_THAT(Read("irqevt"), HasSubstr("[CMDQ_0] IrqMask: faff\n"));
 }
 
 TEST_F(CmdqProc, AnEngineWithoutARingOnlyShowsItsRegisters) {
     VEMO_CMDQ_GetSysCmdqServiceBufferDirectMode(1, 0);
     Write("dumpall", "1");
+    Write("dumpall", "8");
     Write("dumpall", "9");
-    EXPECT_TRUE(board.Logged("[CMDQ]CMDQ num is ill(9)\n"));
+    EXPECT_TRUE(board.Logged("[CMDQ]CMDQ num is ill(8)\n[CMDQ]CMDQ num is ill(9)\n"));
     EXPECT_EQ(LogOfReading("dumpcmd") + LogOfReading("dumpall"), "");
     EXPECT_THAT(Read("stat"), Not(HasSubstr("[CMDQ_1]")));
     EXPECT_THAT(Read("engdump"), AllOf(HasSubstr(" Mode: (4-0-1)DRVID(0-0)\n"), HasSubstr(" Mode: (1-0-1)DRVID(1-1)\n"),

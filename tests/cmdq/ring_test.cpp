@@ -146,6 +146,7 @@ TEST(CmdqThreads, KeepTheirOwnOrderOnOneRecord) {
 TEST_F(CmdqRing, HoldsCommandsInTheEnginesFormatUntilTheKickOff) {
     const CmdqRig queue(board, {.ringBytes = 4096});
     EXPECT_EQ(queue->CheckBufAvailable(queue, 1), 512u);
+    EXPECT_EQ(queue->CheckBufAvailable(queue, 512), 512u);
 
     const CmdqMaskedWrite batch[] = {{0xABCDEE, 0x1234, 0xFFFF}, {kFirst, 0x1234, 0x0000}, {kLast, 0x5678, 0x0FF0}};
     EXPECT_EQ(queue->WriteRegCmdqMaskMulti(queue, batch, 3), 3u);
@@ -202,7 +203,7 @@ TEST_F(CmdqRing, GivesUpOnABatchAfterASecondAndAHalf) {
     const CmdqRig queue(board, {.ringBytes = 64});
     const Time start = board.Now();
     EXPECT_EQ(queue->WriteRegCmdqMulti(queue, Counting(10).data(), 10), 4u);
-    EXPECT_NEAR((board.Now() - start) / 1ms, 1500, 10);
+    EXPECT_NEAR((board.Now() - start) / 1ms, 1500, 5);
     EXPECT_TRUE(board.Logged("KDrvCmdqCheckBufferAvail Wait cmdq buffer TimeOut(0)\n"));
     EXPECT_TRUE(board.Logged("KDrvCmdqWriteCommandMulti cmdq buffer isn't available(0)\n"));
     EXPECT_EQ(queue->CheckBufAvailable(queue, 3), 0u);
@@ -218,7 +219,7 @@ TEST_F(CmdqRing, RefusesASingleWriteAfterASecondAndAHalf) {
     }
     const Time start = board.Now();
     EXPECT_EQ(queue->WriteRegCmdqMask(queue, kFirst, 7, 0x00FF), -1);
-    EXPECT_NEAR((board.Now() - start) / 1ms, 1500, 10);
+    EXPECT_NEAR((board.Now() - start) / 1ms, 1500, 5);
     EXPECT_TRUE(board.Logged("KDrvCmdqCheckBufferAvail Wait cmdq buffer TimeOut(0)\n"));
     EXPECT_TRUE(board.Logged("KDrvCmdqWriteCommandMask cmdq buffer isn't available(0)\n"));
     EXPECT_EQ(queue->GetCurrentCmdqNumber(queue), 6u);
@@ -250,6 +251,8 @@ TEST_F(CmdqRing, ForceModeQueuesNothing) {
     const CmdqRig queue(board, {.force = true});
     EXPECT_EQ(queue->CheckBufAvailable(queue, 99999), 99999u);
     EXPECT_EQ(queue->WriteRegCmdqMulti(queue, Counting(2).data(), 2), 0u);
+    const CmdqMaskedWrite masked[] = {{kFirst, 0x0003, 0x00FF}, {kFirst, 0x0400, 0xFF00}};
+    EXPECT_EQ(queue->WriteRegCmdqMaskMulti(queue, masked, 2), 0u);
     EXPECT_EQ(queue->CmdqPollRegBits(queue, kFirst, 9, 0xFFFF, true), 0);
     EXPECT_EQ(queue->CmdqPollRegBits_ByTime(queue, kFirst, 9, 0xFFFF, true, 1000), 0);
     EXPECT_EQ(queue->CmdqAddWaitEventCmd(queue, kCmdqEventLdcTrig), 0);
@@ -259,8 +262,13 @@ TEST_F(CmdqRing, ForceModeQueuesNothing) {
     u16 dummy = 0;
     queue->ReadDummyRegCmdq(queue, &dummy);
     EXPECT_EQ(dummy, 0x77);
-    EXPECT_EQ(trace.size(), 2u);
+    EXPECT_EQ(board.chip.registers.Peek(queue.Engine().Register(0x78)), 0x77u);
+    EXPECT_EQ(trace.size(), 4u);
+    EXPECT_EQ(trace.back().value, 0x0403u);
     EXPECT_EQ(queue->GetCurrentCmdqNumber(queue), 0u);
+    bool idle = false;
+    EXPECT_EQ(queue->IsCmdqEmptyIdle(queue, &idle), 0);
+    EXPECT_TRUE(idle);
     EXPECT_EQ(queue.Kick(), 0);
 }
 

@@ -41,9 +41,16 @@ protected:
 };
 
 TEST_F(CmdqService, BringsAnEngineUpAndDown) {
-    const sim::RegisterFile& registers = board.chip.registers;
+    sim::RegisterFile& registers = board.chip.registers;
+    const auto& pointerWrites = registers.Trace(sim::RegisterAt(0x1124, 0x04), sim::RegisterAt(0x1124, 0x09));
     CmdqInterface* record = Get(2);
     ASSERT_NE(record, nullptr);
+    // Each pointer is written whole, the high half first.
+    std::vector<u32> pointerHalves;
+    for (const sim::RegisterWrite& write : pointerWrites) {
+        pointerHalves.push_back((write.address - sim::RegisterAt(0x1124, 0)) / 2);
+    }
+    EXPECT_THAT(pointerHalves, ::testing::ElementsAre(0x05, 0x04, 0x07, 0x06, 0x09, 0x08));
     EXPECT_EQ(record->SetWeight(record, 0x15), 0);
     EXPECT_EQ(record->SetWeight(record, 0x02), 0);
     EXPECT_EQ(record->CmdqGetAppEventDummyRegAddr(record), 0x1124EEu);
@@ -59,6 +66,16 @@ TEST_F(CmdqService, BringsAnEngineUpAndDown) {
     for (const auto& [bank, index, value] : kExpected) {
         EXPECT_EQ(registers.Peek(bank, index), value) << std::hex << bank << " " << index;
     }
+
+    // Each engine of the first group has a field of its own; the second group has none.
+    for (const auto& [id, weight] : {std::pair{0u, 0x13u}, {1u, 0x0Au}, {3u, 0x09u}, {4u, 0x05u}}) {
+        CmdqInterface* other = Get(id);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(other->SetWeight(other, weight), 0);
+    }
+    EXPECT_EQ(registers.Peek(0x1120, 0x51), 0x0A03u);
+    EXPECT_EQ(registers.Peek(0x1120, 0x52), 0x0907u);
+    EXPECT_TRUE(board.Logged("HAL_CMDQ_SetWeight no support CMDQ IP(4)\n"));
 
     VEMO_CMDQ_ReleaseSysCmdqService(2);
     EXPECT_EQ(registers.Peek(0x1124, 0x01), 0u);
@@ -178,10 +195,13 @@ TEST_F(CmdqService, ARecordAndItsCopiesFailAfterTheRelease) {
 }
 
 TEST_F(CmdqService, HandsOutEachIdOnce) {
-    EXPECT_EQ(VEMO_CMDQ_GetSpecificId(2), 2);
-    EXPECT_EQ(VEMO_CMDQ_GetSpecificId(2), -1);
+    EXPECT_EQ(VEMO_CMDQ_GetCmdqHWNumber(), 8u);
+    for (const s32 id : {0, 2}) {
+        EXPECT_EQ(VEMO_CMDQ_GetSpecificId(id), id);
+        EXPECT_EQ(VEMO_CMDQ_GetSpecificId(id), -1);
+    }
     EXPECT_EQ(VEMO_CMDQ_GetSpecificId(8), -1);
-    for (const s32 id : {0, 1, 3, 4, 5, 6, 7, -1}) {
+    for (const s32 id : {1, 3, 4, 5, 6, 7, -1}) {
         EXPECT_EQ(VEMO_CMDQ_GetFreeId(), id);
     }
     for (const s32 id : {-1, -32, 8, 32, 1}) {

@@ -86,7 +86,22 @@ TEST_F(CmdqTiming, AWaitEndsAtItsOwnEventAndUsesItUp) {
             EXPECT_TRUE(markedAt);
             EXPECT_TRUE(IsIdle(queue));
         }
+        const auto& executed = queue.Engine().Executed();
+        const auto wait = std::ranges::find(executed, sim::CmdqEngine::Opcode::Wait, &sim::CmdqEngine::Command::opcode);
+        ASSERT_NE(wait, executed.end());
+        EXPECT_EQ(wait->mask, wires);
+        queue.Engine().Executed().clear();
     }
+    // A wait clears only its own bit: an event that came with it is kept for the next wait.
+    ASSERT_EQ(queue->ClearTriggerEvent(queue), 0);
+    ASSERT_EQ(queue->CmdqAddWaitEventCmd(queue, kCmdqEventLdcTrig), 0);
+    ASSERT_EQ(queue->CmdqAddWaitEventCmd(queue, kCmdqEventIspVsync), 0);
+    MarkAndKick(queue);
+    board.Run(1ms);
+    board.chip.triggers.Raise(0x4002);
+    board.Run(1ms);
+    EXPECT_TRUE(markedAt);
+
     EXPECT_EQ(queue->CmdqAddWaitEventCmd(queue, 0x119), -1);
     EXPECT_TRUE(board.Logged("KDrvCmdqWaitCommand cmdq event isn't support (0x119)\n"));
 }
@@ -113,27 +128,48 @@ TEST_F(CmdqTiming, ADelayLastsItsTimeAndRaisesNoAlarm) {
         Time asked;
         Time given;
         u32 ratio;
+        u32 count;
     } kDelays[] = {
-        {0ns, 0ns, 1}, {20us, 20us, 1},      {1ms, 1ms, 1}, {10ms, 10ms, 2}, {123456789ns, 123456789ns, 13},
-        {2s, 2s, 216}, {4s, 2475802us, 255},
+        {0ns, 0ns, 1, 1},
+        {20us, 20us, 1, 2160},
+        {1ms, 1ms, 1, 108000},
+        {10ms, 10ms, 2, 540000},
+        {123456789ns, 123456789ns, 13, 1025641},
+        {2s, 2s, 216, 1000000},
+        {4s, 2475802us, 255, 0xFFFFF},
+        // 0xFFFFF ticks still fit the count alone, and twice as many fit it with a ratio of 2.
+        {9709028ns, 9709028ns, 1, 0xFFFFF},
+        {19418056ns, 19418056ns, 2, 0xFFFFF},
     };
+    constexpr u32 kTimerLow = sim::RegisterAt(0x1120, 0x28);
     constexpr u32 kTimerHigh = sim::RegisterAt(0x1120, 0x29);
     const CmdqRig queue(board, {.id = 0});
     queue->CmdqRegisterIsrCallBack(queue, Report);
-    std::vector<sim::RegisterWrite>& timerWrites = board.chip.registers.Trace(kTimerHigh, kTimerHigh);
-    for (const auto& [asked, given, ratio] : kDelays) {
+    std::vector<sim::RegisterWrite>& timerWrites = board.chip.registers.Trace(kTimerLow, kTimerHigh);
+    for (const auto& [asked, given, ratio, count] : kDelays) {
         SCOPED_TRACE(asked.count());
         timerWrites.clear();
         ASSERT_EQ(queue->CmdDelay(queue, asked.count()), 0);
         MarkAndKick(queue);
         ASSERT_TRUE(queue.RunUntilIdle());
         EXPECT_NEAR(Microseconds(*markedAt - kickedAt), Microseconds(given), 2);
-        ASSERT_FALSE(timerWrites.empty());
-        EXPECT_EQ(timerWrites.front().value >> 8, ratio);
+        ASSERT_GE(timerWrites.size(), 2u);
+        EXPECT_EQ(timerWrites[0].address, kTimerLow);
+        EXPECT_EQ(timerWrites[1].value >> 8, ratio);
+        EXPECT_EQ((timerWrites[1].value & 0xF) << 16 | timerWrites[0].value, count);
     }
     EXPECT_EQ(board.CountInLog("Check limitation of max timeout 618mhz\n"), 1u);
     EXPECT_EQ(Status(queue) & kCmdqStatusErrorMask, 0u);
     EXPECT_TRUE(reports.empty());
+
+    // The timer is set a command before the poll that it limits.
+    using enum sim::CmdqEngine::Opcode;
+    queue.Engine().Executed().clear();
+    ASSERT_EQ(queue->CmdDelay(queue, 1000), 0);
+    ASSERT_TRUE(queue.Flush());
+    std::vector<sim::CmdqEngine::Opcode> opcodes;
+    std::ranges::transform(queue.Engine().Executed(), std::back_inserter(opcodes), &sim::CmdqEngine::Command::opcode);
+    EXPECT_THAT(opcodes, ElementsAre(Write, Write, Write, Nop, PollEqual, Write, Write, Write, Write, Nop));
 }
 
 TEST_F(CmdqTiming, TimesFollowTheClockOfTheDeviceTree) {
@@ -195,19 +231,36 @@ TEST_F(CmdqTiming, ATimeoutIsReportedOnceAndAResetRecovers) {
 }
 
 TEST_F(CmdqTiming, ThePollMailboxHasItsFixedPlace) {
-    const CmdqRig queue(board, {.id = 5});
-    queue->CmdqPollRegBits(queue, kPolled, 0x0050, 0x00F0, false);
-    ASSERT_TRUE(queue.Flush());
-
+    constexpr struct {
+        s32 id;
+        bool equal;
+        u32 value, mask, addressHigh;
+        u32 logBank, log, logged;
+    } kCases[] = {
+        {5, false, 0x35, 0x3D, 0x4A, 0x1126, 0x7A, 0xB0},
+        {2, true, 0x12, 0x1A, 0x24, 0x1120, 0x7B, 0x30},
+        {7, true, 0x33, 0x3B, 0x46, 0x1126, 0x7C, 0x30},
+        {0, false, 0x14, 0x1C, 0x28, 0x1120, 0x79, 0xB0},
+    };
     const sim::RegisterFile& registers = board.chip.registers;
-    EXPECT_EQ(registers.Peek(0x1004, 0x35), 0x0050u);
-    EXPECT_EQ(registers.Peek(0x1004, 0x3D), 0x00F0u);
-    EXPECT_EQ(registers.Peek(0x1004, 0x4A) << 16 | registers.Peek(0x1004, 0x4B), kPolled);
-    EXPECT_EQ(registers.Peek(0x1126, 0x7A), 0xB0u);
+    for (const auto& [id, equal, value, mask, addressHigh, logBank, log, logged] : kCases) {
+        SCOPED_TRACE(id);
+        const CmdqRig queue(board, {.id = id});
+        queue->CmdqPollRegBits(queue, kPolled, 0x0050, 0x00F0, equal);
+        board.chip.registers.Poke(kPolled, equal ? 0x0050 : 0);
+        ASSERT_TRUE(queue.Flush());
+
+        EXPECT_EQ(registers.Peek(0x1004, value), 0x0050u);
+        EXPECT_EQ(registers.Peek(0x1004, mask), 0x00F0u);
+        EXPECT_EQ(registers.Peek(0x1004, addressHigh) << 16 | registers.Peek(0x1004, addressHigh + 1), kPolled);
+        EXPECT_EQ(registers.Peek(logBank, log), logged);
+    }
 }
 
 TEST_F(CmdqTiming, AKickOffIsRefusedWhileATimeoutAwaitsItsHandler) {
     const CmdqRig queue(board);
+    queue->CmdqRegisterIsrCallBack(queue, Report);
+    EXPECT_EQ(queue->CmdqDeleteIsrCallBack(queue), 0);
     CamOsIrqDisable(128);
     queue->CmdqPollRegBits_ByTime(queue, kPolled, 1, 1, true, 1000);
     EXPECT_FALSE(queue.Flush());
@@ -218,6 +271,7 @@ TEST_F(CmdqTiming, AKickOffIsRefusedWhileATimeoutAwaitsItsHandler) {
     CamOsIrqEnable(128);
     board.Run(1ms);
     EXPECT_TRUE(board.Logged("Parsing from Debug Log"));
+    EXPECT_TRUE(reports.empty());
 }
 
 // Delays and timed polls change the timer and the interrupt mask for a while. However they end, both come back.
