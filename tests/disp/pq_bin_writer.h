@@ -122,7 +122,7 @@ struct PqBin {
         }
 
         tag();
-        words({1, sources.size(), ips.size()});
+        words({1, sources.size(), sources.empty() ? ips.size() : sources.front().size()});
         pointToNextData();
         for (const auto& source : sources) {
             for (const u16 table : source) {
@@ -137,7 +137,7 @@ struct PqBin {
     }
 
     std::vector<PqIp> ips;
-    std::vector<std::vector<u16>> sources;  // the table of each IP
+    std::vector<std::vector<u16>> sources;  // the table of each IP, or of the first few
     std::vector<u16> after;                 // words that follow the source table, as another panel's would
 };
 
