@@ -58,9 +58,11 @@ TEST_F(Windows, ShowExactlyTheCropOfTheFrame) {
         {2, 13, MopgWindow(kMopgOfMop1, 13), {70, 102, 480, 1080}},
         {3, 0, kMopsOfMop1, {14, 6, 640, 360}},
     };
+    std::array<VemoDispHandle, 4> layers{};
     for (const auto& [layer, id, window, crop] : kCases) {
         SCOPED_TRACE(layer);
-        VemoDispHandle port = MakePort(MakeLayer(layer, device), id, {{100, 50, 960, 720}, 1920, 1200});
+        layers[layer] = MakeLayer(layer, device);
+        VemoDispHandle port = MakePort(layers[layer], id, {{100, 50, 960, 720}, 1920, 1200});
         ASSERT_EQ(VEMO_DISP_InputPortSetCropAttr(port, &crop), 1);
         const VemoDispRect odd{3, 3, 100, 100};
         EXPECT_EQ(VEMO_DISP_InputPortSetCropAttr(port, &odd), 0);
@@ -74,7 +76,13 @@ TEST_F(Windows, ShowExactlyTheCropOfTheFrame) {
         EXPECT_EQ(Reg(window + 0x1A), static_cast<u32>(4096 * std::min(1.0, crop.width / 960.0)));
         EXPECT_EQ(Reg(window + 0x1C), static_cast<u32>(4096 * std::min(1.0, crop.height / 720.0)));
         EXPECT_EQ(Bits(0x116040, 12, 12), layer >= 2) << "both MOPs are merged from the third layer on";
+        EXPECT_EQ(Bits(0x117002, 10, 11) & Bits(0x117302, 10, 11), layer >= 2 ? 0u : 3u) << "and size their windows";
     }
+    for (const u32 layer : {1, 2, 3}) {
+        MustSucceed(VEMO_DISP_VideoLayerUnBind(layers[layer], device));
+    }
+    MustSucceed(VEMO_DISP_VideoLayerBind(layers[1], device));
+    EXPECT_EQ(Bits(0x116040, 12, 12), 0) << "two layers are left";
 }
 
 TEST_F(Windows, TakePackedFramesAsTwoPlanesAndRefuseUnalignedOnes) {
@@ -244,9 +252,13 @@ TEST_F(WriteBack, FillsARingForTheTvEncoderAndLocksItToHdmi) {
     EXPECT_EQ(Reg(0x11602A), 3);
     EXPECT_EQ(Reg(0x11374A), 0x040);
 
-    const VemoDispDmaBindConfig swapped{tv, hdmi};
     const VemoDispDmaBindConfig bound{hdmi, tv};
-    EXPECT_EQ(VEMO_DISP_DmaUnBind(dma, &swapped), 0);
+    for (const VemoDispDmaBindConfig& again : {VemoDispDmaBindConfig{hdmi, nullptr}, {nullptr, tv}}) {
+        EXPECT_EQ(VEMO_DISP_DmaBind(dma, &again), 0);
+    }
+    for (const VemoDispDmaBindConfig& other : {VemoDispDmaBindConfig{tv, hdmi}, {hdmi, hdmi}, {tv, tv}}) {
+        EXPECT_EQ(VEMO_DISP_DmaUnBind(dma, &other), 0);
+    }
     ASSERT_EQ(VEMO_DISP_DmaUnBind(dma, &bound), 1);
     EXPECT_EQ(Bits(0x115802, 15, 15), 0);
     EXPECT_EQ(Reg(0x11602A), 0x80);
