@@ -85,6 +85,34 @@ TEST_F(Windows, ShowExactlyTheCropOfTheFrame) {
     EXPECT_EQ(Bits(0x116040, 12, 12), 0) << "two layers are left";
 }
 
+// What the first port leaves in both MOPs and their rotation engines, as the hardware wants it.
+TEST_F(Windows, StartFromTheLayerAndEngineSettings) {
+    for (const u32 layer : {0, 1}) {
+        MakePort(MakeLayer(layer, device), 0, {{0, 0, 64, 64}, 64, 64});
+    }
+    const struct {
+        u32 offset, low, high, value;
+    } kLayerSettings[] = {
+        {0x02, 8, 9, 3},    {0x06, 0, 4, 10},   {0x08, 0, 7, 48},   {0x0A, 0, 7, 48},
+        {0x0C, 0, 7, 0xF0}, {0x16, 0, 7, 0xF0}, {0x2A, 0, 12, 128}, {0x80, 0, 10, 0x689},
+    };
+    for (const auto& [bank, ff0] : {std::pair{0x117000, 0xA4}, {0x117300, 0xA6}, {0x117500, 0xA4}, {0x117800, 0xA6}}) {
+        for (const auto& [offset, low, high, value] : kLayerSettings) {
+            EXPECT_EQ(Bits(bank + offset, low, high), value) << std::hex << bank + offset;
+        }
+        EXPECT_EQ(Reg(bank + ff0), 0x4040u) << std::hex << bank;
+    }
+    for (const u32 engines : {0x117400, 0x117900}) {
+        EXPECT_EQ(Bits(engines + 0x02, 0, 1), 3) << "both double-buffered";
+        for (const u32 channel : {0x24, 0x44, 0x64, 0x84}) {
+            const u32 group = engines + channel;
+            EXPECT_THAT((std::array{Reg(group) & 0x3F3F, Reg(group + 2) & 0xBFFF, Reg(group + 8) & 0x0F07}),
+                        ElementsAre(0x0820, 0xA01F, 0x0800))
+                << std::hex << group;
+        }
+    }
+}
+
 TEST_F(Windows, TakePackedFramesAsTwoPlanesAndRefuseUnalignedOnes) {
     VemoDispHandle port = MakePort(MakeLayer(3, device), 0, {{0, 0, 640, 480}, 640, 480});
     const VemoDispVideoFrame packed{.pixelFormat = VEMO_DISP_PIXEL_YUV422_YUYV, .address{kLuma}, .stride{1280}};
@@ -158,6 +186,11 @@ TEST_F(Windows, RotateThroughOnChipBuffersThatNeverOverlap) {
     EXPECT_THAT(buffers(0x11792E, 0x11794E), ElementsAre(kImi + 512 * 24, kImi + 512 * 24 + 768 * 16));
     EXPECT_EQ(buffers(lateWindow + 0x04, lateWindow + 0x08), buffers(0x11792E, 0x11794E));
     EXPECT_EQ(Bits(0x1178A2, 1, 1), 1) << "270 degrees";
+    for (const auto& [engines, top, mops] : {std::tuple{kEngine, 0x115040, 0x117300}, {0x117900, 0x116040, 0x117800}}) {
+        EXPECT_THAT((std::array{Bits(engines + 0x02, 14, 14), Bits(top, 14, 14), Bits(mops + 0x14, 0, 0)}),
+                    testing::Each(1))
+            << "engine 0 runs, and the device and the MOPS know it";
+    }
 
     EXPECT_THAT(buffers(kMopsOfMop0 + 0x04, kMopsOfMop0 + 0x08), ElementsAre(kLuma, kChroma));
     EXPECT_EQ(AddressAt(MopgWindow(kMopgOfMop1, 2) + 0x04), 0);
