@@ -284,6 +284,25 @@ TEST_F(WriteBack, FillsARingForTheTvEncoderAndLocksItToHdmi) {
     EXPECT_EQ(board.chip.registers.PeekPair(0x115020), 0x2E978D);
     EXPECT_EQ(Reg(0x11602A), 3);
     EXPECT_EQ(Reg(0x11374A), 0x040);
+    // Settings that the model keeps without acting on them: the requests of a 4:2:0 picture, the path from the back
+    // of HDMI into a ring for the TV encoder, and the frame PLL that holds the two together.
+    const struct {
+        u32 address, low, high, value;
+    } kSettings[] = {
+        {0x115804, 0, 15, 0},      {0x115806, 0, 15, 0},
+        {0x115842, 0, 15, 0x3030}, {0x115844, 0, 15, 0x1818},
+        {0x115846, 0, 15, 0x3030}, {0x115848, 0, 7, 48},
+        {0x1158BE, 0, 0, 1},       {0x115042, 6, 7, 1},
+        {0x11586E, 8, 10, 0},      {0x115884, 0, 1, 2},
+        {0x1158DE, 0, 1, 3},       {0x1158DE, 3, 3, 1},
+        {0x103798, 0, 0, 1},       {0x116036, 0, 15, 144 << 8 | 136},
+        {0x11602A, 7, 7, 0},
+    };
+    for (const auto& [address, low, high, value] : kSettings) {
+        EXPECT_EQ(Bits(address, low, high), value) << std::hex << address;
+    }
+    EXPECT_THAT((std::array{board.chip.registers.PeekPair(0x116020), board.chip.registers.PeekPair(0x116038)}),
+                ElementsAre(0x400000, 0x10000));
 
     const VemoDispDmaBindConfig bound{hdmi, tv};
     for (const VemoDispDmaBindConfig& again : {VemoDispDmaBindConfig{hdmi, nullptr}, {nullptr, tv}}) {
