@@ -184,6 +184,7 @@ TEST_F(Pq, ABadBinIsRefusedAndTheEarlierOneStays) {
         [](PqBin& flawed) { flawed.ips[4].registerCount = 2046; },
         [](PqBin& flawed) { flawed.ips[5].tableCount = 2; },
         [](PqBin& flawed) { flawed.sources.back().pop_back(); },
+        [](PqBin& flawed) { flawed.skipsBeyondTheEnd = true; },
     };
     for (const auto& flaw : kFlaws) {
         PqBin flawed = SamplePqBin();
