@@ -163,7 +163,8 @@ void Display::HookSrams() {
 void Display::HookPlls() {
     _registers.OnRead(kDacFpllStatus, [this](u32, u32) {
         const bool locked = HasBits(kDacFpllControl, kFpllOn) && _dacFault != DacFault::NoLock;
-        return (locked ? kLocked : 0) | (_unlockSeen ? kUnlockSeen : 0);
+        const bool slipped = _unlockSeen || _dacFault == DacFault::Slipping;
+        return (locked ? kLocked : 0) | (slipped ? kUnlockSeen : 0);
     });
     _registers.OnWrite(kDacFpllStatus, [this](const RegisterWrite& write) {
         _unlockSeen &= (write.OnesWritten() & kUnlockSeen) == 0;

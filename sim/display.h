@@ -23,6 +23,8 @@ public:
         NoLock,
         // Locked, but the FIFO runs over until the synthesiser is reset.
         WrongPhase,
+        // Locked whenever it is read, but the lock has slipped once more since the last read.
+        Slipping,
     };
 
     explicit Display(Chip& chip);

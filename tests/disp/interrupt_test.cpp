@@ -87,22 +87,48 @@ protected:
     }
 };
 
+// Each loss is met with the limits that the last stable spell left, and the PLL is started again while it lasts.
 TEST_F(LockMonitor, MutesWhileTheLockIsLostAndUnmutesWhenItHasHeld) {
-    ASSERT_TRUE(model.IsVgaOn());
-    model.SetDacFault(DacFault::NoLock);
-    EXPECT_EQ(FramesUntilVgaIs(false), 1 + 16) << "the first frame counts as a slip";
-    RunFrames(300);
-    EXPECT_FALSE(model.IsVgaOn());
+    for (int loss = 0; loss < 2; ++loss) {
+        SCOPED_TRACE(loss);
+        ASSERT_TRUE(model.IsVgaOn());
+        model.SetDacFault(DacFault::NoLock);
+        EXPECT_EQ(FramesUntilVgaIs(false), 1 + 16) << "the first frame counts as a slip";
+        EXPECT_EQ(Reg(0x103CEE), 0) << "the sync pads";
+        auto& restarts = board.chip.registers.Trace(0x11502A, 0x11502A);
+        restarts.clear();
+        RunFrames(300);
+        EXPECT_FALSE(model.IsVgaOn());
+        EXPECT_THAT(restarts, testing::Not(testing::IsEmpty()));
 
+        model.SetDacFault(DacFault::None);
+        EXPECT_EQ(FramesUntilVgaIs(true), 121);
+        EXPECT_EQ(Bits(0x115060, 1, 1), 0) << "no FIFO to reset";
+    }
+}
+
+TEST_F(LockMonitor, MutesAPllThatKeepsSlippingButNeverResetsIt) {
+    auto& restarts = board.chip.registers.Trace(0x11502A, 0x11502A);
+    auto& resets = board.chip.registers.Trace(0x145B02, 0x145B02);
+    model.SetDacFault(DacFault::Slipping);
+    EXPECT_EQ(FramesUntilVgaIs(false), 16);
+    RunFrames(300);
+    EXPECT_THAT(restarts, testing::IsEmpty());
+    EXPECT_THAT(resets, testing::IsEmpty());
     model.SetDacFault(DacFault::None);
     EXPECT_EQ(FramesUntilVgaIs(true), 121);
 }
 
 TEST_F(LockMonitor, CuresAFifoThatKeepsRunningOverByAReset) {
+    const auto& fifoControl = board.chip.registers.Trace(0x115060, 0x115060);
     model.SetDacFault(DacFault::WrongPhase);
     EXPECT_EQ(FramesUntilVgaIs(false), 6);
+    EXPECT_EQ(Bits(0x115060, 2, 3), 0) << "and let go again";
     // On to the 31st bad frame, one more that ends the reset, and then the clean ones.
     EXPECT_EQ(FramesUntilVgaIs(true), 31 - 6 + 1 + 121);
+    EXPECT_TRUE(std::ranges::any_of(fifoControl, [](const auto& write) { return sim::BitsOf(write.value, 2, 3) == 3; }))
+        << "the faults are cleared as they are seen";
+    EXPECT_EQ(Bits(0x115060, 1, 1), 1) << "the FIFO is reset as the picture comes back";
 }
 
 TEST_F(LockMonitor, LetsAShortDisturbancePass) {
@@ -113,6 +139,11 @@ TEST_F(LockMonitor, LetsAShortDisturbancePass) {
         model.SetDacFault(DacFault::None);
         RunFrames(125);
     }
+    // Until it is stable again, the FIFO too is given the raised limit.
+    model.SetDacFault(DacFault::NoLock);
+    RunFrames(1);
+    model.SetDacFault(DacFault::WrongPhase);
+    EXPECT_EQ(FramesUntilVgaIs(false), 31);
 }
 
 }  // namespace

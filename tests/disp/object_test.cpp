@@ -1,4 +1,7 @@
 // The lives of the display's objects, and what the interface refuses.
+#include <bit>
+#include <cstring>
+
 #include "tests/disp/disp_fixture.h"
 
 namespace vemo::test {
@@ -56,8 +59,9 @@ TEST_F(Objects, AFailedCreationLeavesItsSlotFree) {
 
 TEST_F(Objects, BadArgumentsAreRefusedAndWriteNothing) {
     VemoDispHandle device = MakeCpuDevice(0);
+    VemoDispHandle other = MakeCpuDevice(1);
     VemoDispHandle layer = MakeLayer(0, device);
-    VemoDispHandle farLayer = MakeLayer(3, nullptr);
+    VemoDispHandle farLayer = MakeLayer(2, nullptr);
     MakePort(layer, 0, kWindow);
     MakePort(layer, 1, kWindow);
     VemoDispHandle port = MakePort(layer, 2, kWindow);  // in a slot that the devices do not have
@@ -71,6 +75,9 @@ TEST_F(Objects, BadArgumentsAreRefusedAndWriteNothing) {
     const VemoDispDmaBindConfig sameDevice{device, device};
     const VemoDispDmaAttr attr{.inputWidth = 16, .inputHeight = 16};
     const VemoDispRingBuffAttr emptyRing{.enable = 1};
+    u32 zone = 0xFF;
+    VemoDispDisplayInfo info;
+    std::memset(&info, 0xFF, sizeof info);
     const auto& writes = board.chip.registers.Trace();
     const s32 results[] = {
         VEMO_DISP_DeviceEnable(port, 1),
@@ -78,6 +85,8 @@ TEST_F(Objects, BadArgumentsAreRefusedAndWriteNothing) {
         VEMO_DISP_DeviceDetach(device, device),
         VEMO_DISP_DeviceDestroyInstance(port),
         VEMO_DISP_DeviceGetTimeZone(device, nullptr),
+        VEMO_DISP_DeviceGetTimeZone(port, &zone),
+        VEMO_DISP_DeviceGetDisplayInfo(port, &info),
         VEMO_DISP_DeviceGetInstance(2, &handle),
         VEMO_DISP_DeviceSetConfig(2, &config),
         VEMO_DISP_DeviceGetConfig(2, &config),
@@ -89,6 +98,7 @@ TEST_F(Objects, BadArgumentsAreRefusedAndWriteNothing) {
         VEMO_DISP_VideoLayerBind(farLayer, device),
         VEMO_DISP_VideoLayerBind(farLayer, port),
         VEMO_DISP_VideoLayerUnBind(farLayer, device),
+        VEMO_DISP_VideoLayerUnBind(layer, other),
         VEMO_DISP_VideoLayerDestoryInstance(device),
         VEMO_DISP_InputPortCreateInstance(&kDispAllocator, device, 0, &handle),
         VEMO_DISP_InputPortFlip(layer, &kFrame),
@@ -105,6 +115,82 @@ TEST_F(Objects, BadArgumentsAreRefusedAndWriteNothing) {
         VEMO_DISP_GetDevIrqById(2, &number),
         VEMO_DISP_SetRegFlipConfig(device, nullptr),
         VEMO_DISP_SetCmdqInterface(3, nullptr),
+    };
+    EXPECT_THAT(results, testing::Each(0));
+    EXPECT_THAT(writes, testing::IsEmpty());
+    EXPECT_EQ(zone, 0u);
+    EXPECT_THAT((std::bit_cast<std::array<u8, sizeof info>>(info)), testing::Each(0));
+}
+
+TEST_F(Objects, MissingPointersAreRefusedAndWriteNothing) {
+    VemoDispHandle device = MakeCpuDevice(0);
+    VemoDispHandle layer = MakeLayer(0, device);
+    VemoDispHandle port = MakePort(layer, 0, kWindow);
+    VemoDispHandle dma = MakeDma(nullptr, device);
+    SetAccess(dma, VEMO_DISP_ACCESS_CPU);
+
+    const auto& writes = board.chip.registers.Trace();
+    const s32 results[] = {
+        VEMO_DISP_InitPanelConfig(nullptr, 1),
+        VEMO_DISP_DeviceCreateInstance(nullptr, 1, nullptr),
+        VEMO_DISP_DeviceCreateInstance(&kDispAllocator, 1, nullptr),
+        VEMO_DISP_DeviceDestroyInstance(nullptr),
+        VEMO_DISP_DeviceEnable(nullptr, 1),
+        VEMO_DISP_DeviceSetBackGroundColor(nullptr, 0),
+        VEMO_DISP_DeviceAddOutInterface(nullptr, VEMO_DISP_INTF_HDMI),
+        VEMO_DISP_DeviceSetOutputTiming(device, 0, nullptr),
+        VEMO_DISP_DeviceSetColorTempeture(device, nullptr),
+        VEMO_DISP_DeviceSetCvbsParam(device, nullptr),
+        VEMO_DISP_DeviceSetHdmiParam(device, nullptr),
+        VEMO_DISP_DeviceGetHdmiParam(device, nullptr),
+        VEMO_DISP_DeviceSetLcdParam(device, nullptr),
+        VEMO_DISP_DeviceGetLcdParam(device, nullptr),
+        VEMO_DISP_DeviceSetVgaParam(device, nullptr),
+        VEMO_DISP_DeviceGetVgaParam(device, nullptr),
+        VEMO_DISP_DeviceSetGammaParam(device, nullptr),
+        VEMO_DISP_DeviceAttach(device, nullptr),
+        VEMO_DISP_DeviceDetach(nullptr, device),
+        VEMO_DISP_DeviceSetTimeZoneConfig(device, nullptr),
+        VEMO_DISP_DeviceGetDisplayInfo(device, nullptr),
+        VEMO_DISP_DeviceGetInstance(0, nullptr),
+        VEMO_DISP_DeviceGetHwCount(nullptr),
+        VEMO_DISP_DeviceSetConfig(0, nullptr),
+        VEMO_DISP_DeviceGetConfig(0, nullptr),
+        VEMO_DISP_VideoLayerCreateInstance(nullptr, 1, nullptr),
+        VEMO_DISP_VideoLayerDestoryInstance(nullptr),
+        VEMO_DISP_VideoLayerEnable(nullptr, 1),
+        VEMO_DISP_VideoLayerBind(layer, nullptr),
+        VEMO_DISP_VideoLayerUnBind(nullptr, device),
+        VEMO_DISP_VideoLayerSetAttr(layer, nullptr),
+        VEMO_DISP_VideoLayerCheckBufferFired(nullptr),
+        VEMO_DISP_VideoLayerGetHwCount(nullptr),
+        VEMO_DISP_InputPortCreateInstance(&kDispAllocator, nullptr, 1, nullptr),
+        VEMO_DISP_InputPortDestroyInstance(nullptr),
+        VEMO_DISP_InputPortFlip(port, nullptr),
+        VEMO_DISP_InputPortEnable(nullptr, 1),
+        VEMO_DISP_InputPortSetAttr(port, nullptr),
+        VEMO_DISP_InputPortHide(nullptr),
+        VEMO_DISP_InputPortAttrBegin(nullptr),
+        VEMO_DISP_InputPortAttrEnd(nullptr),
+        VEMO_DISP_InputPortSetCropAttr(port, nullptr),
+        VEMO_DISP_InputPortSetRingBuffAttr(port, nullptr),
+        VEMO_DISP_InputPortGetHwCount(0, nullptr),
+        VEMO_DISP_InputPortSetImiAddr(nullptr, 0),
+        VEMO_DISP_DmaCreateInstance(nullptr, 0, nullptr),
+        VEMO_DISP_DmaDestoryInstance(nullptr),
+        VEMO_DISP_DmaBind(dma, nullptr),
+        VEMO_DISP_DmaUnBind(dma, nullptr),
+        VEMO_DISP_DmaSetAttr(dma, nullptr),
+        VEMO_DISP_DmaSetBufferAttr(dma, nullptr),
+        VEMO_DISP_EnableDmaIrq(nullptr, 0, 1),
+        VEMO_DISP_ClearDevInterrupt(device, nullptr),
+        VEMO_DISP_GetDmaIrqFlag(dma, nullptr),
+        VEMO_DISP_GetDevIrq(device, nullptr),
+        VEMO_DISP_GetDevIrqById(0, nullptr),
+        VEMO_DISP_SetRegAccessConfig(device, nullptr),
+        VEMO_DISP_SetRegWaitDoneConfig(device, nullptr),
+        VEMO_DISP_SetRegFlipConfig(nullptr, nullptr),
+        VEMO_DISP_DbgLevel(nullptr),
     };
     EXPECT_THAT(results, testing::Each(0));
     EXPECT_THAT(writes, testing::IsEmpty());

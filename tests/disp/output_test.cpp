@@ -38,6 +38,51 @@ TEST_F(Output, EachInterfaceGetsItsMultiplexerAndClocks) {
     }
 }
 
+// The settings of each device and path that the model does not act on, as the hardware wants them.
+TEST_F(Output, EachDeviceAndPathIsSetUp) {
+    const struct {
+        u32 device, interfaces, address, low, high, value;
+    } kSettings[] = {
+        {1, VEMO_DISP_INTF_TTL, 0x116120, 6, 7, 3},  // the LCD PLL's reference
+        {1, VEMO_DISP_INTF_TTL, 0x116120, 8, 15, 184},
+        {0, VEMO_DISP_INTF_TTL, 0x116120, 8, 15, 96},
+        {1, VEMO_DISP_INTF_SRGB, 0x116120, 8, 15, 180},
+        {0, VEMO_DISP_INTF_SRGB, 0x116120, 8, 15, 51},
+        {1, VEMO_DISP_INTF_SRGB, 0x116040, 0, 3, 2},  // the second HDMI output clock
+        {1, VEMO_DISP_INTF_BT656, 0x116040, 0, 3, 1},
+        {0, VEMO_DISP_INTF_BT601, 0x115040, 0, 3, 1},
+        {1, VEMO_DISP_INTF_VGA, 0x115120, 8, 15, 184},  // the DAC PLL's delay, reference and frame reset
+        {0, VEMO_DISP_INTF_VGA, 0x115120, 8, 15, 80},
+        {1, VEMO_DISP_INTF_VGA, 0x115120, 6, 7, 3},
+        {1, VEMO_DISP_INTF_VGA, 0x115120, 4, 4, 1},
+        {1, VEMO_DISP_INTF_VGA, 0x145B0A, 4, 4, 1},  // the synthesiser's own setting
+        {1, VEMO_DISP_INTF_HDMI | VEMO_DISP_INTF_VGA, 0x145B0A, 4, 4, 0},
+        {1, VEMO_DISP_INTF_CVBS, 0x115042, 4, 4, 1},
+        {1, VEMO_DISP_INTF_MIPIDSI, 0x11504A, 4, 4, 1},
+        {1, VEMO_DISP_INTF_MIPIDSI, 0x116120, 2, 2, 1},  // external horizontal sync
+        {1, VEMO_DISP_INTF_MIPIDSI, 0x115048, 0, 15, 0x6140},
+        {0, VEMO_DISP_INTF_MCU, 0x115412, 9, 9, 0},
+        {0, VEMO_DISP_INTF_MCU_NO_FLM, 0x115412, 9, 9, 1},
+        {0, VEMO_DISP_INTF_MCU, 0x115000, 8, 15, 0x11},  // held in reset
+    };
+    const std::array devices{MakeCpuDevice(0), MakeCpuDevice(1)};
+    EXPECT_EQ(Bits(0x11500E, 0, 0) & Bits(0x11600E, 0, 0), 1) << "each colour engine takes its device's picture";
+    for (const u8 enable : {0, 7}) {
+        MustSucceed(VEMO_DISP_DeviceEnable(devices[1], enable));
+        EXPECT_EQ(Bits(0x116144, 15, 15), enable == 0) << "the window colour covers a disabled device";
+    }
+    for (const auto& [device, interfaces, address, low, high, value] : kSettings) {
+        SCOPED_TRACE(testing::Message() << device << " " << std::hex << interfaces << " " << address);
+        board.chip.registers.Poke(address, value == 0 ? 0xFFFF : 0);
+        ASSERT_EQ(VEMO_DISP_DeviceAddOutInterface(devices[device], interfaces), 1);
+        EXPECT_EQ(Bits(address, low, high), value);
+        MustSucceed(VEMO_DISP_DeviceAddOutInterface(devices[device], 0));
+    }
+
+    StartOutput(devices[0], VEMO_DISP_INTF_HDMI | VEMO_DISP_INTF_VGA);
+    EXPECT_EQ(Reg(0x115036), 1u << 8 | 255) << "the DAC PLL's threshold and gain at 1080p60";
+}
+
 TEST_F(Output, AParallelPanelLeavesThePllToTheDsi) {
     MustSucceed(VEMO_DISP_DeviceAddOutInterface(MakeCpuDevice(0), VEMO_DISP_INTF_TTL));
     EXPECT_EQ(Bits(0x103892, 0, 5), 9 << 2);

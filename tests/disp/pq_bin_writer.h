@@ -106,7 +106,11 @@ struct PqBin {
 
         tag();
         words({0});
-        pointToNextData();
+        if (skipsBeyondTheEnd) {
+            words({0xFFFF, 0});
+        } else {
+            pointToNextData();
+        }
         for (const PqIp& ip : ips) {
             put16(data, ip.skip);
         }
@@ -122,7 +126,7 @@ struct PqBin {
         }
 
         tag();
-        words({1, sources.size(), ips.size()});
+        words({1, sources.size(), sources.empty() ? ips.size() : sources.front().size()});
         pointToNextData();
         for (const auto& source : sources) {
             for (const u16 table : source) {
@@ -137,8 +141,9 @@ struct PqBin {
     }
 
     std::vector<PqIp> ips;
-    std::vector<std::vector<u16>> sources;  // the table of each IP
+    std::vector<std::vector<u16>> sources;  // the table of each IP, or of the first few
     std::vector<u16> after;                 // words that follow the source table, as another panel's would
+    bool skipsBeyondTheEnd = false;         // the skip list's offset points past the bin
 };
 
 inline Bytes PqKey(u8 device, u8 interface, u16 width, u16 height) {

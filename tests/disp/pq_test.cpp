@@ -36,6 +36,7 @@ TEST_F(Pq, TheSourceOfATimingReachesRegistersSramsAndPicture) {
             ASSERT_EQ(model.IhcSrams()[sram][entry], (1 + 3 * gridPoint++) % 512) << sram << " " << entry;
         }
     }
+    EXPECT_EQ(Bits(0x1169F0, 0, 0) | Bits(0x1169F8, 0, 0), 0) << "both SRAMs are handed back to the colour engine";
     EXPECT_THAT(Diagonal(), ElementsAre(0x0400, 0x0200, 0x1400));
     EXPECT_THAT((std::array{Reg(0x11618C), Reg(0x11618E)}), ElementsAre(110 << 8 | 100, 120));
     EXPECT_THAT((std::array{Reg(0x116F30), Reg(0x116F36)}), ElementsAre(0x0201, 0x0807));
@@ -64,6 +65,10 @@ TEST_F(Pq, AnSramIsWrittenAgainOnlyForAnotherTableOrBin) {
 }
 
 TEST_F(Pq, TheBestMatchIsExactThenAnyInterfaceThenTheDevicesFirst) {
+    PqBin fewer = SamplePqBin();
+    fewer.sources.resize(1);
+    const Bytes smaller = fewer.Build();
+    MustSucceed(LoadPqBin(smaller));
     MustSucceed(LoadPqBin(bin));
     VemoDispPanelConfig narrow = k1080p60;
     narrow.width = 800;
@@ -75,6 +80,9 @@ TEST_F(Pq, TheBestMatchIsExactThenAnyInterfaceThenTheDevicesFirst) {
     EXPECT_EQ(LoadedSource(), 1);
     StartOutput(device, VEMO_DISP_INTF_HDMI);
     EXPECT_EQ(LoadedSource(), 2);
+    StartOutput(device, VEMO_DISP_INTF_TTL);
+    StartOutput(device, VEMO_DISP_INTF_HDMI | VEMO_DISP_INTF_VGA);
+    EXPECT_EQ(LoadedSource(), 2) << "HDMI leads";
 }
 
 // The words past the last source name tables too, so a source one past the count would find some.
@@ -95,6 +103,54 @@ TEST_F(Pq, ASourceThatThePanelDoesNotCountHasNoTable) {
     EXPECT_EQ(LoadedSource(), 3);
 }
 
+// A narrower source table is followed by a word that would name a table; so is the last table of an IP.
+TEST_F(Pq, AnIpOrATableThatTheBinDoesNotCountIsNotLoaded) {
+    PqBin narrower = SamplePqBin();
+    for (auto& tables : narrower.sources) {
+        tables.resize(3);
+    }
+    narrower.after = {1};
+    PqBin beyond = SamplePqBin();
+    beyond.sources[2][2] = 4;  // of four tables
+    beyond.sources[2][3] = disp::kNoTable;
+    beyond.sources[2][4] = 2;  // of two
+    const struct {
+        const PqBin& bin;
+        u16 source;
+        int loaded;
+    } kCases[] = {{narrower, 3, 3}, {beyond, 2, -1}};
+    for (const auto& [flawed, source, loaded] : kCases) {
+        SCOPED_TRACE(source);
+        for (const u32 address : {0x116E02, 0x116F20}) {
+            board.chip.registers.Poke(address, 0);
+        }
+        const Bytes bytes = flawed.Build();
+        MustSucceed(LoadPqBin(bytes));
+        MustSucceed(SelectPqSource(source, 1));
+        MustSucceed(ProcessPq(device));
+        EXPECT_EQ(LoadedSource(), loaded);
+        EXPECT_EQ(Bits(0x116F20, 7, 7), 0);
+        EXPECT_THAT(model.IccSram(), testing::Each(0));
+    }
+}
+
+// Bit 7 of a scaler row at 0x116F20 turns the peaking memory on; the other bits and a row without it leave it.
+TEST_F(Pq, OnlyBitSevenOfAPeakingRowSwitchesThePeakingMemory) {
+    const struct {
+        u8 mask, value;
+        u32 hStart;
+    } kCases[] = {{0xFF, 0x7F, 192}, {0x7F, 0xFF, 192}, {0x80, 0x80, 192 - 2}, {0x7F, 0x00, 192 - 2}};
+    for (const auto& [mask, value, hStart] : kCases) {
+        SCOPED_TRACE(testing::Message() << std::hex << u32{mask} << " " << u32{value});
+        PqBin peaking = SamplePqBin();
+        peaking.ips[3] = PqIp::Registers(52, {{0x6F20, mask, {value, value}}});
+        const Bytes bytes = peaking.Build();
+        MustSucceed(LoadPqBin(bytes));
+        StartOutput(device, VEMO_DISP_INTF_HDMI);
+        EXPECT_EQ(Reg(0x11613A), hStart);
+    }
+}
+
 TEST_F(Pq, WithoutPictureDataThePictureStaysAsItIs) {
     const auto before = board.chip.registers.Snapshot(0x116160, 0x11618E);
     MustSucceed(SelectPqSource(0, 1));
@@ -108,12 +164,12 @@ TEST_F(Pq, WithoutPictureDataThePictureStaysAsItIs) {
 
 TEST_F(Pq, ShortPictureDataRepeatsItsTwoSharpnessValues) {
     PqBin shorter = SamplePqBin();
-    shorter.ips[1] = PqIp::Values({PqPicture({10, 20})});
+    shorter.ips[1] = PqIp::Values({PqPicture({33, 42})});
     const Bytes bytes = shorter.Build();
     MustSucceed(LoadPqBin(bytes));
     MustSucceed(SelectPqSource(2, 1));
     MustSucceed(ProcessPq(device));
-    EXPECT_THAT((std::array{Reg(0x116F30), Reg(0x116F36)}), testing::Each(20 << 8 | 10));
+    EXPECT_THAT((std::array{Reg(0x116F30), Reg(0x116F36)}), testing::Each(42 << 8 | 33));
     EXPECT_THAT(Diagonal(), ElementsAre(0x0400, 0x0200, 0x1400));
 }
 
@@ -128,6 +184,7 @@ TEST_F(Pq, ABadBinIsRefusedAndTheEarlierOneStays) {
         [](PqBin& flawed) { flawed.ips[4].registerCount = 2046; },
         [](PqBin& flawed) { flawed.ips[5].tableCount = 2; },
         [](PqBin& flawed) { flawed.sources.back().pop_back(); },
+        [](PqBin& flawed) { flawed.skipsBeyondTheEnd = true; },
     };
     for (const auto& flaw : kFlaws) {
         PqBin flawed = SamplePqBin();

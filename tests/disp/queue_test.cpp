@@ -87,6 +87,9 @@ TEST_F(Queue, ShowsOneFrameForEachVerticalSync) {
         StartOutput(device, VEMO_DISP_INTF_HDMI);
         VemoDispHandle port = MakePort(MakeLayer(2 * id + 1, device), 0, {{0, 0, 64, 64}, 64, 64});
         const u32 lumaRegister = id == 0 ? 0x117344 : 0x117844;
+        const u32 top = id == 0 ? 0x115000 : 0x116000;
+        auto& eventClears = board.chip.registers.Trace(top + 0x80, top + 0x80);
+        const auto& flipMarks = board.chip.registers.Trace(0x11721E + 0x500 * id, 0x11721E + 0x500 * id);
         queue->ClearTriggerEvent(queue);
         for (const u32 luma : {0x100, 0x200, 0x300}) {
             const VemoDispVideoFrame frame = Nv12Frame(luma * 16, 0, 64);
@@ -104,6 +107,11 @@ TEST_F(Queue, ShowsOneFrameForEachVerticalSync) {
             EXPECT_EQ(model.Shown(lumaRegister), luma);
         }
         EXPECT_TRUE(queue.Engine().IsIdle());
+        // Before each wait and after it.
+        EXPECT_THAT(eventClears,
+                    testing::AllOf(testing::SizeIs(6), testing::Each(testing::Field(&sim::RegisterWrite::mask, 0x2))));
+        EXPECT_TRUE(std::ranges::any_of(flipMarks, [](const auto& write) { return sim::BitOf(write.value, 8); }));
+        EXPECT_EQ(Bits(0x11721E + 0x500 * id, 8, 8), 0) << "no flip is left waiting";
     }
     EXPECT_THAT(ReadNode("/sys/class/velq/kdisp/dbgmg"), testing::HasSubstr("WaitCnt:3, FlipCnt:3\nCmdq_1::"));
 }
@@ -137,6 +145,20 @@ TEST_F(Queue, LetsAnMcuPanelRunForOneFrame) {
     ASSERT_TRUE(queue.RunUntilIdle());
     EXPECT_EQ(Bits(0x115000, 8, 15), 1) << "held again";
     EXPECT_EQ(Bits(0x115060, 8, 15), 0x11) << "one marker and one frame";
+    EXPECT_EQ(Bits(0x115412, 9, 9), 0) << "the panel gives its frame markers";
+    EXPECT_EQ(Reg(0x115416) & 0x201, 0) << "both events are cleared";
+}
+
+// A parallel panel's timing sync is dropped after each wait, whoever has turned it on.
+TEST_F(Queue, TurnsTheTimingSyncOfAParallelPanelOffAfterTheWait) {
+    VemoDispHandle device = MakeDevice(1);
+    StartOutput(device, VEMO_DISP_INTF_TTL);
+    board.chip.registers.Poke(0x115646, 0x10);
+    FlipRegisters(device, queue);
+    WaitDone(device, queue);
+    ASSERT_GT(queue.Kick(), 0);
+    ASSERT_TRUE(queue.RunUntilIdle());
+    EXPECT_EQ(Bits(0x115646, 4, 4), 0);
 }
 
 TEST_F(Queue, IsResetWhenItHasStoppedAndGivenUpOnWhenItStaysFull) {
@@ -171,6 +193,15 @@ TEST_F(CpuFlush, KeepsToThePollsAndTheirSleeps) {
         EXPECT_EQ(Reg(0x11727E), 1) << "the writes behind the poll";
         VEMO_DISP_DeviceDestroyInstance(device);
     }
+}
+
+// Only the queue's own mode collects; and neither mode forces the layers' writes through.
+TEST_F(CpuFlush, IsWhatAnyModeButTheQueueMeans) {
+    VemoDispHandle device = MakeDevice(0);
+    SetAccess(device, static_cast<VemoDispRegAccess>(2));
+    MustSucceed(VEMO_DISP_DeviceSetBackGroundColor(device, 0x55));
+    EXPECT_EQ(Reg(0x115138), 0x55);
+    EXPECT_EQ(Bits(0x1170FE, 9, 9) | Bits(0x1175FE, 9, 9), 0);
 }
 
 TEST_F(CpuFlush, PlaysTheWritesThatFitAndReportsTheRest) {

@@ -109,6 +109,8 @@ TEST_F(StandardTimings, ComeOutOfTheRegistersByTableAndByUserValues) {
         StartOutput(vga, VEMO_DISP_INTF_VGA, PanelOf(standard, timing));
         ExpectRaster(0x115100, standard);
         EXPECT_EQ(Measure(0x115122, 0x115146, 0x11514E), standard.horizontal) << "the DAC's own";
+        EXPECT_EQ(Reg(0x115152), Reg(0x115132));
+        EXPECT_EQ(Reg(0x115154), Reg(0x115134));
         EXPECT_EQ(board.chip.registers.PeekPair(0x115020), synthesiser);
         EXPECT_EQ(board.chip.registers.PeekPair(0x145B1C), synthesiser);
 

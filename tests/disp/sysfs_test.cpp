@@ -42,6 +42,8 @@ TEST_F(Sysfs, ClkSetsTheTreeOrOneClock) {
 
     Write("clk", "mop1 0 300000000\n");
     EXPECT_THAT(Read("clk"), HasSubstr("ClkRate:432000000 \nCLK_mop1           : En:0, ClkRate:320000000"));
+    Write("clk", "mop0 1 500000000\n");
+    EXPECT_THAT(Read("clk"), HasSubstr("CLK_mop0           : En:1, ClkRate:480000000 \n")) << "the fastest there is";
     Write("clk", "mop2 1 1\n");
     EXPECT_TRUE(board.Logged("ClkName (mop2) is not correct"));
     Write("clk", "mop1\n");

@@ -58,9 +58,11 @@ TEST_F(Windows, ShowExactlyTheCropOfTheFrame) {
         {2, 13, MopgWindow(kMopgOfMop1, 13), {70, 102, 480, 1080}},
         {3, 0, kMopsOfMop1, {14, 6, 640, 360}},
     };
+    std::array<VemoDispHandle, 4> layers{};
     for (const auto& [layer, id, window, crop] : kCases) {
         SCOPED_TRACE(layer);
-        VemoDispHandle port = MakePort(MakeLayer(layer, device), id, {{100, 50, 960, 720}, 1920, 1200});
+        layers[layer] = MakeLayer(layer, device);
+        VemoDispHandle port = MakePort(layers[layer], id, {{100, 50, 960, 720}, 1920, 1200});
         ASSERT_EQ(VEMO_DISP_InputPortSetCropAttr(port, &crop), 1);
         const VemoDispRect odd{3, 3, 100, 100};
         EXPECT_EQ(VEMO_DISP_InputPortSetCropAttr(port, &odd), 0);
@@ -74,6 +76,40 @@ TEST_F(Windows, ShowExactlyTheCropOfTheFrame) {
         EXPECT_EQ(Reg(window + 0x1A), static_cast<u32>(4096 * std::min(1.0, crop.width / 960.0)));
         EXPECT_EQ(Reg(window + 0x1C), static_cast<u32>(4096 * std::min(1.0, crop.height / 720.0)));
         EXPECT_EQ(Bits(0x116040, 12, 12), layer >= 2) << "both MOPs are merged from the third layer on";
+        EXPECT_EQ(Bits(0x117002, 10, 11) & Bits(0x117302, 10, 11), layer >= 2 ? 0u : 3u) << "and size their windows";
+    }
+    for (const u32 layer : {1, 2, 3}) {
+        MustSucceed(VEMO_DISP_VideoLayerUnBind(layers[layer], device));
+    }
+    MustSucceed(VEMO_DISP_VideoLayerBind(layers[1], device));
+    EXPECT_EQ(Bits(0x116040, 12, 12), 0) << "two layers are left";
+}
+
+// What the first port leaves in both MOPs and their rotation engines, as the hardware wants it.
+TEST_F(Windows, StartFromTheLayerAndEngineSettings) {
+    for (const u32 layer : {0, 1}) {
+        MakePort(MakeLayer(layer, device), 0, {{0, 0, 64, 64}, 64, 64});
+    }
+    const struct {
+        u32 offset, low, high, value;
+    } kLayerSettings[] = {
+        {0x02, 8, 9, 3},    {0x06, 0, 4, 10},   {0x08, 0, 7, 48},   {0x0A, 0, 7, 48},
+        {0x0C, 0, 7, 0xF0}, {0x16, 0, 7, 0xF0}, {0x2A, 0, 12, 128}, {0x80, 0, 10, 0x689},
+    };
+    for (const auto& [bank, ff0] : {std::pair{0x117000, 0xA4}, {0x117300, 0xA6}, {0x117500, 0xA4}, {0x117800, 0xA6}}) {
+        for (const auto& [offset, low, high, value] : kLayerSettings) {
+            EXPECT_EQ(Bits(bank + offset, low, high), value) << std::hex << bank + offset;
+        }
+        EXPECT_EQ(Reg(bank + ff0), 0x4040u) << std::hex << bank;
+    }
+    for (const u32 engines : {0x117400, 0x117900}) {
+        EXPECT_EQ(Bits(engines + 0x02, 0, 1), 3) << "both double-buffered";
+        for (const u32 channel : {0x24, 0x44, 0x64, 0x84}) {
+            const u32 group = engines + channel;
+            EXPECT_THAT((std::array{Reg(group) & 0x3F3F, Reg(group + 2) & 0xBFFF, Reg(group + 8) & 0x0F07}),
+                        ElementsAre(0x0820, 0xA01F, 0x0800))
+                << std::hex << group;
+        }
     }
 }
 
@@ -150,6 +186,11 @@ TEST_F(Windows, RotateThroughOnChipBuffersThatNeverOverlap) {
     EXPECT_THAT(buffers(0x11792E, 0x11794E), ElementsAre(kImi + 512 * 24, kImi + 512 * 24 + 768 * 16));
     EXPECT_EQ(buffers(lateWindow + 0x04, lateWindow + 0x08), buffers(0x11792E, 0x11794E));
     EXPECT_EQ(Bits(0x1178A2, 1, 1), 1) << "270 degrees";
+    for (const auto& [engines, top, mops] : {std::tuple{kEngine, 0x115040, 0x117300}, {0x117900, 0x116040, 0x117800}}) {
+        EXPECT_THAT((std::array{Bits(engines + 0x02, 14, 14), Bits(top, 14, 14), Bits(mops + 0x14, 0, 0)}),
+                    testing::Each(1))
+            << "engine 0 runs, and the device and the MOPS know it";
+    }
 
     EXPECT_THAT(buffers(kMopsOfMop0 + 0x04, kMopsOfMop0 + 0x08), ElementsAre(kLuma, kChroma));
     EXPECT_EQ(AddressAt(MopgWindow(kMopgOfMop1, 2) + 0x04), 0);
@@ -243,10 +284,33 @@ TEST_F(WriteBack, FillsARingForTheTvEncoderAndLocksItToHdmi) {
     EXPECT_EQ(board.chip.registers.PeekPair(0x115020), 0x2E978D);
     EXPECT_EQ(Reg(0x11602A), 3);
     EXPECT_EQ(Reg(0x11374A), 0x040);
+    // Settings that the model keeps without acting on them: the requests of a 4:2:0 picture, the path from the back
+    // of HDMI into a ring for the TV encoder, and the frame PLL that holds the two together.
+    const struct {
+        u32 address, low, high, value;
+    } kSettings[] = {
+        {0x115804, 0, 15, 0},      {0x115806, 0, 15, 0},
+        {0x115842, 0, 15, 0x3030}, {0x115844, 0, 15, 0x1818},
+        {0x115846, 0, 15, 0x3030}, {0x115848, 0, 7, 48},
+        {0x1158BE, 0, 0, 1},       {0x115042, 6, 7, 1},
+        {0x11586E, 8, 10, 0},      {0x115884, 0, 1, 2},
+        {0x1158DE, 0, 1, 3},       {0x1158DE, 3, 3, 1},
+        {0x103798, 0, 0, 1},       {0x116036, 0, 15, 144 << 8 | 136},
+        {0x11602A, 7, 7, 0},
+    };
+    for (const auto& [address, low, high, value] : kSettings) {
+        EXPECT_EQ(Bits(address, low, high), value) << std::hex << address;
+    }
+    EXPECT_THAT((std::array{board.chip.registers.PeekPair(0x116020), board.chip.registers.PeekPair(0x116038)}),
+                ElementsAre(0x400000, 0x10000));
 
-    const VemoDispDmaBindConfig swapped{tv, hdmi};
     const VemoDispDmaBindConfig bound{hdmi, tv};
-    EXPECT_EQ(VEMO_DISP_DmaUnBind(dma, &swapped), 0);
+    for (const VemoDispDmaBindConfig& again : {VemoDispDmaBindConfig{hdmi, nullptr}, {nullptr, tv}}) {
+        EXPECT_EQ(VEMO_DISP_DmaBind(dma, &again), 0);
+    }
+    for (const VemoDispDmaBindConfig& other : {VemoDispDmaBindConfig{tv, hdmi}, {hdmi, hdmi}, {tv, tv}}) {
+        EXPECT_EQ(VEMO_DISP_DmaUnBind(dma, &other), 0);
+    }
     ASSERT_EQ(VEMO_DISP_DmaUnBind(dma, &bound), 1);
     EXPECT_EQ(Bits(0x115802, 15, 15), 0);
     EXPECT_EQ(Reg(0x11602A), 0x80);
