@@ -152,10 +152,12 @@ u32 KApi_HDMITx_SetColorFormat(HdmitxColor in, HdmitxColor out);
 u32 KApi_HDMITx_ColorandRange_Transform(HdmitxColor in, HdmitxColor out, HdmitxRange inRange, HdmitxRange outRange);
 /**
  * Programs the timing generator with an HdmitxDrvTiming. It answers 1 for every timing in the list, but has no raster
- * for 640x480p60, the interlaced and frame-packed timings, 1280x720p24, p25 and p30, 3840x2160p24 and the 4096x2160
- * ones: for these it prints "Atop id fail" and writes nothing. Nor does it send what needs more than 340 MHz:
- * 3840x2160p50 and p60, and, deeper than 8 bits outside 4:2:0, 3840x2160p25, p30 and p29.97 and 1280x720p60 packed;
- * these too leave the generator as it was.
+ * for 640x480p60, the interlaced and frame-packed timings, 1280x720p24, p25 and p30, 3840x2160p24, p50 and p60 and the
+ * 4096x2160 ones. Nor does it send what needs more than 340 MHz: the 3840x2160 and 4096x2160 timings at 50 and 60 Hz
+ * but at 8 bits in 4:2:0, and, deeper than 8 bits outside 4:2:0, every 3840x2160 and 4096x2160 timing, 3840x2160p29.97
+ * and 1280x720p60 packed. For all of these the generator keeps the raster that it had, while the sync polarity, the AVI
+ * InfoFrame and the drive current are still written; a timing without a raster that is not above 340 MHz also prints
+ * "Atop id fail".
  */
 u32 KApi_HDMITx_SetVideoOutputTiming(HdmitxDrvTiming timing);
 /** Shows or blanks the picture. */
@@ -337,8 +339,8 @@ enum {
  * NO_SINK: KApi_HDMITx_GetRxStatus answers 0 (hot plug or sense missing), or the receiver-bypass mode is on. The other
  *   bits are still worked out, from the EDID last read, which an unplug does not clear.
  * EDID_PENDING: a hot plug has come and its EDID has not been read well since: from the load until the first good
- *   read, while a read runs, and after a block 0 that was unreadable or had a bad header. The other bits then come from
- *   an empty or an old record.
+ *   read, while a read runs, and after a block 0 that was unreadable or had a bad header. An unplug that the driver
+ *   sees clears it. The other bits then come from an empty or an old record.
  * FOR_SINK: with COLOR, DEPTH or TIMING, for the reasons below that name the sink. Alone: a mode with the HDMI bit
  *   towards a sink that has neither an HDMI nor an HDMI Forum block.
  * TIMING, with FOR_SINK: the sink lists the timing's VIC in none of its short video descriptors (the first as many of

@@ -178,7 +178,8 @@ u32 VEMO_JPE_BarrierOneFrame(JpeContext* context);
 /*
  * Collects the context's oldest finished picture: its size, header included, and the size of the header. The picture
  * starts at the frame's `outputKernelAddress` (`outputAddress` on the bus); `output->address` is not written. A
- * dropped one has size 0 and VEMO_VENC_FLAG_RING_OVERFLOW. 3 when none is finished, 6.
+ * dropped one has size 0 and VEMO_VENC_FLAG_RING_OVERFLOW; `flags` is written for a dropped one only. 3 when none is
+ * finished, 6.
  */
 u32 VEMO_JPE_EncodeFrameDone(JpeContext* context, VencOutputFrame* output);
 
