@@ -113,7 +113,8 @@ TEST(Dispatcher, HasNoStatisticsBeforeTheFirstFrame) {
     EXPECT_EQ(Bytes(&exposure[0], &exposure[8]), Words32({32, 32}));
     EXPECT_NE(SumOf(std::span(exposure).subspan(8, 4096)), 0u);
 
-    // A focus window is one row of the AF area, and there are no more rows behind the sixteenth.
+    // A focus window is one row of the AF area, and there are no more rows behind the sixteenth. The requests ask
+    // only for whole rows of windows 0 to 15, so the accessors are called here to show their bounds.
     const Bytes focus = Read(0x2E0D, Bytes(sizeof(CameraAfStatistics)));
     Bytes window(1000, 0xA5);
     EXPECT_EQ(ispmid::CameraGetAfStats(rig.kChannel, 1000, window.data(), 2), kIspAfRowBytes);

@@ -190,6 +190,8 @@ TEST(VifRegisterLayer, PinsClocksAndDmaSettingsLandInTheirFields) {
     }
 }
 
+// The sensor interface reaches these through its own clock codes, and its tests compose both tables; the rates
+// alone are checked here so that a misread code fails this component's tests.
 TEST(VifRegisterLayer, EachMclkRateHasItsCode) {
     const std::pair<u32, u32> kCodes[] = {{27000, 0}, {72000, 1}, {61700, 2}, {54000, 3}, {48000, 4}, {43200, 5},
                                           {36000, 6}, {24000, 7}, {21600, 8}, {12000, 9}, {5400, 10}, {37125, 11}};
