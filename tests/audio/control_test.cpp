@@ -351,7 +351,8 @@ TEST(AudioControls, TheAnalogPathsSettle) {
         {[] { return OpenAudioInput(3); }, 50ms},
         {[] { return OpenAudioInput(0); }, 50ms},
         {[] { return OpenAudioOutput(0); }, 150ms},
-        {[] { return OpenAudioOutput(0) && (Board::The().Run(1s), VEMO_AUDIO_ClosePcmOut(0) == 0); }, 1150ms},
+        {[] { return OpenAudioOutput(0) && (Board::The().Run(1s), VEMO_AUDIO_ClosePcmOut(0) == 0); },
+         150ms + 1s + 150ms},
     };
     for (const auto& each : cases) {
         Board board;
