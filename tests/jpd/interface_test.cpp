@@ -141,7 +141,10 @@ TEST(JpdDecode, DoesNotStartWithoutRoomOrWithItsDataInTheSecondPiece) {
         size_t firstPiece;
         u32 outputBytes;
     } cases[] = {
-        {kGreyPicture, SIZE_MAX, 2303}, {wide, SIZE_MAX, 16383}, {kGreyPicture, kGreyPicture.size() - 2, 4096}};
+        {kGreyPicture, SIZE_MAX, 2303},
+        {wide, SIZE_MAX, 16383},
+        {kGreyPicture, kGreyPicture.size() - 2, 4096},
+        {kGreyPicture, kGreyPicture.size() - kOneBlock.size(), 4096}};
     for (const auto& each : cases) {
         ASSERT_EQ(rig.Parse(each.stream, each.firstPiece), 0);
         const u64 accesses = board.system.registerAccesses;
@@ -153,6 +156,7 @@ TEST(JpdDecode, DoesNotStartWithoutRoomOrWithItsDataInTheSecondPiece) {
 
 TEST(JpdDecode, OutputModesReachTheRegisters) {
     constexpr u32 kBank = 0x161700;
+    constexpr u32 kChip = 0x100000;
     Board board;
     board.Load();
     JpdRig rig(board);
@@ -174,6 +178,71 @@ TEST(JpdDecode, OutputModesReachTheRegisters) {
     EXPECT_EQ(decodeIn(JPD_OUTPUT_PROTECTED), 0u);
     EXPECT_EQ(registers.PeekPair(kBank + 0xB4), 1u << 29 | Raw(rig.output.bus) / 8);
     EXPECT_EQ(registers.PeekPair(kBank + 0xB0), (Raw(rig.output.bus) + 0x5000) / 8);
+
+    // A stop with the flag marks the chip for whoever debugs it; the other stop does not.
+    for (const u8 stop : {1, 2}) {
+        board.chip.registers.Poke(kChip + 0x0400, 0);
+        EXPECT_EQ(rig.Parse(kGreyPicture), 0);
+        VEMO_JPD_SetParam(rig.context, JPD_PARAM_DEBUG_STOP, &stop);
+        EXPECT_EQ(rig.Decode(), JPD_STATE_DONE);
+        EXPECT_EQ(registers.Peek(kChip + 0x0400), stop == 2 ? 0x3333u : 0u);
+    }
+}
+
+// The settings that the engine needs from its driver but that the model does not act on.
+TEST(JpdDecode, LeavesTheEngineInItsWorkingSettings) {
+    constexpr u32 kBank = 0x161700;
+    constexpr u32 kChip = 0x100000;
+    Board board;
+    board.Load();
+    JpdRig rig(board);
+    const sim::RegisterFile& registers = board.chip.registers;
+    const Bytes progressive = kStart + Frame(0xC2, 8) + Segment(0xDA, {1, 1, 0, 0, 0, 0}) + kOneBlock;
+    const struct {
+        u32 address;
+        u32 mask;
+        u32 baseline;
+        u32 progressive;
+    } settings[] = {
+        {kBank + 0x04, 0xFFFF, 0x1702, 0x3102},           // setting 2, and for fed words
+        {kBank + 0x1A, 0xFFFF, 0xFF, 0xFF},               // every clock gated when idle
+        {kBank + 0x50, 0xFFFF, 0x10 << 5 | 0x1F, 0x21F},  // read lengths, memory unit 0
+        {kBank + 0x56, 0xFFFF, 0xF400, 0xF400},           // event mask
+        {kBank + 0x90, 0xFFFF, 0x02FB, 0x02FA},           // first spare, bit 0 off for fed words
+        {kBank + 0xDA, 0xFFFF, 0x0200, 0x0200},           // CRC over reads
+        {kBank + 0xE8, 0x0003, 0x03, 0x03},               // arbiter out of reset
+        {kChip + 0x1286, 0x0080, 0, 0},                           // requests of either memory unit let through
+        {kChip + 0x0686, 0x0080, 0, 0},
+        {kChip + 0x06F4, 0x0080, 0x80, 0x80},                     // a memory unit is selected
+    };
+    for (const bool isProgressive : {false, true}) {
+        SCOPED_TRACE(isProgressive);
+        ASSERT_EQ(rig.Parse(isProgressive ? progressive : kGreyPicture), 0);
+        if (isProgressive) {
+            rig.SetInput(Bytes(256));
+        }
+        ASSERT_EQ(rig.Decode(), JPD_STATE_DONE);
+        for (const auto& each : settings) {
+            EXPECT_EQ(registers.Peek(each.address) & each.mask, isProgressive ? each.progressive : each.baseline)
+                << std::hex << each.address;
+        }
+        // The group table at the start of the table area, the symbols 1 KiB in, the quantisers 2 KiB in.
+        if (!isProgressive) {
+            EXPECT_EQ(registers.PeekPair(kBank + 0x44), Raw(rig.output.bus));
+            EXPECT_EQ(registers.PeekPair(kBank + 0x40), Raw(rig.output.bus) + 1024);
+        }
+        EXPECT_EQ(registers.PeekPair(kBank + 0x48), Raw(rig.output.bus) + 2048);
+    }
+
+    // A reset takes the events of the last picture and its ring output with it.
+    const u32 mode = JPD_OUTPUT_DRAM_RING;
+    ASSERT_EQ(rig.Parse(kGreyPicture), 0);
+    VEMO_JPD_SetParam(rig.context, JPD_PARAM_OUTPUT_MODE, &mode);
+    ASSERT_EQ(rig.Decode(), JPD_STATE_DONE);
+    EXPECT_EQ(VEMO_JPD_ResetDev(rig.device), 0);
+    EXPECT_EQ(registers.Peek(kBank + 0x58), 0u);
+    EXPECT_EQ(registers.Peek(kBank + 0x94) & 0x8000, 0u);
+    EXPECT_EQ(registers.Peek(kBank + 0x00), 0x10u);
 }
 
 TEST(JpdAids, ReadingTheTablesBackGivesUpOnASilentEngine) {
@@ -223,6 +292,17 @@ TEST(JpdLifecycle, KeepsItsLimits) {
     EXPECT_EQ(contexts[5]->slot, 5);
     EXPECT_EQ(VEMO_JPD_SetParam(contexts[0], 2, "data"), JPD_RESULT_UNSUPPORTED);
     EXPECT_EQ(VEMO_JPD_SetParam(nullptr, JPD_PARAM_RING_LINES, "data"), JPD_RESULT_NULL_ARGUMENT);
+    EXPECT_EQ(VEMO_JPD_CreateInstance(nullptr, &contexts[0]), JPD_RESULT_FAILED);
+
+    JpdMemAllocatorCallbacks allocator = kJpdAllocator;
+    allocator.unmap = nullptr;
+    EXPECT_EQ(VEMO_JPD_SetParam(nullptr, JPD_PARAM_ALLOCATOR, &allocator), JPD_RESULT_FAILED);
+    EXPECT_EQ(VEMO_JPD_SetParam(nullptr, JPD_PARAM_ALLOCATOR, &kJpdAllocator), JPD_RESULT_OK);
+
+    for (const u8 level : {5, 4, 3}) {
+        contexts[0]->JPD_DbgLevel = level;
+        EXPECT_EQ(VEMO_JPD_SetDebugLvl(contexts[0]), level <= 4 ? JPD_RESULT_OK : JPD_RESULT_UNSUPPORTED);
+    }
     // The unload takes the device and its instances.
 }
 

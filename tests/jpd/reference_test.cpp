@@ -70,12 +70,23 @@ TEST(JpdReference, ALargePictureIsScaledDownToWholeBlocks) {
             ExpectExactDecode(rig, {.width = 201, .height = 120, .scans = scans});
             EXPECT_EQ(rig.size.width, each.parsed.width);
             EXPECT_EQ(rig.size.height, each.parsed.height);
+            JpdSize source;
+            VEMO_JPD_GetParam(rig.context, JPD_PARAM_SOURCE_SIZE, &source);
+            EXPECT_EQ(source.width, 201);
+            EXPECT_EQ(source.height, 120);
 
             JpdSize decoded;
             VEMO_JPD_GetParam(rig.context, JPD_PARAM_OUTPUT_SIZE, &decoded);
             EXPECT_EQ(decoded.width, each.decodedWidth);
             EXPECT_EQ(rig.Decoded().outputWidth, each.decodedWidth);
             EXPECT_EQ(rig.Decoded().outputHeight, each.parsed.height);
+            // A baseline picture keeps only the region, at its full height in blocks.
+            const sim::RegisterFile& registers = board.chip.registers;
+            if (scans == Scans::Baseline && each.decodedWidth != each.parsed.width) {
+                EXPECT_EQ(registers.Peek(0x161700 + 0x18), 128u / 8);
+                // 201 columns of 4:2:0 align to 208.
+                EXPECT_EQ(registers.Peek(0x161700 + 0x16), each.decodedWidth * (208 / each.parsed.width) / 8);
+            }
         }
     }
 }
@@ -120,8 +131,12 @@ TEST(JpdReference, BothEnginesRunAtOnceAndTheirCallbacksAgreeWithPolling) {
             std::fill(damaged.end() - 200, damaged.end(), 0xFF);
             ASSERT_EQ(rig.Parse(damaged), 0);
             EXPECT_EQ(rig.Decode(), JPD_STATE_FAILED);
+            u32 state;
+            EXPECT_EQ(VEMO_JPD_CheckDecodeStatus(rig.context, &state), JPD_RESULT_FAILED);
             EXPECT_EQ(rig.context->errorCode, -227);
             EXPECT_THAT(callbacks.extract(rig.device).mapped(), testing::ElementsAre(JPD_STATE_DONE, JPD_STATE_FAILED));
+            // Until it is parsed again, the failed picture is not started again.
+            EXPECT_EQ(rig.Decode(), JPD_STATE_NOT_STARTED);
         };
         UpperThread other([&] { decode(1, Scans::Progressive); });
         decode(0, Scans::Baseline);
@@ -152,6 +167,7 @@ TEST(JpdReference, AProgressiveDecodeFailsWhenItCannotBeFed) {
     ASSERT_EQ(rig.Parse(stream), 0);
     EXPECT_EQ(rig.Decode(), JPD_STATE_NOT_STARTED);
     EXPECT_EQ(rig.context->errorCode, 0x5566);
+    EXPECT_EQ(board.chip.registers.Peek(0x161700), 0x10u) << "the engine is reset";
 }
 
 }  // namespace
