@@ -35,32 +35,52 @@ TEST(JpdParser, RefusesBadHeadersWithTheirCodes) {
     const Bytes progressive = kStart + Frame(0xC2, 8);
     const Bytes colour = {1, 0x22, 0, 2, 0x11, 0, 3, 0x11, 0};
     const Bytes longestDifference = Segment(0xC4, Bytes{0x00, 1} + Bytes(15) + Bytes{16});
+    // A single code of one bit, for sixteen zeros.
+    const Bytes onlyZeroRuns = Segment(0xC4, Bytes{0x10, 1} + Bytes(15) + Bytes{0xF0});
+    const Bytes fiveComponents = {1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0, 4, 0x11, 0, 5, 0x11, 0};
     const struct {
         Bytes stream;
         s32 code;
     } cases[] = {
         {Bytes(4096) + kGreyPicture, 0},
         {kStart + Segment(0xC4, Bytes{0x00, 3} + Bytes(15) + Bytes{0, 1, 2}), -200},
+        {kStart + Segment(0xC4, Bytes{0x00} + Bytes(14) + Bytes{1, 255} + Bytes(256)), -200},
         {kStart + Segment(0xC4, Bytes{0x14} + Bytes(16)), -201},
         {kStart + Segment(0xC4, Bytes{0x00, 0, 1} + Bytes(14)), -202},
+        {kStart + Bytes{0xFF, 0xC4, 0, 1}, -202},
+        {kStart + Bytes{0xFF, 0xDB, 0, 1}, -203},
         {kStart + Segment(0xDB, Bytes{0x04} + Bytes(64, 1)), -204},
         {kStart + Segment(0xDB, Bytes{0x10} + Bytes(128, 1)) + kGreyFrame + kGreyScan, -214},
+        {kStart + Segment(0xDB, Bytes{0x00} + Bytes(63, 1)), -219},
         {kStart + Frame(0xC0, 0), -207},
+        {kStart + Frame(0xC0, 8, fiveComponents), -208},
+        {kStart + Bytes{0xFF, 0xFE, 0, 1}, -210},
+        {kStart + kGreyFrame + Segment(0xDA, {0, 0, 63, 0}), -212},
+        {kStart + Bytes{0xFF, 0xE1, 0, 1}, -235},
         {kStart + Frame(0xC0, 15361), -207},
         {kStart + Segment(0xDD, {0, 0, 0}), -211},
+        {kStart + Segment(0xDD, {0}), -211},
         {kStart + Frame(0xC0, 8, colour) + Segment(0xDA, {2, 1, 0, 1, 0, 0, 63, 0}), -213},
         {kStart + Frame(0xC9, 8), -215},
         {kStart + Frame(0xC0, 8, {1, 0x00, 0, 2, 0x11, 0, 3, 0x11, 0}) + kGreyScan, -215},
+        {kStart + Frame(0xC0, 8, {1, 0x22, 0, 2, 0x11, 0, 3, 0x12, 0}) + kGreyScan, -215},
         {kStart + Frame(0xC3, 8), -218},
         {kStart + Frame(0xC0, 8, {1, 0x11, 4}), -222},
         {kStart + kGreyFrame + Segment(0xDA, {1, 1, 0x0F, 0, 63, 0}), -223},
+        {kStart + kGreyFrame + Segment(0xDA, {1, 1, 0x40, 0, 63, 0}), -223},
         {kStart + Frame(0xC2, 8, {1, 0x11, 0, 2, 0x11, 0}), -225},
         {kStart + Frame(0xC2, 8, {'R', 0x11, 0, 'G', 0x11, 0, 'B', 0x11, 0}), -226},
         {progressive + kGreyScan + kOneBlock, -230},
+        {progressive + Segment(0xDA, {1, 1, 0, 1, 64, 0}) + kOneBlock, -230},
+        {progressive + Segment(0xDA, {1, 1, 0, 5, 3, 0}) + kOneBlock, -230},
+        // The fourth run of sixteen zeros would end past the block.
+        {progressive + onlyZeroRuns + Segment(0xDA, {1, 1, 0, 1, 63, 0}) + Bytes{0, 0, 0}, -230},
         {progressive + longestDifference + Segment(0xDA, {1, 1, 0, 0, 0, 0}) + Bytes{0, 0}, -230},
         {progressive + Segment(0xDA, {1, 1, 0, 0, 0, 0x31}) + kOneBlock, -231},
         {progressive + Segment(0xDA, {1, 1, 0x30, 0, 0, 0}) + kOneBlock, -223},
         {kStart + Segment(0xC2, {8, 0x68, 0x83, 0x68, 0x83, 1, 1, 0x11, 0}), -233},
+        // 576 x 580 needs a little more than the internal buffer holds.
+        {kStart + Segment(0xC2, {8, 0x02, 0x44, 0x02, 0x40, 1, 1, 0x11, 0}), -233},
     };
     Board board;
     board.Load();
@@ -89,6 +109,8 @@ TEST(JpdParser, RefusesSizesAndSelectorsThatWouldLeaveItsTables) {
         {kStart + wideQuantisers + kGreyFrame + kGreyScan + kOneBlock, {1920, 1080}, -214},
         // 65,528 lines of 4:2:0 align to 65,536.
         {kStart + tall + Segment(0xDA, {1, 1, 0, 0, 63, 0}) + kOneBlock, {8191, 8191}, -206},
+        // A row of 6,145 blocks.
+        {kStart + Frame(0xC0, 49153) + kGreyScan + kOneBlock, {8191, 8191}, -215},
         // Scaled by 1/8, eight columns leave no region.
         {kStart + kGreyFrame + kGreyScan + kOneBlock, {1, 1}, -207},
     };
@@ -107,6 +129,7 @@ TEST(JpdParser, RefusesSizesAndSelectorsThatWouldLeaveItsTables) {
     board.Load();
     JpdRig rig(board, 0, {8192, 8192});
     EXPECT_EQ(rig.Parse(kStart + Frame(0xC2, 8) + Segment(0xDA, {1, 1, 0, 0, 0, 0}) + kOneBlock), 0);
+    EXPECT_EQ(rig.Parse(kStart + Frame(0xC0, 49152) + kGreyScan + kOneBlock), 0) << "a row of 6,144 blocks";
 }
 
 TEST(JpdParser, WantsTheEndMarkerWhenTheBoardSaysSo) {
@@ -128,7 +151,22 @@ TEST(JpdDecode, UsesTheStandardTablesWhereTheStreamHasNone) {
     EXPECT_THAT(rig.Decoded().blocks, testing::ElementsAre(sim::JpegDecoders::Block{1}));
     EXPECT_EQ(rig.Decoded().quantisers[0][8], 12);
     EXPECT_EQ(rig.Decoded().quantisers[2][8], 18);
+    // A single component is taken as one block per MCU, whatever its sampling says.
+    ASSERT_EQ(rig.Parse(kStart + Frame(0xC0, 8, {1, 0x22, 0}) + kGreyScan + kOneBlock), 0);
+    EXPECT_EQ(rig.size.width, 8);
+    EXPECT_EQ(rig.Decode(), JPD_STATE_DONE);
     EXPECT_EQ(rig.output.bytes[8 * 8 * 2 - 1], sim::JpegDecoders::kOutputByte);
+
+    // Both chroma components on the chroma tables: the second chroma column repeats the first.
+    const Bytes colour = kStart + Frame(0xC0, 8, {1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0}) +
+                         Segment(0xDA, {3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 63, 0}) + Bytes{0x5A, 0x00, 0xFF, 0xD9};
+    ASSERT_EQ(rig.Parse(colour), 0);
+    rig.Decode();
+    const u8* symbols = &rig.output.bytes[1024];
+    for (u32 row = 0; row < 12 + 162; ++row) {
+        EXPECT_EQ(symbols[4 * row + 2], symbols[4 * row + 1]) << row;
+    }
+    EXPECT_NE(symbols[4 * 12 + 1], symbols[4 * 12]) << "the first AC symbols of luma and chroma";
 }
 
 TEST(JpdDecode, DoesNotStartWithoutRoomOrWithItsDataInTheSecondPiece) {
@@ -144,7 +182,7 @@ TEST(JpdDecode, DoesNotStartWithoutRoomOrWithItsDataInTheSecondPiece) {
         {kGreyPicture, SIZE_MAX, 2303},
         {wide, SIZE_MAX, 16383},
         {kGreyPicture, kGreyPicture.size() - 2, 4096},
-        {kGreyPicture, kGreyPicture.size() - kOneBlock.size(), 4096}};
+        {kStart + kGreyFrame + kGreyScan, SIZE_MAX, 4096}};
     for (const auto& each : cases) {
         ASSERT_EQ(rig.Parse(each.stream, each.firstPiece), 0);
         const u64 accesses = board.system.registerAccesses;
@@ -175,6 +213,15 @@ TEST(JpdDecode, OutputModesReachTheRegisters) {
     EXPECT_THAT(rig.output.bytes, testing::Each(0));
     EXPECT_EQ(decodeIn(JPD_OUTPUT_DRAM_RING), 4u);
     EXPECT_FALSE(sim::BitOf(registers.Peek(kBank + 0x02), 15));
+    // A parse puts the line count and the stored format back.
+    const u8 lines = 16;
+    VEMO_JPD_SetParam(rig.context, JPD_PARAM_RING_LINES, &lines);
+    EXPECT_EQ(rig.Parse(kGreyPicture), 0);
+    u32 format = 0;
+    VEMO_JPD_GetParam(rig.context, JPD_PARAM_OUTPUT_FORMAT, &format);
+    EXPECT_EQ(format, 1u);
+    EXPECT_EQ(rig.Decode(), JPD_STATE_DONE);
+    EXPECT_EQ(registers.Peek(kBank + 0x94), 0x8020u);
     EXPECT_EQ(decodeIn(JPD_OUTPUT_PROTECTED), 0u);
     EXPECT_EQ(registers.PeekPair(kBank + 0xB4), 1u << 29 | Raw(rig.output.bus) / 8);
     EXPECT_EQ(registers.PeekPair(kBank + 0xB0), (Raw(rig.output.bus) + 0x5000) / 8);
@@ -204,6 +251,7 @@ TEST(JpdDecode, LeavesTheEngineInItsWorkingSettings) {
         u32 baseline;
         u32 progressive;
     } settings[] = {
+        {kBank + 0x02, 0x0400, 0x0400, 0x0400},           // group table out of reset
         {kBank + 0x04, 0xFFFF, 0x1702, 0x3102},           // setting 2, and for fed words
         {kBank + 0x1A, 0xFFFF, 0xFF, 0xFF},               // every clock gated when idle
         {kBank + 0x50, 0xFFFF, 0x10 << 5 | 0x1F, 0x21F},  // read lengths, memory unit 0
@@ -228,6 +276,9 @@ TEST(JpdDecode, LeavesTheEngineInItsWorkingSettings) {
         }
         // The group table at the start of the table area, the symbols 1 KiB in, the quantisers 2 KiB in.
         if (!isProgressive) {
+            // The whole stream lies in the first half.
+            const u32 input = static_cast<u32>(rig.frame.input.firstAddress);
+            EXPECT_EQ(registers.PeekPair(kBank + 0x28), input + (rig.frame.input.firstSize + 15) / 16 * 16 - 1);
             EXPECT_EQ(registers.PeekPair(kBank + 0x44), Raw(rig.output.bus));
             EXPECT_EQ(registers.PeekPair(kBank + 0x40), Raw(rig.output.bus) + 1024);
         }
@@ -239,6 +290,7 @@ TEST(JpdDecode, LeavesTheEngineInItsWorkingSettings) {
     ASSERT_EQ(rig.Parse(kGreyPicture), 0);
     VEMO_JPD_SetParam(rig.context, JPD_PARAM_OUTPUT_MODE, &mode);
     ASSERT_EQ(rig.Decode(), JPD_STATE_DONE);
+    board.chip.registers.Poke(kBank + 0x58, 0x001);
     EXPECT_EQ(VEMO_JPD_ResetDev(rig.device), 0);
     EXPECT_EQ(registers.Peek(kBank + 0x58), 0u);
     EXPECT_EQ(registers.Peek(kBank + 0x94) & 0x8000, 0u);
@@ -296,6 +348,9 @@ TEST(JpdLifecycle, KeepsItsLimits) {
 
     JpdMemAllocatorCallbacks allocator = kJpdAllocator;
     allocator.unmap = nullptr;
+    EXPECT_EQ(VEMO_JPD_SetParam(nullptr, JPD_PARAM_ALLOCATOR, &allocator), JPD_RESULT_FAILED);
+    allocator = kJpdAllocator;
+    allocator.flush = nullptr;
     EXPECT_EQ(VEMO_JPD_SetParam(nullptr, JPD_PARAM_ALLOCATOR, &allocator), JPD_RESULT_FAILED);
     EXPECT_EQ(VEMO_JPD_SetParam(nullptr, JPD_PARAM_ALLOCATOR, &kJpdAllocator), JPD_RESULT_OK);
 
@@ -397,6 +452,11 @@ TEST(JpdNodes, ShowAnInstanceAndSetTheClock) {
         EXPECT_THAT(ReadNode("/proc/jpd/histdec_param"), HasSubstr("OriWidth        = 8,        OriHeight = 8\n"));
         WriteNode("/proc/jpd/ctx_info", "0 16\n");
         EXPECT_EQ(ReadNode("/proc/jpd/ctx_info"), "JPD Dev0-Ctx16 is Invalid Instance\n");
+        // Only the first 11 bytes are read.
+        WriteNode("/proc/jpd/ctx_info", "0 0000000016\n");
+        EXPECT_EQ(ReadNode("/proc/jpd/ctx_info"), "JPD Dev0-Ctx1 is Invalid Instance\n");
+        WriteNode("/proc/jpd/ctx_info", "0 -1\n");
+        EXPECT_THAT(ReadNode("/proc/jpd/ctx_info"), HasSubstr("Please Specify Dev and Ctx"));
     }
     EXPECT_FALSE(NodeExists("/proc/jpd"));
 

@@ -40,6 +40,7 @@ TEST(JpdReference, EveryCodingOptionGivesTheSameCoefficients) {
         {.optimised = true},
         {.quality = 100, .withoutHuffmanTables = true},
         {.ownCrTables = true},
+        {.crTakesLumaAc = true},
         {.quality = 3},
         {.scans = Scans::Progressive, .quality = 100, .restartInterval = 5},
         {.scans = Scans::Progressive, .ownCrTables = true},
@@ -61,7 +62,13 @@ TEST(JpdReference, ALargePictureIsScaledDownToWholeBlocks) {
         JpdSize largest;
         JpdSize parsed;
         u32 decodedWidth;
-    } cases[] = {{{200, 100}, {104, 64}, 104}, {{60, 30}, {52, 32}, 48}, {{30, 30}, {26, 16}, 24}};
+    } cases[] = {
+        {{201, 120}, {208, 128}, 208},
+        {{200, 100}, {104, 64}, 104},
+        {{60, 30}, {52, 32}, 48},
+        {{400, 30}, {52, 32}, 48},
+        {{30, 30}, {26, 16}, 24},
+    };
     for (const auto& each : cases) {
         for (const Scans scans : {Scans::Baseline, Scans::Progressive}) {
             Board board;
