@@ -167,6 +167,14 @@ TEST(JpdDecode, UsesTheStandardTablesWhereTheStreamHasNone) {
         EXPECT_EQ(symbols[4 * row + 2], symbols[4 * row + 1]) << row;
     }
     EXPECT_NE(symbols[4 * 12 + 1], symbols[4 * 12]) << "the first AC symbols of luma and chroma";
+
+    // Every error event fails the picture, also those that the model never raises.
+    for (const u32 error : {0x020u, 0x200u, 0x800u}) {
+        ASSERT_EQ(rig.Parse(kGreyPicture), 0);
+        ASSERT_EQ(rig.Decode(), JPD_STATE_DONE);
+        board.chip.registers.Poke(0x161800 + 0x58, 0x001 | error);
+        EXPECT_EQ(rig.State(), JPD_STATE_FAILED) << error;
+    }
 }
 
 TEST(JpdDecode, DoesNotStartWithoutRoomOrWithItsDataInTheSecondPiece) {
@@ -276,9 +284,11 @@ TEST(JpdDecode, LeavesTheEngineInItsWorkingSettings) {
         }
         // The group table at the start of the table area, the symbols 1 KiB in, the quantisers 2 KiB in.
         if (!isProgressive) {
-            // The whole stream lies in the first half.
+            // The whole stream lies in the first half, and the second is as large.
             const u32 input = static_cast<u32>(rig.frame.input.firstAddress);
-            EXPECT_EQ(registers.PeekPair(kBank + 0x28), input + (rig.frame.input.firstSize + 15) / 16 * 16 - 1);
+            const u32 half = (rig.frame.input.firstSize + 15) / 16 * 16;
+            EXPECT_EQ(registers.PeekPair(kBank + 0x28), input + half - 1);
+            EXPECT_EQ(registers.PeekPair(kBank + 0x30), input + 2 * half - 1);
             EXPECT_EQ(registers.PeekPair(kBank + 0x44), Raw(rig.output.bus));
             EXPECT_EQ(registers.PeekPair(kBank + 0x40), Raw(rig.output.bus) + 1024);
         }
