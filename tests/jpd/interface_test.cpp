@@ -186,11 +186,10 @@ TEST(JpdDecode, DoesNotStartWithoutRoomOrWithItsDataInTheSecondPiece) {
         const Bytes& stream;
         size_t firstPiece;
         u32 outputBytes;
-    } cases[] = {
-        {kGreyPicture, SIZE_MAX, 2303},
-        {wide, SIZE_MAX, 16383},
-        {kGreyPicture, kGreyPicture.size() - 2, 4096},
-        {kStart + kGreyFrame + kGreyScan, SIZE_MAX, 4096}};
+    } cases[] = {{kGreyPicture, SIZE_MAX, 2303},
+                 {wide, SIZE_MAX, 16383},
+                 {kGreyPicture, kGreyPicture.size() - 2, 4096},
+                 {kStart + kGreyFrame + kGreyScan, SIZE_MAX, 4096}};
     for (const auto& each : cases) {
         ASSERT_EQ(rig.Parse(each.stream, each.firstPiece), 0);
         const u64 accesses = board.system.registerAccesses;
@@ -267,9 +266,9 @@ TEST(JpdDecode, LeavesTheEngineInItsWorkingSettings) {
         {kBank + 0x90, 0xFFFF, 0x02FB, 0x02FA},           // first spare, bit 0 off for fed words
         {kBank + 0xDA, 0xFFFF, 0x0200, 0x0200},           // CRC over reads
         {kBank + 0xE8, 0x0003, 0x03, 0x03},               // arbiter out of reset
-        {kChip + 0x1286, 0x0080, 0, 0},                           // requests of either memory unit let through
+        {kChip + 0x1286, 0x0080, 0, 0},                   // requests of either memory unit let through
         {kChip + 0x0686, 0x0080, 0, 0},
-        {kChip + 0x06F4, 0x0080, 0x80, 0x80},                     // a memory unit is selected
+        {kChip + 0x06F4, 0x0080, 0x80, 0x80},  // a memory unit is selected
     };
     for (const bool isProgressive : {false, true}) {
         SCOPED_TRACE(isProgressive);

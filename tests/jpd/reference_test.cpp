@@ -63,11 +63,8 @@ TEST(JpdReference, ALargePictureIsScaledDownToWholeBlocks) {
         JpdSize parsed;
         u32 decodedWidth;
     } cases[] = {
-        {{201, 120}, {208, 128}, 208},
-        {{200, 100}, {104, 64}, 104},
-        {{60, 30}, {52, 32}, 48},
-        {{400, 30}, {52, 32}, 48},
-        {{30, 30}, {26, 16}, 24},
+        {{201, 120}, {208, 128}, 208}, {{200, 100}, {104, 64}, 104}, {{60, 30}, {52, 32}, 48},
+        {{400, 30}, {52, 32}, 48},     {{30, 30}, {26, 16}, 24},
     };
     for (const auto& each : cases) {
         for (const Scans scans : {Scans::Baseline, Scans::Progressive}) {
