@@ -167,6 +167,18 @@ TEST(JpdReference, AProgressiveDecodeFailsWhenItCannotBeFed) {
     EXPECT_EQ(DifferenceFromReference(stream, rig.Decoded()), "");
     VEMO_JPD_DestroyInstance(other);
 
+    // An error that the engine reports while it is fed ends the feeding.
+    sim::RegisterFile& registers = board.chip.registers;
+    registers.OnWrite(0x161700 + 0x10, [&](const auto& write) {
+        if ((write.value & 0x08) != 0) {
+            registers.Poke(0x161700 + 0x58, registers.Peek(0x161700 + 0x58) | 0x002);
+        }
+    });
+    ASSERT_EQ(rig.Parse(stream), 0);
+    rig.SetInput(Bytes(64));
+    EXPECT_EQ(rig.Decode(), JPD_STATE_NOT_STARTED);
+    EXPECT_EQ(rig.context->errorCode, 0x5566);
+
     board.chip.Get<sim::JpegDecoders>().Hang(0);
     ASSERT_EQ(rig.Parse(stream), 0);
     EXPECT_EQ(rig.Decode(), JPD_STATE_NOT_STARTED);
