@@ -156,6 +156,10 @@ TEST(JpdDecode, UsesTheStandardTablesWhereTheStreamHasNone) {
     EXPECT_EQ(rig.size.width, 8);
     EXPECT_EQ(rig.Decode(), JPD_STATE_DONE);
     EXPECT_EQ(rig.output.bytes[8 * 8 * 2 - 1], sim::JpegDecoders::kOutputByte);
+    // The twelfth DC symbol: a difference of 1,024.
+    ASSERT_EQ(rig.Parse(kStart + kGreyFrame + kGreyScan + Bytes{0xFF, 0x00, 0x40, 0x0A, 0xFF, 0xD9}), 0);
+    ASSERT_EQ(rig.Decode(), JPD_STATE_DONE);
+    EXPECT_THAT(rig.Decoded().blocks, testing::ElementsAre(sim::JpegDecoders::Block{1024}));
 
     // Both chroma components on the chroma tables: the second chroma column repeats the first.
     const Bytes colour = kStart + Frame(0xC0, 8, {1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0}) +
@@ -339,6 +343,7 @@ TEST(JpdLifecycle, KeepsItsLimits) {
     VEMO_JPD_Init();
     EXPECT_EQ(board.chip.clocks.At("clk_jpd").Rate(), 432'000'000u);
     ASSERT_EQ(VEMO_JPD_CreateDevice(0, &device), 0) << "there is no allocator yet, which is allowed";
+    EXPECT_EQ(board.chip.clocks.At("clk_jpd").Rate(), 432'000'000u) << "the parent that reaches the request";
     for (const u32 id : {0, 2}) {
         JpdDevice* refused;
         EXPECT_EQ(VEMO_JPD_CreateDevice(id, &refused), JPD_RESULT_FAILED);
@@ -466,6 +471,7 @@ TEST(JpdNodes, ShowAnInstanceAndSetTheClock) {
         EXPECT_EQ(ReadNode("/proc/jpd/ctx_info"), "JPD Dev0-Ctx1 is Invalid Instance\n");
         WriteNode("/proc/jpd/ctx_info", "0 -1\n");
         EXPECT_THAT(ReadNode("/proc/jpd/ctx_info"), HasSubstr("Please Specify Dev and Ctx"));
+        EXPECT_EQ(ReadNode("/proc/jpd/dev_info"), "NULL\n") << "one line for each device";
     }
     EXPECT_FALSE(NodeExists("/proc/jpd"));
 
@@ -473,6 +479,10 @@ TEST(JpdNodes, ShowAnInstanceAndSetTheClock) {
     EXPECT_TRUE(board.Logged("echo [id] [clk=xxx] >jpdclk"));
     WriteNode("/sys/class/velq/jpd/jpdclk", "0 clk=320000000\n");
     EXPECT_EQ(board.chip.clocks.At("clk_jpd").Rate(), 320'000'000u);
+    for (const char* ignored : {"0 clk=0\n", "0 rate=288000000\n"}) {
+        WriteNode("/sys/class/velq/jpd/jpdclk", ignored);
+        EXPECT_EQ(board.chip.clocks.At("clk_jpd").Rate(), 320'000'000u) << ignored;
+    }
 }
 
 }  // namespace
