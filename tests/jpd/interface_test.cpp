@@ -173,11 +173,17 @@ TEST(JpdDecode, UsesTheStandardTablesWhereTheStreamHasNone) {
     EXPECT_NE(symbols[4 * 12 + 1], symbols[4 * 12]) << "the first AC symbols of luma and chroma";
 
     // Every error event fails the picture, also those that the model never raises.
+    static std::vector<u32> callbacks;
+    VEMO_JPD_RegisterIsrCallback(rig.device, [](JpdDevice*, u32 state, u32) { callbacks.push_back(state); });
     for (const u32 error : {0x020u, 0x200u, 0x800u}) {
         ASSERT_EQ(rig.Parse(kGreyPicture), 0);
         ASSERT_EQ(rig.Decode(), JPD_STATE_DONE);
+        callbacks.clear();
         board.chip.registers.Poke(0x161800 + 0x58, 0x001 | error);
+        board.chip.registers.Write(0x161800 + 0x52, 0);  // the engine raises what it holds
+        board.Run(1ms);
         EXPECT_EQ(rig.State(), JPD_STATE_FAILED) << error;
+        EXPECT_THAT(callbacks, testing::ElementsAre(JPD_STATE_FAILED)) << error;
     }
 }
 
