@@ -239,6 +239,18 @@ TEST(JpdDecode, OutputModesReachTheRegisters) {
     EXPECT_EQ(format, 1u);
     EXPECT_EQ(rig.Decode(), JPD_STATE_DONE);
     EXPECT_EQ(registers.Peek(kBank + 0x94), 0x8020u);
+
+    // A ring needs room for its lines, not for the picture: 128 blocks, each a zero difference and the end.
+    Bytes blocks;
+    for (u32 three = 0; three < 32; ++three) {
+        blocks = blocks + Bytes{0x28, 0xA2, 0x8A};
+    }
+    const u8 twoLines = 2;
+    ASSERT_EQ(rig.Parse(kStart + Frame(0xC0, 1024) + kGreyScan + blocks + Bytes{0xFF, 0xD9}), 0);
+    const u32 ring = JPD_OUTPUT_DRAM_RING;
+    VEMO_JPD_SetParam(rig.context, JPD_PARAM_OUTPUT_MODE, &ring);
+    VEMO_JPD_SetParam(rig.context, JPD_PARAM_RING_LINES, &twoLines);
+    EXPECT_EQ(rig.Decode(1024 * 2 * 2), JPD_STATE_DONE);
     EXPECT_EQ(decodeIn(JPD_OUTPUT_PROTECTED), 0u);
     EXPECT_EQ(registers.PeekPair(kBank + 0xB4), 1u << 29 | Raw(rig.output.bus) / 8);
     EXPECT_EQ(registers.PeekPair(kBank + 0xB0), (Raw(rig.output.bus) + 0x5000) / 8);
