@@ -173,8 +173,9 @@ TEST(JpdDecode, UsesTheStandardTablesWhereTheStreamHasNone) {
     EXPECT_NE(symbols[4 * 12 + 1], symbols[4 * 12]) << "the first AC symbols of luma and chroma";
 
     // Every error event fails the picture, also those that the model never raises.
-    static std::vector<u32> callbacks;
-    VEMO_JPD_RegisterIsrCallback(rig.device, [](JpdDevice*, u32 state, u32) { callbacks.push_back(state); });
+    static std::vector<std::pair<u32, u32>> callbacks;
+    VEMO_JPD_RegisterIsrCallback(rig.device,
+                                 [](JpdDevice*, u32 state, u32 done) { callbacks.emplace_back(state, done); });
     for (const u32 error : {0x020u, 0x200u, 0x800u}) {
         ASSERT_EQ(rig.Parse(kGreyPicture), 0);
         ASSERT_EQ(rig.Decode(), JPD_STATE_DONE);
@@ -183,8 +184,13 @@ TEST(JpdDecode, UsesTheStandardTablesWhereTheStreamHasNone) {
         board.chip.registers.Write(0x161800 + 0x52, 0);  // the engine raises what it holds
         board.Run(1ms);
         EXPECT_EQ(rig.State(), JPD_STATE_FAILED) << error;
-        EXPECT_THAT(callbacks, testing::ElementsAre(JPD_STATE_FAILED)) << error;
+        EXPECT_THAT(callbacks, testing::ElementsAre(testing::Pair(JPD_STATE_FAILED, 1))) << error;
     }
+    VEMO_JPD_UnRegisterIsrCallback(rig.device);
+    callbacks.clear();
+    ASSERT_EQ(rig.Parse(kGreyPicture), 0);
+    EXPECT_EQ(rig.Decode(), JPD_STATE_DONE);
+    EXPECT_THAT(callbacks, testing::IsEmpty());
 }
 
 TEST(JpdDecode, DoesNotStartWithoutRoomOrWithItsDataInTheSecondPiece) {
@@ -221,7 +227,10 @@ TEST(JpdDecode, OutputModesReachTheRegisters) {
         VEMO_JPD_SetParam(rig.context, JPD_PARAM_OUTPUT_MODE, &mode);
         VEMO_JPD_SetParam(rig.context, JPD_PARAM_RING_LINES, &lines);
         EXPECT_EQ(rig.Decode(), JPD_STATE_DONE);
-        return rig.frame.outputModeUsed;
+        u32 used = 0;
+        VEMO_JPD_GetParam(rig.context, JPD_PARAM_OUTPUT_MODE_USED, &used);
+        EXPECT_EQ(used, rig.frame.outputModeUsed);
+        return used;
     };
     const sim::RegisterFile& registers = board.chip.registers;
 
@@ -377,6 +386,14 @@ TEST(JpdLifecycle, KeepsItsLimits) {
     EXPECT_EQ(VEMO_JPD_SetParam(contexts[0], 2, "data"), JPD_RESULT_UNSUPPORTED);
     EXPECT_EQ(VEMO_JPD_SetParam(nullptr, JPD_PARAM_RING_LINES, "data"), JPD_RESULT_NULL_ARGUMENT);
     EXPECT_EQ(VEMO_JPD_CreateInstance(nullptr, &contexts[0]), JPD_RESULT_FAILED);
+    const JpdSize baseline{100, 50}, progressive{200, 60};
+    VEMO_JPD_SetParam(contexts[0], JPD_PARAM_MAX_BASELINE_SIZE, &baseline);
+    VEMO_JPD_SetParam(contexts[0], JPD_PARAM_MAX_PROGRESSIVE_SIZE, &progressive);
+    JpdSize largest;
+    VEMO_JPD_GetParam(contexts[0], JPD_PARAM_MAX_PROGRESSIVE_SIZE, &largest);
+    EXPECT_EQ(largest.width, 200);
+    VEMO_JPD_GetParam(contexts[0], JPD_PARAM_MAX_BASELINE_SIZE, &largest);
+    EXPECT_EQ(largest.height, 50);
 
     JpdMemAllocatorCallbacks allocator = kJpdAllocator;
     allocator.unmap = nullptr;
