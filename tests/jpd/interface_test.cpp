@@ -35,32 +35,52 @@ TEST(JpdParser, RefusesBadHeadersWithTheirCodes) {
     const Bytes progressive = kStart + Frame(0xC2, 8);
     const Bytes colour = {1, 0x22, 0, 2, 0x11, 0, 3, 0x11, 0};
     const Bytes longestDifference = Segment(0xC4, Bytes{0x00, 1} + Bytes(15) + Bytes{16});
+    // A single code of one bit, for sixteen zeros.
+    const Bytes onlyZeroRuns = Segment(0xC4, Bytes{0x10, 1} + Bytes(15) + Bytes{0xF0});
+    const Bytes fiveComponents = {1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0, 4, 0x11, 0, 5, 0x11, 0};
     const struct {
         Bytes stream;
         s32 code;
     } cases[] = {
         {Bytes(4096) + kGreyPicture, 0},
         {kStart + Segment(0xC4, Bytes{0x00, 3} + Bytes(15) + Bytes{0, 1, 2}), -200},
+        {kStart + Segment(0xC4, Bytes{0x00} + Bytes(14) + Bytes{1, 255} + Bytes(256)), -200},
         {kStart + Segment(0xC4, Bytes{0x14} + Bytes(16)), -201},
         {kStart + Segment(0xC4, Bytes{0x00, 0, 1} + Bytes(14)), -202},
+        {kStart + Bytes{0xFF, 0xC4, 0, 1}, -202},
+        {kStart + Bytes{0xFF, 0xDB, 0, 1}, -203},
         {kStart + Segment(0xDB, Bytes{0x04} + Bytes(64, 1)), -204},
         {kStart + Segment(0xDB, Bytes{0x10} + Bytes(128, 1)) + kGreyFrame + kGreyScan, -214},
+        {kStart + Segment(0xDB, Bytes{0x00} + Bytes(63, 1)), -219},
         {kStart + Frame(0xC0, 0), -207},
+        {kStart + Frame(0xC0, 8, fiveComponents), -208},
+        {kStart + Bytes{0xFF, 0xFE, 0, 1}, -210},
+        {kStart + kGreyFrame + Segment(0xDA, {0, 0, 63, 0}), -212},
+        {kStart + Bytes{0xFF, 0xE1, 0, 1}, -235},
         {kStart + Frame(0xC0, 15361), -207},
         {kStart + Segment(0xDD, {0, 0, 0}), -211},
+        {kStart + Segment(0xDD, {0}), -211},
         {kStart + Frame(0xC0, 8, colour) + Segment(0xDA, {2, 1, 0, 1, 0, 0, 63, 0}), -213},
         {kStart + Frame(0xC9, 8), -215},
         {kStart + Frame(0xC0, 8, {1, 0x00, 0, 2, 0x11, 0, 3, 0x11, 0}) + kGreyScan, -215},
+        {kStart + Frame(0xC0, 8, {1, 0x22, 0, 2, 0x11, 0, 3, 0x12, 0}) + kGreyScan, -215},
         {kStart + Frame(0xC3, 8), -218},
         {kStart + Frame(0xC0, 8, {1, 0x11, 4}), -222},
         {kStart + kGreyFrame + Segment(0xDA, {1, 1, 0x0F, 0, 63, 0}), -223},
+        {kStart + kGreyFrame + Segment(0xDA, {1, 1, 0x40, 0, 63, 0}), -223},
         {kStart + Frame(0xC2, 8, {1, 0x11, 0, 2, 0x11, 0}), -225},
         {kStart + Frame(0xC2, 8, {'R', 0x11, 0, 'G', 0x11, 0, 'B', 0x11, 0}), -226},
         {progressive + kGreyScan + kOneBlock, -230},
+        {progressive + Segment(0xDA, {1, 1, 0, 1, 64, 0}) + kOneBlock, -230},
+        {progressive + Segment(0xDA, {1, 1, 0, 5, 3, 0}) + kOneBlock, -230},
+        // The fourth run of sixteen zeros would end past the block.
+        {progressive + onlyZeroRuns + Segment(0xDA, {1, 1, 0, 1, 63, 0}) + Bytes{0, 0, 0}, -230},
         {progressive + longestDifference + Segment(0xDA, {1, 1, 0, 0, 0, 0}) + Bytes{0, 0}, -230},
         {progressive + Segment(0xDA, {1, 1, 0, 0, 0, 0x31}) + kOneBlock, -231},
         {progressive + Segment(0xDA, {1, 1, 0x30, 0, 0, 0}) + kOneBlock, -223},
         {kStart + Segment(0xC2, {8, 0x68, 0x83, 0x68, 0x83, 1, 1, 0x11, 0}), -233},
+        // 576 x 580 needs a little more than the internal buffer holds.
+        {kStart + Segment(0xC2, {8, 0x02, 0x44, 0x02, 0x40, 1, 1, 0x11, 0}), -233},
     };
     Board board;
     board.Load();
@@ -89,6 +109,8 @@ TEST(JpdParser, RefusesSizesAndSelectorsThatWouldLeaveItsTables) {
         {kStart + wideQuantisers + kGreyFrame + kGreyScan + kOneBlock, {1920, 1080}, -214},
         // 65,528 lines of 4:2:0 align to 65,536.
         {kStart + tall + Segment(0xDA, {1, 1, 0, 0, 63, 0}) + kOneBlock, {8191, 8191}, -206},
+        // A row of 6,145 blocks.
+        {kStart + Frame(0xC0, 49153) + kGreyScan + kOneBlock, {8191, 8191}, -215},
         // Scaled by 1/8, eight columns leave no region.
         {kStart + kGreyFrame + kGreyScan + kOneBlock, {1, 1}, -207},
     };
@@ -107,6 +129,7 @@ TEST(JpdParser, RefusesSizesAndSelectorsThatWouldLeaveItsTables) {
     board.Load();
     JpdRig rig(board, 0, {8192, 8192});
     EXPECT_EQ(rig.Parse(kStart + Frame(0xC2, 8) + Segment(0xDA, {1, 1, 0, 0, 0, 0}) + kOneBlock), 0);
+    EXPECT_EQ(rig.Parse(kStart + Frame(0xC0, 49152) + kGreyScan + kOneBlock), 0) << "a row of 6,144 blocks";
 }
 
 TEST(JpdParser, WantsTheEndMarkerWhenTheBoardSaysSo) {
@@ -128,7 +151,46 @@ TEST(JpdDecode, UsesTheStandardTablesWhereTheStreamHasNone) {
     EXPECT_THAT(rig.Decoded().blocks, testing::ElementsAre(sim::JpegDecoders::Block{1}));
     EXPECT_EQ(rig.Decoded().quantisers[0][8], 12);
     EXPECT_EQ(rig.Decoded().quantisers[2][8], 18);
+    // A single component is taken as one block per MCU, whatever its sampling says.
+    ASSERT_EQ(rig.Parse(kStart + Frame(0xC0, 8, {1, 0x22, 0}) + kGreyScan + kOneBlock), 0);
+    EXPECT_EQ(rig.size.width, 8);
+    EXPECT_EQ(rig.Decode(), JPD_STATE_DONE);
     EXPECT_EQ(rig.output.bytes[8 * 8 * 2 - 1], sim::JpegDecoders::kOutputByte);
+    // The twelfth DC symbol: a difference of 1,024.
+    ASSERT_EQ(rig.Parse(kStart + kGreyFrame + kGreyScan + Bytes{0xFF, 0x00, 0x40, 0x0A, 0xFF, 0xD9}), 0);
+    ASSERT_EQ(rig.Decode(), JPD_STATE_DONE);
+    EXPECT_THAT(rig.Decoded().blocks, testing::ElementsAre(sim::JpegDecoders::Block{1024}));
+
+    // Both chroma components on the chroma tables: the second chroma column repeats the first.
+    const Bytes colour = kStart + Frame(0xC0, 8, {1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0}) +
+                         Segment(0xDA, {3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 63, 0}) + Bytes{0x5A, 0x00, 0xFF, 0xD9};
+    ASSERT_EQ(rig.Parse(colour), 0);
+    rig.Decode();
+    const u8* symbols = &rig.output.bytes[1024];
+    for (u32 row = 0; row < 12 + 162; ++row) {
+        EXPECT_EQ(symbols[4 * row + 2], symbols[4 * row + 1]) << row;
+    }
+    EXPECT_NE(symbols[4 * 12 + 1], symbols[4 * 12]) << "the first AC symbols of luma and chroma";
+
+    // Every error event fails the picture, also those that the model never raises.
+    static std::vector<std::pair<u32, u32>> callbacks;
+    VEMO_JPD_RegisterIsrCallback(rig.device,
+                                 [](JpdDevice*, u32 state, u32 done) { callbacks.emplace_back(state, done); });
+    for (const u32 error : {0x020u, 0x200u, 0x800u}) {
+        ASSERT_EQ(rig.Parse(kGreyPicture), 0);
+        ASSERT_EQ(rig.Decode(), JPD_STATE_DONE);
+        callbacks.clear();
+        board.chip.registers.Poke(0x161800 + 0x58, 0x001 | error);
+        board.chip.registers.Write(0x161800 + 0x52, 0);  // the engine raises what it holds
+        board.Run(1ms);
+        EXPECT_EQ(rig.State(), JPD_STATE_FAILED) << error;
+        EXPECT_THAT(callbacks, testing::ElementsAre(testing::Pair(JPD_STATE_FAILED, 1))) << error;
+    }
+    VEMO_JPD_UnRegisterIsrCallback(rig.device);
+    callbacks.clear();
+    ASSERT_EQ(rig.Parse(kGreyPicture), 0);
+    EXPECT_EQ(rig.Decode(), JPD_STATE_DONE);
+    EXPECT_THAT(callbacks, testing::IsEmpty());
 }
 
 TEST(JpdDecode, DoesNotStartWithoutRoomOrWithItsDataInTheSecondPiece) {
@@ -140,8 +202,10 @@ TEST(JpdDecode, DoesNotStartWithoutRoomOrWithItsDataInTheSecondPiece) {
         const Bytes& stream;
         size_t firstPiece;
         u32 outputBytes;
-    } cases[] = {
-        {kGreyPicture, SIZE_MAX, 2303}, {wide, SIZE_MAX, 16383}, {kGreyPicture, kGreyPicture.size() - 2, 4096}};
+    } cases[] = {{kGreyPicture, SIZE_MAX, 2303},
+                 {wide, SIZE_MAX, 16383},
+                 {kGreyPicture, kGreyPicture.size() - 2, 4096},
+                 {kStart + kGreyFrame + kGreyScan, SIZE_MAX, 4096}};
     for (const auto& each : cases) {
         ASSERT_EQ(rig.Parse(each.stream, each.firstPiece), 0);
         const u64 accesses = board.system.registerAccesses;
@@ -153,6 +217,7 @@ TEST(JpdDecode, DoesNotStartWithoutRoomOrWithItsDataInTheSecondPiece) {
 
 TEST(JpdDecode, OutputModesReachTheRegisters) {
     constexpr u32 kBank = 0x161700;
+    constexpr u32 kChip = 0x100000;
     Board board;
     board.Load();
     JpdRig rig(board);
@@ -162,7 +227,10 @@ TEST(JpdDecode, OutputModesReachTheRegisters) {
         VEMO_JPD_SetParam(rig.context, JPD_PARAM_OUTPUT_MODE, &mode);
         VEMO_JPD_SetParam(rig.context, JPD_PARAM_RING_LINES, &lines);
         EXPECT_EQ(rig.Decode(), JPD_STATE_DONE);
-        return rig.frame.outputModeUsed;
+        u32 used = 0;
+        VEMO_JPD_GetParam(rig.context, JPD_PARAM_OUTPUT_MODE_USED, &used);
+        EXPECT_EQ(used, rig.frame.outputModeUsed);
+        return used;
     };
     const sim::RegisterFile& registers = board.chip.registers;
 
@@ -171,9 +239,102 @@ TEST(JpdDecode, OutputModesReachTheRegisters) {
     EXPECT_THAT(rig.output.bytes, testing::Each(0));
     EXPECT_EQ(decodeIn(JPD_OUTPUT_DRAM_RING), 4u);
     EXPECT_FALSE(sim::BitOf(registers.Peek(kBank + 0x02), 15));
+    // A parse puts the line count and the stored format back.
+    const u8 lines = 16;
+    VEMO_JPD_SetParam(rig.context, JPD_PARAM_RING_LINES, &lines);
+    EXPECT_EQ(rig.Parse(kGreyPicture), 0);
+    u32 format = 0;
+    VEMO_JPD_GetParam(rig.context, JPD_PARAM_OUTPUT_FORMAT, &format);
+    EXPECT_EQ(format, 1u);
+    EXPECT_EQ(rig.Decode(), JPD_STATE_DONE);
+    EXPECT_EQ(registers.Peek(kBank + 0x94), 0x8020u);
+
+    // A ring needs room for its lines, not for the picture: 128 blocks, each a zero difference and the end.
+    Bytes blocks;
+    for (u32 three = 0; three < 32; ++three) {
+        blocks = blocks + Bytes{0x28, 0xA2, 0x8A};
+    }
+    const u8 twoLines = 2;
+    ASSERT_EQ(rig.Parse(kStart + Frame(0xC0, 1024) + kGreyScan + blocks + Bytes{0xFF, 0xD9}), 0);
+    const u32 ring = JPD_OUTPUT_DRAM_RING;
+    VEMO_JPD_SetParam(rig.context, JPD_PARAM_OUTPUT_MODE, &ring);
+    VEMO_JPD_SetParam(rig.context, JPD_PARAM_RING_LINES, &twoLines);
+    EXPECT_EQ(rig.Decode(1024 * 2 * 2), JPD_STATE_DONE);
     EXPECT_EQ(decodeIn(JPD_OUTPUT_PROTECTED), 0u);
     EXPECT_EQ(registers.PeekPair(kBank + 0xB4), 1u << 29 | Raw(rig.output.bus) / 8);
     EXPECT_EQ(registers.PeekPair(kBank + 0xB0), (Raw(rig.output.bus) + 0x5000) / 8);
+
+    // A stop with the flag marks the chip for whoever debugs it; the other stop does not.
+    for (const u8 stop : {1, 2}) {
+        board.chip.registers.Poke(kChip + 0x0400, 0);
+        EXPECT_EQ(rig.Parse(kGreyPicture), 0);
+        VEMO_JPD_SetParam(rig.context, JPD_PARAM_DEBUG_STOP, &stop);
+        EXPECT_EQ(rig.Decode(), JPD_STATE_DONE);
+        EXPECT_EQ(registers.Peek(kChip + 0x0400), stop == 2 ? 0x3333u : 0u);
+    }
+}
+
+// The settings that the engine needs from its driver but that the model does not act on.
+TEST(JpdDecode, LeavesTheEngineInItsWorkingSettings) {
+    constexpr u32 kBank = 0x161700;
+    constexpr u32 kChip = 0x100000;
+    Board board;
+    board.Load();
+    JpdRig rig(board);
+    const sim::RegisterFile& registers = board.chip.registers;
+    const Bytes progressive = kStart + Frame(0xC2, 8) + Segment(0xDA, {1, 1, 0, 0, 0, 0}) + kOneBlock;
+    const struct {
+        u32 address;
+        u32 mask;
+        u32 baseline;
+        u32 progressive;
+    } settings[] = {
+        {kBank + 0x02, 0x0400, 0x0400, 0x0400},           // group table out of reset
+        {kBank + 0x04, 0xFFFF, 0x1702, 0x3102},           // setting 2, and for fed words
+        {kBank + 0x1A, 0xFFFF, 0xFF, 0xFF},               // every clock gated when idle
+        {kBank + 0x50, 0xFFFF, 0x10 << 5 | 0x1F, 0x21F},  // read lengths, memory unit 0
+        {kBank + 0x56, 0xFFFF, 0xF400, 0xF400},           // event mask
+        {kBank + 0x90, 0xFFFF, 0x02FB, 0x02FA},           // first spare, bit 0 off for fed words
+        {kBank + 0xDA, 0xFFFF, 0x0200, 0x0200},           // CRC over reads
+        {kBank + 0xE8, 0x0003, 0x03, 0x03},               // arbiter out of reset
+        {kChip + 0x1286, 0x0080, 0, 0},                   // requests of either memory unit let through
+        {kChip + 0x0686, 0x0080, 0, 0},
+        {kChip + 0x06F4, 0x0080, 0x80, 0x80},  // a memory unit is selected
+    };
+    for (const bool isProgressive : {false, true}) {
+        SCOPED_TRACE(isProgressive);
+        ASSERT_EQ(rig.Parse(isProgressive ? progressive : kGreyPicture), 0);
+        if (isProgressive) {
+            rig.SetInput(Bytes(256));
+        }
+        ASSERT_EQ(rig.Decode(), JPD_STATE_DONE);
+        for (const auto& each : settings) {
+            EXPECT_EQ(registers.Peek(each.address) & each.mask, isProgressive ? each.progressive : each.baseline)
+                << std::hex << each.address;
+        }
+        // The group table at the start of the table area, the symbols 1 KiB in, the quantisers 2 KiB in.
+        if (!isProgressive) {
+            // The whole stream lies in the first half, and the second is as large.
+            const u32 input = static_cast<u32>(rig.frame.input.firstAddress);
+            const u32 half = (rig.frame.input.firstSize + 15) / 16 * 16;
+            EXPECT_EQ(registers.PeekPair(kBank + 0x28), input + half - 1);
+            EXPECT_EQ(registers.PeekPair(kBank + 0x30), input + 2 * half - 1);
+            EXPECT_EQ(registers.PeekPair(kBank + 0x44), Raw(rig.output.bus));
+            EXPECT_EQ(registers.PeekPair(kBank + 0x40), Raw(rig.output.bus) + 1024);
+        }
+        EXPECT_EQ(registers.PeekPair(kBank + 0x48), Raw(rig.output.bus) + 2048);
+    }
+
+    // A reset takes the events of the last picture and its ring output with it.
+    const u32 mode = JPD_OUTPUT_DRAM_RING;
+    ASSERT_EQ(rig.Parse(kGreyPicture), 0);
+    VEMO_JPD_SetParam(rig.context, JPD_PARAM_OUTPUT_MODE, &mode);
+    ASSERT_EQ(rig.Decode(), JPD_STATE_DONE);
+    board.chip.registers.Poke(kBank + 0x58, 0x001);
+    EXPECT_EQ(VEMO_JPD_ResetDev(rig.device), 0);
+    EXPECT_EQ(registers.Peek(kBank + 0x58), 0u);
+    EXPECT_EQ(registers.Peek(kBank + 0x94) & 0x8000, 0u);
+    EXPECT_EQ(registers.Peek(kBank + 0x00), 0x10u);
 }
 
 TEST(JpdAids, ReadingTheTablesBackGivesUpOnASilentEngine) {
@@ -209,6 +370,7 @@ TEST(JpdLifecycle, KeepsItsLimits) {
     VEMO_JPD_Init();
     EXPECT_EQ(board.chip.clocks.At("clk_jpd").Rate(), 432'000'000u);
     ASSERT_EQ(VEMO_JPD_CreateDevice(0, &device), 0) << "there is no allocator yet, which is allowed";
+    EXPECT_EQ(board.chip.clocks.At("clk_jpd").Rate(), 432'000'000u) << "the parent that reaches the request";
     for (const u32 id : {0, 2}) {
         JpdDevice* refused;
         EXPECT_EQ(VEMO_JPD_CreateDevice(id, &refused), JPD_RESULT_FAILED);
@@ -223,6 +385,28 @@ TEST(JpdLifecycle, KeepsItsLimits) {
     EXPECT_EQ(contexts[5]->slot, 5);
     EXPECT_EQ(VEMO_JPD_SetParam(contexts[0], 2, "data"), JPD_RESULT_UNSUPPORTED);
     EXPECT_EQ(VEMO_JPD_SetParam(nullptr, JPD_PARAM_RING_LINES, "data"), JPD_RESULT_NULL_ARGUMENT);
+    EXPECT_EQ(VEMO_JPD_CreateInstance(nullptr, &contexts[0]), JPD_RESULT_FAILED);
+    const JpdSize baseline{100, 50}, progressive{200, 60};
+    VEMO_JPD_SetParam(contexts[0], JPD_PARAM_MAX_BASELINE_SIZE, &baseline);
+    VEMO_JPD_SetParam(contexts[0], JPD_PARAM_MAX_PROGRESSIVE_SIZE, &progressive);
+    JpdSize largest;
+    VEMO_JPD_GetParam(contexts[0], JPD_PARAM_MAX_PROGRESSIVE_SIZE, &largest);
+    EXPECT_EQ(largest.width, 200);
+    VEMO_JPD_GetParam(contexts[0], JPD_PARAM_MAX_BASELINE_SIZE, &largest);
+    EXPECT_EQ(largest.height, 50);
+
+    JpdMemAllocatorCallbacks allocator = kJpdAllocator;
+    allocator.unmap = nullptr;
+    EXPECT_EQ(VEMO_JPD_SetParam(nullptr, JPD_PARAM_ALLOCATOR, &allocator), JPD_RESULT_FAILED);
+    allocator = kJpdAllocator;
+    allocator.flush = nullptr;
+    EXPECT_EQ(VEMO_JPD_SetParam(nullptr, JPD_PARAM_ALLOCATOR, &allocator), JPD_RESULT_FAILED);
+    EXPECT_EQ(VEMO_JPD_SetParam(nullptr, JPD_PARAM_ALLOCATOR, &kJpdAllocator), JPD_RESULT_OK);
+
+    for (const u8 level : {5, 4, 3}) {
+        contexts[0]->JPD_DbgLevel = level;
+        EXPECT_EQ(VEMO_JPD_SetDebugLvl(contexts[0]), level <= 4 ? JPD_RESULT_OK : JPD_RESULT_UNSUPPORTED);
+    }
     // The unload takes the device and its instances.
 }
 
@@ -317,6 +501,12 @@ TEST(JpdNodes, ShowAnInstanceAndSetTheClock) {
         EXPECT_THAT(ReadNode("/proc/jpd/histdec_param"), HasSubstr("OriWidth        = 8,        OriHeight = 8\n"));
         WriteNode("/proc/jpd/ctx_info", "0 16\n");
         EXPECT_EQ(ReadNode("/proc/jpd/ctx_info"), "JPD Dev0-Ctx16 is Invalid Instance\n");
+        // Only the first 11 bytes are read.
+        WriteNode("/proc/jpd/ctx_info", "0 0000000016\n");
+        EXPECT_EQ(ReadNode("/proc/jpd/ctx_info"), "JPD Dev0-Ctx1 is Invalid Instance\n");
+        WriteNode("/proc/jpd/ctx_info", "0 -1\n");
+        EXPECT_THAT(ReadNode("/proc/jpd/ctx_info"), HasSubstr("Please Specify Dev and Ctx"));
+        EXPECT_EQ(ReadNode("/proc/jpd/dev_info"), "NULL\n") << "one line for each device";
     }
     EXPECT_FALSE(NodeExists("/proc/jpd"));
 
@@ -324,6 +514,10 @@ TEST(JpdNodes, ShowAnInstanceAndSetTheClock) {
     EXPECT_TRUE(board.Logged("echo [id] [clk=xxx] >jpdclk"));
     WriteNode("/sys/class/velq/jpd/jpdclk", "0 clk=320000000\n");
     EXPECT_EQ(board.chip.clocks.At("clk_jpd").Rate(), 320'000'000u);
+    for (const char* ignored : {"0 clk=0\n", "0 rate=288000000\n"}) {
+        WriteNode("/sys/class/velq/jpd/jpdclk", ignored);
+        EXPECT_EQ(board.chip.clocks.At("clk_jpd").Rate(), 320'000'000u) << ignored;
+    }
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ void Configure(jpeg_compress_struct& encoder, const JpegRecipe& recipe) {
     if (recipe.ownCrTables) {
         encoder.comp_info[2].quant_tbl_no = encoder.comp_info[2].dc_tbl_no = encoder.comp_info[2].ac_tbl_no = 0;
     }
+    if (recipe.crTakesLumaAc) {
+        encoder.comp_info[2].ac_tbl_no = 0;
+    }
     if (recipe.scans == JpegRecipe::Scans::Progressive) {
         jpeg_simple_progression(&encoder);
     } else if (recipe.scans == JpegRecipe::Scans::ManyRefinements) {

@@ -19,6 +19,8 @@ struct JpegRecipe {
     bool optimised = false;
     bool withoutHuffmanTables = false;
     bool ownCrTables = false;
+    // Cr keeps the chroma DC table but takes the luma AC table.
+    bool crTakesLumaAc = false;
 };
 
 // A textured picture.

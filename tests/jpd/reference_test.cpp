@@ -40,6 +40,7 @@ TEST(JpdReference, EveryCodingOptionGivesTheSameCoefficients) {
         {.optimised = true},
         {.quality = 100, .withoutHuffmanTables = true},
         {.ownCrTables = true},
+        {.crTakesLumaAc = true},
         {.quality = 3},
         {.scans = Scans::Progressive, .quality = 100, .restartInterval = 5},
         {.scans = Scans::Progressive, .ownCrTables = true},
@@ -61,7 +62,10 @@ TEST(JpdReference, ALargePictureIsScaledDownToWholeBlocks) {
         JpdSize largest;
         JpdSize parsed;
         u32 decodedWidth;
-    } cases[] = {{{200, 100}, {104, 64}, 104}, {{60, 30}, {52, 32}, 48}, {{30, 30}, {26, 16}, 24}};
+    } cases[] = {
+        {{201, 120}, {208, 128}, 208}, {{200, 100}, {104, 64}, 104}, {{60, 30}, {52, 32}, 48},
+        {{400, 30}, {52, 32}, 48},     {{30, 30}, {26, 16}, 24},
+    };
     for (const auto& each : cases) {
         for (const Scans scans : {Scans::Baseline, Scans::Progressive}) {
             Board board;
@@ -70,12 +74,23 @@ TEST(JpdReference, ALargePictureIsScaledDownToWholeBlocks) {
             ExpectExactDecode(rig, {.width = 201, .height = 120, .scans = scans});
             EXPECT_EQ(rig.size.width, each.parsed.width);
             EXPECT_EQ(rig.size.height, each.parsed.height);
+            JpdSize source;
+            VEMO_JPD_GetParam(rig.context, JPD_PARAM_SOURCE_SIZE, &source);
+            EXPECT_EQ(source.width, 201);
+            EXPECT_EQ(source.height, 120);
 
             JpdSize decoded;
             VEMO_JPD_GetParam(rig.context, JPD_PARAM_OUTPUT_SIZE, &decoded);
             EXPECT_EQ(decoded.width, each.decodedWidth);
             EXPECT_EQ(rig.Decoded().outputWidth, each.decodedWidth);
             EXPECT_EQ(rig.Decoded().outputHeight, each.parsed.height);
+            // A baseline picture keeps only the region, at its full height in blocks.
+            const sim::RegisterFile& registers = board.chip.registers;
+            if (scans == Scans::Baseline && each.decodedWidth != each.parsed.width) {
+                EXPECT_EQ(registers.Peek(0x161700 + 0x18), 128u / 8);
+                // 201 columns of 4:2:0 align to 208.
+                EXPECT_EQ(registers.Peek(0x161700 + 0x16), each.decodedWidth * (208 / each.parsed.width) / 8);
+            }
         }
     }
 }
@@ -120,8 +135,12 @@ TEST(JpdReference, BothEnginesRunAtOnceAndTheirCallbacksAgreeWithPolling) {
             std::fill(damaged.end() - 200, damaged.end(), 0xFF);
             ASSERT_EQ(rig.Parse(damaged), 0);
             EXPECT_EQ(rig.Decode(), JPD_STATE_FAILED);
+            u32 state;
+            EXPECT_EQ(VEMO_JPD_CheckDecodeStatus(rig.context, &state), JPD_RESULT_FAILED);
             EXPECT_EQ(rig.context->errorCode, -227);
             EXPECT_THAT(callbacks.extract(rig.device).mapped(), testing::ElementsAre(JPD_STATE_DONE, JPD_STATE_FAILED));
+            // Until it is parsed again, the failed picture is not started again.
+            EXPECT_EQ(rig.Decode(), JPD_STATE_NOT_STARTED);
         };
         UpperThread other([&] { decode(1, Scans::Progressive); });
         decode(0, Scans::Baseline);
@@ -148,10 +167,23 @@ TEST(JpdReference, AProgressiveDecodeFailsWhenItCannotBeFed) {
     EXPECT_EQ(DifferenceFromReference(stream, rig.Decoded()), "");
     VEMO_JPD_DestroyInstance(other);
 
+    // An error that the engine reports while it is fed ends the feeding.
+    sim::RegisterFile& registers = board.chip.registers;
+    registers.OnWrite(0x161700 + 0x10, [&](const auto& write) {
+        if ((write.value & 0x08) != 0) {
+            registers.Poke(0x161700 + 0x58, registers.Peek(0x161700 + 0x58) | 0x002);
+        }
+    });
+    ASSERT_EQ(rig.Parse(stream), 0);
+    rig.SetInput(Bytes(64));
+    EXPECT_EQ(rig.Decode(), JPD_STATE_NOT_STARTED);
+    EXPECT_EQ(rig.context->errorCode, 0x5566);
+
     board.chip.Get<sim::JpegDecoders>().Hang(0);
     ASSERT_EQ(rig.Parse(stream), 0);
     EXPECT_EQ(rig.Decode(), JPD_STATE_NOT_STARTED);
     EXPECT_EQ(rig.context->errorCode, 0x5566);
+    EXPECT_EQ(board.chip.registers.Peek(0x161700), 0x10u) << "the engine is reset";
 }
 
 }  // namespace
