@@ -225,7 +225,8 @@ typedef struct VemoDispCvbsParam {
 } VemoDispCvbsParam;
 
 enum VemoDispPqFlag {
-    /* `data` is a PQ bin. It is read in place and must stay valid until another one is loaded. */
+    /* `data` is a PQ bin. It is read in place and must stay valid until another one is loaded in its place; a bin
+     * that is refused leaves the earlier one in use. */
     VEMO_DISP_PQ_LOAD_BIN = 1,
     /* `data` is a u32: the source index, and in the upper half the device (and panel) 0 or 1. */
     VEMO_DISP_PQ_SET_SRC_ID = 2,

@@ -97,6 +97,8 @@ TEST_F(LockMonitor, MutesWhileTheLockIsLostAndUnmutesWhenItHasHeld) {
         EXPECT_EQ(Reg(0x103CEE), 0) << "the sync pads";
         auto& restarts = board.chip.registers.Trace(0x11502A, 0x11502A);
         restarts.clear();
+        RunFrames(15);
+        EXPECT_THAT(restarts, testing::IsEmpty()) << "the raised limit holds the first restart back";
         RunFrames(300);
         EXPECT_FALSE(model.IsVgaOn());
         EXPECT_THAT(restarts, testing::Not(testing::IsEmpty()));

@@ -257,8 +257,11 @@ TEST_F(WriteBack, FillsARingForTheTvEncoderAndLocksItToHdmi) {
     VemoDispHandle tv = MakeCpuDevice(1);
     StartOutput(hdmi, VEMO_DISP_INTF_HDMI);
     MustSucceed(VEMO_DISP_DeviceAddOutInterface(tv, VEMO_DISP_INTF_CVBS));
-    VemoDispHandle dma = MakeDma(hdmi, tv);
+    const VemoDispDmaBindConfig bound{hdmi, tv};
+    VemoDispHandle dma = nullptr;
+    MustSucceed(VEMO_DISP_DmaCreateInstance(nullptr, 0, &dma));
     SetAccess(dma, VEMO_DISP_ACCESS_CPU);
+    MustSucceed(VEMO_DISP_DmaBind(dma, &bound));
 
     VemoDispDmaAttr attr{.capturePoint = VEMO_DISP_CAPTURE_BACK,
                          .inputWidth = 1920,
@@ -296,7 +299,9 @@ TEST_F(WriteBack, FillsARingForTheTvEncoderAndLocksItToHdmi) {
         {0x11586E, 8, 10, 0},      {0x115884, 0, 1, 2},
         {0x1158DE, 0, 1, 3},       {0x1158DE, 3, 3, 1},
         {0x103798, 0, 0, 1},       {0x116036, 0, 15, 144 << 8 | 136},
-        {0x11602A, 7, 7, 0},
+        {0x11602A, 7, 7, 0},       {0x115156, 0, 1, 3},
+        {0x115158, 0, 12, 16},     {0x115802, 14, 14, 1},
+        {0x115042, 8, 9, 2},
     };
     for (const auto& [address, low, high, value] : kSettings) {
         EXPECT_EQ(Bits(address, low, high), value) << std::hex << address;
@@ -304,7 +309,6 @@ TEST_F(WriteBack, FillsARingForTheTvEncoderAndLocksItToHdmi) {
     EXPECT_THAT((std::array{board.chip.registers.PeekPair(0x116020), board.chip.registers.PeekPair(0x116038)}),
                 ElementsAre(0x400000, 0x10000));
 
-    const VemoDispDmaBindConfig bound{hdmi, tv};
     for (const VemoDispDmaBindConfig& again : {VemoDispDmaBindConfig{hdmi, nullptr}, {nullptr, tv}}) {
         EXPECT_EQ(VEMO_DISP_DmaBind(dma, &again), 0);
     }
@@ -312,7 +316,8 @@ TEST_F(WriteBack, FillsARingForTheTvEncoderAndLocksItToHdmi) {
         EXPECT_EQ(VEMO_DISP_DmaUnBind(dma, &other), 0);
     }
     ASSERT_EQ(VEMO_DISP_DmaUnBind(dma, &bound), 1);
-    EXPECT_EQ(Bits(0x115802, 15, 15), 0);
+    EXPECT_EQ(Bits(0x115802, 14, 15), 0);
+    EXPECT_EQ(Bits(0x115042, 8, 9), 0);
     EXPECT_EQ(Reg(0x11602A), 0x80);
     EXPECT_EQ(VEMO_DISP_DmaSetBufferAttr(dma, &ring), 0);
 }
