@@ -215,6 +215,11 @@ TEST_F(Rgn, RepeatedAndRefusedCallsQueueNothing) {
         VEMO_RGN_GopSetBaseWindow(0, &area, nullptr),
         VEMO_RGN_GopSetCscConfig(0, &tooShort),
         VEMO_RGN_GopSetCscConfig(0, &unknownType),
+        VEMO_RGN_GopSetCscConfig(0, nullptr),
+        VEMO_RGN_GopSetVideoTimingInfo(0, nullptr),
+        VEMO_RGN_GopSetAlphaType(0, 0, VEMO_RGN_ALPHA_PER_PIXEL + 1, 9),
+        VEMO_RGN_GopSetArgb1555AlphaVal(0, 0, 2, 9),
+        VEMO_RGN_GopSetAlphaZeroOpaque(0, true, false, VEMO_RGN_FORMAT_UV8Y8 + 1),
         VEMO_RGN_GopSetColorInverseParam(0, 8, &inverse),
         VEMO_RGN_SetupCmdQ(*queues[0], 4),
     };
