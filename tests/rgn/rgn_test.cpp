@@ -149,6 +149,55 @@ TEST_F(Rgn, AUiPlaneCountsInBusWordsAndStretches) {
     EXPECT_EQ(VEMO_RGN_GopSetBaseWindow(kUi, &screen, &source), -1);
     EXPECT_EQ(VEMO_RGN_GopSetBaseWindow(kUi, &screen, &source), -1);
     EXPECT_EQ(Peek(0x11A46A), 0x800u);
+
+    // One direction kept and the other enlarged is still no reduction.
+    const VemoRgnWindow taller{0, 0, 320, 480};
+    ASSERT_EQ(VEMO_RGN_GopSetBaseWindow(kUi, &source, &taller), 0);
+    EXPECT_EQ((std::pair{Peek(0x11A46A), Peek(0x11A46C)}), (std::pair{0x1000u, 0x800u}));
+}
+
+TEST_F(Rgn, APlaneIsSetUpWithItsOwnValues) {
+    struct Field {
+        u32 address, mask, value;
+    };
+    // Every register starts all ones, so that a bit which is left alone shows.
+    const Field fields[] = {
+        {0x128100, 0x0020, 0x0020},  // a video plane has no second key
+        {0x12814C, 0xFFFF, 0xFFFF},
+        {0x128148, 0xFFFF, 0xFFFF},  // a key switched off keeps its colour
+        {0x128104, 0x01C0, 0x0180},
+        {0x1281E0, 0xC000, 0},
+        {0x11A1E0, 0xC000, 0},
+        {0x11A400, 0x0820, 0},  // both keys of a UI plane are off
+        {0x11A44C, 0xFFFF, 0xFFFF},
+        {0x113742, 0xFFFF, 0},
+    };
+    for (const Field& field : fields) {
+        board.chip.registers.Poke(field.address, 0xFFFF);
+    }
+    VEMO_RGN_GopInitByType(VEMO_RGN_GOP_VIDEO);
+    VEMO_RGN_GopInitByType(VEMO_RGN_GOP_DISPLAY);
+    for (const Field& field : fields) {
+        EXPECT_EQ(Peek(field.address) & field.mask, field.value) << std::hex << field.address;
+    }
+
+    // A palette entry goes in with the plane's access open, and closes it again; a change latches at the next frame.
+    board.chip.registers.Poke(0x12810A, 0x7000);
+    auto& latches = board.chip.registers.Trace(0x1281FE, 0x1281FE);
+    VEMO_RGN_GopSetPalette(0, 0x11, 0x22, 0x33, 0x44, 1);
+    EXPECT_EQ(Peek(0x12810A) & 0x7000, 0x4000u);
+    std::vector<u32> access;
+    for (const sim::RegisterWrite& write : latches) {
+        access.push_back(write.value & 0x200);
+    }
+    EXPECT_THAT(access, ElementsAre(0x200, 0));
+    latches.clear();
+    VEMO_RGN_GopSetColorkey(0, true, 1, 2, 3);
+    std::vector<u32> latch;
+    for (const sim::RegisterWrite& write : latches) {
+        latch.push_back(write.value & 0xF0F);
+    }
+    EXPECT_THAT(latch, ElementsAre(0, 0x100, 0));
 }
 
 TEST_F(Rgn, EachBindingReachesItsOwnBankAndQueue) {
@@ -192,6 +241,7 @@ TEST_F(Rgn, RepeatedAndRefusedCallsQueueNothing) {
     const u16 coefficients[10] = {};
     const VemoRgnCscConfig tooShort{1, 9, coefficients};
     const VemoRgnCscConfig unknownType{7, 10, coefficients};
+    const VemoRgnCscConfig lastUnknownType{3, 10, coefficients};
     const VemoRgnColorInverseParam inverse{};
     const auto setUp = [&] {
         return VEMO_RGN_CoverSetWindow(0, 0, 1, 2, 3, 4) | VEMO_RGN_CoverSetColor(0, 0, 5) |
@@ -215,6 +265,7 @@ TEST_F(Rgn, RepeatedAndRefusedCallsQueueNothing) {
         VEMO_RGN_GopSetBaseWindow(0, &area, nullptr),
         VEMO_RGN_GopSetCscConfig(0, &tooShort),
         VEMO_RGN_GopSetCscConfig(0, &unknownType),
+        VEMO_RGN_GopSetCscConfig(0, &lastUnknownType),
         VEMO_RGN_GopSetCscConfig(0, nullptr),
         VEMO_RGN_GopSetVideoTimingInfo(0, nullptr),
         VEMO_RGN_GopSetAlphaType(0, 0, VEMO_RGN_ALPHA_PER_PIXEL + 1, 9),
