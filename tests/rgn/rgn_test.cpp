@@ -111,14 +111,14 @@ TEST_F(Rgn, CoversAndWindowsReachTheirRegisters) {
     EXPECT_EQ(triggers.size(), 3u);
     VEMO_RGN_GopGwinSetPixelFormat(VEMO_RGN_AT_PORT2, 0, VEMO_RGN_FORMAT_ARGB4444);
     VEMO_RGN_GopGwinSetWindow(VEMO_RGN_AT_PORT2, 5, 100, 50, 208, 10, 20);
-    VEMO_RGN_GopGwinSetBufferXoffset(VEMO_RGN_AT_PORT2, 5, 3);
+    VEMO_RGN_GopGwinSetBufferXoffset(VEMO_RGN_AT_PORT2, 5, 35);
     VEMO_RGN_GopSetAlphaType(VEMO_RGN_AT_PORT2, 5, VEMO_RGN_ALPHA_CONSTANT, 0x80);
     VEMO_RGN_GopGwinEnable(VEMO_RGN_AT_PORT2, 5);
     EXPECT_THAT(
         board.chip.registers.Snapshot(0x128920, 0x128932),
         ElementsAre(std::pair(0x128920, 0x41), std::pair(0x128922, 0x5678), std::pair(0x128924, 0x234),
                     std::pair(0x128926, 10), std::pair(0x128928, 109), std::pair(0x12892A, 20), std::pair(0x12892C, 69),
-                    std::pair(0x12892E, 13), std::pair(0x128930, 0x380), std::pair(0x128932, 0xFF)));
+                    std::pair(0x12892E, 13), std::pair(0x128930, 0x2380), std::pair(0x128932, 0xFF)));
 
     // The block blends until the last window goes.
     VEMO_RGN_GopGwinEnable(VEMO_RGN_AT_PORT2, 1);
@@ -171,6 +171,8 @@ TEST_F(Rgn, APlaneIsSetUpWithItsOwnValues) {
         {0x11A400, 0x0820, 0},  // both keys of a UI plane are off
         {0x11A44C, 0xFFFF, 0xFFFF},
         {0x113742, 0xFFFF, 0},
+        {0x128210, 0x3FFF, 0x00FF},  // no x offset, opaque
+        {0x128212, 0x00FF, 0x00FF},
     };
     for (const Field& field : fields) {
         board.chip.registers.Poke(field.address, 0xFFFF);
@@ -198,6 +200,29 @@ TEST_F(Rgn, APlaneIsSetUpWithItsOwnValues) {
         latch.push_back(write.value & 0xF0F);
     }
     EXPECT_THAT(latch, ElementsAre(0, 0x100, 0));
+}
+
+TEST_F(Rgn, WindowsTakeTheirFormatCodesAndWholeFields) {
+    struct Case {
+        u32 format, uiCode, xStart, xEnd;
+    };
+    // A UI window from x 64 to 192, in bus words of its format.
+    for (const Case& c : {Case{VEMO_RGN_FORMAT_ARGB1555, 6, 8, 24}, {VEMO_RGN_FORMAT_ARGB4444, 2, 8, 24},
+                          {VEMO_RGN_FORMAT_I2, 14, 1, 3}, {VEMO_RGN_FORMAT_I4, 13, 2, 6},
+                          {VEMO_RGN_FORMAT_I8, 4, 4, 12}, {VEMO_RGN_FORMAT_RGB565, 1, 8, 24},
+                          {VEMO_RGN_FORMAT_ARGB8888, 5, 16, 48}, {VEMO_RGN_FORMAT_UV8Y8, 9, 8, 24}}) {
+        SCOPED_TRACE(c.format);
+        ASSERT_EQ(VEMO_RGN_GopGwinSetPixelFormat(kUi, 0, c.format), 0);
+        ASSERT_EQ(VEMO_RGN_GopGwinSetWindow(kUi, 0, 128, 8, 256, 64, 0), 0);
+        EXPECT_EQ((std::vector{Peek(0x11A500) >> 4 & 0xF, Peek(0x11A508), Peek(0x11A50A)}),
+                  (std::vector{c.uiCode, c.xStart, c.xEnd}));
+    }
+
+    ASSERT_EQ(VEMO_RGN_GopGwinSetWindow(0, 0, 8, 8, 16, 3000, 2100), 0);
+    EXPECT_EQ((std::vector{Peek(0x128206), Peek(0x128208), Peek(0x12820A), Peek(0x12820C)}),
+              (std::vector{3000u, 3007u, 2100u, 2107u}));
+    ASSERT_EQ(VEMO_RGN_GopSetAlphaType(0, 0, VEMO_RGN_ALPHA_PER_PIXEL, 0), 0);
+    EXPECT_EQ(Peek(0x128200) & 0x2, 0x2u);
 }
 
 TEST_F(Rgn, EachBindingReachesItsOwnBankAndQueue) {
