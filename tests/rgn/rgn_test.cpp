@@ -203,6 +203,9 @@ TEST_F(Rgn, APlaneIsSetUpWithItsOwnValues) {
 }
 
 TEST_F(Rgn, WindowsTakeTheirFormatCodesAndWholeFields) {
+    // Set up opaque, so a clear constant alpha has to be written.
+    ASSERT_EQ(VEMO_RGN_GopSetAlphaType(0, 0, VEMO_RGN_ALPHA_CONSTANT, 0), 0);
+    EXPECT_EQ(Peek(0x128210) & 0xFF, 0u);
     struct Case {
         u32 format, uiCode, xStart, xEnd;
     };
