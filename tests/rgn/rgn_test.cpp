@@ -337,6 +337,27 @@ TEST_F(Rgn, ACallThatFindsTheQueueFullFailsAndCanBeRepeated) {
     EXPECT_EQ(Peek(0x128500) | Peek(0x1215A0), 0u) << "the window and its block are off";
 }
 
+TEST_F(Rgn, WritesThatAStartLetsGoOfAreMadeAgain) {
+    UseQueues({.ringBytes = 1024});
+    u32 address = 0;
+    while (VEMO_RGN_GopGwinSetBuffer(0, 0, BusAddr{address += 0x100}) == 0) {
+        ASSERT_LT(address, 0x10000u);
+    }
+    VEMO_RGN_CoverInit();
+    EXPECT_EQ(VEMO_RGN_GopGwinSetBuffer(0, 0, BusAddr{address}), 0);
+    EXPECT_EQ(Peek(0x128202), address / 16);
+}
+
+TEST_F(Rgn, ARecordWithoutItsMaskedWriteIsNotUsed) {
+    UseQueues();
+    CmdqInterface partial = *queues[0]->Get();
+    partial.WriteRegCmdqMask = nullptr;
+    ASSERT_EQ(VEMO_RGN_SetupCmdQ(&partial, 0), 0);
+    ASSERT_EQ(VEMO_RGN_GopGwinSetBuffer(0, 0, BusAddr{0x12340}), 0);
+    EXPECT_EQ(Peek(0x128202), 0x1234u);
+    EXPECT_EQ(Queued(0), 0u);
+}
+
 TEST_F(Rgn, APaletteHoldsTheClockOnceUntilItsLastEntryOrTheEnd) {
     const sim::BoardClock& clock = board.chip.clocks.At("gop_scaler");
     UseQueues();
