@@ -128,6 +128,24 @@ TEST_F(Rgn, CoversAndWindowsReachTheirRegisters) {
     EXPECT_EQ(Peek(0x1216A0), 0u);
 }
 
+TEST_F(Rgn, EachPortSwitchesItsOwnBlockThroughItsOwnQueue) {
+    const std::pair<u32, u32> blocks[] = {{VEMO_RGN_AT_PORT0, 0x1214A0}, {VEMO_RGN_AT_PORT1, 0x1215A0},
+                                          {VEMO_RGN_AT_PORT2, 0x1216A0}, {VEMO_RGN_AT_PORT3, 0x1217A0},
+                                          {VEMO_RGN_AT_PORT4, 0x1218A0}};
+    for (const auto& [point, block] : blocks) {
+        SCOPED_TRACE(point);
+        ASSERT_EQ(VEMO_RGN_GopGwinEnable(point, 0), 0);
+        for (const auto& [other, otherBlock] : blocks) {
+            EXPECT_EQ(Peek(otherBlock) & 1, other == point ? 1u : 0u);
+        }
+        VEMO_RGN_GopGwinDisable(point, 0);
+    }
+
+    UseQueues();
+    VEMO_RGN_CoverEnable(VEMO_RGN_COVER_DIVP, 0);
+    EXPECT_EQ((std::pair{Queued(VEMO_RGN_QUEUE_DIVP) != 0, Queued(VEMO_RGN_QUEUE_VPE)}), (std::pair{true, 0u}));
+}
+
 TEST_F(Rgn, AUiPlaneCountsInBusWordsAndStretches) {
     const VemoRgnWindow source{0, 0, 320, 240};
     const VemoRgnWindow screen{0, 0, 640, 700};
@@ -300,6 +318,7 @@ TEST_F(Rgn, RepeatedAndRefusedCallsQueueNothing) {
         VEMO_RGN_GopSetArgb1555AlphaVal(0, 0, 2, 9),
         VEMO_RGN_GopSetAlphaZeroOpaque(0, true, false, VEMO_RGN_FORMAT_UV8Y8 + 1),
         VEMO_RGN_GopSetColorInverseParam(0, 8, &inverse),
+        VEMO_RGN_GopSetColorInverseEnable(VEMO_RGN_AT_COUNT, true),
         VEMO_RGN_SetupCmdQ(*queues[0], 4),
     };
     EXPECT_THAT(refusals, testing::Each(-1));
