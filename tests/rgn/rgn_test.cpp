@@ -434,6 +434,9 @@ TEST_F(Rgn, ProcShowsWhatIsEnabledAndTakesCommands) {
     EXPECT_THAT(board.TakeLog(), IsEmpty());
     WriteNode("/proc/krgn/gop", "csc 0 y2r 1\n");
     EXPECT_THAT(board.TakeLog(), HasSubstr("csc [GopId] [Type] [Coef]"));
+    // The attach point is a decimal number.
+    WriteNode("/proc/krgn/gop", "csc 10 r2y 1 2 3 4 5 6 7 8 9 a\n");
+    EXPECT_THAT(board.TakeLog(), HasSubstr("Csc:1, Num:10"));
 
     // A line is taken whole, however long its words, up to room for 256 words of 31 characters. Words past the 256th
     // are ignored; past that room, a cut word runs nothing. The write is taken whole either way.
