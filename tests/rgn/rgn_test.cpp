@@ -146,6 +146,24 @@ TEST_F(Rgn, EachPortSwitchesItsOwnBlockThroughItsOwnQueue) {
     EXPECT_EQ((std::pair{Queued(VEMO_RGN_QUEUE_DIVP) != 0, Queued(VEMO_RGN_QUEUE_VPE)}), (std::pair{true, 0u}));
 }
 
+TEST(RgnCapabilities, AnswerWhatEveryPlaneCanShow) {
+    struct Case {
+        u32 kind, value;
+        s32 answer;
+    };
+    for (const Case& c : {Case{VEMO_RGN_CAP_FORMAT, VEMO_RGN_FORMAT_I8, 1},
+                          {VEMO_RGN_CAP_FORMAT, VEMO_RGN_FORMAT_RGB565, 0},
+                          {VEMO_RGN_CAP_OVERLAP, 0, 1},
+                          {VEMO_RGN_CAP_X_OFFSET, 0, 1},
+                          {VEMO_RGN_CAP_WIDTH_ALIGNMENT, VEMO_RGN_FORMAT_I8, 1},
+                          {VEMO_RGN_CAP_POSITION_ALIGNMENT, VEMO_RGN_FORMAT_RGB565, -1},
+                          {VEMO_RGN_CAP_PITCH_ALIGNMENT, 0, 16},
+                          {VEMO_RGN_CAP_GWINS, 0, 8},
+                          {VEMO_RGN_CAP_GWINS + 1, 0, -1}}) {
+        EXPECT_EQ(VEMO_RGN_GetChipCapability(c.kind, c.value), c.answer) << c.kind << ", " << c.value;
+    }
+}
+
 TEST_F(Rgn, AUiPlaneCountsInBusWordsAndStretches) {
     const VemoRgnWindow source{0, 0, 320, 240};
     const VemoRgnWindow screen{0, 0, 640, 700};
@@ -319,6 +337,7 @@ TEST_F(Rgn, RepeatedAndRefusedCallsQueueNothing) {
         VEMO_RGN_GopSetAlphaZeroOpaque(0, true, false, VEMO_RGN_FORMAT_UV8Y8 + 1),
         VEMO_RGN_GopSetColorInverseParam(0, 8, &inverse),
         VEMO_RGN_GopSetColorInverseEnable(VEMO_RGN_AT_COUNT, true),
+        VEMO_RGN_GetGopBindOsd(nullptr),
         VEMO_RGN_SetupCmdQ(*queues[0], 4),
     };
     EXPECT_THAT(refusals, testing::Each(-1));
