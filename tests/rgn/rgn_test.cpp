@@ -435,6 +435,28 @@ TEST_F(Rgn, EachUserIsShutDownByItselfWithoutItsQueue) {
     EXPECT_EQ(VEMO_RGN_GopCheckAvailable(VEMO_RGN_AT_LDC), -1);
 }
 
+TEST_F(Rgn, EachPlaneTypeStartsAndStopsOnlyItsOwn) {
+    // Starting the second type leaves the first one's blocks on.
+    VEMO_RGN_GopGwinEnable(VEMO_RGN_AT_PORT0, 0);
+    VEMO_RGN_GopInitByType(VEMO_RGN_GOP_DISPLAY);
+    EXPECT_EQ(Peek(0x1214A0), 1u);
+
+    // A half-loaded palette holds its clock until its own type stops.
+    const sim::BoardClock& display = board.chip.clocks.At("gop_display");
+    VEMO_RGN_GopSetPalette(VEMO_RGN_AT_DISP0_CURSOR, 0, 0, 0, 0, 0);
+    VEMO_RGN_GopDeinitByType(VEMO_RGN_GOP_VIDEO);
+    EXPECT_TRUE(display.IsOn());
+    VEMO_RGN_GopDeinitByType(VEMO_RGN_GOP_DISPLAY);
+    EXPECT_FALSE(display.IsOn());
+
+    // A binding made while no plane is started is kept by the start.
+    ASSERT_EQ(VEMO_RGN_SetGopBindOsd(VEMO_RGN_BIND_LDC), 0);
+    VEMO_RGN_GopInitByType(VEMO_RGN_GOP_VIDEO);
+    u32 binding = 0;
+    VEMO_RGN_GetGopBindOsd(&binding);
+    EXPECT_EQ(binding, u32{VEMO_RGN_BIND_LDC});
+}
+
 TEST_F(Rgn, ProcShowsWhatIsEnabledAndTakesCommands) {
     VEMO_RGN_CoverSetWindow(VEMO_RGN_COVER_DIVP, 1, 1, 2, 3, 4);
     VEMO_RGN_CoverEnable(VEMO_RGN_COVER_DIVP, 1);
