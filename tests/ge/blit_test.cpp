@@ -67,6 +67,28 @@ TEST_F(GeBlit, AFillBetweenTwoBlitsDoesNotDisturbTheSecond) {
     EXPECT_EQ(Seen({52}, 1), Values{0x0F0F});
     EXPECT_EQ(engine.commands[2][52], engine.commands[0][52]);
     EXPECT_EQ(engine.commands[2][1], engine.commands[0][1]);
+
+    // Dither stays on between formats, and goes off between equal ones.
+    KApi_GFX_SetDither(true);
+    Blit({0, 0, 4, 4}, {0, 0, 4, 4});
+    EXPECT_EQ(Seen({0})[0] & 2, 2u);
+    const Canvas same = DrawOn(4, 4);
+    KApi_GFX_SetSrcBufferInfo(&same.info, 0);
+    Blit({0, 0, 4, 4}, {0, 0, 4, 4});
+    EXPECT_EQ(Seen({0})[0] & 2, 0u);
+}
+
+TEST_F(GeBlit, BuffersAreAddressedWithinTheirMemoryUnit) {
+    // The third unit is reached with a flag of its own, the second with the top bit.
+    for (const auto& [address, values] : {std::pair{0x00001000u, Values{0, 0x1000, 0}},
+                                          {0x80001000u, Values{0, 0x1000, 0x8000}},
+                                          {0xC0001000u, Values{0x4000, 0x1000, 0}}}) {
+        const GfxBuffer buffer{address, 0, 4, 4, 16, GFX_FORMAT_ARGB8888};
+        KApi_GFX_SetDstBufferInfo(&buffer, 0);
+        Fill({});
+        EXPECT_EQ((Values{engine.Register(31) & 0x4000, engine.Register(38), engine.Register(39)}), values)
+            << std::hex << address;
+    }
 }
 
 TEST_F(GeBlit, ARefusedBufferFailsEveryCommandThatNeedsIt) {
@@ -128,6 +150,11 @@ TEST_F(GeBlit, StretchesGetTheirRatioPhaseAndPixelMode) {
     KApi_GFX_SetNearestMode(true);
     ASSERT_EQ(KApi_GFX_BitBltEx(&draw, 0, &scale), GFX_SUCCESS);
     EXPECT_EQ(Seen({96, 94, 95, 100, 101}), (Values{0xC040, 0x8001, 2, 0x2345, 0x2000}));
+    // Nearest sampling is a way of stretching, and nothing without it.
+    const Canvas canvas = DrawOn(4, 4);
+    KApi_GFX_SetSrcBufferInfo(&canvas.info, 0);
+    ASSERT_EQ(Blit({0, 0, 4, 4}, {0, 0, 4, 4}), GFX_SUCCESS);
+    EXPECT_EQ(Seen({96}), Values{0x40});
 }
 
 TEST_F(GeBlit, RefusesWhatTheEngineCannotDo) {
@@ -136,7 +163,8 @@ TEST_F(GeBlit, RefusesWhatTheEngineCannotDo) {
     EXPECT_EQ(Blit({0, 0, 0, 8}, {0, 0, 0, 8}), GFX_FAIL);
     EXPECT_EQ(Blit({0, 0, 8, 8}, {1000, 0, 8, 8}), GFX_FAIL);
     EXPECT_EQ(Blit({0, 0, 4096, 8}, {0, 0, 100, 8}, GFX_BLIT_STRETCH), GFX_FAIL);
-    EXPECT_EQ(board.CountInLog("KApi_GFX_BitBlt fail"), 4u);
+    EXPECT_EQ(Blit({0, 0, 0, 8}, {0, 0, 8, 8}, GFX_BLIT_STRETCH), GFX_FAIL);
+    EXPECT_EQ(board.CountInLog("KApi_GFX_BitBlt fail"), 5u);
     EXPECT_TRUE(engine.commands.empty());
 
     KApi_GE_Exit();
@@ -154,6 +182,7 @@ TEST_F(GeBlit, TurnedCornersAreInTheEnginesFormAndLeaveNothingBehind) {
         ASSERT_EQ(Blit({0, 0, 8, 4}, {10, 20, 8, 4}), GFX_SUCCESS);
         EXPECT_EQ(Seen({104, 105, 106, 107}), corners[turns - 1]);
         EXPECT_EQ(Seen({89}), Values{0x40 | turns});
+        EXPECT_EQ(Seen({0})[0] & 0x2000, 0u) << "the source size is not taken from a turned destination";
     }
     const GfxOval oval{.bounds{0, 0, 10, 6}};
     KApi_GFX_DrawOval(&oval);

@@ -114,6 +114,7 @@ TEST_F(GeShapes, LinesGetSlopeDirectionAndPasses) {
         {{.from{90, 5}, .to{200, 5}}, 1, {0x10, 0, 111, 90, 5, 99, 5}},
         {{.from{5, 5}, .to{5, 5}, .endColour = 9, .flags = GFX_LINE_GRADIENT}, 1, {0x810, 0x8000, 1, 5, 5, 5, 3}},
         {{.from{0, 65530}, .to{9, 65530}, .width = 0xFFFFFFFF}, 6, {0x10, 0, 10, 0, 65535, 11, 65535}},
+        {{.from{0, 0}, .to{4, 4}}, 1, {0x10, 0x2000, 5, 0, 0, 6, 4}},
     };
     for (const Case& each : cases) {
         engine.commands.clear();
@@ -123,6 +124,7 @@ TEST_F(GeShapes, LinesGetSlopeDirectionAndPasses) {
     }
     const GfxLine outside{.from{200, 0}, .to{300, 0}, .width = 1};
     EXPECT_EQ(KApi_GFX_DrawLine(&outside), GFX_FAIL);
+    EXPECT_EQ(Fill({200, 0, 8, 8}), GFX_FAIL);
 
     engine.commands.clear();
     const GfxFrame frame{.rect{10, 20, 5, 4}};
