@@ -153,6 +153,7 @@ TEST_F(GeEngine, SettingsReachTheirRegisters) {
         {[] { KApi_GFX_SetAlphaThr_ARGB1555(0x66); }, {{18, 0x0366}}},
         {[] { KApi_GFX_SetIntensity(15, 15, &kEnd); }, {{83, 0x7788}, {84, 0x5566}}},
         {[] { KApi_GFX_Set_Line_Pattern(true, 0x55, 2); }, {{0, 0x49B5}, {98, 0x195}}},
+        {[] { KApi_GFX_Set_Line_Pattern(false, 0x55, 2); }, {{0, 0x48B5}, {98, 0x100}}},
         {[] { KApi_GFX_SetItalic(9, 1, 2, 0x23); }, {{102, 0x0102}, {103, 3}}},
         {[] { KApi_GFX_SetConfig(true, 0x20); }, {{1, 0x8081}, {2, 0x1200}}},
         {[] { KApi_GFX_WriteProtect(1, 0, 0x07FF1000, 0, 0x08002000, 0, 1); },

@@ -58,6 +58,8 @@ TEST_F(GeShapes, EllipsesLieWithinTwoPixelsOfTheirOutline) {
     const GfxPoint corner{0, 5000};
     const GfxPoint farCorner{5000, 5000};
     KApi_GFX_SetClip(&corner, &farCorner);
+    const u32 pattern = sim::RegisterAt(sim::Graphics::kBank, 98);
+    const auto& patterns = board.chip.registers.Trace(pattern, pattern);
     for (const auto& [width, height] : {std::pair<u16, u16>{10, 6}, {64, 64}, {30, 200}, {3840, 2160}}) {
         engine.commands.clear();
         const GfxOval oval{.bounds{7, 9, width, height}};
@@ -77,6 +79,11 @@ TEST_F(GeShapes, EllipsesLieWithinTwoPixelsOfTheirOutline) {
             EXPECT_GE(std::hypot((x + 2) / double(a), (std::abs(y) + 2) / double(b)), 1.0) << x << ", " << y;
         }
     }
+    // Solid, and restarted first.
+    ASSERT_GE(patterns.size(), 2u);
+    EXPECT_EQ((Values{patterns[0].value, patterns[1].value}), (Values{0x13F, 0x3F}));
+    KApi_GFX_Line_Pattern_Reset();
+    EXPECT_EQ(engine.Register(98), 0x13Fu);
 }
 
 TEST_F(GeShapes, GradientStepsReachTheEndColour) {
@@ -97,6 +104,15 @@ TEST_F(GeShapes, GradientStepsReachTheEndColour) {
                 }
             }
         }
+    }
+    // Along a side of one pixel there is nothing to shade.
+    DrawOn(1, 8);
+    ASSERT_EQ(Fill({0, 0, 1, 8}, {GFX_FORMAT_ARGB8888, 0xF000FF10, 0x28FF005D, 1}), GFX_SUCCESS);
+    EXPECT_EQ(Seen({96}), Values{0x30});
+    const GfxLine line{.to{100, 0}, .startColour = 0xF000FF10, .endColour = 0x28FF005D, .flags = GFX_LINE_GRADIENT};
+    ASSERT_EQ(KApi_GFX_DrawLine(&line), GFX_SUCCESS);
+    for (u32 channel = 0; channel < 4; ++channel) {
+        EXPECT_NEAR(Travel(channel, false, 100), change[channel], 1) << channel;
     }
 }
 
