@@ -89,6 +89,8 @@ TEST_F(GeEngine, TheQueueIsNeverOnWithoutABuffer) {
     EXPECT_EQ(KApi_GFX_SetVCmdBuffer(0x80200000, 0, 7), GFX_SUCCESS);
     EXPECT_EQ(KApi_GFX_EnableVCmdQueue(false), GFX_SUCCESS);
     EXPECT_EQ(Held({1, 3, 40, 41, 42}), (Values{0x8001, 0x94D, 0, 0x8020, 6}));
+    EXPECT_EQ(KApi_GE_SetVCmd_W_Thread(11), GFX_SUCCESS);
+    EXPECT_EQ(Held({3}), Values{0x9BD});
 }
 
 TEST_F(GeEngine, ResumeBringsBackTheQueueThatThePowerCutLost) {
@@ -162,6 +164,15 @@ TEST_F(GeEngine, SettingsReachTheirRegisters) {
         {[] { KApi_GFX_WriteProtect(1, 0, 0, 0, 0, 0, GFX_PROTECT_OFF); }, {{1, 0x8081}, {13, 0x87FF}}},
         {[] { KApi_GE_EnableInterrupt(); }, {{30, 0}}},
         {[] { KApi_GE_DisableInterrupt(); }, {{30, 0xE0}}},
+        {[] { KApi_GFX_SetSrcColorKey(true, 3, 15, &kEnd, &kStart); },
+         {{0, 0x48BD}, {28, 0x1E}, {22, 0x7788}, {23, 0x5566}, {20, 0x3344}, {21, 0x1122}}},
+        {[] { KApi_GFX_SetSrcColorKey(false, 1, 15, &kStart, &kStart); }, {{0, 0x48B5}, {28, 0x1F}, {22, 0x7788}}},
+        {[] { KApi_GFX_SetAlpha(false, 5, 3, 0x40); }, {{0, 0x48B1}, {17, 0x770F}}},
+        {[] { KApi_GFX_SetAlphaCmp(false, 0); }, {{0, 0x40B1}, {28, 0x1F}}},
+        {[] { KApi_GFX_SetROP2(false, 3); }, {{0, 0x4091}, {16, 6}}},
+        {[] { KApi_GFX_SetDC_CSC_FMT(0, 0, 0, 1, 2); }, {{31, 0x90}}},
+        {[] { KApi_GFX_SetItalic(0, 0, 0, 0x1F); }, {{103, 0x1F}}},
+        {[] { KApi_GFX_SetDFBBldOP(9, 1); }, {{42, 0x1900}}},
     };
     Start();
     for (const Case& each : cases) {
@@ -173,6 +184,12 @@ TEST_F(GeEngine, SettingsReachTheirRegisters) {
         }
     }
     EXPECT_EQ(board.CountInLog("ERROR: 00000004"), 3u);
+    // A clear is a pulse.
+    const u32 interrupts = sim::RegisterAt(sim::Graphics::kBank, 30);
+    const auto& pulse = board.chip.registers.Trace(interrupts, interrupts);
+    KApi_GE_ClearInterrupt();
+    ASSERT_EQ(pulse.size(), 2u);
+    EXPECT_EQ((Values{pulse[0].value, pulse[1].value}), (Values{0xCE0, 0xE0}));
     GfxDebugInfo info;
     ASSERT_EQ(KApi_GFX_GetInfo(&info), GFX_SUCCESS);
     EXPECT_EQ((Values{info.registers[1], info.registers[44]}), Held({1, 44}));
@@ -197,8 +214,8 @@ TEST_F(GeEngine, QueriesAnswerOrRefuse) {
     EXPECT_EQ(KApi_GFX_GetScallingCoeff(&coefficient), GFX_SUCCESS);
     EXPECT_EQ(coefficient, 500);
     EXPECT_EQ((Values{KApi_GFX_GetIntensity(16, &colour), KApi_GFX_GetHK(nullptr), KApi_GFX_GetClip(nullptr, nullptr),
-                      KApi_GFX_SetTLBMode(1), KApi_GFX_SetTLBTag(1)}),
-              (Values{0, 0, 0, 1, 0}));
+                      KApi_GFX_SetTLBMode(1), KApi_GFX_SetTLBTag(1), KApi_GFX_SetIntensity(16, 15, &colour)}),
+              (Values{0, 0, 0, 1, 0, 0}));
 }
 
 TEST_F(GeEngine, TheClockFileSetsTheRate) {
