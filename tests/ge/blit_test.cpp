@@ -78,6 +78,42 @@ TEST_F(GeBlit, AFillBetweenTwoBlitsDoesNotDisturbTheSecond) {
     EXPECT_EQ(Seen({0})[0] & 2, 0u);
 }
 
+TEST_F(GeBlit, EachFormatHasItsCodeAndItsUses) {
+    // Interface format, hardware code, and whether it can be read and drawn on.
+    struct Case {
+        u32 format, code;
+        bool source, destination;
+    };
+    const Case cases[] = {
+        {0, 0, true, false},   {1, 1, true, false},   {2, 2, true, false},    {3, 0, false, false},
+        {4, 4, true, true},    {5, 0, false, false},  {6, 6, true, true},     {7, 7, true, true},
+        {8, 8, true, true},    {9, 9, true, true},    {10, 10, true, true},   {11, 0, false, false},
+        {12, 12, false, true}, {13, 0, false, false}, {14, 14, true, true},   {15, 15, true, true},
+        {16, 16, true, true},  {17, 19, true, true},  {18, 0, false, false},  {19, 0, false, false},
+        {20, 0, false, false}, {28, 0, false, false}, {29, 29, true, true},   {30, 31, true, true},
+        {31, 30, true, true},
+    };
+    Canvas canvas = DrawOn(4, 4);
+    Canvas source = NewCanvas(4, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        canvas.info.format = c.format;
+        KApi_GFX_SetDstBufferInfo(&canvas.info, 0);
+        ASSERT_EQ(Fill({0, 0, 1, 1}), c.destination ? GFX_SUCCESS : GFX_FAIL);
+        if (c.destination) {
+            EXPECT_EQ(engine.Register(52) >> 8 & 0x1F, c.code);
+        }
+        canvas.info.format = GFX_FORMAT_ARGB8888;
+        KApi_GFX_SetDstBufferInfo(&canvas.info, 0);
+        source.info.format = c.format;
+        KApi_GFX_SetSrcBufferInfo(&source.info, 0);
+        ASSERT_EQ(Blit({0, 0, 1, 1}, {0, 0, 1, 1}), c.source ? GFX_SUCCESS : GFX_FAIL);
+        if (c.source) {
+            EXPECT_EQ(engine.Register(52) & 0x1F, c.code);
+        }
+    }
+}
+
 TEST_F(GeBlit, BuffersAreAddressedWithinTheirMemoryUnit) {
     // The third unit is reached with a flag of its own, the second with the top bit.
     for (const auto& [address, values] : {std::pair{0x00001000u, Values{0, 0x1000, 0}},
@@ -136,6 +172,7 @@ TEST_F(GeBlit, StretchesGetTheirRatioPhaseAndPixelMode) {
                              {3000, 2000, 0x1800, 0x0400, 0x4000},
                              {100, 200, 0x0800, 0x1C00, 0xC000},
                              {2000, 100, 0x4000, 0x8800, 0x4000},
+                             {3200, 100, 0xFFFF, 0x8800, 0x4000},
                              {64, 64, 0x1000, 0x0000, 0x6000}}) {
         SCOPED_TRACE(each.from);
         ASSERT_EQ(Blit({0, 0, each.from, 8}, {0, 0, each.to, 8}, GFX_BLIT_STRETCH), GFX_SUCCESS);

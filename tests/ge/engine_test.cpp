@@ -91,6 +91,11 @@ TEST_F(GeEngine, TheQueueIsNeverOnWithoutABuffer) {
     EXPECT_EQ(Held({1, 3, 40, 41, 42}), (Values{0x8001, 0x94D, 0, 0x8020, 6}));
     EXPECT_EQ(KApi_GE_SetVCmd_W_Thread(11), GFX_SUCCESS);
     EXPECT_EQ(Held({3}), Values{0x9BD});
+    KApi_GE_Exit();
+
+    // Too small to be a queue.
+    ASSERT_EQ(Start({.queueBytes = 4096, .queueAddressLow = 0x100000}), GFX_SUCCESS);
+    EXPECT_EQ(Held({1}), Values{0x8001});
 }
 
 TEST_F(GeEngine, ResumeBringsBackTheQueueThatThePowerCutLost) {
@@ -124,10 +129,18 @@ TEST_F(GeEngine, TagsFollowTheEngineAcrossTheirWrap) {
     }
     EXPECT_EQ(KApi_GFX_GetNextTAGID(true), 1u);
 
+    const u32 tagRegister = sim::RegisterAt(sim::Graphics::kBank, 50);
+    const auto& tags = board.chip.registers.Trace(tagRegister, tagRegister);
     KApi_GFX_SetTAGID(5);
+    EXPECT_EQ(std::ranges::count(tags, 5u, &sim::RegisterWrite::value), 4);
     EXPECT_EQ(KApi_GE_TagIsFinish(6), GFX_SUCCESS);
     engine.hung = true;
     EXPECT_EQ((Values{KApi_GE_TagIsFinish(5), KApi_GE_TagIsFinish(0xFFF0), KApi_GE_TagIsFinish(6)}), (Values{1, 1, 0}));
+    // Half the tags behind is already ahead.
+    engine.hung = false;
+    KApi_GFX_SetTAGID(0x8005);
+    engine.hung = true;
+    EXPECT_EQ((Values{KApi_GE_TagIsFinish(6), KApi_GE_TagIsFinish(5)}), (Values{1, 0}));
 }
 
 TEST_F(GeEngine, SettingsReachTheirRegisters) {
@@ -173,6 +186,11 @@ TEST_F(GeEngine, SettingsReachTheirRegisters) {
         {[] { KApi_GFX_SetDC_CSC_FMT(0, 0, 0, 1, 2); }, {{31, 0x90}}},
         {[] { KApi_GFX_SetItalic(0, 0, 0, 0x1F); }, {{103, 0x1F}}},
         {[] { KApi_GFX_SetDFBBldOP(9, 1); }, {{42, 0x1900}}},
+        // The top bit of an address is not the mode's, and an unknown mode or area changes nothing.
+        {[] { KApi_GFX_WriteProtect(1, 0, 0x80001000, 0, 0x80002000, 0, 0); },
+         {{1, 0x8881}, {12, 0x1000}, {13, 0}, {14, 0x2000}, {15, 0}}},
+        {[] { KApi_GFX_WriteProtect(2, 0, 0x1000, 0, 0x2000, 0, 2); }, {{1, 0x8881}}},
+        {[] { KApi_GFX_WriteProtect(3, 0, 0x1000, 0, 0x2000, 0, 0); }, {{1, 0x8881}}},
     };
     Start();
     for (const Case& each : cases) {
@@ -213,6 +231,13 @@ TEST_F(GeEngine, QueriesAnswerOrRefuse) {
     EXPECT_EQ(KApi_GFX_SetScallingCoeff(1000), GFX_SUCCESS);
     EXPECT_EQ(KApi_GFX_GetScallingCoeff(&coefficient), GFX_SUCCESS);
     EXPECT_EQ(coefficient, 500);
+    KApi_GFX_SetScallingCoeff(999);
+    KApi_GFX_SetScallingCoeff(0);
+    KApi_GFX_GetScallingCoeff(&coefficient);
+    EXPECT_EQ(coefficient, 500);
+    u16 blending = 0;
+    EXPECT_EQ(KApi_GFX_QueryDFBBldCaps(&blending), GFX_SUCCESS);
+    EXPECT_EQ(blending, 0x3FF);
     EXPECT_EQ((Values{KApi_GFX_GetIntensity(16, &colour), KApi_GFX_GetHK(nullptr), KApi_GFX_GetClip(nullptr, nullptr),
                       KApi_GFX_SetTLBMode(1), KApi_GFX_SetTLBTag(1), KApi_GFX_SetIntensity(16, 15, &colour)}),
               (Values{0, 0, 0, 1, 0, 0}));
