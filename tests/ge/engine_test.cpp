@@ -51,15 +51,50 @@ TEST_F(GeEngine, CommandsWorkOnlyBetweenInitAndExit) {
 TEST_F(GeEngine, AHungEngineFailsTheCommandAndCatchesUpAfterwards) {
     Start();
     const Canvas canvas = DrawOn(2, 2);
+    const auto& switches =
+        board.chip.registers.Trace(sim::RegisterAt(sim::Graphics::kBank, 0), sim::RegisterAt(sim::Graphics::kBank, 1));
     engine.hung = true;
     EXPECT_EQ(Fill({0, 0, 1, 1}), GFX_FAIL);
     EXPECT_EQ(board.CountInLog("[GE] Wait command queue"), 15u);
     EXPECT_EQ(board.CountInLog("Dump GE register"), 3u);
     EXPECT_EQ(engine.resets, 3u);
+    // A reset switches the pipeline off before the switches, and back on in the same order.
+    ASSERT_GE(switches.size(), 4u);
+    Values order;
+    for (auto write = switches.end() - 4; write != switches.end(); ++write) {
+        order.push_back(write->address - switches.front().address + (write->value != 0));
+    }
+    const u32 second = sim::RegisterAt(sim::Graphics::kBank, 1) - sim::RegisterAt(sim::Graphics::kBank, 0);
+    EXPECT_EQ(order, (Values{0, second, 1, second + 1}));
 
     engine.hung = false;
     EXPECT_EQ(Fill({1, 1, 1, 1}), GFX_SUCCESS);
     EXPECT_EQ((Values{canvas.At(0, 0), canvas.At(1, 1)}), (Values{0, 0xFFFFFFFF}));
+}
+
+TEST_F(GeEngine, WaitsLastUntilTheEngineHasFinished) {
+    Start();
+    constexpr u32 kFree = 16 << 11;
+    constexpr u32 kIdle = 16 << 3;
+    // Idle and still busy; not busy and not yet idle; idle with room for fewer than eight entries.
+    for (const u32 status : {kFree | kIdle | 1, kFree | 3 << 3, 7 << 11 | kIdle}) {
+        engine.statuses.assign(20, status);
+        ASSERT_EQ(KApi_GFX_FlushQueue(), GFX_SUCCESS);
+        EXPECT_TRUE(engine.statuses.empty()) << std::hex << status;
+    }
+
+    // Every wait marks the stream with the next tag.
+    EXPECT_EQ(KApi_GFX_SetNextTAGID(), 2u);
+    KApi_GFX_SetTAGID(9);
+    KApi_GFX_FlushQueue();
+    EXPECT_EQ(engine.Register(50), 2u);
+    KApi_GE_Exit();
+
+    // A queue of 4096 entries takes eight more only below 4088.
+    Start({.queueBytes = 65536, .queueAddressLow = 0x100000});
+    engine.pendings.assign(20, 4088);
+    ASSERT_EQ(KApi_GFX_FlushQueue(), GFX_SUCCESS);
+    EXPECT_TRUE(engine.pendings.empty());
 }
 
 TEST_F(GeEngine, AStartThatFailedCanBeRepeated) {
