@@ -58,6 +58,7 @@ TEST_F(GeEngine, AHungEngineFailsTheCommandAndCatchesUpAfterwards) {
     EXPECT_EQ(board.CountInLog("[GE] Wait command queue"), 15u);
     EXPECT_EQ(board.CountInLog("Dump GE register"), 3u);
     EXPECT_EQ(engine.resets, 3u);
+    EXPECT_EQ(KApi_GE_ClearInterrupt(), GFX_FAIL);
     // A reset switches the pipeline off before the switches, and back on in the same order.
     ASSERT_GE(switches.size(), 4u);
     Values order;
@@ -135,16 +136,21 @@ TEST_F(GeEngine, TheQueueIsNeverOnWithoutABuffer) {
 
 TEST_F(GeEngine, ResumeBringsBackTheQueueThatThePowerCutLost) {
     Start({.queueBytes = 16384, .queueAddressLow = 0x345000});
-    const Values before = Held({0, 1, 3, 40, 41, 42});
+    KApi_GFX_SetDC_CSC_FMT(1, 1, 1, 2, 3);
+    Fill({});
+    board.TakeLog();
+    const Values before = Held({0, 1, 3, 31, 40, 41, 42});
     EXPECT_EQ(KApi_GFX_SetPowerState(GFX_POWER_SUSPEND), GFX_SUCCESS);
     EXPECT_EQ(KApi_GFX_PowerOff(), GFX_SUCCESS);
     EXPECT_TRUE(engine.IsClockGated());
     for (u32 index = 0; index < 128; ++index) {
         board.chip.registers.Poke(sim::RegisterAt(sim::Graphics::kBank, index), 0);
     }
+    board.chip.registers.Poke(0x6FA, 0);
     EXPECT_EQ(KApi_GFX_SetPowerState(GFX_POWER_RESUME), GFX_SUCCESS);
     EXPECT_FALSE(engine.IsClockGated());
-    EXPECT_EQ(Held({0, 1, 3, 40, 41, 42}), before);
+    EXPECT_EQ(Held({0, 1, 3, 31, 40, 41, 42}), before);
+    EXPECT_EQ(board.chip.registers.Peek(0x6FA), 0x8000u);
     EXPECT_FALSE(board.Logged("fail"));
     EXPECT_EQ(KApi_GFX_SetPowerState(3), GFX_FAIL);
 }
