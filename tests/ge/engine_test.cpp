@@ -53,6 +53,7 @@ TEST_F(GeEngine, AHungEngineFailsTheCommandAndCatchesUpAfterwards) {
     const Canvas canvas = DrawOn(2, 2);
     const auto& switches =
         board.chip.registers.Trace(sim::RegisterAt(sim::Graphics::kBank, 0), sim::RegisterAt(sim::Graphics::kBank, 1));
+    KApi_GFX_SetDFBBldOP(3, 4);
     engine.hung = true;
     EXPECT_EQ(Fill({0, 0, 1, 1}), GFX_FAIL);
     EXPECT_EQ(board.CountInLog("[GE] Wait command queue"), 15u);
@@ -63,14 +64,19 @@ TEST_F(GeEngine, AHungEngineFailsTheCommandAndCatchesUpAfterwards) {
     ASSERT_GE(switches.size(), 4u);
     Values order;
     for (auto write = switches.end() - 4; write != switches.end(); ++write) {
-        order.push_back(write->address - switches.front().address + (write->value != 0));
+        order.push_back(write->address - sim::RegisterAt(sim::Graphics::kBank, 0) + (write->value != 0));
     }
     const u32 second = sim::RegisterAt(sim::Graphics::kBank, 1) - sim::RegisterAt(sim::Graphics::kBank, 0);
     EXPECT_EQ(order, (Values{0, second, 1, second + 1}));
 
+
+    // What the hung engine missed reaches it with the next command, which runs once.
     engine.hung = false;
+    engine.commands.clear();
     EXPECT_EQ(Fill({1, 1, 1, 1}), GFX_SUCCESS);
     EXPECT_EQ((Values{canvas.At(0, 0), canvas.At(1, 1)}), (Values{0, 0xFFFFFFFF}));
+    EXPECT_EQ(engine.commands.size(), 1u);
+    EXPECT_EQ(engine.Register(42) >> 8, 0x43u);
 }
 
 TEST_F(GeEngine, WaitsLastUntilTheEngineHasFinished) {
@@ -143,6 +149,7 @@ TEST_F(GeEngine, ResumeBringsBackTheQueueThatThePowerCutLost) {
     EXPECT_EQ(KApi_GFX_SetPowerState(GFX_POWER_SUSPEND), GFX_SUCCESS);
     EXPECT_EQ(KApi_GFX_PowerOff(), GFX_SUCCESS);
     EXPECT_TRUE(engine.IsClockGated());
+    EXPECT_EQ(engine.Register(0) & 1, 0u);
     for (u32 index = 0; index < 128; ++index) {
         board.chip.registers.Poke(sim::RegisterAt(sim::Graphics::kBank, index), 0);
     }
