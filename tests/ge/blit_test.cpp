@@ -246,6 +246,8 @@ TEST_F(GeBlit, TrapezoidStripsStayInsideTheirSource) {
     EXPECT_EQ(canvas.At(30, 11), source.At(0, 1));
     columns.source = {31, 12, 3, 5};
     EXPECT_EQ(KApi_GFX_BitBlt(&columns, GFX_BLIT_TRAPEZOID_VERTICAL), GFX_FAIL);
+    columns.source = {0, 0, 0, 5};
+    EXPECT_EQ(KApi_GFX_BitBlt(&columns, GFX_BLIT_TRAPEZOID_VERTICAL), GFX_FAIL);
 }
 
 TEST_F(GeBlit, ThePaletteIsLoadedOnlyWhenABlitNeedsAChangedOne) {
@@ -295,6 +297,9 @@ TEST_F(GeBlit, ClearingPutsTheDestinationAndTheBlendingBack) {
     EXPECT_TRUE(engine.commands.empty());
     ASSERT_EQ(KApi_GFX_ClearFrameBufferByWord(Raw(memory.bus), 0, 16, 1), GFX_SUCCESS);
     EXPECT_EQ(Seen({0, 31}), (Values{0x4001, 0}));
+    // Alpha from the source and the clearing window are left behind.
+    EXPECT_EQ((Values{engine.Register(18) >> 8 & 0x1F, engine.Register(86), engine.Register(88)}),
+              (Values{1, 1919, 1079}));
 
     Fill({0, 0, 2, 2}, {.flags = GFX_FILL_GRADIENT_X});
     EXPECT_EQ(Seen({0, 31, 38, 39, 51, 52}), (Values{0x4005, 0x4000, 0x1000, 0, 8, 0x0808}));
