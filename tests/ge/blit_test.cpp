@@ -85,12 +85,12 @@ TEST_F(GeBlit, EachFormatHasItsCodeAndItsUses) {
         bool source, destination;
     };
     const Case cases[] = {
-        {0, 0, true, false},   {1, 1, true, false},   {2, 2, true, false},    {3, 0, false, false},
-        {4, 4, true, true},    {5, 0, false, false},  {6, 6, true, true},     {7, 7, true, true},
-        {8, 8, true, true},    {9, 9, true, true},    {10, 10, true, true},   {11, 0, false, false},
-        {12, 12, false, true}, {13, 0, false, false}, {14, 14, true, true},   {15, 15, true, true},
-        {16, 16, true, true},  {17, 19, true, true},  {18, 0, false, false},  {19, 0, false, false},
-        {20, 0, false, false}, {28, 0, false, false}, {29, 29, true, true},   {30, 31, true, true},
+        {0, 0, true, false},   {1, 1, true, false},   {2, 2, true, false},   {3, 0, false, false},
+        {4, 4, true, true},    {5, 0, false, false},  {6, 6, true, true},    {7, 7, true, true},
+        {8, 8, true, true},    {9, 9, true, true},    {10, 10, true, true},  {11, 0, false, false},
+        {12, 12, false, true}, {13, 0, false, false}, {14, 14, true, true},  {15, 15, true, true},
+        {16, 16, true, true},  {17, 19, true, true},  {18, 0, false, false}, {19, 0, false, false},
+        {20, 0, false, false}, {28, 0, false, false}, {29, 29, true, true},  {30, 31, true, true},
         {31, 30, true, true},
     };
     Canvas canvas = DrawOn(4, 4);

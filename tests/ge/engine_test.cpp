@@ -69,7 +69,6 @@ TEST_F(GeEngine, AHungEngineFailsTheCommandAndCatchesUpAfterwards) {
     const u32 second = sim::RegisterAt(sim::Graphics::kBank, 1) - sim::RegisterAt(sim::Graphics::kBank, 0);
     EXPECT_EQ(order, (Values{0, second, 1, second + 1}));
 
-
     // What the hung engine missed reaches it with the next command, which runs once.
     engine.hung = false;
     engine.commands.clear();

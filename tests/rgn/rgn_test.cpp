@@ -129,8 +129,10 @@ TEST_F(Rgn, CoversAndWindowsReachTheirRegisters) {
 }
 
 TEST_F(Rgn, EachPortSwitchesItsOwnBlockThroughItsOwnQueue) {
-    const std::pair<u32, u32> blocks[] = {{VEMO_RGN_AT_PORT0, 0x1214A0}, {VEMO_RGN_AT_PORT1, 0x1215A0},
-                                          {VEMO_RGN_AT_PORT2, 0x1216A0}, {VEMO_RGN_AT_PORT3, 0x1217A0},
+    const std::pair<u32, u32> blocks[] = {{VEMO_RGN_AT_PORT0, 0x1214A0},
+                                          {VEMO_RGN_AT_PORT1, 0x1215A0},
+                                          {VEMO_RGN_AT_PORT2, 0x1216A0},
+                                          {VEMO_RGN_AT_PORT3, 0x1217A0},
                                           {VEMO_RGN_AT_PORT4, 0x1218A0}};
     for (const auto& [point, block] : blocks) {
         SCOPED_TRACE(point);
@@ -198,16 +200,11 @@ TEST_F(Rgn, APlaneIsSetUpWithItsOwnValues) {
     };
     // Every register starts all ones, so that a bit which is left alone shows.
     const Field fields[] = {
-        {0x128100, 0x0020, 0x0020},  // a video plane has no second key
-        {0x12814C, 0xFFFF, 0xFFFF},
-        {0x128148, 0xFFFF, 0xFFFF},  // a key switched off keeps its colour
-        {0x128104, 0x01C0, 0x0180},
-        {0x1281E0, 0xC000, 0},
-        {0x11A1E0, 0xC000, 0},
+        {0x128100, 0x0020, 0x0020},                              // a video plane has no second key
+        {0x12814C, 0xFFFF, 0xFFFF}, {0x128148, 0xFFFF, 0xFFFF},  // a key switched off keeps its colour
+        {0x128104, 0x01C0, 0x0180}, {0x1281E0, 0xC000, 0},      {0x11A1E0, 0xC000, 0},
         {0x11A400, 0x0820, 0},  // both keys of a UI plane are off
-        {0x11A44C, 0xFFFF, 0xFFFF},
-        {0x113742, 0xFFFF, 0},
-        {0x128210, 0x3FFF, 0x00FF},  // no x offset, opaque
+        {0x11A44C, 0xFFFF, 0xFFFF}, {0x113742, 0xFFFF, 0},      {0x128210, 0x3FFF, 0x00FF},  // no x offset, opaque
         {0x128212, 0x00FF, 0x00FF},
     };
     for (const Field& field : fields) {
@@ -246,10 +243,14 @@ TEST_F(Rgn, WindowsTakeTheirFormatCodesAndWholeFields) {
         u32 format, uiCode, xStart, xEnd;
     };
     // A UI window from x 64 to 192, in bus words of its format.
-    for (const Case& c : {Case{VEMO_RGN_FORMAT_ARGB1555, 6, 8, 24}, {VEMO_RGN_FORMAT_ARGB4444, 2, 8, 24},
-                          {VEMO_RGN_FORMAT_I2, 14, 1, 3}, {VEMO_RGN_FORMAT_I4, 13, 2, 6},
-                          {VEMO_RGN_FORMAT_I8, 4, 4, 12}, {VEMO_RGN_FORMAT_RGB565, 1, 8, 24},
-                          {VEMO_RGN_FORMAT_ARGB8888, 5, 16, 48}, {VEMO_RGN_FORMAT_UV8Y8, 9, 8, 24}}) {
+    for (const Case& c : {Case{VEMO_RGN_FORMAT_ARGB1555, 6, 8, 24},
+                          {VEMO_RGN_FORMAT_ARGB4444, 2, 8, 24},
+                          {VEMO_RGN_FORMAT_I2, 14, 1, 3},
+                          {VEMO_RGN_FORMAT_I4, 13, 2, 6},
+                          {VEMO_RGN_FORMAT_I8, 4, 4, 12},
+                          {VEMO_RGN_FORMAT_RGB565, 1, 8, 24},
+                          {VEMO_RGN_FORMAT_ARGB8888, 5, 16, 48},
+                          {VEMO_RGN_FORMAT_UV8Y8, 9, 8, 24}}) {
         SCOPED_TRACE(c.format);
         ASSERT_EQ(VEMO_RGN_GopGwinSetPixelFormat(kUi, 0, c.format), 0);
         ASSERT_EQ(VEMO_RGN_GopGwinSetWindow(kUi, 0, 128, 8, 256, 64, 0), 0);
