@@ -269,6 +269,10 @@ TEST_F(GeBlit, ThePaletteIsLoadedOnlyWhenABlitNeedsAChangedOne) {
     KApi_GFX_SetHK(false);
     Blit({0, 0, 4, 4}, {0, 0, 4, 4});
     EXPECT_EQ(engine.paletteWrites, 512u);
+    // A range of one entry.
+    ASSERT_EQ(KApi_GFX_SetPaletteOpt(entries, 7, 7), GFX_SUCCESS);
+    Blit({0, 0, 4, 4}, {0, 0, 4, 4});
+    EXPECT_EQ(engine.palette[7], entries[0]);
 }
 
 TEST_F(GeBlit, ClearingEqualsMemset) {

@@ -238,6 +238,9 @@ TEST_F(GeEngine, SettingsReachTheirRegisters) {
          {{1, 0x8881}, {12, 0x1000}, {13, 0}, {14, 0x2000}, {15, 0}}},
         {[] { KApi_GFX_WriteProtect(2, 0, 0x1000, 0, 0x2000, 0, 2); }, {{1, 0x8881}}},
         {[] { KApi_GFX_WriteProtect(3, 0, 0x1000, 0, 0x2000, 0, 0); }, {{1, 0x8881}}},
+        {[] { KApi_GFX_SetAlpha(true, 4, 3, 0x40); }, {{17, 0x7708}}},
+        {[] { KApi_GFX_SetAlpha(true, 16, 3, 0x40); }, {{17, 0x7700}}},
+        {[] { KApi_GFX_SetAlphaCmp(true, 2); }, {{28, 0x0F}}},
     };
     Start();
     for (const Case& each : cases) {
@@ -248,7 +251,7 @@ TEST_F(GeEngine, SettingsReachTheirRegisters) {
             EXPECT_EQ(engine.Register(index), value) << "case " << &each - cases << ", register " << index;
         }
     }
-    EXPECT_EQ(board.CountInLog("ERROR: 00000004"), 3u);
+    EXPECT_EQ(board.CountInLog("ERROR: 00000004"), 5u);
     // A clear is a pulse.
     const u32 interrupts = sim::RegisterAt(sim::Graphics::kBank, 30);
     const auto& pulse = board.chip.registers.Trace(interrupts, interrupts);
