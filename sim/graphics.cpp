@@ -9,6 +9,7 @@ namespace {
 enum : u32 {
     kEnables = 0,
     kSwitches = 1,
+    kQueuePending = 4,
     kStatus = 7,
     kSourceAddress = 32,
     kDestinationAddress = 38,
@@ -82,7 +83,17 @@ u32 PixelBytes(u32 format) {
 Graphics::Graphics(Chip& chip) : _chip(chip) {
     RegisterFile& registers = chip.registers;
     registers.Poke(kClockGate, 1);
-    registers.OnRead(At(kStatus), [this](u32, u32) { return hung ? kFullAndBusy : kFreeAndIdle; });
+    const auto next = [](std::deque<u32>& values, u32 otherwise) {
+        if (values.empty()) {
+            return otherwise;
+        }
+        const u32 value = values.front();
+        values.pop_front();
+        return value;
+    };
+    registers.OnRead(At(kStatus),
+                     [this, next](u32, u32) { return next(statuses, hung ? kFullAndBusy : kFreeAndIdle); });
+    registers.OnRead(At(kQueuePending), [this, next](u32, u32 stored) { return next(pendings, stored); });
     registers.OnWrite(At(kSwitches), [this](const RegisterWrite& write) {
         resets += hung && write.value == 0 && Register(kEnables) == 0;
     });

@@ -1,12 +1,14 @@
 // The 2D graphics engine.
 //
 // Conventions of the model: a command is over as soon as it is written, so the status reads free and idle, even while
-// the clock is gated, and a tag is passed at once. Bytes move only for solid fills, level lines and blits that neither
+// the clock is gated, and a tag is passed at once; a test may queue the status and queue-fill values that the next
+// reads give first. Bytes move only for solid fills, level lines and blits that neither
 // stretch nor turn, within the clip window. A fill stores the low bytes of its colour; a blit goes pixel by pixel in
 // the directions given, and only between formats of one size. Every command is kept with the registers that it saw.
 #pragma once
 
 #include <array>
+#include <deque>
 
 #include "sim/core/chip.h"
 
@@ -27,6 +29,9 @@ public:
     bool hung = false;
     // How often all its switches were written off while it hung.
     u32 resets = 0;
+    // What the next reads of the status and of the virtual queue's fill give, one value a read.
+    std::deque<u32> statuses;
+    std::deque<u32> pendings;
     // A test may clear it.
     std::vector<Registers> commands;
     // As uploaded, with alpha in the top byte.

@@ -67,6 +67,64 @@ TEST_F(GeBlit, AFillBetweenTwoBlitsDoesNotDisturbTheSecond) {
     EXPECT_EQ(Seen({52}, 1), Values{0x0F0F});
     EXPECT_EQ(engine.commands[2][52], engine.commands[0][52]);
     EXPECT_EQ(engine.commands[2][1], engine.commands[0][1]);
+
+    // Dither stays on between formats, and goes off between equal ones.
+    KApi_GFX_SetDither(true);
+    Blit({0, 0, 4, 4}, {0, 0, 4, 4});
+    EXPECT_EQ(Seen({0})[0] & 2, 2u);
+    const Canvas same = DrawOn(4, 4);
+    KApi_GFX_SetSrcBufferInfo(&same.info, 0);
+    Blit({0, 0, 4, 4}, {0, 0, 4, 4});
+    EXPECT_EQ(Seen({0})[0] & 2, 0u);
+}
+
+TEST_F(GeBlit, EachFormatHasItsCodeAndItsUses) {
+    // Interface format, hardware code, and whether it can be read and drawn on.
+    struct Case {
+        u32 format, code;
+        bool source, destination;
+    };
+    const Case cases[] = {
+        {0, 0, true, false},   {1, 1, true, false},   {2, 2, true, false},   {3, 0, false, false},
+        {4, 4, true, true},    {5, 0, false, false},  {6, 6, true, true},    {7, 7, true, true},
+        {8, 8, true, true},    {9, 9, true, true},    {10, 10, true, true},  {11, 0, false, false},
+        {12, 12, false, true}, {13, 0, false, false}, {14, 14, true, true},  {15, 15, true, true},
+        {16, 16, true, true},  {17, 19, true, true},  {18, 0, false, false}, {19, 0, false, false},
+        {20, 0, false, false}, {28, 0, false, false}, {29, 29, true, true},  {30, 31, true, true},
+        {31, 30, true, true},
+    };
+    Canvas canvas = DrawOn(4, 4);
+    Canvas source = NewCanvas(4, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        canvas.info.format = c.format;
+        KApi_GFX_SetDstBufferInfo(&canvas.info, 0);
+        ASSERT_EQ(Fill({0, 0, 1, 1}), c.destination ? GFX_SUCCESS : GFX_FAIL);
+        if (c.destination) {
+            EXPECT_EQ(engine.Register(52) >> 8 & 0x1F, c.code);
+        }
+        canvas.info.format = GFX_FORMAT_ARGB8888;
+        KApi_GFX_SetDstBufferInfo(&canvas.info, 0);
+        source.info.format = c.format;
+        KApi_GFX_SetSrcBufferInfo(&source.info, 0);
+        ASSERT_EQ(Blit({0, 0, 1, 1}, {0, 0, 1, 1}), c.source ? GFX_SUCCESS : GFX_FAIL);
+        if (c.source) {
+            EXPECT_EQ(engine.Register(52) & 0x1F, c.code);
+        }
+    }
+}
+
+TEST_F(GeBlit, BuffersAreAddressedWithinTheirMemoryUnit) {
+    // The third unit is reached with a flag of its own, the second with the top bit.
+    for (const auto& [address, values] : {std::pair{0x00001000u, Values{0, 0x1000, 0}},
+                                          {0x80001000u, Values{0, 0x1000, 0x8000}},
+                                          {0xC0001000u, Values{0x4000, 0x1000, 0}}}) {
+        const GfxBuffer buffer{address, 0, 4, 4, 16, GFX_FORMAT_ARGB8888};
+        KApi_GFX_SetDstBufferInfo(&buffer, 0);
+        Fill({});
+        EXPECT_EQ((Values{engine.Register(31) & 0x4000, engine.Register(38), engine.Register(39)}), values)
+            << std::hex << address;
+    }
 }
 
 TEST_F(GeBlit, ARefusedBufferFailsEveryCommandThatNeedsIt) {
@@ -114,6 +172,7 @@ TEST_F(GeBlit, StretchesGetTheirRatioPhaseAndPixelMode) {
                              {3000, 2000, 0x1800, 0x0400, 0x4000},
                              {100, 200, 0x0800, 0x1C00, 0xC000},
                              {2000, 100, 0x4000, 0x8800, 0x4000},
+                             {3200, 100, 0xFFFF, 0x8800, 0x4000},
                              {64, 64, 0x1000, 0x0000, 0x6000}}) {
         SCOPED_TRACE(each.from);
         ASSERT_EQ(Blit({0, 0, each.from, 8}, {0, 0, each.to, 8}, GFX_BLIT_STRETCH), GFX_SUCCESS);
@@ -128,6 +187,11 @@ TEST_F(GeBlit, StretchesGetTheirRatioPhaseAndPixelMode) {
     KApi_GFX_SetNearestMode(true);
     ASSERT_EQ(KApi_GFX_BitBltEx(&draw, 0, &scale), GFX_SUCCESS);
     EXPECT_EQ(Seen({96, 94, 95, 100, 101}), (Values{0xC040, 0x8001, 2, 0x2345, 0x2000}));
+    // Nearest sampling is a way of stretching, and nothing without it.
+    const Canvas canvas = DrawOn(4, 4);
+    KApi_GFX_SetSrcBufferInfo(&canvas.info, 0);
+    ASSERT_EQ(Blit({0, 0, 4, 4}, {0, 0, 4, 4}), GFX_SUCCESS);
+    EXPECT_EQ(Seen({96}), Values{0x40});
 }
 
 TEST_F(GeBlit, RefusesWhatTheEngineCannotDo) {
@@ -136,7 +200,8 @@ TEST_F(GeBlit, RefusesWhatTheEngineCannotDo) {
     EXPECT_EQ(Blit({0, 0, 0, 8}, {0, 0, 0, 8}), GFX_FAIL);
     EXPECT_EQ(Blit({0, 0, 8, 8}, {1000, 0, 8, 8}), GFX_FAIL);
     EXPECT_EQ(Blit({0, 0, 4096, 8}, {0, 0, 100, 8}, GFX_BLIT_STRETCH), GFX_FAIL);
-    EXPECT_EQ(board.CountInLog("KApi_GFX_BitBlt fail"), 4u);
+    EXPECT_EQ(Blit({0, 0, 0, 8}, {0, 0, 8, 8}, GFX_BLIT_STRETCH), GFX_FAIL);
+    EXPECT_EQ(board.CountInLog("KApi_GFX_BitBlt fail"), 5u);
     EXPECT_TRUE(engine.commands.empty());
 
     KApi_GE_Exit();
@@ -154,6 +219,7 @@ TEST_F(GeBlit, TurnedCornersAreInTheEnginesFormAndLeaveNothingBehind) {
         ASSERT_EQ(Blit({0, 0, 8, 4}, {10, 20, 8, 4}), GFX_SUCCESS);
         EXPECT_EQ(Seen({104, 105, 106, 107}), corners[turns - 1]);
         EXPECT_EQ(Seen({89}), Values{0x40 | turns});
+        EXPECT_EQ(Seen({0})[0] & 0x2000, 0u) << "the source size is not taken from a turned destination";
     }
     const GfxOval oval{.bounds{0, 0, 10, 6}};
     KApi_GFX_DrawOval(&oval);
@@ -180,6 +246,8 @@ TEST_F(GeBlit, TrapezoidStripsStayInsideTheirSource) {
     EXPECT_EQ(canvas.At(30, 11), source.At(0, 1));
     columns.source = {31, 12, 3, 5};
     EXPECT_EQ(KApi_GFX_BitBlt(&columns, GFX_BLIT_TRAPEZOID_VERTICAL), GFX_FAIL);
+    columns.source = {0, 0, 0, 5};
+    EXPECT_EQ(KApi_GFX_BitBlt(&columns, GFX_BLIT_TRAPEZOID_VERTICAL), GFX_FAIL);
 }
 
 TEST_F(GeBlit, ThePaletteIsLoadedOnlyWhenABlitNeedsAChangedOne) {
@@ -201,6 +269,10 @@ TEST_F(GeBlit, ThePaletteIsLoadedOnlyWhenABlitNeedsAChangedOne) {
     KApi_GFX_SetHK(false);
     Blit({0, 0, 4, 4}, {0, 0, 4, 4});
     EXPECT_EQ(engine.paletteWrites, 512u);
+    // A range of one entry.
+    ASSERT_EQ(KApi_GFX_SetPaletteOpt(entries, 7, 7), GFX_SUCCESS);
+    Blit({0, 0, 4, 4}, {0, 0, 4, 4});
+    EXPECT_EQ(engine.palette[7], entries[0]);
 }
 
 TEST_F(GeBlit, ClearingEqualsMemset) {
@@ -229,6 +301,9 @@ TEST_F(GeBlit, ClearingPutsTheDestinationAndTheBlendingBack) {
     EXPECT_TRUE(engine.commands.empty());
     ASSERT_EQ(KApi_GFX_ClearFrameBufferByWord(Raw(memory.bus), 0, 16, 1), GFX_SUCCESS);
     EXPECT_EQ(Seen({0, 31}), (Values{0x4001, 0}));
+    // Alpha from the source and the clearing window are left behind.
+    EXPECT_EQ((Values{engine.Register(18) >> 8 & 0x1F, engine.Register(86), engine.Register(88)}),
+              (Values{1, 1919, 1079}));
 
     Fill({0, 0, 2, 2}, {.flags = GFX_FILL_GRADIENT_X});
     EXPECT_EQ(Seen({0, 31, 38, 39, 51, 52}), (Values{0x4005, 0x4000, 0x1000, 0, 8, 0x0808}));

@@ -51,15 +51,56 @@ TEST_F(GeEngine, CommandsWorkOnlyBetweenInitAndExit) {
 TEST_F(GeEngine, AHungEngineFailsTheCommandAndCatchesUpAfterwards) {
     Start();
     const Canvas canvas = DrawOn(2, 2);
+    const auto& switches =
+        board.chip.registers.Trace(sim::RegisterAt(sim::Graphics::kBank, 0), sim::RegisterAt(sim::Graphics::kBank, 1));
+    KApi_GFX_SetDFBBldOP(3, 4);
     engine.hung = true;
     EXPECT_EQ(Fill({0, 0, 1, 1}), GFX_FAIL);
     EXPECT_EQ(board.CountInLog("[GE] Wait command queue"), 15u);
     EXPECT_EQ(board.CountInLog("Dump GE register"), 3u);
     EXPECT_EQ(engine.resets, 3u);
+    EXPECT_EQ(KApi_GE_ClearInterrupt(), GFX_FAIL);
+    // A reset switches the pipeline off before the switches, and back on in the same order.
+    ASSERT_GE(switches.size(), 4u);
+    Values order;
+    for (auto write = switches.end() - 4; write != switches.end(); ++write) {
+        order.push_back(write->address - sim::RegisterAt(sim::Graphics::kBank, 0) + (write->value != 0));
+    }
+    const u32 second = sim::RegisterAt(sim::Graphics::kBank, 1) - sim::RegisterAt(sim::Graphics::kBank, 0);
+    EXPECT_EQ(order, (Values{0, second, 1, second + 1}));
 
+    // What the hung engine missed reaches it with the next command, which runs once.
     engine.hung = false;
+    engine.commands.clear();
     EXPECT_EQ(Fill({1, 1, 1, 1}), GFX_SUCCESS);
     EXPECT_EQ((Values{canvas.At(0, 0), canvas.At(1, 1)}), (Values{0, 0xFFFFFFFF}));
+    EXPECT_EQ(engine.commands.size(), 1u);
+    EXPECT_EQ(engine.Register(42) >> 8, 0x43u);
+}
+
+TEST_F(GeEngine, WaitsLastUntilTheEngineHasFinished) {
+    Start();
+    constexpr u32 kFree = 16 << 11;
+    constexpr u32 kIdle = 16 << 3;
+    // Idle and still busy; not busy and not yet idle; idle with room for fewer than eight entries.
+    for (const u32 status : {kFree | kIdle | 1, kFree | 3 << 3, 7 << 11 | kIdle}) {
+        engine.statuses.assign(20, status);
+        ASSERT_EQ(KApi_GFX_FlushQueue(), GFX_SUCCESS);
+        EXPECT_TRUE(engine.statuses.empty()) << std::hex << status;
+    }
+
+    // Every wait marks the stream with the next tag.
+    EXPECT_EQ(KApi_GFX_SetNextTAGID(), 2u);
+    KApi_GFX_SetTAGID(9);
+    KApi_GFX_FlushQueue();
+    EXPECT_EQ(engine.Register(50), 2u);
+    KApi_GE_Exit();
+
+    // A queue of 4096 entries takes eight more only below 4088.
+    Start({.queueBytes = 65536, .queueAddressLow = 0x100000});
+    engine.pendings.assign(20, 4088);
+    ASSERT_EQ(KApi_GFX_FlushQueue(), GFX_SUCCESS);
+    EXPECT_TRUE(engine.pendings.empty());
 }
 
 TEST_F(GeEngine, AStartThatFailedCanBeRepeated) {
@@ -89,20 +130,33 @@ TEST_F(GeEngine, TheQueueIsNeverOnWithoutABuffer) {
     EXPECT_EQ(KApi_GFX_SetVCmdBuffer(0x80200000, 0, 7), GFX_SUCCESS);
     EXPECT_EQ(KApi_GFX_EnableVCmdQueue(false), GFX_SUCCESS);
     EXPECT_EQ(Held({1, 3, 40, 41, 42}), (Values{0x8001, 0x94D, 0, 0x8020, 6}));
+    EXPECT_EQ(KApi_GE_SetVCmd_W_Thread(11), GFX_SUCCESS);
+    EXPECT_EQ(Held({3}), Values{0x9BD});
+    KApi_GE_Exit();
+
+    // Too small to be a queue.
+    ASSERT_EQ(Start({.queueBytes = 4096, .queueAddressLow = 0x100000}), GFX_SUCCESS);
+    EXPECT_EQ(Held({1}), Values{0x8001});
 }
 
 TEST_F(GeEngine, ResumeBringsBackTheQueueThatThePowerCutLost) {
     Start({.queueBytes = 16384, .queueAddressLow = 0x345000});
-    const Values before = Held({0, 1, 3, 40, 41, 42});
+    KApi_GFX_SetDC_CSC_FMT(1, 1, 1, 2, 3);
+    Fill({});
+    board.TakeLog();
+    const Values before = Held({0, 1, 3, 31, 40, 41, 42});
     EXPECT_EQ(KApi_GFX_SetPowerState(GFX_POWER_SUSPEND), GFX_SUCCESS);
     EXPECT_EQ(KApi_GFX_PowerOff(), GFX_SUCCESS);
     EXPECT_TRUE(engine.IsClockGated());
+    EXPECT_EQ(engine.Register(0) & 1, 0u);
     for (u32 index = 0; index < 128; ++index) {
         board.chip.registers.Poke(sim::RegisterAt(sim::Graphics::kBank, index), 0);
     }
+    board.chip.registers.Poke(0x6FA, 0);
     EXPECT_EQ(KApi_GFX_SetPowerState(GFX_POWER_RESUME), GFX_SUCCESS);
     EXPECT_FALSE(engine.IsClockGated());
-    EXPECT_EQ(Held({0, 1, 3, 40, 41, 42}), before);
+    EXPECT_EQ(Held({0, 1, 3, 31, 40, 41, 42}), before);
+    EXPECT_EQ(board.chip.registers.Peek(0x6FA), 0x8000u);
     EXPECT_FALSE(board.Logged("fail"));
     EXPECT_EQ(KApi_GFX_SetPowerState(3), GFX_FAIL);
 }
@@ -122,10 +176,18 @@ TEST_F(GeEngine, TagsFollowTheEngineAcrossTheirWrap) {
     }
     EXPECT_EQ(KApi_GFX_GetNextTAGID(true), 1u);
 
+    const u32 tagRegister = sim::RegisterAt(sim::Graphics::kBank, 50);
+    const auto& tags = board.chip.registers.Trace(tagRegister, tagRegister);
     KApi_GFX_SetTAGID(5);
+    EXPECT_EQ(std::ranges::count(tags, 5u, &sim::RegisterWrite::value), 4);
     EXPECT_EQ(KApi_GE_TagIsFinish(6), GFX_SUCCESS);
     engine.hung = true;
     EXPECT_EQ((Values{KApi_GE_TagIsFinish(5), KApi_GE_TagIsFinish(0xFFF0), KApi_GE_TagIsFinish(6)}), (Values{1, 1, 0}));
+    // Half the tags behind is already ahead.
+    engine.hung = false;
+    KApi_GFX_SetTAGID(0x8005);
+    engine.hung = true;
+    EXPECT_EQ((Values{KApi_GE_TagIsFinish(6), KApi_GE_TagIsFinish(5)}), (Values{1, 0}));
 }
 
 TEST_F(GeEngine, SettingsReachTheirRegisters) {
@@ -153,6 +215,7 @@ TEST_F(GeEngine, SettingsReachTheirRegisters) {
         {[] { KApi_GFX_SetAlphaThr_ARGB1555(0x66); }, {{18, 0x0366}}},
         {[] { KApi_GFX_SetIntensity(15, 15, &kEnd); }, {{83, 0x7788}, {84, 0x5566}}},
         {[] { KApi_GFX_Set_Line_Pattern(true, 0x55, 2); }, {{0, 0x49B5}, {98, 0x195}}},
+        {[] { KApi_GFX_Set_Line_Pattern(false, 0x55, 2); }, {{0, 0x48B5}, {98, 0x100}}},
         {[] { KApi_GFX_SetItalic(9, 1, 2, 0x23); }, {{102, 0x0102}, {103, 3}}},
         {[] { KApi_GFX_SetConfig(true, 0x20); }, {{1, 0x8081}, {2, 0x1200}}},
         {[] { KApi_GFX_WriteProtect(1, 0, 0x07FF1000, 0, 0x08002000, 0, 1); },
@@ -161,6 +224,23 @@ TEST_F(GeEngine, SettingsReachTheirRegisters) {
         {[] { KApi_GFX_WriteProtect(1, 0, 0, 0, 0, 0, GFX_PROTECT_OFF); }, {{1, 0x8081}, {13, 0x87FF}}},
         {[] { KApi_GE_EnableInterrupt(); }, {{30, 0}}},
         {[] { KApi_GE_DisableInterrupt(); }, {{30, 0xE0}}},
+        {[] { KApi_GFX_SetSrcColorKey(true, 3, 15, &kEnd, &kStart); },
+         {{0, 0x48BD}, {28, 0x1E}, {22, 0x7788}, {23, 0x5566}, {20, 0x3344}, {21, 0x1122}}},
+        {[] { KApi_GFX_SetSrcColorKey(false, 1, 15, &kStart, &kStart); }, {{0, 0x48B5}, {28, 0x1F}, {22, 0x7788}}},
+        {[] { KApi_GFX_SetAlpha(false, 5, 3, 0x40); }, {{0, 0x48B1}, {17, 0x770F}}},
+        {[] { KApi_GFX_SetAlphaCmp(false, 0); }, {{0, 0x40B1}, {28, 0x1F}}},
+        {[] { KApi_GFX_SetROP2(false, 3); }, {{0, 0x4091}, {16, 6}}},
+        {[] { KApi_GFX_SetDC_CSC_FMT(0, 0, 0, 1, 2); }, {{31, 0x90}}},
+        {[] { KApi_GFX_SetItalic(0, 0, 0, 0x1F); }, {{103, 0x1F}}},
+        {[] { KApi_GFX_SetDFBBldOP(9, 1); }, {{42, 0x1900}}},
+        // The top bit of an address is not the mode's, and an unknown mode or area changes nothing.
+        {[] { KApi_GFX_WriteProtect(1, 0, 0x80001000, 0, 0x80002000, 0, 0); },
+         {{1, 0x8881}, {12, 0x1000}, {13, 0}, {14, 0x2000}, {15, 0}}},
+        {[] { KApi_GFX_WriteProtect(2, 0, 0x1000, 0, 0x2000, 0, 2); }, {{1, 0x8881}}},
+        {[] { KApi_GFX_WriteProtect(3, 0, 0x1000, 0, 0x2000, 0, 0); }, {{1, 0x8881}}},
+        {[] { KApi_GFX_SetAlpha(true, 4, 3, 0x40); }, {{17, 0x7708}}},
+        {[] { KApi_GFX_SetAlpha(true, 16, 3, 0x40); }, {{17, 0x7700}}},
+        {[] { KApi_GFX_SetAlphaCmp(true, 2); }, {{28, 0x0F}}},
     };
     Start();
     for (const Case& each : cases) {
@@ -171,7 +251,13 @@ TEST_F(GeEngine, SettingsReachTheirRegisters) {
             EXPECT_EQ(engine.Register(index), value) << "case " << &each - cases << ", register " << index;
         }
     }
-    EXPECT_EQ(board.CountInLog("ERROR: 00000004"), 3u);
+    EXPECT_EQ(board.CountInLog("ERROR: 00000004"), 5u);
+    // A clear is a pulse.
+    const u32 interrupts = sim::RegisterAt(sim::Graphics::kBank, 30);
+    const auto& pulse = board.chip.registers.Trace(interrupts, interrupts);
+    KApi_GE_ClearInterrupt();
+    ASSERT_EQ(pulse.size(), 2u);
+    EXPECT_EQ((Values{pulse[0].value, pulse[1].value}), (Values{0xCE0, 0xE0}));
     GfxDebugInfo info;
     ASSERT_EQ(KApi_GFX_GetInfo(&info), GFX_SUCCESS);
     EXPECT_EQ((Values{info.registers[1], info.registers[44]}), Held({1, 44}));
@@ -195,9 +281,16 @@ TEST_F(GeEngine, QueriesAnswerOrRefuse) {
     EXPECT_EQ(KApi_GFX_SetScallingCoeff(1000), GFX_SUCCESS);
     EXPECT_EQ(KApi_GFX_GetScallingCoeff(&coefficient), GFX_SUCCESS);
     EXPECT_EQ(coefficient, 500);
+    KApi_GFX_SetScallingCoeff(999);
+    KApi_GFX_SetScallingCoeff(0);
+    KApi_GFX_GetScallingCoeff(&coefficient);
+    EXPECT_EQ(coefficient, 500);
+    u16 blending = 0;
+    EXPECT_EQ(KApi_GFX_QueryDFBBldCaps(&blending), GFX_SUCCESS);
+    EXPECT_EQ(blending, 0x3FF);
     EXPECT_EQ((Values{KApi_GFX_GetIntensity(16, &colour), KApi_GFX_GetHK(nullptr), KApi_GFX_GetClip(nullptr, nullptr),
-                      KApi_GFX_SetTLBMode(1), KApi_GFX_SetTLBTag(1)}),
-              (Values{0, 0, 0, 1, 0}));
+                      KApi_GFX_SetTLBMode(1), KApi_GFX_SetTLBTag(1), KApi_GFX_SetIntensity(16, 15, &colour)}),
+              (Values{0, 0, 0, 1, 0, 0}));
 }
 
 TEST_F(GeEngine, TheClockFileSetsTheRate) {

@@ -58,6 +58,8 @@ TEST_F(GeShapes, EllipsesLieWithinTwoPixelsOfTheirOutline) {
     const GfxPoint corner{0, 5000};
     const GfxPoint farCorner{5000, 5000};
     KApi_GFX_SetClip(&corner, &farCorner);
+    const u32 pattern = sim::RegisterAt(sim::Graphics::kBank, 98);
+    const auto& patterns = board.chip.registers.Trace(pattern, pattern);
     for (const auto& [width, height] : {std::pair<u16, u16>{10, 6}, {64, 64}, {30, 200}, {3840, 2160}}) {
         engine.commands.clear();
         const GfxOval oval{.bounds{7, 9, width, height}};
@@ -77,6 +79,11 @@ TEST_F(GeShapes, EllipsesLieWithinTwoPixelsOfTheirOutline) {
             EXPECT_GE(std::hypot((x + 2) / double(a), (std::abs(y) + 2) / double(b)), 1.0) << x << ", " << y;
         }
     }
+    // Solid, and restarted first.
+    ASSERT_GE(patterns.size(), 2u);
+    EXPECT_EQ((Values{patterns[0].value, patterns[1].value}), (Values{0x13F, 0x3F}));
+    KApi_GFX_Line_Pattern_Reset();
+    EXPECT_EQ(engine.Register(98), 0x13Fu);
 }
 
 TEST_F(GeShapes, GradientStepsReachTheEndColour) {
@@ -98,6 +105,15 @@ TEST_F(GeShapes, GradientStepsReachTheEndColour) {
             }
         }
     }
+    // Along a side of one pixel there is nothing to shade.
+    DrawOn(1, 8);
+    ASSERT_EQ(Fill({0, 0, 1, 8}, {GFX_FORMAT_ARGB8888, 0xF000FF10, 0x28FF005D, 1}), GFX_SUCCESS);
+    EXPECT_EQ(Seen({96}), Values{0x30});
+    const GfxLine line{.to{100, 0}, .startColour = 0xF000FF10, .endColour = 0x28FF005D, .flags = GFX_LINE_GRADIENT};
+    ASSERT_EQ(KApi_GFX_DrawLine(&line), GFX_SUCCESS);
+    for (u32 channel = 0; channel < 4; ++channel) {
+        EXPECT_NEAR(Travel(channel, false, 100), change[channel], 1) << channel;
+    }
 }
 
 TEST_F(GeShapes, LinesGetSlopeDirectionAndPasses) {
@@ -114,6 +130,7 @@ TEST_F(GeShapes, LinesGetSlopeDirectionAndPasses) {
         {{.from{90, 5}, .to{200, 5}}, 1, {0x10, 0, 111, 90, 5, 99, 5}},
         {{.from{5, 5}, .to{5, 5}, .endColour = 9, .flags = GFX_LINE_GRADIENT}, 1, {0x810, 0x8000, 1, 5, 5, 5, 3}},
         {{.from{0, 65530}, .to{9, 65530}, .width = 0xFFFFFFFF}, 6, {0x10, 0, 10, 0, 65535, 11, 65535}},
+        {{.from{0, 0}, .to{4, 4}}, 1, {0x10, 0x2000, 5, 0, 0, 6, 4}},
     };
     for (const Case& each : cases) {
         engine.commands.clear();
@@ -123,6 +140,7 @@ TEST_F(GeShapes, LinesGetSlopeDirectionAndPasses) {
     }
     const GfxLine outside{.from{200, 0}, .to{300, 0}, .width = 1};
     EXPECT_EQ(KApi_GFX_DrawLine(&outside), GFX_FAIL);
+    EXPECT_EQ(Fill({200, 0, 8, 8}), GFX_FAIL);
 
     engine.commands.clear();
     const GfxFrame frame{.rect{10, 20, 5, 4}};

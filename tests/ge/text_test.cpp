@@ -45,6 +45,12 @@ TEST_F(GeText, GlyphsStandWhereMeasuringSays) {
     EXPECT_EQ(Seen({53, 54, 55, 56, 58, 60, 19}), (Values{0x0101, 0xFF01, 0x3456, 0x5512, 0xAA12, 0xFF12, 0x80}));
     EXPECT_EQ(engine.commands.back()[0] & 0x44, 0x44);
     EXPECT_EQ(engine.Register(0) & 0x44, 0x04u);
+
+    // Sixteen levels for a 4-bit font.
+    font.format = GFX_FORMAT_INDEX4;
+    text.flags = 0;
+    ASSERT_EQ(Draw("A"), GFX_SUCCESS);
+    EXPECT_EQ(Seen({55, 56, 83, 84}), (Values{0x3456, 0x1112, 0x3456, 0xFF12}));
 }
 
 TEST_F(GeText, ALayoutPlacesSkipsAndEmboldens) {

@@ -111,14 +111,14 @@ TEST_F(Rgn, CoversAndWindowsReachTheirRegisters) {
     EXPECT_EQ(triggers.size(), 3u);
     VEMO_RGN_GopGwinSetPixelFormat(VEMO_RGN_AT_PORT2, 0, VEMO_RGN_FORMAT_ARGB4444);
     VEMO_RGN_GopGwinSetWindow(VEMO_RGN_AT_PORT2, 5, 100, 50, 208, 10, 20);
-    VEMO_RGN_GopGwinSetBufferXoffset(VEMO_RGN_AT_PORT2, 5, 3);
+    VEMO_RGN_GopGwinSetBufferXoffset(VEMO_RGN_AT_PORT2, 5, 35);
     VEMO_RGN_GopSetAlphaType(VEMO_RGN_AT_PORT2, 5, VEMO_RGN_ALPHA_CONSTANT, 0x80);
     VEMO_RGN_GopGwinEnable(VEMO_RGN_AT_PORT2, 5);
     EXPECT_THAT(
         board.chip.registers.Snapshot(0x128920, 0x128932),
         ElementsAre(std::pair(0x128920, 0x41), std::pair(0x128922, 0x5678), std::pair(0x128924, 0x234),
                     std::pair(0x128926, 10), std::pair(0x128928, 109), std::pair(0x12892A, 20), std::pair(0x12892C, 69),
-                    std::pair(0x12892E, 13), std::pair(0x128930, 0x380), std::pair(0x128932, 0xFF)));
+                    std::pair(0x12892E, 13), std::pair(0x128930, 0x2380), std::pair(0x128932, 0xFF)));
 
     // The block blends until the last window goes.
     VEMO_RGN_GopGwinEnable(VEMO_RGN_AT_PORT2, 1);
@@ -126,6 +126,44 @@ TEST_F(Rgn, CoversAndWindowsReachTheirRegisters) {
     EXPECT_EQ(Peek(0x1216A0), 1u);
     VEMO_RGN_GopGwinDisable(VEMO_RGN_AT_PORT2, 1);
     EXPECT_EQ(Peek(0x1216A0), 0u);
+}
+
+TEST_F(Rgn, EachPortSwitchesItsOwnBlockThroughItsOwnQueue) {
+    const std::pair<u32, u32> blocks[] = {{VEMO_RGN_AT_PORT0, 0x1214A0},
+                                          {VEMO_RGN_AT_PORT1, 0x1215A0},
+                                          {VEMO_RGN_AT_PORT2, 0x1216A0},
+                                          {VEMO_RGN_AT_PORT3, 0x1217A0},
+                                          {VEMO_RGN_AT_PORT4, 0x1218A0}};
+    for (const auto& [point, block] : blocks) {
+        SCOPED_TRACE(point);
+        ASSERT_EQ(VEMO_RGN_GopGwinEnable(point, 0), 0);
+        for (const auto& [other, otherBlock] : blocks) {
+            EXPECT_EQ(Peek(otherBlock) & 1, other == point ? 1u : 0u);
+        }
+        VEMO_RGN_GopGwinDisable(point, 0);
+    }
+
+    UseQueues();
+    VEMO_RGN_CoverEnable(VEMO_RGN_COVER_DIVP, 0);
+    EXPECT_EQ((std::pair{Queued(VEMO_RGN_QUEUE_DIVP) != 0, Queued(VEMO_RGN_QUEUE_VPE)}), (std::pair{true, 0u}));
+}
+
+TEST(RgnCapabilities, AnswerWhatEveryPlaneCanShow) {
+    struct Case {
+        u32 kind, value;
+        s32 answer;
+    };
+    for (const Case& c : {Case{VEMO_RGN_CAP_FORMAT, VEMO_RGN_FORMAT_I8, 1},
+                          {VEMO_RGN_CAP_FORMAT, VEMO_RGN_FORMAT_RGB565, 0},
+                          {VEMO_RGN_CAP_OVERLAP, 0, 1},
+                          {VEMO_RGN_CAP_X_OFFSET, 0, 1},
+                          {VEMO_RGN_CAP_WIDTH_ALIGNMENT, VEMO_RGN_FORMAT_I8, 1},
+                          {VEMO_RGN_CAP_POSITION_ALIGNMENT, VEMO_RGN_FORMAT_RGB565, -1},
+                          {VEMO_RGN_CAP_PITCH_ALIGNMENT, 0, 16},
+                          {VEMO_RGN_CAP_GWINS, 0, 8},
+                          {VEMO_RGN_CAP_GWINS + 1, 0, -1}}) {
+        EXPECT_EQ(VEMO_RGN_GetChipCapability(c.kind, c.value), c.answer) << c.kind << ", " << c.value;
+    }
 }
 
 TEST_F(Rgn, AUiPlaneCountsInBusWordsAndStretches) {
@@ -149,6 +187,82 @@ TEST_F(Rgn, AUiPlaneCountsInBusWordsAndStretches) {
     EXPECT_EQ(VEMO_RGN_GopSetBaseWindow(kUi, &screen, &source), -1);
     EXPECT_EQ(VEMO_RGN_GopSetBaseWindow(kUi, &screen, &source), -1);
     EXPECT_EQ(Peek(0x11A46A), 0x800u);
+
+    // One direction kept and the other enlarged is still no reduction.
+    const VemoRgnWindow taller{0, 0, 320, 480};
+    ASSERT_EQ(VEMO_RGN_GopSetBaseWindow(kUi, &source, &taller), 0);
+    EXPECT_EQ((std::pair{Peek(0x11A46A), Peek(0x11A46C)}), (std::pair{0x1000u, 0x800u}));
+}
+
+TEST_F(Rgn, APlaneIsSetUpWithItsOwnValues) {
+    struct Field {
+        u32 address, mask, value;
+    };
+    // Every register starts all ones, so that a bit which is left alone shows.
+    const Field fields[] = {
+        {0x128100, 0x0020, 0x0020},                              // a video plane has no second key
+        {0x12814C, 0xFFFF, 0xFFFF}, {0x128148, 0xFFFF, 0xFFFF},  // a key switched off keeps its colour
+        {0x128104, 0x01C0, 0x0180}, {0x1281E0, 0xC000, 0},      {0x11A1E0, 0xC000, 0},
+        {0x11A400, 0x0820, 0},  // both keys of a UI plane are off
+        {0x11A44C, 0xFFFF, 0xFFFF}, {0x113742, 0xFFFF, 0},      {0x128210, 0x3FFF, 0x00FF},  // no x offset, opaque
+        {0x128212, 0x00FF, 0x00FF},
+    };
+    for (const Field& field : fields) {
+        board.chip.registers.Poke(field.address, 0xFFFF);
+    }
+    VEMO_RGN_GopInitByType(VEMO_RGN_GOP_VIDEO);
+    VEMO_RGN_GopInitByType(VEMO_RGN_GOP_DISPLAY);
+    for (const Field& field : fields) {
+        EXPECT_EQ(Peek(field.address) & field.mask, field.value) << std::hex << field.address;
+    }
+
+    // A palette entry goes in with the plane's access open, and closes it again; a change latches at the next frame.
+    board.chip.registers.Poke(0x12810A, 0x7000);
+    auto& latches = board.chip.registers.Trace(0x1281FE, 0x1281FE);
+    VEMO_RGN_GopSetPalette(0, 0x11, 0x22, 0x33, 0x44, 1);
+    EXPECT_EQ(Peek(0x12810A) & 0x7000, 0x4000u);
+    std::vector<u32> access;
+    for (const sim::RegisterWrite& write : latches) {
+        access.push_back(write.value & 0x200);
+    }
+    EXPECT_THAT(access, ElementsAre(0x200, 0));
+    latches.clear();
+    VEMO_RGN_GopSetColorkey(0, true, 1, 2, 3);
+    std::vector<u32> latch;
+    for (const sim::RegisterWrite& write : latches) {
+        latch.push_back(write.value & 0xF0F);
+    }
+    EXPECT_THAT(latch, ElementsAre(0, 0x100, 0));
+}
+
+TEST_F(Rgn, WindowsTakeTheirFormatCodesAndWholeFields) {
+    // Set up opaque, so a clear constant alpha has to be written.
+    ASSERT_EQ(VEMO_RGN_GopSetAlphaType(0, 0, VEMO_RGN_ALPHA_CONSTANT, 0), 0);
+    EXPECT_EQ(Peek(0x128210) & 0xFF, 0u);
+    struct Case {
+        u32 format, uiCode, xStart, xEnd;
+    };
+    // A UI window from x 64 to 192, in bus words of its format.
+    for (const Case& c : {Case{VEMO_RGN_FORMAT_ARGB1555, 6, 8, 24},
+                          {VEMO_RGN_FORMAT_ARGB4444, 2, 8, 24},
+                          {VEMO_RGN_FORMAT_I2, 14, 1, 3},
+                          {VEMO_RGN_FORMAT_I4, 13, 2, 6},
+                          {VEMO_RGN_FORMAT_I8, 4, 4, 12},
+                          {VEMO_RGN_FORMAT_RGB565, 1, 8, 24},
+                          {VEMO_RGN_FORMAT_ARGB8888, 5, 16, 48},
+                          {VEMO_RGN_FORMAT_UV8Y8, 9, 8, 24}}) {
+        SCOPED_TRACE(c.format);
+        ASSERT_EQ(VEMO_RGN_GopGwinSetPixelFormat(kUi, 0, c.format), 0);
+        ASSERT_EQ(VEMO_RGN_GopGwinSetWindow(kUi, 0, 128, 8, 256, 64, 0), 0);
+        EXPECT_EQ((std::vector{Peek(0x11A500) >> 4 & 0xF, Peek(0x11A508), Peek(0x11A50A)}),
+                  (std::vector{c.uiCode, c.xStart, c.xEnd}));
+    }
+
+    ASSERT_EQ(VEMO_RGN_GopGwinSetWindow(0, 0, 8, 8, 16, 3000, 2100), 0);
+    EXPECT_EQ((std::vector{Peek(0x128206), Peek(0x128208), Peek(0x12820A), Peek(0x12820C)}),
+              (std::vector{3000u, 3007u, 2100u, 2107u}));
+    ASSERT_EQ(VEMO_RGN_GopSetAlphaType(0, 0, VEMO_RGN_ALPHA_PER_PIXEL, 0), 0);
+    EXPECT_EQ(Peek(0x128200) & 0x2, 0x2u);
 }
 
 TEST_F(Rgn, EachBindingReachesItsOwnBankAndQueue) {
@@ -192,6 +306,7 @@ TEST_F(Rgn, RepeatedAndRefusedCallsQueueNothing) {
     const u16 coefficients[10] = {};
     const VemoRgnCscConfig tooShort{1, 9, coefficients};
     const VemoRgnCscConfig unknownType{7, 10, coefficients};
+    const VemoRgnCscConfig lastUnknownType{3, 10, coefficients};
     const VemoRgnColorInverseParam inverse{};
     const auto setUp = [&] {
         return VEMO_RGN_CoverSetWindow(0, 0, 1, 2, 3, 4) | VEMO_RGN_CoverSetColor(0, 0, 5) |
@@ -215,7 +330,15 @@ TEST_F(Rgn, RepeatedAndRefusedCallsQueueNothing) {
         VEMO_RGN_GopSetBaseWindow(0, &area, nullptr),
         VEMO_RGN_GopSetCscConfig(0, &tooShort),
         VEMO_RGN_GopSetCscConfig(0, &unknownType),
+        VEMO_RGN_GopSetCscConfig(0, &lastUnknownType),
+        VEMO_RGN_GopSetCscConfig(0, nullptr),
+        VEMO_RGN_GopSetVideoTimingInfo(0, nullptr),
+        VEMO_RGN_GopSetAlphaType(0, 0, VEMO_RGN_ALPHA_PER_PIXEL + 1, 9),
+        VEMO_RGN_GopSetArgb1555AlphaVal(0, 0, 2, 9),
+        VEMO_RGN_GopSetAlphaZeroOpaque(0, true, false, VEMO_RGN_FORMAT_UV8Y8 + 1),
         VEMO_RGN_GopSetColorInverseParam(0, 8, &inverse),
+        VEMO_RGN_GopSetColorInverseEnable(VEMO_RGN_AT_COUNT, true),
+        VEMO_RGN_GetGopBindOsd(nullptr),
         VEMO_RGN_SetupCmdQ(*queues[0], 4),
     };
     EXPECT_THAT(refusals, testing::Each(-1));
@@ -251,6 +374,27 @@ TEST_F(Rgn, ACallThatFindsTheQueueFullFailsAndCanBeRepeated) {
     EXPECT_EQ(Peek(0x128202), address / 16);
     EXPECT_EQ(Peek(0x128360), 0x10u);
     EXPECT_EQ(Peek(0x128500) | Peek(0x1215A0), 0u) << "the window and its block are off";
+}
+
+TEST_F(Rgn, WritesThatAStartLetsGoOfAreMadeAgain) {
+    UseQueues({.ringBytes = 1024});
+    u32 address = 0;
+    while (VEMO_RGN_GopGwinSetBuffer(0, 0, BusAddr{address += 0x100}) == 0) {
+        ASSERT_LT(address, 0x10000u);
+    }
+    VEMO_RGN_CoverInit();
+    EXPECT_EQ(VEMO_RGN_GopGwinSetBuffer(0, 0, BusAddr{address}), 0);
+    EXPECT_EQ(Peek(0x128202), address / 16);
+}
+
+TEST_F(Rgn, ARecordWithoutItsMaskedWriteIsNotUsed) {
+    UseQueues();
+    CmdqInterface partial = *queues[0]->Get();
+    partial.WriteRegCmdqMask = nullptr;
+    ASSERT_EQ(VEMO_RGN_SetupCmdQ(&partial, 0), 0);
+    ASSERT_EQ(VEMO_RGN_GopGwinSetBuffer(0, 0, BusAddr{0x12340}), 0);
+    EXPECT_EQ(Peek(0x128202), 0x1234u);
+    EXPECT_EQ(Queued(0), 0u);
 }
 
 TEST_F(Rgn, APaletteHoldsTheClockOnceUntilItsLastEntryOrTheEnd) {
@@ -292,6 +436,28 @@ TEST_F(Rgn, EachUserIsShutDownByItselfWithoutItsQueue) {
     EXPECT_EQ(VEMO_RGN_GopCheckAvailable(VEMO_RGN_AT_LDC), -1);
 }
 
+TEST_F(Rgn, EachPlaneTypeStartsAndStopsOnlyItsOwn) {
+    // Starting the second type leaves the first one's blocks on.
+    VEMO_RGN_GopGwinEnable(VEMO_RGN_AT_PORT0, 0);
+    VEMO_RGN_GopInitByType(VEMO_RGN_GOP_DISPLAY);
+    EXPECT_EQ(Peek(0x1214A0), 1u);
+
+    // A half-loaded palette holds its clock until its own type stops.
+    const sim::BoardClock& display = board.chip.clocks.At("gop_display");
+    VEMO_RGN_GopSetPalette(VEMO_RGN_AT_DISP0_CURSOR, 0, 0, 0, 0, 0);
+    VEMO_RGN_GopDeinitByType(VEMO_RGN_GOP_VIDEO);
+    EXPECT_TRUE(display.IsOn());
+    VEMO_RGN_GopDeinitByType(VEMO_RGN_GOP_DISPLAY);
+    EXPECT_FALSE(display.IsOn());
+
+    // A binding made while no plane is started is kept by the start.
+    ASSERT_EQ(VEMO_RGN_SetGopBindOsd(VEMO_RGN_BIND_LDC), 0);
+    VEMO_RGN_GopInitByType(VEMO_RGN_GOP_VIDEO);
+    u32 binding = 0;
+    VEMO_RGN_GetGopBindOsd(&binding);
+    EXPECT_EQ(binding, u32{VEMO_RGN_BIND_LDC});
+}
+
 TEST_F(Rgn, ProcShowsWhatIsEnabledAndTakesCommands) {
     VEMO_RGN_CoverSetWindow(VEMO_RGN_COVER_DIVP, 1, 1, 2, 3, 4);
     VEMO_RGN_CoverEnable(VEMO_RGN_COVER_DIVP, 1);
@@ -310,6 +476,9 @@ TEST_F(Rgn, ProcShowsWhatIsEnabledAndTakesCommands) {
     EXPECT_THAT(board.TakeLog(), IsEmpty());
     WriteNode("/proc/krgn/gop", "csc 0 y2r 1\n");
     EXPECT_THAT(board.TakeLog(), HasSubstr("csc [GopId] [Type] [Coef]"));
+    // The attach point is a decimal number.
+    WriteNode("/proc/krgn/gop", "csc 10 r2y 1 2 3 4 5 6 7 8 9 a\n");
+    EXPECT_THAT(board.TakeLog(), HasSubstr("Csc:1, Num:10"));
 
     // A line is taken whole, however long its words, up to room for 256 words of 31 characters. Words past the 256th
     // are ignored; past that room, a cut word runs nothing. The write is taken whole either way.
