@@ -146,6 +146,7 @@ TEST_F(HdmiTest, Legality) {
     const Bytes tv = Television();
     const Bytes limited = WithExtension(Video({16}) + Hdmi({0x10, 0, 0x10, 30}), kRgbOnly);
     const Bytes uhd = WithExtension(Video({97}) + Hdmi({0x10, 0, 0x70}), kYuv422);
+    const Bytes twelveBitsOnly = WithExtension(Video({16}) + Hdmi({0x10, 0, 0x20}), kRgbOnly);
     const struct {
         Bytes sinkEdid;
         u32 timing, out, depth, expected;
@@ -169,6 +170,8 @@ TEST_F(HdmiTest, Legality) {
         {uhd, HDMITX_3840X2160P60, kRgb, 5, 0x30},
         {uhd, HDMITX_3840X2160P60, k444, 4, 0x84},
         {WithExtension(Video({16})), HDMITX_1920X1080P60, kRgb, 4, 0x80},
+        {twelveBitsOnly, HDMITX_1920X1080P60, kRgb, 5, 0x88},
+        {twelveBitsOnly, HDMITX_1920X1080P60, kRgb, 6, 0},
     };
     board.Load();
     EXPECT_EQ(KApi_HDMITx_CheckLegalTiming(HDMITX_MODE_DVI, HDMITX_1920X1080P60, kRgb, kRgb, 4), 0x93u);
@@ -179,6 +182,9 @@ TEST_F(HdmiTest, Legality) {
                   test.expected)
             << &test - cases;
     }
+    u8 length = 1;
+    EXPECT_TRUE(KApi_HDMITx_GetDataBlockLengthFromEDID(&length, 8));
+    EXPECT_EQ(length, 0);
 }
 
 }  // namespace
