@@ -95,6 +95,22 @@ TEST_F(HdmiTest, TheCallersInfoFramesLastUntilTheyAreHandedBack) {
     const Bytes callersSpd = Payload(HdmiSink::kSpd);
     EXPECT_EQ(std::string(callersSpd.begin(), callersSpd.end()), "12345678abcdefghijklmnop\1");
 
+    // The colorimetry that a timing implies: BT.709 up to 2560x1440p30, none after it.
+    // An A0 other than 1 is no A0.
+    avi.stAvi.enColor = VEMO_HDMITX_COLOR_YUV444;
+    avi.stAvi.bA0 = 2;
+    const std::pair<HdmitxTiming, int> colorimetries[] = {{VEMO_HDMITX_720X576P50, 1},
+                                                          {VEMO_HDMITX_1280X720P60, 2},
+                                                          {VEMO_HDMITX_2560X1440P30, 2},
+                                                          {VEMO_HDMITX_1920X1200P60, 0}};
+    for (const auto& [timing, colorimetry] : colorimetries) {
+        avi.stAvi.enTiming = timing;
+        EXPECT_EQ(VemoHdmitxSetInfoFrame(hdmi, &avi), VEMO_HDMITX_OK);
+        Replug(Television());
+        EXPECT_EQ(Payload(HdmiSink::kAvi)[1] >> 6, colorimetry) << timing;
+        EXPECT_EQ(Payload(HdmiSink::kAvi)[0] & 0x10, 0) << timing;
+    }
+
     for (auto* frame : {&avi, &spd}) {
         frame->bEn = 0;
         VemoHdmitxSetInfoFrame(hdmi, frame);
@@ -143,6 +159,16 @@ TEST_F(HdmiTest, TheSinkRegeneratesEverySampleRate) {
         EXPECT_EQ(Head(HdmiSink::kAudio, 4), (eight ? Bytes{7, 0, 0, 0x1F} : Bytes{1, 0, 0, 0}));
         EXPECT_EQ(board.chip.registers.Peek(kTxBank, 1) & 0x0F02, eight ? 0x0F02u : 0u);
     }
+
+    // Attributes whose part is switched off leave that part alone.
+    const auto status = sink.ChannelStatus();
+    const HdmiSink::Timing timing = sink.ReceivedTiming();
+    attributes = HdmiAttributes(VEMO_HDMITX_1280X720P60);
+    attributes.bVideoEn = attributes.bAudioEn = 0;
+    attributes.enAudioFreq = HDMITX_AUDIO_32K;
+    SetHdmiAttributes(hdmi, attributes);
+    EXPECT_EQ(sink.ChannelStatus(), status);
+    EXPECT_EQ(sink.ReceivedTiming().horizontal, timing.horizontal);
 }
 
 // Above 340 MHz they are refused before the generator is looked at; 4:2:0 halves the clock.
