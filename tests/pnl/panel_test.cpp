@@ -446,8 +446,9 @@ TEST_F(Pnl, RecordsRoundTripAndARefusedOneChangesNothing) {
     param.swap = {3, 1, 2, 1};
     param.keptAfterLink[10] = 7;
     param.aenChSel[4] = 3;
+    PnlCtxEntry* bt1120 = CreatePanel(VEMO_PNL_LINK_BT1120);
     ExpectRoundTrip<VemoPnlParamConfig>(
-        CreatePanel(VEMO_PNL_LINK_BT1120), VemoPnlSetParamConfig, VemoPnlGetParamConfig, param,
+        bt1120, VemoPnlSetParamConfig, VemoPnlGetParamConfig, param,
         {[](auto& bad) { bad.enLinkType = VEMO_PNL_LINK_MCU; }, [](auto& bad) { bad.u16VTotal = 0; }});
     EXPECT_EQ(Peek(0x115432), 17u);
 
@@ -472,6 +473,29 @@ TEST_F(Pnl, RecordsRoundTripAndARefusedOneChangesNothing) {
     EXPECT_EQ(Peek(0x115432), 33u);
     EXPECT_EQ(Peek(0x115428), 288u);
     EXPECT_NEAR(model.SynthesiserHz() / 8, 27e6, 100);
+
+    // Values out of range are stored, applied and read back as the nearest that the registers know.
+    VemoPnlParamConfig outOfRange = kParallelPanel;
+    outOfRange.enLinkType = VEMO_PNL_LINK_BT1120;
+    outOfRange.keptSecondChoice = 1;
+    outOfRange.enRgbMode = 7;
+    ASSERT_TRUE(VemoPnlSetParamConfig(bt1120, &outOfRange));
+    EXPECT_EQ(Peek(0x1151FC) & 0xC0, 0x80u);
+    VemoPnlParamConfig readParam;
+    std::memset(readParam.unread, 0xAA, sizeof readParam.unread);
+    ASSERT_TRUE(VemoPnlGetParamConfig(bt1120, &readParam));
+    EXPECT_EQ(readParam.keptSecondChoice, 3u);
+    EXPECT_EQ(readParam.enRgbMode, 3u);
+    EXPECT_EQ(readParam.unread[5], 0xAA);
+
+    VemoPnlMipiDsiConfig wideDsi{.link = kDsiLink, .enPacketType = 5};
+    wideDsi.link.enFormat = 9;
+    ASSERT_TRUE(VemoPnlSetMipiDsiConfig(panel, &wideDsi));
+    EXPECT_EQ(model.DsiRegister(0x01C) >> 16 & 3, 3u);
+    VemoPnlMipiDsiConfig readDsi;
+    ASSERT_TRUE(VemoPnlGetMipiDsiConfig(panel, &readDsi));
+    EXPECT_EQ(readDsi.link.enFormat, 3u);
+    EXPECT_EQ(readDsi.enPacketType, 0u);
 }
 
 TEST_F(Pnl, KeepsTwoInstancesAndItsNodes) {
