@@ -108,7 +108,7 @@ TEST_F(Pnl, ADsiPanelsSettingsReachTheirRegisters) {
         board.chip.registers.Poke(address, 0xFFFF);
     }
     PnlCtxEntry* panel = CreatePanel(VEMO_PNL_LINK_MIPI_DSI);
-    VemoPnlParamConfig param{.enLinkType = VEMO_PNL_LINK_MIPI_DSI, .aenChSel = {1, 0, 2, 3, 4}};
+    VemoPnlParamConfig param{.enLinkType = VEMO_PNL_LINK_MIPI_DSI, .aenChSel = {1, 0, 2, 3, 9}};  // 9 is 4
     ASSERT_TRUE(VemoPnlSetParamConfig(panel, &param));
     VemoPnlMipiDsiConfig dsi{.link = kDsiLink, .au8PolCh = {2, 0, 2, 0, 2}};
     dsi.link.enLaneNum = 2;
