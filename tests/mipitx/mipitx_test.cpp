@@ -69,6 +69,9 @@ TEST_F(MipiTx, TheLinkGetsItsRateLanesAndTimes) {
     VemoMipiTxCsiParamConfig param = kParam;
     param.aenLaneSwap[3] = 7;
     WriteNode("/sys/class/velq/kmipitx/interval", "80 20");
+    WriteNode("/sys/class/velq/kmipitx/dbgmg", "12\n");
+    EXPECT_THAT(ReadNode("/sys/class/velq/kmipitx/dbgmg"), testing::HasSubstr("DbgLvl: 0x00000012\n"));
+    EXPECT_THAT(ReadNode("/sys/class/velq/kmipitx/interval"), testing::HasSubstr("Interval_1: 0x80, Interval_2: 0x20"));
     for (const u32 megabits : {101, 200, 201, 400, 799, 801, 1500, 2000}) {
         param.u32BitRate = megabits * 1'000'000;
         ASSERT_TRUE(VemoMipiTxCsiSetParamConfig(instance, &param));
