@@ -112,8 +112,13 @@ bool HdmiSink::Select(u16 address, bool read) {
         return false;
     }
     if (address == kEdidAddress && read) {
-        blocksRead.push_back(EdidPosition() / kBlockBytes);
-        return EdidPosition() < _edid.size();
+        const u32 block = EdidPosition() / kBlockBytes;
+        blocksRead.push_back(block);
+        if (unansweredReads != 0) {
+            --unansweredReads;
+            return false;
+        }
+        return block != silentBlock && EdidPosition() < _edid.size();
     }
     return address == kEdidAddress || address == kScdcAddress || (address == kSegmentAddress && !read);
 }

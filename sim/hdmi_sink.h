@@ -55,6 +55,9 @@ public:
     // The EDID blocks at whose start a read began, in order, and how often any device was addressed.
     std::vector<u32> blocksRead;
     u32 addressings = 0;
+    // EDID reads that go unanswered: the next so many, and every read of this block.
+    u32 unansweredReads = 0;
+    std::optional<u32> silentBlock;
     std::array<u8, 256> scdc{};
 
 private:

@@ -84,6 +84,19 @@ TEST_F(HdmiTest, ABadEdidIsReadAgainOnRequestAndASenseChangeIsANewPlug) {
     EXPECT_EQ(KApi_HDMITx_GetRxStatus(), 0u);
 }
 
+TEST_F(HdmiTest, ABlockIsTriedThreeTimesAndOneThatNeverAnswersIsSkipped) {
+    board.Load();
+    sink.unansweredReads = 2;
+    sink.silentBlock = 2;
+    sink.Plug(Television());
+    const Time start = board.Now();
+    SetHdmiAttributes(CreateHdmi(), HdmiAttributes());
+    ASSERT_TRUE(board.RunUntil(HdmiLinkIsUp, 2s));
+    EXPECT_EQ(sink.blocksRead, (std::vector<u32>{0, 0, 0, 1, 2, 2, 2, 3, 4}));
+    // A pause before each second and third try.
+    EXPECT_GE(board.Now() - start, 400ms);
+}
+
 TEST_F(HdmiTest, AvMuteAndSignalOffOutlastAHotPlugButTheOtherMutesDoNot) {
     Start();
     const auto mute = [&](u8 on, u32 what) {
@@ -98,6 +111,12 @@ TEST_F(HdmiTest, AvMuteAndSignalOffOutlastAHotPlugButTheOtherMutesDoNot) {
     EXPECT_TRUE(sink.AvMuted());
     mute(0, VEMO_HDMITX_MUTE_AV);
     EXPECT_TRUE(sink.ShowsPicture() && sink.PlaysAudio());
+    // Re-applying the configuration to a running link lifts an AV mute of the driver's own calls.
+    KApi_HDMITx_SetAVMUTE(1);
+    ASSERT_TRUE(sink.AvMuted());
+    KApi_HDMITx_Exhibit();
+    EXPECT_FALSE(sink.AvMuted());
+    EXPECT_EQ(KApi_HDMITx_GetAVMUTEStatus(), 0u);
 
     const u8 off = 0, on = 1;
     VemoHdmitxSetSignal(hdmi, &off);
@@ -121,6 +140,17 @@ TEST_F(HdmiTest, BypassIgnoresTheHotPlugLine) {
     KApi_HDMITx_TurnOnOff(1);
     KApi_HDMITx_Disable_RxBypass();
     EXPECT_TRUE(board.RunUntil(HdmiLinkIsUp, 200ms));
+}
+
+TEST_F(HdmiTest, ATurnedOffOutputStaysOffThroughAReplug) {
+    Start();
+    KApi_HDMITx_TurnOnOff(0);
+    sink.Unplug();
+    board.Run(200ms);
+    sink.Plug(Television());
+    board.Run(300ms);
+    EXPECT_FALSE(sink.HasSignal());
+    EXPECT_EQ(KApi_HDMITx_GetFsmStatus(), HDMITX_LINK_IDLE);
 }
 
 TEST_F(HdmiTest, ResumeRestoresALinkWhoseRegistersWereLost) {

@@ -95,6 +95,22 @@ TEST_F(HdmiTest, TheCallersInfoFramesLastUntilTheyAreHandedBack) {
     const Bytes callersSpd = Payload(HdmiSink::kSpd);
     EXPECT_EQ(std::string(callersSpd.begin(), callersSpd.end()), "12345678abcdefghijklmnop\1");
 
+    // The colorimetry that a timing implies: BT.709 up to 2560x1440p30, none after it.
+    // An A0 other than 1 is no A0.
+    avi.stAvi.enColor = VEMO_HDMITX_COLOR_YUV444;
+    avi.stAvi.bA0 = 2;
+    const std::pair<HdmitxTiming, int> colorimetries[] = {{VEMO_HDMITX_720X576P50, 1},
+                                                          {VEMO_HDMITX_1280X720P60, 2},
+                                                          {VEMO_HDMITX_2560X1440P30, 2},
+                                                          {VEMO_HDMITX_1920X1200P60, 0}};
+    for (const auto& [timing, colorimetry] : colorimetries) {
+        avi.stAvi.enTiming = timing;
+        EXPECT_EQ(VemoHdmitxSetInfoFrame(hdmi, &avi), VEMO_HDMITX_OK);
+        Replug(Television());
+        EXPECT_EQ(Payload(HdmiSink::kAvi)[1] >> 6, colorimetry) << timing;
+        EXPECT_EQ(Payload(HdmiSink::kAvi)[0] & 0x10, 0) << timing;
+    }
+
     for (auto* frame : {&avi, &spd}) {
         frame->bEn = 0;
         VemoHdmitxSetInfoFrame(hdmi, frame);
@@ -143,6 +159,16 @@ TEST_F(HdmiTest, TheSinkRegeneratesEverySampleRate) {
         EXPECT_EQ(Head(HdmiSink::kAudio, 4), (eight ? Bytes{7, 0, 0, 0x1F} : Bytes{1, 0, 0, 0}));
         EXPECT_EQ(board.chip.registers.Peek(kTxBank, 1) & 0x0F02, eight ? 0x0F02u : 0u);
     }
+
+    // Attributes whose part is switched off leave that part alone.
+    const auto status = sink.ChannelStatus();
+    const HdmiSink::Timing timing = sink.ReceivedTiming();
+    attributes = HdmiAttributes(VEMO_HDMITX_1280X720P60);
+    attributes.bVideoEn = attributes.bAudioEn = 0;
+    attributes.enAudioFreq = HDMITX_AUDIO_32K;
+    SetHdmiAttributes(hdmi, attributes);
+    EXPECT_EQ(sink.ChannelStatus(), status);
+    EXPECT_EQ(sink.ReceivedTiming().horizontal, timing.horizontal);
 }
 
 // Above 340 MHz they are refused before the generator is looked at; 4:2:0 halves the clock.
@@ -175,9 +201,18 @@ TEST_F(HdmiTest, TimingsThatTheChipCannotSendLeaveTheGeneratorAlone) {
 
 TEST_F(HdmiTest, PhySettings) {
     const auto phy = [&](u32 index) { return board.chip.registers.Peek(kPhyBank, index); };
+    const auto tx = [&](u32 index) { return board.chip.registers.Peek(kTxBank, index); };
     board.chip.registers.Poke(sim::RegisterAt(kPhyBank, 0x1A), 0x1234);
+    board.chip.registers.Poke(sim::RegisterAt(kTxBank, 0x20), 0x000F);
     Start();
     EXPECT_EQ((std::array{phy(0x19), phy(0x1A), phy(0x38)}), (std::array<u32, 3>{0x1B1A, 0x1234, 0x1A}));
+    // The core's start, the audio set-up, and the blanking of a picture that is switched off.
+    EXPECT_EQ(tx(0x1F) & 3, 3u);
+    EXPECT_EQ(tx(0x20) & 0xF, 0u);
+    KApi_HDMITx_SetVideoOnOff(0);
+    EXPECT_EQ(tx(0x05) & 0x38, 0x38u);
+    KApi_HDMITx_SetVideoOnOff(1);
+    EXPECT_EQ(tx(0x05) & 0x38, 0u);
 
     const HdmitxDriveCurrent drive{{1, 2, 3, 0xFF}, {5, 6, 7, 8}, {9, 10, 11}}, none{};
     VemoHdmitxSetAnalogDrvCur(hdmi, &drive);
@@ -192,6 +227,8 @@ TEST_F(HdmiTest, BadArgumentsAndDisabledWritesChangeNothing) {
     u8 bytes[32] = {1};
     const u32 results[] = {
         KApi_HDMITx_SetHDMITxMode(5),
+        KApi_HDMITx_SetHDMITxMode(HDMITX_MODE_COUNT),
+        KApi_HDMITx_SetColorFormat(0, HDMITX_COLOR_COUNT),
         KApi_HDMITx_SetHDMITxMode_CD(HDMITX_MODE_DVI, 3),
         KApi_HDMITx_SetColorFormat(4, 0),
         KApi_HDMITx_SetVideoOutputTiming(48),
@@ -230,6 +267,16 @@ TEST_F(HdmiTest, BadArgumentsAndDisabledWritesChangeNothing) {
     KApi_HDMITx_DisableRegWrite(1);
     SetHdmiAttributes(hdmi, HdmiAttributes(VEMO_HDMITX_720X480P60));
     EXPECT_EQ(Registers(), before);
+    KApi_HDMITx_DisableRegWrite(0);
+
+    // The last value of each range is taken; one past it names nothing.
+    EXPECT_EQ(KApi_HDMITx_SetHDMITxMode_CD(HDMITX_MODE_HDMI, HDMITX_DEPTH_8), 1u);
+    EXPECT_EQ(KApi_HDMITx_SetHDMITxMode_CD(HDMITX_MODE_HDMI, HDMITX_DEPTH_16), 1u);
+    VemoHdmitxAttrConfig attributes = HdmiAttributes();
+    attributes.enColorDepth = VEMO_HDMITX_DEPTH_48_BITS + 1;
+    SetHdmiAttributes(hdmi, attributes);
+    EXPECT_TRUE(KApi_HDMITx_Set_VS_InfoFrame(HDMITX_VS_EXTENDED_RESOLUTION, 0, 5));
+    EXPECT_TRUE(KApi_HDMITx_Set_VS_InfoFrame(HDMITX_VS_3D, 9, 0));
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ TEST_P(Ddc, WritesReadsAndReportsWhatIsNotAcknowledged) {
     EXPECT_TRUE(Vemo_HDMITx_SCDCAccessField(0x21, true, read));
     EXPECT_EQ(read, written);
     EXPECT_EQ(sink.scdc[0x20], 2);
+    EXPECT_TRUE(Vemo_HDMITx_SCDCSetTmdsConfig(false, true));
+    EXPECT_EQ(sink.scdc[0x20], 1);
     EXPECT_FALSE(i2cWriteByte(0xA0, 0, 1));
 }
 
@@ -65,6 +67,10 @@ TEST_F(HdmiTest, DdcSpeedsThatCannotBeHadKeepTheDelay) {
     }
     EXPECT_TRUE(Vemo_HDMITx_AdjustDDCFreq(272));
     EXPECT_EQ(Vemo_HDMITx_GetDDCDelayCount(), 0u);
+    for (const auto& [speedKhz, count] : {std::pair{75u, 1352u}, {50u, 1797u}, {49u, 1536u}}) {
+        EXPECT_TRUE(Vemo_HDMITx_AdjustDDCFreq(speedKhz));
+        EXPECT_EQ(Vemo_HDMITx_GetDDCDelayCount(), count) << speedKhz;
+    }
 }
 
 TEST_F(HdmiTest, EventGroups) {

@@ -146,6 +146,9 @@ TEST_F(HdmiTest, Legality) {
     const Bytes tv = Television();
     const Bytes limited = WithExtension(Video({16}) + Hdmi({0x10, 0, 0x10, 30}), kRgbOnly);
     const Bytes uhd = WithExtension(Video({97}) + Hdmi({0x10, 0, 0x70}), kYuv422);
+    const Bytes twelveBitsOnly = WithExtension(Video({16}) + Hdmi({0x10, 0, 0x20}), kRgbOnly);
+    const Bytes narrowSink = WithExtension(Video({2, 17, 21, 16}) + Hdmi({0x10, 0, 0, 28}), kRgbOnly);
+    const Bytes cinema = WithExtension(Video({16}) + Hdmi({0x10, 0, 0, 0, 0x20, 0, 0x20, 4}), kRgbOnly);
     const struct {
         Bytes sinkEdid;
         u32 timing, out, depth, expected;
@@ -169,6 +172,15 @@ TEST_F(HdmiTest, Legality) {
         {uhd, HDMITX_3840X2160P60, kRgb, 5, 0x30},
         {uhd, HDMITX_3840X2160P60, k444, 4, 0x84},
         {WithExtension(Video({16})), HDMITX_1920X1080P60, kRgb, 4, 0x80},
+        {twelveBitsOnly, HDMITX_1920X1080P60, kRgb, 5, 0x88},
+        {twelveBitsOnly, HDMITX_1920X1080P60, kRgb, 6, 0},
+        // A 4:3 standard-definition descriptor stands for the wide form too; 28 x 5 MHz is below 148.5 MHz.
+        {narrowSink, HDMITX_720X480P60, kRgb, 4, 0},
+        {narrowSink, HDMITX_720X576P50, kRgb, 4, 0},
+        {narrowSink, HDMITX_720X576I50, kRgb, 4, 0},
+        {narrowSink, HDMITX_1920X1080P60, kRgb, 4, 0x90},
+        {cinema, HDMITX_4096X2160P24, kRgb, 4, 0},
+        {cinema, HDMITX_3840X2160P24, kRgb, 4, 0x90},
     };
     board.Load();
     EXPECT_EQ(KApi_HDMITx_CheckLegalTiming(HDMITX_MODE_DVI, HDMITX_1920X1080P60, kRgb, kRgb, 4), 0x93u);
@@ -179,6 +191,9 @@ TEST_F(HdmiTest, Legality) {
                   test.expected)
             << &test - cases;
     }
+    u8 length = 1;
+    EXPECT_TRUE(KApi_HDMITx_GetDataBlockLengthFromEDID(&length, 8));
+    EXPECT_EQ(length, 0);
 }
 
 }  // namespace
