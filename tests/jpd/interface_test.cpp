@@ -170,7 +170,14 @@ TEST(JpdDecode, UsesTheStandardTablesWhereTheStreamHasNone) {
     for (u32 row = 0; row < 12 + 162; ++row) {
         EXPECT_EQ(symbols[4 * row + 2], symbols[4 * row + 1]) << row;
     }
-    EXPECT_NE(symbols[4 * 12 + 1], symbols[4 * 12]) << "the first AC symbols of luma and chroma";
+    // Each column holds its twelve DC symbols, then its AC symbols: the standard luma AC table begins 01 02,
+    // the chroma one 00 01.
+    EXPECT_EQ(symbols[4 * 11], 11);
+    EXPECT_EQ(symbols[4 * 11 + 1], 11);
+    EXPECT_EQ(symbols[4 * 12], 0x01);
+    EXPECT_EQ(symbols[4 * 13], 0x02);
+    EXPECT_EQ(symbols[4 * 12 + 1], 0x00);
+    EXPECT_EQ(symbols[4 * 13 + 1], 0x01);
 
     // Every error event fails the picture, also those that the model never raises.
     static std::vector<std::pair<u32, u32>> callbacks;
@@ -395,12 +402,20 @@ TEST(JpdLifecycle, KeepsItsLimits) {
     VEMO_JPD_GetParam(contexts[0], JPD_PARAM_MAX_BASELINE_SIZE, &largest);
     EXPECT_EQ(largest.height, 50);
 
-    JpdMemAllocatorCallbacks allocator = kJpdAllocator;
-    allocator.unmap = nullptr;
-    EXPECT_EQ(VEMO_JPD_SetParam(nullptr, JPD_PARAM_ALLOCATOR, &allocator), JPD_RESULT_FAILED);
-    allocator = kJpdAllocator;
-    allocator.flush = nullptr;
-    EXPECT_EQ(VEMO_JPD_SetParam(nullptr, JPD_PARAM_ALLOCATOR, &allocator), JPD_RESULT_FAILED);
+    // A set with any callback missing is refused, the one that is never called too.
+    using Clear = void (*)(JpdMemAllocatorCallbacks&);
+    const Clear clears[] = {
+        [](JpdMemAllocatorCallbacks& set) { set.allocate = nullptr; },
+        [](JpdMemAllocatorCallbacks& set) { set.free = nullptr; },
+        [](JpdMemAllocatorCallbacks& set) { set.map = nullptr; },
+        [](JpdMemAllocatorCallbacks& set) { set.unmap = nullptr; },
+        [](JpdMemAllocatorCallbacks& set) { set.flush = nullptr; },
+    };
+    for (const Clear clear : clears) {
+        JpdMemAllocatorCallbacks allocator = kJpdAllocator;
+        clear(allocator);
+        EXPECT_EQ(VEMO_JPD_SetParam(nullptr, JPD_PARAM_ALLOCATOR, &allocator), JPD_RESULT_FAILED);
+    }
     EXPECT_EQ(VEMO_JPD_SetParam(nullptr, JPD_PARAM_ALLOCATOR, &kJpdAllocator), JPD_RESULT_OK);
 
     for (const u8 level : {5, 4, 3}) {
