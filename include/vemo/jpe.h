@@ -63,8 +63,8 @@ typedef struct JpeRcParam {
     VencParamHeader header;
     u32 mode; /* VEMO_JPE_RC_*; another one changes nothing */
     union {
-        u32 qFactor; /* 1 to 90 scales the tables, 50 leaving them as they are, and 91 to 255 counts as 90; 0 takes
-                        them unscaled */
+        u32 qFactor; /* only its low byte is read: 1 to 90 scales the tables, 50 leaving them as they are, and 91
+                        to 255 counts as 90; 0 (and so 256) takes them unscaled */
         u32 bitRate; /* bits a second */
     };
     u8 lumaTable[64]; /* row by row */
