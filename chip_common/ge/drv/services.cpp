@@ -128,6 +128,8 @@ void KDrv_GE_SetPowerState(GeDrvContext& drv, u32 state) {
     }
 }
 
+// Whole addresses are compared, as the registers hold them, not only their low 27 bits: a range across a 128 MiB
+// boundary is kept, and one that ends below its start is refused.
 Status KDrv_GE_WriteProtect(GeDrvContext& drv, const WriteProtection& protection) {
     return protection.end < protection.start ? Status::Failed : GE_WriteProtect(drv.hal, protection);
 }

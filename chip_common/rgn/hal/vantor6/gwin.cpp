@@ -122,6 +122,8 @@ void WriteEdges(const GwinUpdate& update, const Edges& edges) {
     update->Set(update.layout.yEnd, edges.yEnd);
 }
 
+// A format the plane cannot show is refused, and nothing is written: the code 0xF would leave every GWIN of the
+// plane without a format it can show while the call seemed to succeed.
 std::optional<u32> _HalGopSrcFmtTransRealVal(u32 gop, SourceFormat format) {
     if (IsUiPlane(gop)) {
         return TraitsOf(format).uiCode;
