@@ -142,6 +142,8 @@ TEST_F(HdmiTest, TheParserReadsWhatEdidDecodeReads) {
         WithExtension(Video({16, 4, 97}) + Extended(14, {0x80 | 16}) + Hdmi({0x30, 0x00, 0x70, 45})),
         // Descriptors above 192 are VICs of their own: 225 is not 97. Each has 3D formats.
         WithExtension(Video({16, 225, 97}) + Hdmi({0x10, 0x00, 0x00, 60, 0x20, 0x80, 0x04, 0x00, 0x16, 0x28, 0x10})),
+        // A side-by-side entry carries a detail byte, which names no descriptor of its own.
+        WithExtension(Video({4, 16, 97}) + Hdmi({0x10, 0x00, 0x00, 60, 0x20, 0x80, 0x03, 0x18, 0x10, 0x26})),
     };
     const std::pair<u32, HdmitxDrvTiming> formats[] = {{16, HDMITX_1920X1080P60},
                                                        {95, HDMITX_3840X2160P30},
