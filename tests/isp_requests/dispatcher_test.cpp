@@ -171,6 +171,16 @@ TEST(Dispatcher, UnpacksWindowsAndWords) {
     }
 }
 
+// An exposure crop that the ISP refuses leaves the window that it had, so that a later change of the grid still
+// reaches the ISP.
+TEST(Dispatcher, KeepsTheExposureWindowWhenTheIspRefusesACrop) {
+    Board board;
+    RequestRig rig(board, true);
+    rig.RunFrames(1);
+    EXPECT_EQ(Send(kSet, 0x2E22, Words32({0, 50 | 30 << 16})), -1) << "below 320 x 256";
+    EXPECT_EQ(Send(kSet, 0x2E0B, Words32({6})), 0);
+}
+
 template <typename Record>
 Bytes BytesOf(const Record& record) {
     const auto* first = reinterpret_cast<const u8*>(&record);
