@@ -223,6 +223,24 @@ TEST(Dispatcher, TakesTheCallersResultsOnlyForItsOwnAlgorithms) {
     EXPECT_LT(start.minSensorGain, start.maxSensorGain);
 }
 
+// A switch that the bypass word refuses is not kept for later: the channel opened again after the bypass is lifted
+// still runs its own exposure.
+TEST(Dispatcher, ForgetsACustomAlgorithmThatTheBypassRefused) {
+    Board board;
+    RequestRig rig(board);
+    WriteNode("/dev/ispmid", "bypass_cus3a 1 1");
+    EXPECT_EQ(Send(kSet, 0x2E08, Bytes{1, 0, 0}), 0);
+    WriteNode("/dev/ispmid", "bypass_cus3a 1 0");
+    rig.Close();
+    rig.Open();
+    rig.RunFrames(2);
+    const CameraAeParam exposure{.changed = 1, .longExposure = {5000, 3008, 2048}};
+    EXPECT_EQ(Send(kSet, 0x2E06, BytesOf(exposure)), 0);
+    CameraAeStatus ae{};
+    std::memcpy(&ae, Read(0x2E05, Bytes(sizeof ae)).data(), sizeof ae);
+    EXPECT_NE(ae.longExposure.ispGain, 2048u);
+}
+
 TEST(Dispatcher, CapturesARawFrameIntoTheCallersMemory) {
     Board board;
     RequestRig rig(board, true);
