@@ -241,6 +241,18 @@ TEST(Dispatcher, ForgetsACustomAlgorithmThatTheBypassRefused) {
     EXPECT_NE(ae.longExposure.ispGain, 2048u);
 }
 
+// A channel that may not run an algorithm does not hand it to the caller either; the information text shows which the
+// caller runs.
+TEST(Dispatcher, HandsTheCallerOnlyTheAlgorithmsThatTheChannelMayRun) {
+    Board board;
+    RequestRig rig(board);
+    WriteNode("/dev/ispmid", "ctlflag 0 4 0");
+    EXPECT_EQ(Send(kSet, 0x2E08, Bytes{1, 1, 1}), 0);
+    const std::string info = ReadNode("/sys/class/velq/ispmid0/ispmid_info");
+    // The row of channel 0: the control flags, then the caller's algorithms (AWB and AF, no AE).
+    EXPECT_NE(info.find(" 0x6f  0x18 "), std::string::npos) << info;
+}
+
 TEST(Dispatcher, CapturesARawFrameIntoTheCallersMemory) {
     Board board;
     RequestRig rig(board, true);
