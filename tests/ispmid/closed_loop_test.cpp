@@ -145,8 +145,8 @@ TEST_P(ClosedLoop, AnHdrShortExposureKeepsAtLeastUnityGain) {
 }
 
 // A live HDR channel that keeps its line buffer on the chip holds the exposures short for its first ten frames: the
-// short one to a 2,180th of the sensor's longest short shutter in nanoseconds, the long one to ten times that. With 3DNR
-// the chip's memory is the denoiser's, and nothing is held.
+// short one to a 2,180th of the sensor's longest short shutter in nanoseconds, the long one to ten times that. With
+// 3DNR the chip's memory is the denoiser's, and nothing is held.
 TEST(OnChipHdrBuffer, HoldsTheExposuresShortWhileTheChannelSettles) {
     // The demo sensor's short exposure takes at most an eighth of its 1,333 lines of 25 us: 4,150,000 ns, so a cap of
     // 1,903 us, shown as the 76 lines of 1,900 us; ten times that is 761 lines of 19,025 us. The first frame still has
@@ -157,9 +157,9 @@ TEST(OnChipHdrBuffer, HoldsTheExposuresShortWhileTheChannelSettles) {
         Board board;
         Middleware middleware(board);
         middleware.isp.movesPixels = false;
-        LiveCamera camera(middleware,
-                          {.realTime = true, .hdr = true, .crop = VifRect{0, 0, 320, 256}, .dnrLevel = dnrLevel,
-                           .openImi = 1});
+        LiveCamera camera(
+            middleware,
+            {.realTime = true, .hdr = true, .crop = VifRect{0, 0, 320, 256}, .dnrLevel = dnrLevel, .openImi = 1});
         ASSERT_EQ(camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.ae = 1}), 0);
         std::vector<std::pair<u32, u32>> seen;
         for (u32 frame = 0; frame < 16; ++frame) {
