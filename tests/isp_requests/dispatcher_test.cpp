@@ -171,6 +171,16 @@ TEST(Dispatcher, UnpacksWindowsAndWords) {
     }
 }
 
+// An exposure crop that the ISP refuses leaves the window that it had, so that a later change of the grid still
+// reaches the ISP.
+TEST(Dispatcher, KeepsTheExposureWindowWhenTheIspRefusesACrop) {
+    Board board;
+    RequestRig rig(board, true);
+    rig.RunFrames(1);
+    EXPECT_EQ(Send(kSet, 0x2E22, Words32({0, 50 | 30 << 16})), -1) << "below 320 x 256";
+    EXPECT_EQ(Send(kSet, 0x2E0B, Words32({6})), 0);
+}
+
 template <typename Record>
 Bytes BytesOf(const Record& record) {
     const auto* first = reinterpret_cast<const u8*>(&record);
@@ -211,6 +221,36 @@ TEST(Dispatcher, TakesTheCallersResultsOnlyForItsOwnAlgorithms) {
               (std::array{300u, 1024u, 16383u, 18u, 30u}));
     EXPECT_EQ(start.sensorGain, start.maxSensorGain);
     EXPECT_LT(start.minSensorGain, start.maxSensorGain);
+}
+
+// A switch that the bypass word refuses is not kept for later: the channel opened again after the bypass is lifted
+// still runs its own exposure.
+TEST(Dispatcher, ForgetsACustomAlgorithmThatTheBypassRefused) {
+    Board board;
+    RequestRig rig(board);
+    WriteNode("/dev/ispmid", "bypass_cus3a 1 1");
+    EXPECT_EQ(Send(kSet, 0x2E08, Bytes{1, 0, 0}), 0);
+    WriteNode("/dev/ispmid", "bypass_cus3a 1 0");
+    rig.Close();
+    rig.Open();
+    rig.RunFrames(2);
+    const CameraAeParam exposure{.changed = 1, .longExposure = {5000, 3008, 2048}};
+    EXPECT_EQ(Send(kSet, 0x2E06, BytesOf(exposure)), 0);
+    CameraAeStatus ae{};
+    std::memcpy(&ae, Read(0x2E05, Bytes(sizeof ae)).data(), sizeof ae);
+    EXPECT_NE(ae.longExposure.ispGain, 2048u);
+}
+
+// A channel that may not run an algorithm does not hand it to the caller either; the information text shows which the
+// caller runs.
+TEST(Dispatcher, HandsTheCallerOnlyTheAlgorithmsThatTheChannelMayRun) {
+    Board board;
+    RequestRig rig(board);
+    WriteNode("/dev/ispmid", "ctlflag 0 4 0");
+    EXPECT_EQ(Send(kSet, 0x2E08, Bytes{1, 1, 1}), 0);
+    const std::string info = ReadNode("/sys/class/velq/ispmid0/ispmid_info");
+    // The row of channel 0: the control flags, then the caller's algorithms (AWB and AF, no AE).
+    EXPECT_NE(info.find(" 0x6f  0x18 "), std::string::npos) << info;
 }
 
 TEST(Dispatcher, CapturesARawFrameIntoTheCallersMemory) {

@@ -1,5 +1,6 @@
 // /dev/isp_fe and /dev/ispmid_cusapi.
 #include <gtest/gtest.h>
+#include <vemo/camera_requests.h>
 
 #include "ispmid/drv/device/mailbox_device.h"
 #include "tests/isp_requests/api_bin_writer.h"
@@ -40,6 +41,20 @@ TEST(EventDevice, GivesEachClientItsOwnEdgesAndTheLevels) {
     board.system.userCopies.FailNth(1);
     EXPECT_EQ(second.Read(&word, sizeof word), -CAM_EFAULT);
     EXPECT_EQ(ReadFrom(second), Words32({1, 0, 0, 0, 1}));
+}
+
+// A turned picture needs a frame before it, so the first frame of a rotated channel is not reported.
+TEST(EventDevice, ReportsARotatedChannelFromItsSecondFrame) {
+    Board board;
+    Middleware middleware(board);
+    LiveCamera camera(middleware, {.crop = VifRect{0, 0, 320, 256}, .dnrLevel = 1, .rotation = kIspRotate90});
+    middleware.isp.movesPixels = false;
+    ASSERT_EQ(camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.ae = 1}), 0);
+    OpenDevice events("/dev/isp_fe");
+    for (const u32 frameMask : {0u, 1u, 1u}) {
+        camera.SkipFrames(1);
+        EXPECT_EQ(ReadFrom(events, 4), Words32({frameMask}));
+    }
 }
 
 TEST(MailboxDevice, KeepsTheLengthOutOfTheServicesHands) {

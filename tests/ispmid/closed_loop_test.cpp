@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <vemo/camera_requests.h>
 
+#include <algorithm>
 #include <set>
 
 #include "tests/ispmid/memory_frames.h"
@@ -141,6 +142,39 @@ TEST_P(ClosedLoop, AnHdrShortExposureKeepsAtLeastUnityGain) {
     EXPECT_EQ(status.shortExposure.ispGain, 1024u);
     EXPECT_EQ(status.longExposure.ispGain, 2048u);
     EXPECT_EQ(board.chip.registers.PeekPair(kDigitalGainRegisters), 1024u);
+}
+
+// A live HDR channel that keeps its line buffer on the chip holds the exposures short for its first ten frames: the
+// short one to a 2,180th of the sensor's longest short shutter in nanoseconds, the long one to ten times that. With
+// 3DNR the chip's memory is the denoiser's, and nothing is held.
+TEST(OnChipHdrBuffer, HoldsTheExposuresShortWhileTheChannelSettles) {
+    // The demo sensor's short exposure takes at most an eighth of its 1,333 lines of 25 us: 4,150,000 ns, so a cap of
+    // 1,903 us, shown as the 76 lines of 1,900 us; ten times that is 761 lines of 19,025 us. The first frame still has
+    // the sensor's own exposure, and the sensor shows a shutter a frame after the work that sets it.
+    const std::pair<u32, u32> wanted{30000, 3000}, held{19025, 1900};
+    for (const auto& [name, dnrLevel, heldFrames] : {std::tuple{"alone", 0u, 11}, std::tuple{"with 3DNR", 1u, 0}}) {
+        SCOPED_TRACE(name);
+        Board board;
+        Middleware middleware(board);
+        middleware.isp.movesPixels = false;
+        LiveCamera camera(
+            middleware,
+            {.realTime = true, .hdr = true, .crop = VifRect{0, 0, 320, 256}, .dnrLevel = dnrLevel, .openImi = 1});
+        ASSERT_EQ(camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.ae = 1}), 0);
+        std::vector<std::pair<u32, u32>> seen;
+        for (u32 frame = 0; frame < 16; ++frame) {
+            // Asked for again each frame, since a held result stays held.
+            ASSERT_EQ(camera.channel.Set(kRequestAeParam, CameraAeParam{.changed = 1,
+                                                                        .longExposure = {wanted.first, 3008, 1024},
+                                                                        .shortExposure = {wanted.second, 3008, 1024}}),
+                      0);
+            camera.SkipFrames(1);
+            const auto& exposures = camera.sensor.Frames().back().exposures;
+            seen.emplace_back(exposures[0].shutter / 1us, exposures[1].shutter / 1us);
+        }
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), held), heldFrames);
+        EXPECT_EQ(std::count(seen.begin() + 1, seen.end(), wanted), 15 - heldFrames);
+    }
 }
 
 TEST_P(ClosedLoop, WhiteBalanceMakesATintedGreyNeutral) {

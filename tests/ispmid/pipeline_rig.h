@@ -157,6 +157,7 @@ struct LiveSettings {
     u32 resolution = kDemoSensor640x360;  // AE needs 320 x 256, and AWB's whole grid 1280 x 720
     std::optional<VifRect> crop;
     u32 dnrLevel = 0;
+    u32 openImi = 0;
     IspRotation rotation = kIspRotateNone;
 };
 
@@ -188,7 +189,8 @@ public:
                 .hdrType = _settings.hdr ? kCameraHdrVirtualChannel : kCameraHdrOff,
                 .dnrLevel = _settings.dnrLevel,
                 .vifPipePlus1 = _settings.pipe + 1,
-                .sensorPadPlus1 = _settings.pad + 1};
+                .sensorPadPlus1 = _settings.pad + 1,
+                .openImi = _settings.openImi};
     }
 
     // In real time, the next frame that begins; from memory, the oldest that the VIF holds.
