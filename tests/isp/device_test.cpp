@@ -130,8 +130,9 @@ TEST(IspDevice, CommandsAndIoctls) {
 TEST(IspDevice, TheTimeRecordIsCutAtItsEnd) {
     Board board;
     board.Load();
-    IspLogSetEn(kIspLogTimeRecord, true);
     board.TakeLog();
+    IspLogPrintTimeStamp("unseen");
+    IspLogSetEn(kIspLogTimeRecord, true);
     for (u32 n = 0; n < 100; ++n) {
         IspLogPrintTimeStamp("mark");
     }

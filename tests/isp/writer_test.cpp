@@ -180,6 +180,53 @@ TEST(IspWriters, EachApplyIdCopiesItsOwnBanksFromTheirSlots) {
     DrvIsp_ChangeCmdqIF(isp, nullptr);
 }
 
+// One wait for each poll, on the first source the queue knows how to wait for.
+TEST(IspWriters, APollWaitsForOneSource) {
+    struct Poll {
+        u32 address, value, mask;
+        bool operator==(const Poll&) const = default;
+    };
+    struct Recorder : IspCmdqIF {
+        Recorder() : IspCmdqIF{} {
+            PollWait = [](IspCmdqIF* self, u32 address, u16 value, u16 mask, u32) {
+                static_cast<Recorder*>(self)->polls.push_back({address, value, mask});
+                return 0;
+            };
+        }
+        std::vector<Poll> polls;
+    };
+    const struct {
+        u32 sources;
+        Poll poll;
+    } kCases[] = {
+        {kIspCmdqFrameStart | kIspCmdqFrameEnd | kIspCmdqHdrFetchDone, {0x1303A6, 0x0002, 0x0002}},
+        {kIspCmdqFrameStart | kIspCmdqExtWdmaDone, {0x1303A6, 0x0080, 0x0080}},
+        {kIspCmdqExtWdmaLineHit | kIspCmdqBetweenFrames, {0x1302AE, 0x2000, 0x2000}},
+        {kIspCmdqBetweenFrames | kIspCmdqMloadIdle, {0x1303C0, 0x0002, 0x0002}},
+        {kIspCmdqMloadIdle | kIspCmdqHdrStoreDone, {0x130D14, 0, 0x0002}},
+        {kIspCmdqMloadDone | kIspCmdqHdrStoreDone, {0x1302A6, 0x0020, 0x0020}},
+        {kIspCmdqFetchDone, {0x1302A6, 0x4000, 0x4000}},
+        {kIspCmdqMloadDone, {0x130200, 0, 0}},
+        {0, {0x130200, 0, 0}},
+    };
+    Board board;
+    IspRig isp(board);
+    DrvIsp_PollCmdqIrq(isp, kIspCmdqFrameEnd, 100);  // no queue, nothing to wait in
+    BufferWriter buffer;                             // and a buffer cannot wait
+    DrvIsp_ChangeCmdqIF(isp, &buffer);
+    DrvIsp_PollCmdqIrq(isp, kIspCmdqFrameEnd, 100);
+    EXPECT_TRUE(buffer.writes.empty());
+    Recorder recorder;
+    DrvIsp_ChangeCmdqIF(isp, &recorder);
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.sources);
+        recorder.polls.clear();
+        DrvIsp_PollCmdqIrq(isp, test.sources, 100);
+        EXPECT_EQ(recorder.polls, std::vector<Poll>{test.poll});
+    }
+    DrvIsp_ChangeCmdqIF(isp, nullptr);
+}
+
 TEST(IspWriters, ReadingTheReportLeavesTheInstalledWriterAlone) {
     Board board;
     IspRig isp(board);
@@ -188,16 +235,22 @@ TEST(IspWriters, ReadingTheReportLeavesTheInstalledWriterAlone) {
     DrvIsp_3A_StatisticConfig(isp, &channel);
     DrvIsp_HWBufferAssign(isp, BusAddr{0x1234561}, &channel);
     board.chip.registers.OnRead(0x130240, [&](u32, u32) { return isp.Register(0x130244) + isp.Register(0x131040); });
+    board.chip.registers.Poke(0x130244, 0x0507);
+    board.chip.registers.Poke(0x13283A, 0x0004);
+    board.chip.registers.OnRead(0x13283E, [&](u32, u32) { return isp.Register(0x13283A) % 64 == 39 ? 0x80u : 0u; });
 
     BufferWriter writer;
     DrvIsp_ChangeCmdqIF(isp, &writer);
     const std::string report = ReadNode("/sys/class/velq/isp0/isp_info");
     DrvIsp_ChangeCmdqIF(isp, nullptr);
     EXPECT_TRUE(writer.writes.empty());
-    for (const char* line : {"PixelFmt: RGB8 BayerID:BG\n", "AE Stats: x=0, y=12,blk_w=59, blk_h=32\n",
-                             "AWB addr: 0x21235570\n", "DNR/ROT Addr: 0/905\n"}) {
+    for (const char* line :
+         {"PixelFmt: RGB8 BayerID:BG\n", "AE Stats: x=0, y=12,blk_w=59, blk_h=32\n", "AWB addr: 0x21235570\n",
+          "Output Line Cnt: 3840\n", "Input Pixel Cnt: 3072\n", "DNR/ROT Addr: 2/905\n", "Misc_Done: 0xb07\n"}) {
         EXPECT_THAT(report, testing::HasSubstr(line));
     }
+    EXPECT_EQ(isp.Register(0x130244), 0x0502u);  // the group as it was, and the last item read
+    EXPECT_EQ(isp.Register(0x13283A), 0x0004u);
 
     std::vector<char> small(10);
     EXPECT_EQ(DrvIsp_ShowIspInfo(isp, small.data(), small.size()), 9);
