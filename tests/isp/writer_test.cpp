@@ -180,6 +180,59 @@ TEST(IspWriters, EachApplyIdCopiesItsOwnBanksFromTheirSlots) {
     DrvIsp_ChangeCmdqIF(isp, nullptr);
 }
 
+// Runs of whole registers, as CPU offsets in the bank: first and last, four bytes apart.
+TEST(IspWriters, ApplyIdsCopyTheirWholeRuns) {
+    struct Runs {
+        u32 id, bank;
+        std::vector<std::pair<u32, u32>> runs;
+    };
+    // clang-format off
+    const Runs kRuns[] = {
+        {ISP_APPLY_DPC, 0x1316, {{332, 352}, {356, 376}, {380, 400}}},
+        {ISP_APPLY_LSC, 0x1319, {{64, 188}, {192, 316}, {320, 444}}},
+        {ISP_APPLY_ALSC, 0x131D, {{320, 368}, {384, 432}}},
+        {ISP_APPLY_HDR, 0x131E, {{44, 104}, {192, 252}}},
+        {ISP_APPLY_DM, 0x1325, {{28, 104}}},
+        {ISP_APPLY_BNR, 0x1326, {{128, 188}}},
+        {ISP_APPLY_3DNR, 0x1328, {{196, 236}, {244, 252}, {360, 420}}},
+        {ISP_APPLY_3DNR, 0x1329, {{20, 64}, {104, 148}, {152, 196}, {200, 244}, {248, 292}, {296, 340}, {348, 368}}},
+        {ISP_APPLY_3DNR, 0x132A, {{384, 452}}},
+        {ISP_APPLY_3DNR, 0x132B, {{288, 508}}},
+        {ISP_APPLY_GNR, 0x1330, {{8, 36}, {40, 68}, {96, 124}, {128, 188}, {192, 252}, {256, 300}, {320, 332}, {352, 380}}},
+        {ISP_APPLY_GNR, 0x1331, {{0, 244}}},
+        {ISP_APPLY_UVM, 0x133D, {{128, 188}}},
+        {ISP_APPLY_YEE, 0x133A, {{296, 308}, {320, 364}}},
+        {ISP_APPLY_YEE, 0x1333, {{0, 16}, {16, 32}, {48, 64}, {72, 88}, {100, 124}, {128, 152}, {152, 168}, {172, 188},
+                                 {200, 224}, {452, 484}}},
+        {ISP_APPLY_YEE, 0x1334, {{4, 32}, {92, 152}, {156, 216}, {248, 308}}},
+        {ISP_APPLY_YEE, 0x1335, {{12, 40}, {192, 220}, {340, 400}, {404, 464}}},
+        {ISP_APPLY_SIIR, 0x133A, {{192, 220}, {224, 252}}},
+        {ISP_APPLY_GAMA16to12, 0x1320, {{4, 60}, {64, 120}, {128, 188}, {192, 312}, {196, 316}}},
+    };
+    // clang-format on
+    Board board;
+    IspRig isp(board);
+    const auto shadow = RandomShadow();
+    BufferWriter writer;
+    DrvIsp_ChangeCmdqIF(isp, &writer);
+    for (const auto& [id, bank, runs] : kRuns) {
+        writer.writes.clear();
+        DrvIsp_ApplyShadow(isp, &shadow->registers, &shadow->obc, id);
+        std::set<u32> whole;
+        for (const CmdqMaskedWrite& write : writer.writes) {
+            if (write.mask == 0xFFFF) {
+                whole.insert(write.address);
+            }
+        }
+        for (const auto& [first, last] : runs) {
+            for (u32 offset = first; offset <= last; offset += 4) {
+                EXPECT_TRUE(whole.contains(bank << 8 | offset / 2)) << id << ": " << std::hex << bank << " +" << offset;
+            }
+        }
+    }
+    DrvIsp_ChangeCmdqIF(isp, nullptr);
+}
+
 // One wait for each poll, on the first source the queue knows how to wait for.
 TEST(IspWriters, APollWaitsForOneSource) {
     struct Poll {
