@@ -177,6 +177,11 @@ const Case kAccepted[] = {
          return DrvIsp_ApplyDGain(isp, &gains, 0, 0, 0, 1024);
      },
      {{0x131220, 0, 1}, {0x131320, 1, 1}, {0x131322, 0}, {0x1312C0, 1, 1}}},
+    // The low byte of the select picks the block, and its low bit switches the first block on.
+    {"white balance in the first block, left off", [](Isp isp) { return Gains(isp, {.select = 2, .r = {2000}}); },
+     {{0x131260, 0, 1}, {0x131280, 0, 1}, {0x131262, 2000}}},
+    {"white balance with a select of no low byte", [](Isp isp) { return Gains(isp, {.select = 0x100, .r = {2000}}); },
+     {{0x131260, 0, 1}, {0x131280, 0, 1}, {0x131282, 2000}}},
     {"HDR white balance", [](Isp isp) { return Gains(isp, {.select = 1, .r = {20000}, .b = {1500}, .unityMode = 1}); },
      {{0x131260, 1}, {0x131280, 0}, {0x131274, 1024}, {0x132718, 4096}, {0x131ECC, 16383}, {0x131EE4, 1500}}},
 
