@@ -233,8 +233,8 @@ TEST(IspWriters, ApplyIdsCopyTheirWholeRuns) {
     DrvIsp_ChangeCmdqIF(isp, nullptr);
 }
 
-// One wait for each poll, on the first source the queue knows how to wait for.
-TEST(IspWriters, APollWaitsForOneSource) {
+// One wait for each poll, on the first source the queue knows how to wait for, and the event a queue hears for each.
+TEST(IspWriters, EachSourceHasItsPollAndItsEvent) {
     struct Poll {
         u32 address, value, mask;
         bool operator==(const Poll&) const = default;
@@ -278,6 +278,12 @@ TEST(IspWriters, APollWaitsForOneSource) {
         EXPECT_EQ(recorder.polls, std::vector<Poll>{test.poll});
     }
     DrvIsp_ChangeCmdqIF(isp, nullptr);
+
+    constexpr u32 kOnTheOutputLine = 0x38C;  // the sources a queue hears as event 25, the others as 30
+    for (u32 bit = 0; bit < 10; ++bit) {
+        EXPECT_EQ(DrvIsp_GetIspCmdqTrigBusId(isp, 1 << bit), (kOnTheOutputLine >> bit & 1) != 0 ? 25u : 30u) << bit;
+    }
+    EXPECT_EQ(DrvIsp_GetIspCmdqTrigBusId(isp, 0), 30u);
 }
 
 TEST(IspWriters, ReadingTheReportLeavesTheInstalledWriterAlone) {
@@ -304,6 +310,10 @@ TEST(IspWriters, ReadingTheReportLeavesTheInstalledWriterAlone) {
     }
     EXPECT_EQ(isp.Register(0x130244), 0x0502u);  // the group as it was, and the last item read
     EXPECT_EQ(isp.Register(0x13283A), 0x0004u);
+
+    board.chip.registers.Poke(0x1308F2, 2, 3);  // 16 bits
+    board.chip.registers.Poke(0x130228, 1 << 8, 3 << 8);
+    EXPECT_THAT(ReadNode("/sys/class/velq/isp0/isp_info"), testing::HasSubstr("PixelFmt: RGB16 BayerID:GR\n"));
 
     std::vector<char> small(10);
     EXPECT_EQ(DrvIsp_ShowIspInfo(isp, small.data(), small.size()), 9);
