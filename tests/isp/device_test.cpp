@@ -144,7 +144,7 @@ TEST(IspDevice, TheTimeRecordIsCutAtItsEnd) {
     board.Load();
     board.TakeLog();
     IspLogPrintTimeStamp("unseen");
-    IspLogSetEn(kIspLogTimeRecord, true);
+    IspLogSetEn(kIspLogTimeRecord | kIspLogTimeStamp, true);  // the record wins
     for (u32 n = 0; n < 100; ++n) {
         IspLogPrintTimeStamp("mark");
     }
