@@ -284,6 +284,10 @@ TEST(IspWriters, EachSourceHasItsPollAndItsEvent) {
         EXPECT_EQ(DrvIsp_GetIspCmdqTrigBusId(isp, 1 << bit), (kOnTheOutputLine >> bit & 1) != 0 ? 25u : 30u) << bit;
     }
     EXPECT_EQ(DrvIsp_GetIspCmdqTrigBusId(isp, 0), 30u);
+
+    board.chip.registers.Poke(0x1303A8, 0);  // a mask that no source uses, whatever it held
+    DrvIsp_MaskCmdqIrq(isp, kIspCmdqFrameEnd, false);
+    EXPECT_EQ(isp.Register(0x1303A8), 0xFFFFu);
 }
 
 TEST(IspWriters, ReadingTheReportLeavesTheInstalledWriterAlone) {
