@@ -105,6 +105,18 @@ TEST(IspDevice, TheDriverCanServeItsOwnInterrupt) {
     EXPECT_EQ(countAfterFrameStart(), 2u);
 }
 
+TEST(IspDevice, ARefusedLineIsNotAskedForAgain) {
+    Board board;
+    board.Load();
+    const auto other = [](u32, void*) -> int { return CAM_IRQ_HANDLED; };
+    ASSERT_EQ(CamOsIrqRequest(DrvIsp_GetIrqNum(), other, 0, "other", nullptr), 0);
+    WriteNode("/dev/isp", "isp_isr");
+    CamOsIrqFree(DrvIsp_GetIrqNum(), nullptr);
+    WriteNode("/dev/isp", "isp_isr");
+    EXPECT_EQ(board.CountInLog("[ISP] isp interrupt failed"), 1u);
+    EXPECT_EQ(board.CountInLog("Good =="), 0u);
+}
+
 TEST(IspDevice, CommandsAndIoctls) {
     Board board;
     IspRig isp(board);
@@ -130,8 +142,9 @@ TEST(IspDevice, CommandsAndIoctls) {
 TEST(IspDevice, TheTimeRecordIsCutAtItsEnd) {
     Board board;
     board.Load();
-    IspLogSetEn(kIspLogTimeRecord, true);
     board.TakeLog();
+    IspLogPrintTimeStamp("unseen");
+    IspLogSetEn(kIspLogTimeRecord | kIspLogTimeStamp, true);  // the record wins
     for (u32 n = 0; n < 100; ++n) {
         IspLogPrintTimeStamp("mark");
     }

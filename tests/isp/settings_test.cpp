@@ -1,6 +1,7 @@
 // Single calls whose register values the chip model does not act on, against values worked out by hand.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "tests/isp/isp_rig.h"
@@ -75,6 +76,21 @@ s32 Output(Isp isp, u32 kind, u32 format, u32 address = 0x1000000) {
                                          .format = format});
 }
 
+// Applies an image that switches everything on, then bypasses every block.
+s32 Bypass(Isp isp) {
+    static IspShadow everythingOn;
+    for (IspBankImage& bank : everythingOn.registers.banks) {
+        std::ranges::fill(bank.slots, 0xFFFF);
+    }
+    for (IspBankImage& bank : everythingOn.obc.banks) {
+        std::ranges::fill(bank.slots, 0xFFFF);
+    }
+    for (u32 id = 0; id < ISP_APPLY_COUNT; ++id) {
+        DrvIsp_ApplyShadow(isp, &everythingOn.registers, &everythingOn.obc, id);
+    }
+    return DrvIsp_ApplyIspBypassMode(isp);
+}
+
 s32 Gains(Isp isp, IspWhiteBalance gains) {
     return DrvIsp_ApplyDGain(isp, &gains, 0, 0x23456, 1024, 1024);
 }
@@ -84,7 +100,10 @@ const Case kAccepted[] = {
     {"power-on state", [](Isp) { return 0; },
      {{0x130208, 0x00FB}, {0x13020A, 0x1F07}, {0x130250, 0x2A3F}, {0x130278, 0xFB6D}, {0x130A18, 0x207F},
       {0x130822, 0}, {0x130824, 0x8010}, {0x13032E, 0x0304}, {0x132822, 0x0107}, {0x13392C, 0x1E53},
-      {0x133926, 0x0011}}},
+      {0x133938, 0x1EAD, 0x1FFF}, {0x133926, 0x0011}, {0x1302F4, kIspFenceMark}, {0x13020E, 0, 1 << 6},
+      {0x132CCA, 19, 0xFF}, {0x133ED0, 2, 2}, {0x131D8E, 0, 1 << 10}, {0x130A1A, 63, 0x3F}, {0x1308FE, 0x30, 0x30},
+      {0x1349FE, 0x30, 0x30}, {0x13022C, 0x13, 0x13}, {0x131B06, 2, 0xF}, {0x131B08, 2, 0xF}, {0x131B00, 0x11, 0x11},
+      {0x132824, 2, 0xFF}}},
     {"power off", [](Isp isp) { return DrvIsp_PowerOff(isp, true); },
      {{0x130200, 0}, {0x130208, 0x0080}, {0x13021E, 1, 1}, {0x130230, 0}}},
     {"rotated HDR input", [](Isp isp) {
@@ -159,8 +178,19 @@ const Case kAccepted[] = {
          return DrvIsp_ApplyDGain(isp, &gains, 0, 0, 0, 1024);
      },
      {{0x131220, 0, 1}, {0x131320, 1, 1}, {0x131322, 0}, {0x1312C0, 1, 1}}},
+    // The low byte of the select picks the block, and its low bit switches the first block on.
+    {"white balance in the first block, left off", [](Isp isp) { return Gains(isp, {.select = 2, .r = {2000}}); },
+     {{0x131260, 0, 1}, {0x131280, 0, 1}, {0x131262, 2000}}},
+    {"white balance with a select of no low byte", [](Isp isp) { return Gains(isp, {.select = 0x100, .r = {2000}}); },
+     {{0x131260, 0, 1}, {0x131280, 0, 1}, {0x131282, 2000}}},
     {"HDR white balance", [](Isp isp) { return Gains(isp, {.select = 1, .r = {20000}, .b = {1500}, .unityMode = 1}); },
      {{0x131260, 1}, {0x131280, 0}, {0x131274, 1024}, {0x132718, 4096}, {0x131ECC, 16383}, {0x131EE4, 1500}}},
+
+    {"bypass", Bypass,
+     {{0x131100, 0, 1}, {0x132840, 0, 0x7F7F}, {0x1312A0, 0, 1}, {0x131200, 0, 1}, {0x131D80, 0, 1}, {0x1316D4, 0, 1},
+      {0x132500, 0, 1 << 4}, {0x133840, 0, 1}, {0x133AE4, 0, 1}, {0x133A02, 0, 1}, {0x133024, 0, 0x1FF},
+      {0x133026, 0, 0x1FF}, {0x133000, 0, 0x4E}, {0x133D36, 0, 0xFF}, {0x133D3A, 0, 1}, {0x133E40, 0, 0xD},
+      {0x133EC0, 0, 1}, {0x133ED0, 0, 1}, {0x1333C0, 0, 2}}},
 
     {"10-bit pitch rounds down", [](Isp isp) { return Store(isp, 5, kIspPrecision10, 0); },
      {{0x130B40, 0x0101}, {0x130B42, 150}, {0x130B48, 1929}, {0x130B4A, 0x8000 | 1079}, {0x130BB2, 1929}}},
@@ -265,7 +295,18 @@ const Case kAccepted[] = {
     {"unmasking one source masks the others", [](Isp isp) {
          return DrvIsp_MaskCmdqIrq(isp, kIspCmdqFetchDone, false) | DrvIsp_MaskCmdqIrq(isp, kIspCmdqFrameEnd, false);
      },
-     {{0x1303A0, 0xFFFD}, {0x1302A0, 0xFFFF}}},
+     {{0x1303A0, 0xFFFD}, {0x1302A0, 0xFFFF}, {0x1302A8, 0xFFFF}, {0x1303A8, 0xFFFF}}},
+    {"masking all", [](Isp isp) {
+         constexpr u32 kOneOfEach = kIspCmdqFrameEnd | kIspCmdqExtWdmaDone | kIspCmdqFetchDone;
+         return DrvIsp_MaskCmdqIrq(isp, kOneOfEach, false) | DrvIsp_MaskCmdqIrq(isp, kOneOfEach, true);
+     },
+     {{0x1302A0, 0xFFFF}, {0x1302A8, 0xFFFF}, {0x1303A0, 0xFFFF}, {0x1303A8, 0xFFFF}}},
+    // Its place holds the reset mark.
+    {"there is no fence 10", [](Isp isp) {
+         const s32 set = DrvIsp_SetDebugFenceID(isp, 10, 0x77);
+         return set | (DrvIsp_GetDebugFenceID(isp, 10) == 0 ? 0 : -1);
+     },
+     {{0x1302F4, kIspFenceMark}}},
 };
 
 // Each must fail before it has changed a register.
@@ -444,6 +485,8 @@ TEST(IspSettings, WhatTheChipTakes) {
         EXPECT_EQ(requests, test.requests);
         EXPECT_EQ(DrvIsp_ROT_GetMiuReqNum(), test.rotation);
     }
+    board.chip.registers.Poke(0x1120F0, 0x1234);
+    EXPECT_EQ(DrvIsp_GetVpeCmdqFenceId(), 0x1234);
 }
 
 TEST(IspSettings, BufferSizes) {
@@ -455,6 +498,7 @@ TEST(IspSettings, BufferSizes) {
     EXPECT_EQ(DrvIsp_3DNR_CalRefBufSize(&config), 1080u * 192 * 16);
     EXPECT_EQ(DrvIsp_3DNR_CalHistBufSize(&config), 1080u * 31 * 16);
     EXPECT_EQ(DrvIsp_MotionCalBufSize(2048, 1080), 5u * 9 * 16384);
+    EXPECT_EQ(DrvIsp_GetCmdqBuffSizePerFrame(), 32768u);
 }
 
 }  // namespace

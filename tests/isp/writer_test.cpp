@@ -180,6 +180,116 @@ TEST(IspWriters, EachApplyIdCopiesItsOwnBanksFromTheirSlots) {
     DrvIsp_ChangeCmdqIF(isp, nullptr);
 }
 
+// Runs of whole registers, as CPU offsets in the bank: first and last, four bytes apart.
+TEST(IspWriters, ApplyIdsCopyTheirWholeRuns) {
+    struct Runs {
+        u32 id, bank;
+        std::vector<std::pair<u32, u32>> runs;
+    };
+    // clang-format off
+    const Runs kRuns[] = {
+        {ISP_APPLY_DPC, 0x1316, {{332, 352}, {356, 376}, {380, 400}}},
+        {ISP_APPLY_LSC, 0x1319, {{64, 188}, {192, 316}, {320, 444}}},
+        {ISP_APPLY_ALSC, 0x131D, {{320, 368}, {384, 432}}},
+        {ISP_APPLY_HDR, 0x131E, {{44, 104}, {192, 252}}},
+        {ISP_APPLY_DM, 0x1325, {{28, 104}}},
+        {ISP_APPLY_BNR, 0x1326, {{128, 188}}},
+        {ISP_APPLY_3DNR, 0x1328, {{196, 236}, {244, 252}, {360, 420}}},
+        {ISP_APPLY_3DNR, 0x1329, {{20, 64}, {104, 148}, {152, 196}, {200, 244}, {248, 292}, {296, 340}, {348, 368}}},
+        {ISP_APPLY_3DNR, 0x132A, {{384, 452}}},
+        {ISP_APPLY_3DNR, 0x132B, {{288, 508}}},
+        {ISP_APPLY_GNR, 0x1330, {{8, 36}, {40, 68}, {96, 124}, {128, 188}, {192, 252}, {256, 300}, {320, 332}, {352, 380}}},
+        {ISP_APPLY_GNR, 0x1331, {{0, 244}}},
+        {ISP_APPLY_UVM, 0x133D, {{128, 188}}},
+        {ISP_APPLY_YEE, 0x133A, {{296, 308}, {320, 364}}},
+        {ISP_APPLY_YEE, 0x1333, {{0, 16}, {16, 32}, {48, 64}, {72, 88}, {100, 124}, {128, 152}, {152, 168}, {172, 188},
+                                 {200, 224}, {452, 484}}},
+        {ISP_APPLY_YEE, 0x1334, {{4, 32}, {92, 152}, {156, 216}, {248, 308}}},
+        {ISP_APPLY_YEE, 0x1335, {{12, 40}, {192, 220}, {340, 400}, {404, 464}}},
+        {ISP_APPLY_SIIR, 0x133A, {{192, 220}, {224, 252}}},
+        {ISP_APPLY_GAMA16to12, 0x1320, {{4, 60}, {64, 120}, {128, 188}, {192, 312}, {196, 316}}},
+    };
+    // clang-format on
+    Board board;
+    IspRig isp(board);
+    const auto shadow = RandomShadow();
+    BufferWriter writer;
+    DrvIsp_ChangeCmdqIF(isp, &writer);
+    for (const auto& [id, bank, runs] : kRuns) {
+        writer.writes.clear();
+        DrvIsp_ApplyShadow(isp, &shadow->registers, &shadow->obc, id);
+        std::set<u32> whole;
+        for (const CmdqMaskedWrite& write : writer.writes) {
+            if (write.mask == 0xFFFF) {
+                whole.insert(write.address);
+            }
+        }
+        for (const auto& [first, last] : runs) {
+            for (u32 offset = first; offset <= last; offset += 4) {
+                EXPECT_TRUE(whole.contains(bank << 8 | offset / 2)) << id << ": " << std::hex << bank << " +" << offset;
+            }
+        }
+    }
+    DrvIsp_ChangeCmdqIF(isp, nullptr);
+}
+
+// One wait for each poll, on the first source the queue knows how to wait for, and the event a queue hears for each.
+TEST(IspWriters, EachSourceHasItsPollAndItsEvent) {
+    struct Poll {
+        u32 address, value, mask;
+        bool operator==(const Poll&) const = default;
+    };
+    struct Recorder : IspCmdqIF {
+        Recorder() : IspCmdqIF{} {
+            PollWait = [](IspCmdqIF* self, u32 address, u16 value, u16 mask, u32) {
+                static_cast<Recorder*>(self)->polls.push_back({address, value, mask});
+                return 0;
+            };
+        }
+        std::vector<Poll> polls;
+    };
+    const struct {
+        u32 sources;
+        Poll poll;
+    } kCases[] = {
+        {kIspCmdqFrameStart | kIspCmdqFrameEnd | kIspCmdqHdrFetchDone, {0x1303A6, 0x0002, 0x0002}},
+        {kIspCmdqFrameStart | kIspCmdqExtWdmaDone, {0x1303A6, 0x0080, 0x0080}},
+        {kIspCmdqExtWdmaLineHit | kIspCmdqBetweenFrames, {0x1302AE, 0x2000, 0x2000}},
+        {kIspCmdqBetweenFrames | kIspCmdqMloadIdle, {0x1303C0, 0x0002, 0x0002}},
+        {kIspCmdqMloadIdle | kIspCmdqHdrStoreDone, {0x130D14, 0, 0x0002}},
+        {kIspCmdqMloadDone | kIspCmdqHdrStoreDone, {0x1302A6, 0x0020, 0x0020}},
+        {kIspCmdqFetchDone, {0x1302A6, 0x4000, 0x4000}},
+        {kIspCmdqMloadDone, {0x130200, 0, 0}},
+        {0, {0x130200, 0, 0}},
+    };
+    Board board;
+    IspRig isp(board);
+    DrvIsp_PollCmdqIrq(isp, kIspCmdqFrameEnd, 100);  // no queue, nothing to wait in
+    BufferWriter buffer;                             // and a buffer cannot wait
+    DrvIsp_ChangeCmdqIF(isp, &buffer);
+    DrvIsp_PollCmdqIrq(isp, kIspCmdqFrameEnd, 100);
+    EXPECT_TRUE(buffer.writes.empty());
+    Recorder recorder;
+    DrvIsp_ChangeCmdqIF(isp, &recorder);
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.sources);
+        recorder.polls.clear();
+        DrvIsp_PollCmdqIrq(isp, test.sources, 100);
+        EXPECT_EQ(recorder.polls, std::vector<Poll>{test.poll});
+    }
+    DrvIsp_ChangeCmdqIF(isp, nullptr);
+
+    constexpr u32 kOnTheOutputLine = 0x38C;  // the sources a queue hears as event 25, the others as 30
+    for (u32 bit = 0; bit < 10; ++bit) {
+        EXPECT_EQ(DrvIsp_GetIspCmdqTrigBusId(isp, 1 << bit), (kOnTheOutputLine >> bit & 1) != 0 ? 25u : 30u) << bit;
+    }
+    EXPECT_EQ(DrvIsp_GetIspCmdqTrigBusId(isp, 0), 30u);
+
+    board.chip.registers.Poke(0x1303A8, 0);  // a mask that no source uses, whatever it held
+    DrvIsp_MaskCmdqIrq(isp, kIspCmdqFrameEnd, false);
+    EXPECT_EQ(isp.Register(0x1303A8), 0xFFFFu);
+}
+
 TEST(IspWriters, ReadingTheReportLeavesTheInstalledWriterAlone) {
     Board board;
     IspRig isp(board);
@@ -188,16 +298,26 @@ TEST(IspWriters, ReadingTheReportLeavesTheInstalledWriterAlone) {
     DrvIsp_3A_StatisticConfig(isp, &channel);
     DrvIsp_HWBufferAssign(isp, BusAddr{0x1234561}, &channel);
     board.chip.registers.OnRead(0x130240, [&](u32, u32) { return isp.Register(0x130244) + isp.Register(0x131040); });
+    board.chip.registers.Poke(0x130244, 0x0507);
+    board.chip.registers.Poke(0x13283A, 0x0004);
+    board.chip.registers.OnRead(0x13283E, [&](u32, u32) { return isp.Register(0x13283A) % 64 == 39 ? 0x80u : 0u; });
 
     BufferWriter writer;
     DrvIsp_ChangeCmdqIF(isp, &writer);
     const std::string report = ReadNode("/sys/class/velq/isp0/isp_info");
     DrvIsp_ChangeCmdqIF(isp, nullptr);
     EXPECT_TRUE(writer.writes.empty());
-    for (const char* line : {"PixelFmt: RGB8 BayerID:BG\n", "AE Stats: x=0, y=12,blk_w=59, blk_h=32\n",
-                             "AWB addr: 0x21235570\n", "DNR/ROT Addr: 0/905\n"}) {
+    for (const char* line :
+         {"PixelFmt: RGB8 BayerID:BG\n", "AE Stats: x=0, y=12,blk_w=59, blk_h=32\n", "AWB addr: 0x21235570\n",
+          "Output Line Cnt: 3840\n", "Input Pixel Cnt: 3072\n", "DNR/ROT Addr: 2/905\n", "Misc_Done: 0xb07\n"}) {
         EXPECT_THAT(report, testing::HasSubstr(line));
     }
+    EXPECT_EQ(isp.Register(0x130244), 0x0502u);  // the group as it was, and the last item read
+    EXPECT_EQ(isp.Register(0x13283A), 0x0004u);
+
+    board.chip.registers.Poke(0x1308F2, 2, 3);  // 16 bits
+    board.chip.registers.Poke(0x130228, 1 << 8, 3 << 8);
+    EXPECT_THAT(ReadNode("/sys/class/velq/isp0/isp_info"), testing::HasSubstr("PixelFmt: RGB16 BayerID:GR\n"));
 
     std::vector<char> small(10);
     EXPECT_EQ(DrvIsp_ShowIspInfo(isp, small.data(), small.size()), 9);
