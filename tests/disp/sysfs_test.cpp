@@ -66,6 +66,16 @@ TEST_F(Sysfs, TurndrvMovesTheTrimFromItsDefaultAndTheVgaGainFromThere) {
     EXPECT_EQ(Read("turndrv"), "Vga Drv: 0x7c 0x05 0x77 \n");
 }
 
+// A red code of 0 is a default like any other, once green is not 0 as well.
+TEST_F(Sysfs, TurndrvKeepsADefaultWhoseRedCodeIsZero) {
+    for (const auto& [address, code] : {std::pair{0x145B38, 0x00}, {0x145B36, 0x05}, {0x145B34, 0x41}}) {
+        board.chip.registers.Poke(address, code);
+    }
+    Write("turndrv", "vga_drv 10\n");
+    Write("turndrv", "vga_drv 10\n");
+    EXPECT_EQ(Read("turndrv"), "Vga Drv: 0x0a 0x0f 0x08 \n");
+}
+
 TEST_F(Sysfs, PqParsesItsFileAndLoadsNothing) {
     board.PutFile("/pq.txt",
                   "luma = 10 # comment\n# line\n\n indented 1\ncontrast 5  6\nbare\n" + std::string(70, 'n'));
