@@ -48,6 +48,12 @@ TEST_F(Sysfs, ClkSetsTheTreeOrOneClock) {
     EXPECT_TRUE(board.Logged("ClkName (mop2) is not correct"));
     Write("clk", "mop1\n");
     EXPECT_TRUE(board.Logged("disp216, ClkRate\n"));
+
+    Write("clk", "mop1 1 0 0 0 300000000\n");
+    EXPECT_THAT(Read("clk"), HasSubstr("CLK_mop1           : En:1, ClkRate:320000000")) << "the last of the rates";
+    Write("clk", "clktree 0 0 0 0 0\n");
+    EXPECT_FALSE(board.chip.clocks.At("mop0").IsOn());
+    EXPECT_FALSE(board.chip.clocks.At("disp216").IsOn());
 }
 
 TEST_F(Sysfs, TurndrvMovesTheTrimFromItsDefaultAndTheVgaGainFromThere) {
@@ -57,6 +63,11 @@ TEST_F(Sysfs, TurndrvMovesTheTrimFromItsDefaultAndTheVgaGainFromThere) {
     Write("turndrv", "vga_drv 10\n");
     EXPECT_EQ(Read("turndrv"), "Vga Drv: 0x04 0x3f 0x0b \n");
     Write("turndrv", "vga_drv -60\n");
+    EXPECT_EQ(Read("turndrv"), "Vga Drv: 0x7f 0x02 0x7a \n");
+    for (const char* wrong : {"vga 10\n", "vga_drv 10 1\n"}) {
+        Write("turndrv", wrong);
+    }
+    EXPECT_EQ(board.CountInLog("vga_drv [value]"), 2u);
     EXPECT_EQ(Read("turndrv"), "Vga Drv: 0x7f 0x02 0x7a \n");
 
     VemoDispHandle device = MakeDevice(0);
@@ -81,6 +92,8 @@ TEST_F(Sysfs, PqParsesItsFileAndLoadsNothing) {
                   "luma = 10 # comment\n# line\n\n indented 1\ncontrast 5  6\nbare\n" + std::string(70, 'n'));
     Write("pq", "/pq.txt 1\n");
     EXPECT_TRUE(board.Logged("Query:PQ_SET, Ret:RET_CFGERR"));
+    Write("pq", "/missing 112233\n");
+    EXPECT_FALSE(board.Logged("Open File Fail")) << "the read-back marker reads, whatever the path";
     Write("pq", "/missing 1\n");
     EXPECT_TRUE(board.Logged("Open File Fail"));
     EXPECT_EQ(Read("pq"), "");
