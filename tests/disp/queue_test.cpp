@@ -216,5 +216,17 @@ TEST_F(CpuFlush, PlaysTheWritesThatFitAndReportsTheRest) {
     EXPECT_EQ(Reg(0x115138), 0x55);
 }
 
+// Each timing of a VGA output beside HDMI waits for the DAC's PLL, with delays and a lock poll.
+TEST_F(CpuFlush, KeepsThePollsThatFitAndReportsTheRest) {
+    VemoDispHandle device = MakeCpuDevice(0);
+    StartOutput(device, VEMO_DISP_INTF_HDMI | VEMO_DISP_INTF_VGA);
+    SetAccess(device, VEMO_DISP_ACCESS_CMDQ);
+    for (int round = 0; round < 20; ++round) {
+        MustSucceed(SetTiming(device, VEMO_DISP_TIMING_1080P60));
+    }
+    EXPECT_GT(board.CountInLog("CmdqPollCmd Cnt [32] over max [32]"), 0u);
+    FlipRegisters(device);
+}
+
 }  // namespace
 }  // namespace vemo::test
