@@ -195,6 +195,22 @@ TEST_F(CpuFlush, KeepsToThePollsAndTheirSleeps) {
     }
 }
 
+// Without collecting, the lock poll waits at once, and no longer than its time-out.
+TEST_F(CpuFlush, PollsAtOnceInRegisterMode) {
+    std::array<s64, 2> ms{};
+    for (const auto fault : {sim::Display::DacFault::NoLock, sim::Display::DacFault::None}) {
+        model.SetDacFault(fault);
+        VemoDispHandle device = MakeCpuDevice(0);
+        StartOutput(device, VEMO_DISP_INTF_HDMI | VEMO_DISP_INTF_VGA);
+        const Time start = board.Now();
+        MustSucceed(SetTiming(device, VEMO_DISP_TIMING_1080P60));
+        ms[fault == sim::Display::DacFault::None] = (board.Now() - start) / 1ms;
+        VEMO_DISP_DeviceDestroyInstance(device);
+    }
+    EXPECT_NEAR(ms[0] - ms[1], 2000, 20);
+    EXPECT_EQ(board.CountInLog("Polling TimeOut"), 2u) << "one for each timing without a lock";
+}
+
 // Only the queue's own mode collects; and neither mode forces the layers' writes through.
 TEST_F(CpuFlush, IsWhatAnyModeButTheQueueMeans) {
     VemoDispHandle device = MakeDevice(0);
