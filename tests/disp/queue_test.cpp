@@ -161,6 +161,26 @@ TEST_F(Queue, TurnsTheTimingSyncOfAParallelPanelOffAfterTheWait) {
     EXPECT_EQ(Bits(0x115646, 4, 4), 0);
 }
 
+// A batch leaves room for ten more commands behind it.
+TEST_F(Queue, IsAskedForRoomForEachBatchAndTen) {
+    static std::vector<std::pair<u32, u32>> batches;  // asked for, written
+    static u32 asked;
+    static CmdqInterface real;
+    batches.clear();
+    real = *queue.Get();
+    CmdqInterface spy = real;
+    spy.CheckBufAvailable = [](CmdqInterface* self, u32 count) { return asked = count, real.CheckBufAvailable(self, count); };
+    spy.WriteRegCmdqMaskMulti = [](CmdqInterface* self, const CmdqMaskedWrite* entries, u32 count) {
+        batches.emplace_back(asked, count);
+        return real.WriteRegCmdqMaskMulti(self, entries, count);
+    };
+    FlipRegisters(MakeDevice(0), &spy);
+    ASSERT_FALSE(batches.empty());
+    for (const auto& [room, written] : batches) {
+        EXPECT_EQ(room, written + 10);
+    }
+}
+
 TEST_F(Queue, IsResetWhenItHasStoppedAndGivenUpOnWhenItStaysFull) {
     static int resets;
     resets = 0;
