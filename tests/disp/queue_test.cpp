@@ -169,7 +169,9 @@ TEST_F(Queue, IsAskedForRoomForEachBatchAndTen) {
     batches.clear();
     real = *queue.Get();
     CmdqInterface spy = real;
-    spy.CheckBufAvailable = [](CmdqInterface* self, u32 count) { return asked = count, real.CheckBufAvailable(self, count); };
+    spy.CheckBufAvailable = [](CmdqInterface* self, u32 count) {
+        return asked = count, real.CheckBufAvailable(self, count);
+    };
     spy.WriteRegCmdqMaskMulti = [](CmdqInterface* self, const CmdqMaskedWrite* entries, u32 count) {
         batches.emplace_back(asked, count);
         return real.WriteRegCmdqMaskMulti(self, entries, count);

@@ -88,9 +88,8 @@ TEST_F(Sysfs, TurndrvKeepsADefaultWhoseRedCodeIsZero) {
 }
 
 TEST_F(Sysfs, PqParsesItsFileAndLoadsNothing) {
-    board.PutFile("/pq.txt",
-                  "luma = 10 # comment\n# line\n\n indented 1\ncontrast 5  6\nbare\ngain 3 = \n" + std::string(70, 'n') +
-                      "\n" + std::string(1022, 'm') + " 7");
+    board.PutFile("/pq.txt", "luma = 10 # comment\n# line\n\n indented 1\ncontrast 5  6\nbare\ngain 3 = \n" +
+                                 std::string(70, 'n') + "\n" + std::string(1022, 'm') + " 7");
     Write("pq", "/pq.txt 1\n");
     EXPECT_TRUE(board.Logged("Query:PQ_SET, Ret:RET_CFGERR"));
     Write("pq", "/missing 112233\n");
@@ -105,7 +104,8 @@ TEST_F(Sysfs, PqParsesItsFileAndLoadsNothing) {
         entries.push_back(std::string(name.data()) + "=" + value.data());
     }
     EXPECT_THAT(entries, testing::ElementsAre("luma=10", "contrast=6", "bare=", "gain=3", std::string(63, 'n') + "=",
-                                              std::string(63, 'm') + "=")) << "a line ends at 1023 characters";
+                                              std::string(63, 'm') + "="))
+        << "a line ends at 1023 characters";
 }
 
 TEST_F(Sysfs, APqFileOfLongLinesReportsThemThroughTheRateLimit) {
