@@ -112,6 +112,7 @@ TEST_F(Objects, BadArgumentsAreRefusedAndWriteNothing) {
         VEMO_DISP_VideoLayerUnBind(layer, other),
         VEMO_DISP_VideoLayerDestoryInstance(device),
         VEMO_DISP_InputPortCreateInstance(&kDispAllocator, device, 0, &handle),
+        VEMO_DISP_InputPortCreateInstance(&kDispAllocator, layer, 17, &handle),
         VEMO_DISP_InputPortFlip(layer, &kFrame),
         VEMO_DISP_InputPortRotate(port, nullptr),
         VEMO_DISP_InputPortSetRingBuffAttr(port, &emptyRing),
