@@ -119,10 +119,14 @@ TEST_F(Sysfs, APqFileOfLongLinesReportsThemThroughTheRateLimit) {
 }
 
 TEST_F(Sysfs, FollowsThePlatformDriverOfABuiltInDisplay) {
+    board.chip.registers.Poke(0x113744, 0x0101);
     ASSERT_EQ(disp::DrvDispModuleInit(), 0);
     EXPECT_TRUE(NodeExists("/sys/class/velq/kdisp/clk"));
+    const auto odclkGates = [&] { return Reg(0x113744) & 0x0101; };  // gate 1 stops a clock
+    EXPECT_EQ(odclkGates(), 0u);
     disp::DrvDispModuleExit();
     EXPECT_FALSE(NodeExists("/sys/class/velq/kdisp/clk"));
+    EXPECT_EQ(odclkGates(), 0x0101u);
 }
 
 }  // namespace
