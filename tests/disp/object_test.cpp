@@ -38,6 +38,17 @@ TEST_F(Objects, DevicesAreFoundByIdAndTheLastOneStopsTheClocks) {
     EXPECT_TRUE(ClocksRun());
 }
 
+// Layers 0 and 2 are the multi-window ones.
+TEST_F(Objects, TheHardwareIsCounted) {
+    std::array<u32, 6> counts{};
+    MustSucceed(VEMO_DISP_DeviceGetHwCount(&counts[0]));
+    MustSucceed(VEMO_DISP_VideoLayerGetHwCount(&counts[1]));
+    for (u32 layer = 0; layer < 4; ++layer) {
+        MustSucceed(VEMO_DISP_InputPortGetHwCount(layer, &counts[2 + layer]));
+    }
+    EXPECT_THAT(counts, testing::ElementsAre(2, 4, 16, 1, 16, 1));
+}
+
 TEST_F(Objects, AFailedCreationLeavesItsSlotFree) {
     VemoDispHandle layer = MakeLayer(0, nullptr);
     for (int attempt = 0; attempt < 40; ++attempt) {
@@ -101,6 +112,7 @@ TEST_F(Objects, BadArgumentsAreRefusedAndWriteNothing) {
         VEMO_DISP_VideoLayerUnBind(layer, other),
         VEMO_DISP_VideoLayerDestoryInstance(device),
         VEMO_DISP_InputPortCreateInstance(&kDispAllocator, device, 0, &handle),
+        VEMO_DISP_InputPortCreateInstance(&kDispAllocator, layer, 17, &handle),
         VEMO_DISP_InputPortFlip(layer, &kFrame),
         VEMO_DISP_InputPortRotate(port, nullptr),
         VEMO_DISP_InputPortSetRingBuffAttr(port, &emptyRing),

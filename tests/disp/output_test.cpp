@@ -121,6 +121,19 @@ TEST_F(Output, ATimingWithoutATableColumnIsReportedAndTheRestIsProgrammed) {
     EXPECT_EQ(Reg(0x115122), 2199);
 }
 
+// 60.5 frames a second is 60; a sync of 88.9 us is 88.
+TEST_F(Output, APanelsRateAndZonesAreCutDown) {
+    VemoDispPanelConfig panel = k1080p60;
+    panel.pixelClockHz = 60 * 2'475'000 + 2'475'000 / 2;
+    panel.vSyncWidth = 6;
+    u32 level = 0x2;
+    MustSucceed(VEMO_DISP_DbgLevel(&level));
+    StartOutput(MakeCpuDevice(0), VEMO_DISP_INTF_HDMI, panel);
+    level = 0;
+    MustSucceed(VEMO_DISP_DbgLevel(&level));
+    EXPECT_TRUE(board.Logged("Fps:60, Ssc(0 0), Peroid(88 533 15999 44)"));
+}
+
 TEST_F(Output, TheFirstUsableEntryOfATimingIsTaken) {
     std::array panels{k1080p60, k1080p60, k1080p60, k1080p60, k1080p60};
     panels[0].valid = 0;

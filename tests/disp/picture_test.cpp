@@ -111,6 +111,16 @@ TEST_F(Picture, TheDeviceConfigurationChoosesTheMatrixUnit) {
 
     MustSucceed(VEMO_DISP_DeviceGetConfig(1, &config));
     EXPECT_EQ(config.colorId, 1);
+
+    // Only accepted fields are marked, and a colour id with no engine falls back to the first.
+    for (const auto& [fields, colorId, marked, kept] :
+         {std::tuple{VEMO_DISP_CONFIG_COLOR_ID, 2, 0x2, 0}, {VEMO_DISP_CONFIG_BOOT_LOGO, 1, 0x3, 0}}) {
+        config = {fields, 1, static_cast<u8>(colorId), 0};
+        MustSucceed(VEMO_DISP_DeviceSetConfig(1, &config));
+        MustSucceed(VEMO_DISP_DeviceGetConfig(1, &config));
+        EXPECT_EQ(config.fields, static_cast<u32>(marked));
+        EXPECT_EQ(config.colorId, kept);
+    }
 }
 
 TEST_F(Picture, GammaReachesItsRegistersAndMissingPointsAreZero) {

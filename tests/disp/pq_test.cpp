@@ -173,6 +173,21 @@ TEST_F(Pq, ShortPictureDataRepeatsItsTwoSharpnessValues) {
     EXPECT_THAT(Diagonal(), ElementsAre(0x0400, 0x0200, 0x1400));
 }
 
+// A value of 0 is no request, and a value is one word.
+TEST_F(Pq, ProcessingTakesAWordThatIsNotZero) {
+    MustSucceed(LoadPqBin(bin));
+    const std::array<u32, 2> twoWords{1 << 16 | 2, 0};
+    EXPECT_EQ(SetPq<u32>(nullptr, VEMO_DISP_PQ_SET_SRC_ID, twoWords), 0);
+    EXPECT_EQ(SetPq<u32>(device, VEMO_DISP_PQ_PROCESS, twoWords), 0);
+    MustSucceed(SelectPqSource(2, 1));
+    const auto before = board.chip.registers.Snapshot(0x116F30, 0x116F36);
+    const u32 none = 0;
+    MustSucceed(SetPq<u32>(device, VEMO_DISP_PQ_PROCESS, {&none, 1}));
+    EXPECT_EQ(board.chip.registers.Snapshot(0x116F30, 0x116F36), before);
+    MustSucceed(ProcessPq(device));
+    EXPECT_NE(board.chip.registers.Snapshot(0x116F30, 0x116F36), before);
+}
+
 TEST_F(Pq, ABadBinIsRefusedAndTheEarlierOneStays) {
     MustSucceed(LoadPqBin(bin));
     for (size_t size = 0; size < bin.size(); size += size < 400 ? 1 : 97) {

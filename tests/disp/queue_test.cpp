@@ -161,6 +161,28 @@ TEST_F(Queue, TurnsTheTimingSyncOfAParallelPanelOffAfterTheWait) {
     EXPECT_EQ(Bits(0x115646, 4, 4), 0);
 }
 
+// A batch leaves room for ten more commands behind it.
+TEST_F(Queue, IsAskedForRoomForEachBatchAndTen) {
+    static std::vector<std::pair<u32, u32>> batches;  // asked for, written
+    static u32 asked;
+    static CmdqInterface real;
+    batches.clear();
+    real = *queue.Get();
+    CmdqInterface spy = real;
+    spy.CheckBufAvailable = [](CmdqInterface* self, u32 count) {
+        return asked = count, real.CheckBufAvailable(self, count);
+    };
+    spy.WriteRegCmdqMaskMulti = [](CmdqInterface* self, const CmdqMaskedWrite* entries, u32 count) {
+        batches.emplace_back(asked, count);
+        return real.WriteRegCmdqMaskMulti(self, entries, count);
+    };
+    FlipRegisters(MakeDevice(0), &spy);
+    ASSERT_FALSE(batches.empty());
+    for (const auto& [room, written] : batches) {
+        EXPECT_EQ(room, written + 10);
+    }
+}
+
 TEST_F(Queue, IsResetWhenItHasStoppedAndGivenUpOnWhenItStaysFull) {
     static int resets;
     resets = 0;
@@ -195,6 +217,22 @@ TEST_F(CpuFlush, KeepsToThePollsAndTheirSleeps) {
     }
 }
 
+// Without collecting, the lock poll waits at once, and no longer than its time-out.
+TEST_F(CpuFlush, PollsAtOnceInRegisterMode) {
+    std::array<s64, 2> ms{};
+    for (const auto fault : {sim::Display::DacFault::NoLock, sim::Display::DacFault::None}) {
+        model.SetDacFault(fault);
+        VemoDispHandle device = MakeCpuDevice(0);
+        StartOutput(device, VEMO_DISP_INTF_HDMI | VEMO_DISP_INTF_VGA);
+        const Time start = board.Now();
+        MustSucceed(SetTiming(device, VEMO_DISP_TIMING_1080P60));
+        ms[fault == sim::Display::DacFault::None] = (board.Now() - start) / 1ms;
+        VEMO_DISP_DeviceDestroyInstance(device);
+    }
+    EXPECT_NEAR(ms[0] - ms[1], 2000, 20);
+    EXPECT_EQ(board.CountInLog("Polling TimeOut"), 2u) << "one for each timing without a lock";
+}
+
 // Only the queue's own mode collects; and neither mode forces the layers' writes through.
 TEST_F(CpuFlush, IsWhatAnyModeButTheQueueMeans) {
     VemoDispHandle device = MakeDevice(0);
@@ -214,6 +252,18 @@ TEST_F(CpuFlush, PlaysTheWritesThatFitAndReportsTheRest) {
     FlipRegisters(device);
     EXPECT_EQ(Reg(0x115136), 896 / 2);
     EXPECT_EQ(Reg(0x115138), 0x55);
+}
+
+// Each timing of a VGA output beside HDMI waits for the DAC's PLL, with delays and a lock poll.
+TEST_F(CpuFlush, KeepsThePollsThatFitAndReportsTheRest) {
+    VemoDispHandle device = MakeCpuDevice(0);
+    StartOutput(device, VEMO_DISP_INTF_HDMI | VEMO_DISP_INTF_VGA);
+    SetAccess(device, VEMO_DISP_ACCESS_CMDQ);
+    for (int round = 0; round < 20; ++round) {
+        MustSucceed(SetTiming(device, VEMO_DISP_TIMING_1080P60));
+    }
+    EXPECT_GT(board.CountInLog("CmdqPollCmd Cnt [32] over max [32]"), 0u);
+    FlipRegisters(device);
 }
 
 }  // namespace

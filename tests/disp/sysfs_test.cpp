@@ -48,6 +48,12 @@ TEST_F(Sysfs, ClkSetsTheTreeOrOneClock) {
     EXPECT_TRUE(board.Logged("ClkName (mop2) is not correct"));
     Write("clk", "mop1\n");
     EXPECT_TRUE(board.Logged("disp216, ClkRate\n"));
+
+    Write("clk", "mop1 1 0 0 0 300000000\n");
+    EXPECT_THAT(Read("clk"), HasSubstr("CLK_mop1           : En:1, ClkRate:320000000")) << "the last of the rates";
+    Write("clk", "clktree 0 0 0 0 0\n");
+    EXPECT_FALSE(board.chip.clocks.At("mop0").IsOn());
+    EXPECT_FALSE(board.chip.clocks.At("disp216").IsOn());
 }
 
 TEST_F(Sysfs, TurndrvMovesTheTrimFromItsDefaultAndTheVgaGainFromThere) {
@@ -58,6 +64,11 @@ TEST_F(Sysfs, TurndrvMovesTheTrimFromItsDefaultAndTheVgaGainFromThere) {
     EXPECT_EQ(Read("turndrv"), "Vga Drv: 0x04 0x3f 0x0b \n");
     Write("turndrv", "vga_drv -60\n");
     EXPECT_EQ(Read("turndrv"), "Vga Drv: 0x7f 0x02 0x7a \n");
+    for (const char* wrong : {"vga 10\n", "vga_drv 10 1\n"}) {
+        Write("turndrv", wrong);
+    }
+    EXPECT_EQ(board.CountInLog("vga_drv [value]"), 2u);
+    EXPECT_EQ(Read("turndrv"), "Vga Drv: 0x7f 0x02 0x7a \n");
 
     VemoDispHandle device = MakeDevice(0);
     const VemoDispVgaParam brighter{{VEMO_DISP_CSC_BYPASS, 50, 50, 50, 50}, 53, 50};
@@ -66,11 +77,23 @@ TEST_F(Sysfs, TurndrvMovesTheTrimFromItsDefaultAndTheVgaGainFromThere) {
     EXPECT_EQ(Read("turndrv"), "Vga Drv: 0x7c 0x05 0x77 \n");
 }
 
+// A red code of 0 is a default like any other, once green is not 0 as well.
+TEST_F(Sysfs, TurndrvKeepsADefaultWhoseRedCodeIsZero) {
+    for (const auto& [address, code] : {std::pair{0x145B38, 0x00}, {0x145B36, 0x05}, {0x145B34, 0x41}}) {
+        board.chip.registers.Poke(address, code);
+    }
+    Write("turndrv", "vga_drv 10\n");
+    Write("turndrv", "vga_drv 10\n");
+    EXPECT_EQ(Read("turndrv"), "Vga Drv: 0x0a 0x0f 0x08 \n");
+}
+
 TEST_F(Sysfs, PqParsesItsFileAndLoadsNothing) {
-    board.PutFile("/pq.txt",
-                  "luma = 10 # comment\n# line\n\n indented 1\ncontrast 5  6\nbare\n" + std::string(70, 'n'));
+    board.PutFile("/pq.txt", "luma = 10 # comment\n# line\n\n indented 1\ncontrast 5  6\nbare\ngain 3 = \n" +
+                                 std::string(70, 'n') + "\n" + std::string(1022, 'm') + " 7");
     Write("pq", "/pq.txt 1\n");
     EXPECT_TRUE(board.Logged("Query:PQ_SET, Ret:RET_CFGERR"));
+    Write("pq", "/missing 112233\n");
+    EXPECT_FALSE(board.Logged("Open File Fail")) << "the read-back marker reads, whatever the path";
     Write("pq", "/missing 1\n");
     EXPECT_TRUE(board.Logged("Open File Fail"));
     EXPECT_EQ(Read("pq"), "");
@@ -80,7 +103,9 @@ TEST_F(Sysfs, PqParsesItsFileAndLoadsNothing) {
     for (const auto& [name, value] : parsed.entries.Span().first(parsed.count)) {
         entries.push_back(std::string(name.data()) + "=" + value.data());
     }
-    EXPECT_THAT(entries, testing::ElementsAre("luma=10", "contrast=6", "bare=", std::string(63, 'n') + "="));
+    EXPECT_THAT(entries, testing::ElementsAre("luma=10", "contrast=6", "bare=", "gain=3", std::string(63, 'n') + "=",
+                                              std::string(63, 'm') + "="))
+        << "a line ends at 1023 characters";
 }
 
 TEST_F(Sysfs, APqFileOfLongLinesReportsThemThroughTheRateLimit) {
@@ -94,10 +119,14 @@ TEST_F(Sysfs, APqFileOfLongLinesReportsThemThroughTheRateLimit) {
 }
 
 TEST_F(Sysfs, FollowsThePlatformDriverOfABuiltInDisplay) {
+    board.chip.registers.Poke(0x113744, 0x0101);
     ASSERT_EQ(disp::DrvDispModuleInit(), 0);
     EXPECT_TRUE(NodeExists("/sys/class/velq/kdisp/clk"));
+    const auto odclkGates = [&] { return Reg(0x113744) & 0x0101; };  // gate 1 stops a clock
+    EXPECT_EQ(odclkGates(), 0u);
     disp::DrvDispModuleExit();
     EXPECT_FALSE(NodeExists("/sys/class/velq/kdisp/clk"));
+    EXPECT_EQ(odclkGates(), 0x0101u);
 }
 
 }  // namespace

@@ -118,6 +118,19 @@ TEST_F(Interface, ARealTimeInputKeepsItsPortsUntilItsLastUserGoes) {
     EXPECT_FALSE(canAttach(kSclInputMemory, 0b100));
 }
 
+// The last user of an input closes its ports, though another input still runs.
+TEST_F(Interface, TheLastUserOfAnInputClosesItsPorts) {
+    const ScalerInstance memory({64, 64, kSclInputMemory, 0, 0b001});
+    const std::vector<sim::RegisterWrite>* gating = nullptr;
+    {
+        const ScalerInstance isp(FromIsp(64, 64, 0b010));
+        ASSERT_TRUE(memory.IsAttached() && isp.IsAttached());
+        gating = &board.chip.registers.Trace(0x121504, 0x121504);
+    }
+    ASSERT_FALSE(gating->empty());
+    EXPECT_EQ(board.chip.registers.Peek(0x121504) & 1, 1u);
+}
+
 TEST_F(Interface, DetachingReleasesAQueueThatWaitsAndResetsTheScaler) {
     const CmdqRig queue(board);
     const auto& resets = board.chip.registers.Trace(0x121002, 0x121002);

@@ -68,7 +68,7 @@ TEST_F(Support, TracesAreSwitchedByName) {
         EXPECT_TRUE(board.Logged(text)) << text;
     }
 
-    Write("dbgmg", "reset 0");
+    Write("dbgmg", "reset");
     board.TakeLog();
     ASSERT_TRUE(scale());
     EXPECT_FALSE(board.Logged("Trigger"));
@@ -76,6 +76,9 @@ TEST_F(Support, TracesAreSwitchedByName) {
     const ScalerInstance instance(FromIsp(640, 480));
     Write("dbgmg", "info 0");
     EXPECT_TRUE(board.Logged("Addr [1220] Offset [4] Data [280] Mask [ffff]"));
+
+    Write("func", "ddahthdiv 16");
+    EXPECT_THAT(Read("func"), HasSubstr("(    ddahthdiv)    [16]")) << "a switch's value is decimal";
 }
 
 TEST_F(Support, SplittingCutsOnlyALineFeed) {
