@@ -109,7 +109,12 @@ TEST_F(Loop, SettlesIntoTheInnerBandAndHoldsWithinTheOuter) {
 TEST_F(Loop, BrightnessValueFollowsTheLight) {
     StartAt(1000);
     EXPECT_NEAR(camera.output.bv / 16384.0, std::log2(1e6 / 1000) + 2 * std::log2(1.8) - 5, 0.05);
-    EXPECT_NEAR(camera->GetCurLV(camera.ae), 10 * (camera.output.bv / 16384.0 + 5), 1);
+    // Tenths of a light value, to the nearest tenth, above LV 5 and below it.
+    for (const auto& [shutterUs, lv] : {std::pair{1000.0, 117u}, {200000.0, 40u}}) {
+        StartAt(shutterUs);
+        EXPECT_EQ(camera->GetCurLV(camera.ae), lv) << camera.output.bv;
+        EXPECT_EQ(lv, (10 * camera.output.bv + 827392) / 16384);
+    }
 }
 
 TEST_F(Loop, PriorityModesKeepTheirPart) {
