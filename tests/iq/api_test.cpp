@@ -55,6 +55,8 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x102E, 45, 9, 10, IQ_SIIR_WEIGHT_Y_DY, 1, 32},
         {0x102E, 45, 25, 9, IQ_SIIR_KER_MOTLIM, 15, 9},
         {0x102E, 45, 42, 255, IQ_UVM_DESAT_BYMOT, 13, 64},
+        {0x102E, 45, 42, 255, IQ_UVM_DESAT_BYMOT, 1, 0},
+        {0x102E, 45, 42, 255, IQ_UVM_DESAT_BYMOT, 2, 1},
         {0x102E, 45, 43, 128, IQ_SIIR_MOTION_CGAIN, 2, 192},
         {0x102D, 146, 34, 9, IQ_GNR_SMOX, 0, 9},
         {0x102D, 146, 145, 9, IQ_GNR_STR_BY_MOT_LUT, 15, 9},
@@ -168,6 +170,9 @@ TEST_F(Api, ABypassSwitchesOffAndIsUndone) {
         {35, IQ_LSC_EN},
         {37, IQ_ALSC_EN},
         {44, IQ_GNR_NRSTR},
+        {44, IQ_GNR_STR_BY_MOT_EN},
+        {44, IQ_GNR_STR_BY_HUE_EN},
+        {44, IQ_GNR_STR_BY_ROI_EN},
         {49, IQ_XNR_EN},
     };
     for (const auto& [id, item] : cases) {
