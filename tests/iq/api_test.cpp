@@ -95,6 +95,7 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x1017, 44, 14, 9, IQ_DPC_TH_GB, 0, 144},
         {0x1017, 44, 23, 2, IQ_DPC_THR_LUT_SLOPE, 1, 0u - 4096},
         {0x102B, 68, 66, 9, IQ_DPC_SORT_LUMTBL_S, 5, 9},
+        {0x1012, 288, 243, 128, IQ_YEE_LABEL_UNDER_GAIN, 0, 128},  // a gain of 2 on the default of 64
         {0x101B, 23, 12, 28, IQ_PFC_YTH_ADD, 1, 30},
         {0x101B, 23, 12, 28, IQ_PFC_YTH_ADD, 0, 31},
         {0x102F, 0, 16, 1, IQ_PFC_CNT_SIGMA_X, 6, 8},
