@@ -245,6 +245,16 @@ TEST_F(Api, ShadingFadesOutInTheDark) {
     iq.Tune(IQ_ALSC_G_GAIN_TABLE, {2000});
     iq.Tune(IQ_ALSC_B_GAIN_TABLE, {2500});
     iq.Start();
+    // Until the user says otherwise, it fades out between BV -150000 and -130000.
+    for (const u32 id : {ALGO_ID_IQ_LSC_CTRL, ALGO_ID_IQ_ALSC_CTRL}) {
+        const auto control = iq.Get<IqShadingControl>(id);
+        EXPECT_EQ(control.strength.count, 2u);
+        EXPECT_EQ(control.strength.x[0], -150000);
+        EXPECT_EQ(control.strength.x[1], -130000);
+        EXPECT_EQ(control.strength.y[0], 0);
+        EXPECT_EQ(control.strength.y[1], 128);
+        EXPECT_EQ(control.ratioG[1], 128);
+    }
     const struct {
         u16 points;
         s32 strength;
