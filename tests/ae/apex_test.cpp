@@ -31,6 +31,8 @@ TEST(Apex, ShuttersFromAMicrosecondToASecond) {
 
 TEST(Apex, GainsFromUnityToAThousand) {
     EXPECT_EQ(GAIN2SVXBASE(1024), 81920);
+    EXPECT_EQ(SV2GAIN(81920), 1024u);
+    EXPECT_EQ(SV2GAIN(Log2LumxBASE[103] - 26933), 1055u) << "ISO 103 is 1054.72, to the nearest";
     for (u32 gain = 1024; gain <= 1024 * 1024; gain += gain / 1000) {
         const s32 sv = GAIN2SVXBASE(gain);
         ASSERT_NEAR(sv / kStop, 5 + std::log2(gain / 1024.0), 0.01) << gain;

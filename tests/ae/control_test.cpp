@@ -341,4 +341,34 @@ TEST_F(Control, IsSilentUntilTracesAreAskedFor) {
     }
 }
 
+// One frame's step towards the target: a share of the error by the speed, but never less than a floor that a short
+// shutter raises, and never past the target.
+TEST_F(Control, SmoothingTakesAShareOfTheErrorAndAtLeastTheFloor) {
+    const struct {
+        u32 target, luma;
+        s32 speed;
+        u32 shutterUs;
+        u32 newLuma, ratio;
+    } cases[] = {
+        {470, 100, 200, 1000, 172, 1761},  // 370 * 200 / 1024 = 72
+        {470, 100, 5, 1000, 104, 1064},    // the speed is at least 10
+        {470, 460, 200, 391, 463, 1030},   // the floor is 3
+        {470, 450, 200, 390, 462, 1051},   // and 12 for a short shutter
+        {470, 465, 200, 390, 470, 1035},   // but never past the target
+        {470, 600, 200, 1000, 575, 981},   // the share is rounded down, also below the target
+    };
+    for (const auto& [target, luma, speed, shutterUs, newLuma, ratio] : cases) {
+        SCOPED_TRACE(testing::Message() << luma << " to " << target << " at " << speed);
+        ae->settings.convergeIn = ae->settings.convergeOut = 10;
+        ae->settings.speed = {4, {speed, speed, speed, speed}, {100, 470, 470, 2000}};
+        ae->target.compensated = target;
+        ae->scene.luma = luma;
+        ae->longTrack.exposure.values.shutterUs = shutterUs;
+        ASSERT_EQ(camera->CalSmoothExpo(ae), 0);
+        EXPECT_EQ(ae->convergence.smoothedTarget, newLuma);
+        EXPECT_EQ(ae->convergence.exposureRatio, ratio);
+        EXPECT_EQ(ae->convergence.speed, std::max(speed, 10));
+    }
+}
+
 }  // namespace

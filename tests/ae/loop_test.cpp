@@ -91,10 +91,30 @@ TEST_F(Loop, SixStopsSettleWithAndWithoutHdr) {
     }
 }
 
+// Settling aims for the narrow band; once there, the luminance may wander within the wide one.
+TEST_F(Loop, SettlesIntoTheInnerBandAndHoldsWithinTheOuter) {
+    ASSERT_EQ(camera->SetConvergeThd(camera.ae, 8, 100), 0);
+    StartAt(5000);
+    camera.LightFor(5000 / 1.3);
+    camera.Run(60);
+    EXPECT_EQ(camera.output.stable, 1u);
+    EXPECT_NEAR(camera.output.luma, camera.output.targetLuma, kBand);
+    const double before = AeCamera::Product(Long());
+    camera.LightFor(5000 / 1.3 / 1.15);
+    camera.Run(30);
+    EXPECT_EQ(AeCamera::Product(Long()), before);
+    EXPECT_GT(camera.output.luma, camera.output.targetLuma + 20);
+}
+
 TEST_F(Loop, BrightnessValueFollowsTheLight) {
     StartAt(1000);
     EXPECT_NEAR(camera.output.bv / 16384.0, std::log2(1e6 / 1000) + 2 * std::log2(1.8) - 5, 0.05);
-    EXPECT_NEAR(camera->GetCurLV(camera.ae), 10 * (camera.output.bv / 16384.0 + 5), 1);
+    // Tenths of a light value, to the nearest tenth, above LV 5 and below it.
+    for (const auto& [shutterUs, lv] : {std::pair{1000.0, 117u}, {200000.0, 40u}}) {
+        StartAt(shutterUs);
+        EXPECT_EQ(camera->GetCurLV(camera.ae), lv) << camera.output.bv;
+        EXPECT_EQ(lv, (10 * camera.output.bv + 827392) / 16384);
+    }
 }
 
 TEST_F(Loop, PriorityModesKeepTheirPart) {
@@ -251,7 +271,8 @@ TEST_F(Loop, StabilizerSitsOutASmallObject) {
     camera->SetStabilizerParam(camera.ae, &param);
     StartAt(5000);
     const auto scene = camera.reflectance;
-    camera.reflectance = [=](u32 column, u32 row) { return row < 4 ? 4 : scene(column, row); };
+    // A quarter of the cells is the most that may change: 256 of 1024.
+    camera.reflectance = [=](u32 column, u32 row) { return row < 8 ? 4 : scene(column, row); };
     const double before = AeCamera::Product(Long());
     camera.Run(30);
     EXPECT_EQ(AeCamera::Product(Long()), before);

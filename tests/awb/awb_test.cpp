@@ -172,6 +172,33 @@ TEST_F(Awb, ZonesAndLightValuesWeighTheSources) {
     EXPECT_NEAR(camera.Balanced(GrayUnder(6500)).b, 1.25, 0.03);
 }
 
+// A third light counts only when it and the second lie either side of the first, and it is not too weak.
+TEST_F(Awb, ThirdLightCountsOnlyBesideTheFirst) {
+    const auto meanRedGain = [&](u32 sources) {
+        double weights = 0;
+        double sum = 0;
+        for (u32 rank = 0; rank < sources; ++rank) {
+            const auto& area = awb->statistics.areas[awb->lights[rank]];
+            weights += area.effectiveWeight;
+            sum += area.effectiveWeight * 1024.0 * area.sums.g / area.sums.r;
+        }
+        return sum / weights;
+    };
+    for (const auto& [third, counts] : {std::pair{5000.0, true}, {5900.0, false}}) {
+        SCOPED_TRACE(third);
+        camera.Paint(GrayUnder(4300));
+        camera.Paint(GrayUnder(3700), 0, 30);
+        camera.Paint(GrayUnder(third), 30, 45);
+        camera.Run();
+        ASSERT_EQ(awb->lights[0], 5);
+        ASSERT_EQ(awb->lights[1], 6);
+        ASSERT_NE(awb->lights[2], vemo::awb::kNoLight);
+        const double expected = meanRedGain(counts ? 3 : 2);
+        EXPECT_NEAR(awb->stages.lightSource.r, expected, expected * 0.005);
+        EXPECT_GT(std::abs(meanRedGain(counts ? 2 : 3) - expected), expected * 0.01);
+    }
+}
+
 TEST_F(Awb, GainsAreScaledUntilTheSmallestIsUnity) {
     struct Case {
         u16 r, b;

@@ -55,6 +55,8 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x102E, 45, 9, 10, IQ_SIIR_WEIGHT_Y_DY, 1, 32},
         {0x102E, 45, 25, 9, IQ_SIIR_KER_MOTLIM, 15, 9},
         {0x102E, 45, 42, 255, IQ_UVM_DESAT_BYMOT, 13, 64},
+        {0x102E, 45, 42, 255, IQ_UVM_DESAT_BYMOT, 1, 0},
+        {0x102E, 45, 42, 255, IQ_UVM_DESAT_BYMOT, 2, 1},
         {0x102E, 45, 43, 128, IQ_SIIR_MOTION_CGAIN, 2, 192},
         {0x102D, 146, 34, 9, IQ_GNR_SMOX, 0, 9},
         {0x102D, 146, 145, 9, IQ_GNR_STR_BY_MOT_LUT, 15, 9},
@@ -93,6 +95,7 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x1017, 44, 14, 9, IQ_DPC_TH_GB, 0, 144},
         {0x1017, 44, 23, 2, IQ_DPC_THR_LUT_SLOPE, 1, 0u - 4096},
         {0x102B, 68, 66, 9, IQ_DPC_SORT_LUMTBL_S, 5, 9},
+        {0x1012, 288, 243, 128, IQ_YEE_LABEL_UNDER_GAIN, 0, 128},  // a gain of 2 on the default of 64
         {0x101B, 23, 12, 28, IQ_PFC_YTH_ADD, 1, 30},
         {0x101B, 23, 12, 28, IQ_PFC_YTH_ADD, 0, 31},
         {0x102F, 0, 16, 1, IQ_PFC_CNT_SIGMA_X, 6, 8},
@@ -168,6 +171,9 @@ TEST_F(Api, ABypassSwitchesOffAndIsUndone) {
         {35, IQ_LSC_EN},
         {37, IQ_ALSC_EN},
         {44, IQ_GNR_NRSTR},
+        {44, IQ_GNR_STR_BY_MOT_EN},
+        {44, IQ_GNR_STR_BY_HUE_EN},
+        {44, IQ_GNR_STR_BY_ROI_EN},
         {49, IQ_XNR_EN},
     };
     for (const auto& [id, item] : cases) {
@@ -239,6 +245,16 @@ TEST_F(Api, ShadingFadesOutInTheDark) {
     iq.Tune(IQ_ALSC_G_GAIN_TABLE, {2000});
     iq.Tune(IQ_ALSC_B_GAIN_TABLE, {2500});
     iq.Start();
+    // Until the user says otherwise, it fades out between BV -150000 and -130000.
+    for (const u32 id : {ALGO_ID_IQ_LSC_CTRL, ALGO_ID_IQ_ALSC_CTRL}) {
+        const auto control = iq.Get<IqShadingControl>(id);
+        EXPECT_EQ(control.strength.count, 2u);
+        EXPECT_EQ(control.strength.x[0], -150000);
+        EXPECT_EQ(control.strength.x[1], -130000);
+        EXPECT_EQ(control.strength.y[0], 0);
+        EXPECT_EQ(control.strength.y[1], 128);
+        EXPECT_EQ(control.ratioG[1], 128);
+    }
     const struct {
         u16 points;
         s32 strength;

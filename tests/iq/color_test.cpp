@@ -216,6 +216,7 @@ TEST_F(Color, EffectsComeAndGoAndOutliveAChangeOfSharpness) {
         {0, IQ_ADJUV_V_BY_Y_TBL_Y, {255, 255, 255, 128, 191, 128}},
         {1, IQ_ADJUV_U_BY_Y_TBL_Y, {128, 128, 128, 64, 0, 0}},
         {2, IQ_COLORTRANS_U_OFFSET, {1890}},
+        {2, IQ_COLORTRANS_V_OFFSET, {100}},
         {3, IQ_UVM10_M, {0, 0, 0, 0}},
         {4, IQ_YEE_EDGE_GAIN_MID, {60}},
         {6, IQ_COLORTRANS_Y_OFFSET, {400}},
