@@ -35,6 +35,28 @@ TEST(FixedMath, AgreesWithTheMathLibrary) {
     EXPECT_EQ(fPow64_int(2 * kFixedOne, -3), kFixedOne / 8);
 }
 
+TEST(FixedMath, TheEndsOfEachRange) {
+    EXPECT_EQ(iClip3(1, 90, 0), 1);
+    EXPECT_EQ(iClip3(1, 90, 200), 90);
+    EXPECT_EQ(iClip3(10, 5, 3), 5);
+    EXPECT_EQ(i64Clip3(10, 5, 3), 10);
+    EXPECT_EQ(iClip3(10, 5, 7), 5);
+    EXPECT_EQ(i64Clip3(10, 5, 7), 5);
+    EXPECT_EQ(fSqrt(4 * kFixedOne), 2 * kFixedOne);
+    EXPECT_EQ(fSqrt(0), 0u);
+    EXPECT_EQ(fLog(kFixedOne), 0);
+    EXPECT_EQ(fLog(0), std::numeric_limits<s32>::min());
+    EXPECT_EQ(fLog(1), -726'817);
+    EXPECT_EQ(fLog(kFixedOne / 2), -fLog(2 * kFixedOne));
+    EXPECT_EQ(fExp(0), kFixedOne);
+    for (const u32 base : {0u, 3u, 5 * kFixedOne}) {
+        EXPECT_EQ(fPow64(base, 0), kFixedOne) << base;
+    }
+    EXPECT_EQ(fPow64(0, -kFixedOne / 2), 0);
+    EXPECT_EQ(fPow64_int(3 * kFixedOne, -1), (u64{1} << 32) / (3 * kFixedOne));
+    EXPECT_EQ(fPow64_int(0, -1), u64{1} << 32);
+}
+
 TEST(Geometry, EndianCodesSwapTheirUnits) {
     const auto swapped = [](u32 code) {
         std::array<u8, 16> bytes;
