@@ -94,6 +94,25 @@ void Tiled(VdecPictureParam& request, u32 stride, u32 lumaLines, u32 chromaLines
 }
 
 // The firmware writes the whole output into the caller's buffers, so what would not fit them is refused.
+// The in-place modes end at 2, a scaled width is even, and the scaled size is fixed before the sequence is set up.
+TEST_F(Decoder, ChannelSettingsKeepToTheirRanges) {
+    DecoderChannel fresh(rig, {});
+    DecoderChannel opened(rig, {});
+    ASSERT_EQ(fresh.Create(), 0);
+    ASSERT_EQ(opened.Open(coded), 0);
+    const auto set = [](const DecoderChannel& channel, VdecParamType id, auto block) {
+        block = Headed(block);
+        return VEMO_VDEC_SetParam(channel.handle, id, &block);
+    };
+    EXPECT_EQ(set(fresh, E_VEMO_VDEC_INPLACE_MODE, VdecInplaceParam{.mode = 2}), 0);
+    EXPECT_EQ(set(fresh, E_VEMO_VDEC_INPLACE_MODE, VdecInplaceParam{.mode = 3}), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+    EXPECT_EQ(set(fresh, E_VEMO_VDEC_OUTPUT_SCALE, VdecScaleParam{.enable = 1, .width = 127, .height = 64}),
+              VEMO_CODEC_ERR_ILLEGAL_PARAM);
+    EXPECT_EQ(set(fresh, E_VEMO_VDEC_OUTPUT_SCALE, VdecScaleParam{.enable = 1, .width = 128, .height = 64}), 0);
+    EXPECT_EQ(set(opened, E_VEMO_VDEC_OUTPUT_SCALE, VdecScaleParam{.enable = 1, .width = 128, .height = 64}),
+              VEMO_CODEC_ERR_ILLEGAL_PARAM);
+}
+
 TEST_F(Decoder, CropAndScaleShapeTheCallersOutput) {
     DecoderChannel decoder(rig, {});
     ASSERT_EQ(decoder.Open(coded), 0);

@@ -153,17 +153,52 @@ TEST_P(Encoder, RateControlAndProfileReachTheFirmwareBeforeAndDuringTheStream) {
     EXPECT_EQ(Encode().header.bitRate, 5'000'000u);
     EXPECT_EQ(Encode().header.bitRate, 4'000'000u);
 
-    ASSERT_EQ(channel.SetRate(VEMO_VENC_RC_H264_UBR, {60, 0, 30, 1, 1'000'000, 40, 20}), 0);
+    // A term of 65535 still fits.
+    ASSERT_EQ(channel.SetRate(VEMO_VENC_RC_H264_UBR, {60, 0, 65'535, 1001, 1'000'000, 40, 20}), 0);
     VencInputFrame frame = channel.Frame(picture);
     frame.qp = 45;
-    EXPECT_EQ(channel.Encode(frame).value().header.qp, 40u);
+    header = channel.Encode(frame).value().header;
+    EXPECT_EQ(std::tie(header.qp, header.frameRate), std::make_tuple(40u, 65'535u | 1000u << 16));
 
     ASSERT_EQ(channel.Set(channel.Id(E_VEMO_KFE_RC, E_VEMO_KHE_RC),
-                          VencRcParam{.mode = GetParam() ? 10u : 5u, .fixedQp = {9, 25, 1, 20, 27}}, 2),
+                          VencRcParam{.mode = GetParam() ? 10u : 5u, .fixedQp = {9, 25, 1, 8, 48}}, 2),
               0);
-    EXPECT_EQ(Encode().header.qp, 20u);
+    EXPECT_EQ(Encode().header.qp, 8u);
     header = Encode().header;
-    EXPECT_EQ(std::tie(header.rateControl, header.qp), std::make_tuple(0u, 27u));
+    EXPECT_EQ(std::tie(header.rateControl, header.qp), std::make_tuple(0u, 48u));
+}
+
+// The model does not act on the window over which the bit rate is met (a GOP, but five pictures at least and 25 s at
+// most, in 10 ms in bits 20 to 31), nor on the rate in whole pictures (at least 1) or in thousandths.
+TEST_P(Encoder, TheRateWindowAndTheFrameRatesReachTheFirmware) {
+    const std::tuple<u32, VencRcBitRate, u32, u32, u32> cases[] = {
+        {VEMO_VENC_RC_H264_CBR, {60, 0, 30, 1, 1'000'000}, 200, 30, 30'000},
+        {VEMO_VENC_RC_H264_CBR, {1, 0, 30, 1, 1'000'000}, 16, 30, 30'000},
+        {VEMO_VENC_RC_H264_VBR, {1000, 0, 30, 1, 1'000'000, 40, 20}, 2500, 30, 30'000},
+        {VEMO_VENC_RC_H264_CBR, {30, 0, 1, 2, 1'000'000}, 2500, 1, 500},
+        {VEMO_VENC_RC_H264_UBR, {60, 0, 25, 1, 1'000'000, 40, 20}, 16, 25, 30'000},
+        {VEMO_VENC_RC_H264_FIXED_QP, {30, 25, 1, 20, 27}, 0xFFF, 25, 25'000},  // the mode, -1, fills the bits
+    };
+    for (const auto& [mode, rate, window, fps, thousandths] : cases) {
+        EncoderChannel other(rig, GetParam());
+        ASSERT_EQ(other.Prepare(), 0);
+        if (mode == VEMO_VENC_RC_H264_FIXED_QP) {
+            const VencRcFixedQp fixed{rate.gop, rate.reserved, rate.u32SrcFrmRateNum, rate.u32SrcFrmRateDen,
+                                      rate.bitRate};
+            ASSERT_EQ(other.Set(other.Id(E_VEMO_KFE_RC, E_VEMO_KHE_RC),
+                                VencRcParam{.mode = mode + (GetParam() ? 5 : 0), .fixedQp = fixed}, 2),
+                      0);
+        } else {
+            ASSERT_EQ(other.SetRate(mode, rate), 0);
+        }
+        const auto control = rig.Watch(0x158);
+        const auto whole = rig.Watch(0x1C8);
+        const auto fine = rig.Watch(0x178);
+        ASSERT_EQ(other.StreamOn(), 0);
+        EXPECT_EQ(control().back() >> 20, window) << mode << " " << rate.gop;
+        EXPECT_EQ(whole().back(), fps) << mode;
+        EXPECT_EQ(fine().back(), thousandths) << mode;
+    }
 }
 
 TEST_P(Encoder, ValuesOutsideTheirRangesAreRefusedAndChangeNothing) {
@@ -172,6 +207,13 @@ TEST_P(Encoder, ValuesOutsideTheirRangesAreRefusedAndChangeNothing) {
         channel.SetRate(VEMO_VENC_RC_H264_CBR, {30, 0, 0, 1, 1'000'000}),
         channel.SetRate(VEMO_VENC_RC_H264_CBR, {30, 0, 30, 0, 1'000'000}),
         channel.SetRate(VEMO_VENC_RC_H264_VBR, {30, 0, 90'000, 1, 1'000'000, 48, 12}),
+        channel.SetRate(VEMO_VENC_RC_H264_CBR, {65'536, 0, 30, 1, 1'000'000}),
+        channel.SetRate(VEMO_VENC_RC_H264_CBR, {30, 0, 30, 1, 0}),
+        channel.SetRate(VEMO_VENC_RC_H264_UBR, {30, 0, 0, 1, 1'000'000, 40, 20}),
+        channel.Set(channel.Id(E_VEMO_KFE_RC, E_VEMO_KHE_RC),
+                    VencRcParam{.mode = GetParam() ? 10u : 5u, .fixedQp = {30, 30, 1, 7, 27}}, 2),
+        channel.Set(channel.Id(E_VEMO_KFE_RC, E_VEMO_KHE_RC),
+                    VencRcParam{.mode = GetParam() ? 10u : 5u, .fixedQp = {30, 30, 1, 20, 49}}, 2),
         channel.SetSize(4096, 0x100000),
         SetCrop({0xFFFFFFF0, 0, 32, 32}),
         SetCrop({8, 0, 32, 32}),

@@ -35,6 +35,28 @@ TEST(FixedMath, AgreesWithTheMathLibrary) {
     EXPECT_EQ(fPow64_int(2 * kFixedOne, -3), kFixedOne / 8);
 }
 
+TEST(FixedMath, TheEndsOfEachRange) {
+    EXPECT_EQ(iClip3(1, 90, 0), 1);
+    EXPECT_EQ(iClip3(1, 90, 200), 90);
+    EXPECT_EQ(iClip3(10, 5, 3), 5);
+    EXPECT_EQ(i64Clip3(10, 5, 3), 10);
+    EXPECT_EQ(iClip3(10, 5, 7), 5);
+    EXPECT_EQ(i64Clip3(10, 5, 7), 5);
+    EXPECT_EQ(fSqrt(4 * kFixedOne), 2 * kFixedOne);
+    EXPECT_EQ(fSqrt(0), 0u);
+    EXPECT_EQ(fLog(kFixedOne), 0);
+    EXPECT_EQ(fLog(0), std::numeric_limits<s32>::min());
+    EXPECT_EQ(fLog(1), -726'817);
+    EXPECT_EQ(fLog(kFixedOne / 2), -fLog(2 * kFixedOne));
+    EXPECT_EQ(fExp(0), kFixedOne);
+    for (const u32 base : {0u, 3u, 5 * kFixedOne}) {
+        EXPECT_EQ(fPow64(base, 0), kFixedOne) << base;
+    }
+    EXPECT_EQ(fPow64(0, -kFixedOne / 2), 0);
+    EXPECT_EQ(fPow64_int(3 * kFixedOne, -1), (u64{1} << 32) / (3 * kFixedOne));
+    EXPECT_EQ(fPow64_int(0, -1), u64{1} << 32);
+}
+
 TEST(Geometry, EndianCodesSwapTheirUnits) {
     const auto swapped = [](u32 code) {
         std::array<u8, 16> bytes;
@@ -46,6 +68,49 @@ TEST(Geometry, EndianCodesSwapTheirUnits) {
     EXPECT_THAT(swapped(2), ElementsAre(4, 5, 6, 7, 0));
     EXPECT_THAT(swapped(3), ElementsAre(3, 2, 1, 0, 7));
     EXPECT_THAT(swapped(16), ElementsAre(0, 1, 2, 3, 4));
+}
+
+// Most map types and formats are never asked for by a channel.
+TEST(Geometry, StridesAndPlaneSizesFollowTheMapType) {
+    constexpr auto kTiled = static_cast<MapType>(1);
+    using enum FrameFormat;
+    const std::tuple<PictureSize, FrameFormat, MapType, u32> strides[] = {
+        {{1920, 1080}, Yuv420, MapType::Linear, 1920},
+        {{1000, 64}, Yuv420, MapType::LinearField, 1024},
+        {{1000, 64}, Yvyu, MapType::Linear, 2048},
+        {{1000, 64}, Yuyv, MapType::Compressed, 1008},
+        {{1000, 64}, Yuv444, MapType::Compressed, ~0u},
+        {{1920, 1080}, Yuv420, kTiled, 2048},
+        {{200, 100}, Yuv420, kTiled, 512},
+        {{5000, 64}, Yuv420, kTiled, 8192},
+    };
+    for (const auto& [size, format, map, stride] : strides) {
+        EXPECT_EQ(CalcStride(size, format, map), stride) << size.width << " " << Raw(format) << " " << Raw(map);
+    }
+    EXPECT_EQ(CalcLumaSize({.mapType = kTiled, .stride = 2048, .height = 1080}), 2048u * 1088);
+    EXPECT_EQ(CalcLumaSize({.mapType = MapType::Compressed, .stride = 2048, .height = 1080}), 2048u * 1080);
+
+    // A stride of 1048 and 102 lines; a tiled plane is 2048 wide, or 1024 for half of it.
+    const std::tuple<MapType, FrameFormat, u32, u32> chroma[] = {
+        {MapType::Linear, Yuv420, 0, 524 * 51},
+        {MapType::Linear, Yuv422, 0, 102 * 544},
+        {MapType::Linear, Yuv444, 0, 0},
+        {MapType::Compressed, Yuv420, 1, 102 * 528},
+        {MapType::Compressed, Yuv422, 1, 104 * 608},
+        {MapType::Compressed, Luma, 1, 104 * 608},
+        {MapType::Compressed, Uyvy, 1, 102 * 528},
+        {kTiled, Yuv420, 0, 1024 * 64},
+        {kTiled, Yuv422, 0, 2048 * 64},
+        {kTiled, Yuv422, 1, 2048 * 64 / 2},
+        {kTiled, Yuv444, 0, 2048 * 128},
+        {kTiled, Luma, 0, 0},
+        {kTiled, Vyuy, 0, 2048 * 128},
+    };
+    for (const auto& [map, format, interleave, bytes] : chroma) {
+        const FrameLayout layout{
+            .mapType = map, .format = format, .cbcrInterleave = interleave, .stride = 1048, .height = 102};
+        EXPECT_EQ(CalcChromaSize(layout), bytes) << Raw(map) << " " << Raw(format) << " " << interleave;
+    }
 }
 
 TEST(Geometry, RotationCarriesThePaddingToAnotherEdge) {
@@ -80,6 +145,16 @@ TEST_F(Library, LineBuffersFillTheOnChipMemoryInOrder) {
     EXPECT_EQ(std::tie(info.useLfRowEnable, info.useBitEnable), std::make_tuple(1u, 0u));
     info.useBitEnable = 1;
     EXPECT_FALSE(ConfigSecAXI(kCore, CodecMode::H265Decoder, info, 7680, 1, Placement::Requested));
+
+    // 980 is a multiple of neither 32 nor 64.
+    info = {};
+    ASSERT_TRUE(ConfigSecAXI(kCore, CodecMode::H264Decoder, info, 980, 1, Placement::AsManyAsFit));
+    EXPECT_EQ(info.loopFilterAddress - info.bufBase, 4'928u + 1'984);
+    EXPECT_EQ(info.bufSize, 4'928u + 1'984 + 7 * 992 + 4 * 1'024);
+    info = {.useFirstEncoderLine = 1, .useThirdEncoderLine = 1, .useSecondEncoderLine = 1};
+    ASSERT_TRUE(ConfigSecAXI(kCore, CodecMode::H264Encoder, info, 980, 1, Placement::AsManyAsFit));
+    EXPECT_EQ(info.thirdEncoderLineAddress - info.firstEncoderLineAddress, 992u + 7 * 992);
+    EXPECT_EQ(info.bufSize, 4'928u + 1'984 + 4 * 1'024 + 992 + 7 * 992 + 16 * 384);
 }
 
 // The device layer's copies stay inside their buffer, and a side without an allocator has no memory to give.

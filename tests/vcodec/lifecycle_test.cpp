@@ -123,6 +123,12 @@ TEST(Lifecycle, OnlyAnImageOfTheRightSizeAndVersionStays) {
         {Vpu::FirmwareImage("20010203"), VEMO_CODEC_ERR_NOT_SUPPORT, "fw ver:20010203 mismatch driver:2111051,"},
         {Bytes(0x2000, 1), VEMO_CODEC_ERR_NOT_SUPPORT, "REASON CODE(00000004)"},
         {Vpu::FirmwareImage("21110510", "04", 0x80000), 0, "shm ver:0x4 mismatch driver:0x3"},
+        {[] {
+             Bytes odd = Vpu::FirmwareImage("21110510", "03", 0x7FFFF);
+             odd.back() = 0xA5;
+             return odd;
+         }(),
+         0, "fw path /mnt/other.bin"},
     };
     Board board;
     CodecRig rig(board);
@@ -130,6 +136,7 @@ TEST(Lifecycle, OnlyAnImageOfTheRightSizeAndVersionStays) {
     char path[] = "/mnt/other.bin";
     VEMO_KFE_SetDevConfig(nullptr, E_VEMO_VENC_MAX_ENCODE_RESOLUTION, &limit);
     VEMO_KFE_SetDevConfig(nullptr, E_VEMO_VENC_FIRMWARE_PATH, path);
+    bool firstStart = true;
     for (const auto& [image, result, message] : cases) {
         board.PutFile(path, image);
         board.TakeLog();
@@ -138,9 +145,37 @@ TEST(Lifecycle, OnlyAnImageOfTheRightSizeAndVersionStays) {
         EXPECT_EQ(rig.vpu.Running(), result == 0);
         EXPECT_EQ(rig.protectionOn, result == 0);
         EXPECT_EQ(NodeExists("/proc/khe/dev_info"), result == 0);
+        if (result == 0) {
+            // Up to the last byte of an odd-sized image.
+            const u8* code = rig.At(board.chip.registers.Peek(CodecRig::VpuRegister(0x068)), image.size());
+            EXPECT_TRUE(std::equal(image.begin(), image.end(), code));
+            // The limit has outlived the failed attempts, and goes with the device.
+            EXPECT_EQ(EncoderChannel(rig, false).Prepare(328, 128), firstStart ? VEMO_CODEC_ERR_ILLEGAL_PARAM : 0);
+            firstStart = false;
+            ASSERT_EQ(rig.DestroyEncoder(), 0);
+        }
     }
-    // The limit has outlived the failed attempts.
-    EXPECT_EQ(EncoderChannel(rig, false).Prepare(328, 128), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+}
+
+// The model takes these boot arguments as they come; each is the value that the hardware needs.
+TEST(Lifecycle, TheBootArgumentsSuitTheHardware) {
+    const std::pair<u32, u32> expected[] = {
+        {0x000, 0},      {0x048, 0xBD40},  {0x060, 0x80000880}, {0x064, 0}, {0x114, 0x80000}, {0x118, 0},
+        {0x12C, 0},      {0x130, 0xFFFF},  {0x134, 0},          {0x138, 0}, {0x13C, 0x10},    {0x140, 3},
+        {0x14C, 0x2000}, {0x154, 0x18000}, {0x158, 0},          {0x15C, 0}, {0x160, 3840},    {0x164, 3},
+    };
+    std::map<u32, u32> atStart;
+    Board board;
+    CodecRig rig(board);
+    board.chip.registers.OnWrite(CodecRig::VpuRegister(0x06C), [&](const sim::RegisterWrite&) {
+        for (const auto& [offset, value] : expected) {
+            atStart.try_emplace(offset, board.chip.registers.Peek(CodecRig::VpuRegister(offset)));
+        }
+    });
+    ASSERT_EQ(rig.CreateEncoder(), 0);
+    for (const auto& [offset, value] : expected) {
+        EXPECT_EQ(atStart[offset], value) << std::hex << offset;
+    }
 }
 
 TEST(Lifecycle, AMissingBankIsNotTouched) {
@@ -214,6 +249,33 @@ TEST(Recovery, ANewDeviceStartsWithoutARecoveryInProgress) {
     board.TakeLog();
     rig.AskDecoder(E_VEMO_VDEC_RECOVER);
     EXPECT_TRUE(board.Logged("vdec recover flag 0, Dev reset 0"));
+}
+
+// A resume outlasts a sleep or a wake-up that the firmware refuses once. The bus is held and the VPU reset as the
+// hardware needs, which the model does not check.
+TEST(Recovery, AResumeRetriesARefusedSleepAndWakeUp) {
+    Board board;
+    CodecRig rig(board);
+    ASSERT_EQ(rig.CreateEncoder(), 0);
+    EncoderChannel encoder(rig, false);
+    ASSERT_EQ(encoder.Prepare(), 0);
+    ASSERT_EQ(encoder.StreamOn(), 0);
+    for (const u32 refused : {1u, 2u}) {  // the sleep, then the wake-up
+        rig.vpu.abandonNextPicture = true;
+        VencInputFrame frame = encoder.Frame(Source());
+        ASSERT_EQ(encoder.Start(frame), 0);
+        board.Run(5ms);
+        ASSERT_EQ(VEMO_KFE_EncodeFrameDone(encoder.handle, &encoder.output), 0);
+        const auto resets = rig.Watch(0x050);
+        const auto busWrites = rig.Watch(0x024);
+        rig.vpu.FailNthCommand(refused, 0x4);
+        EXPECT_EQ(rig.AskEncoder(E_VEMO_VENC_RECOVER), VEMO_CODEC_RECOVERY_DONE) << refused;
+        EXPECT_TRUE(rig.vpu.FaultWasReached());
+        EXPECT_EQ(resets().front(), 0xFFFFFFFu);
+        EXPECT_EQ(busWrites().front(), 7u);
+        EXPECT_EQ(encoder.Encode(Source()).value().picture, Source());
+    }
+    EXPECT_EQ(rig.vpu.boots, 1u);
 }
 
 std::vector<std::pair<char, u32>> gEvents;

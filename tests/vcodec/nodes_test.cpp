@@ -48,8 +48,9 @@ TEST_F(Nodes, TuningReachesOnlyChannelsThatExist) {
     for (const char* good : {"hvsqp_0_1_2", "mblv_0_1\n", "minqpscaling_3_4"}) {
         EXPECT_EQ(Write(path, good), "");
     }
-    for (const std::string& bad : {std::string("mblv_3_1"), std::string("hvsqp_x"), std::string("hvsqp_-1_0_0"),
-                                   std::string("mblv_4294967296_0"), "mblv_0_0" + std::string(120, '0')}) {
+    for (const std::string& bad :
+         {std::string("mblv_3_1"), std::string("mblv_32_1"), std::string("hvsqp_x"), std::string("hvsqp_-1_0_0"),
+          std::string("mblv_4294967296_0"), "mblv_0_0" + std::string(120, '0')}) {
         EXPECT_THAT(Write(path, bad), HasSubstr("plz use check")) << bad;
     }
     EXPECT_THAT(ReadNode(path), testing::ContainsRegex("minqpscaling_3_4\n.*hvsqp_0_1_2\n.*mblv_0_1\n"));
