@@ -99,6 +99,13 @@ TEST_F(GeText, BadInputDrawsNothingAndLongInputIsCut) {
     EXPECT_TRUE(engine.commands.empty());
     EXPECT_EQ(engine.Register(0) & 0x40, 0u);
     EXPECT_EQ(KApi_GFX_QueryTextDispLength(0, "a", GFX_ENCODING_8BIT, &text, nullptr), GFX_BAD_PARAMETER);
+    // Wide characters at an odd address, and an encoding of no known width, are refused.
+    const char16_t wide[] = u"ab";
+    u32 length = 0;
+    EXPECT_EQ(
+        KApi_GFX_QueryTextDispLength(0, reinterpret_cast<const char*>(wide) + 1, GFX_ENCODING_16BIT, &text, &length),
+        GFX_BAD_PARAMETER);
+    EXPECT_EQ(KApi_GFX_QueryTextDispLength(0, "a", 3, &text, &length), GFX_BAD_PARAMETER);
 }
 
 TEST_F(GeText, AMirroredBitmapStartsAtItsLastPixel) {
