@@ -288,9 +288,20 @@ TEST_F(GeEngine, QueriesAnswerOrRefuse) {
     u16 blending = 0;
     EXPECT_EQ(KApi_GFX_QueryDFBBldCaps(&blending), GFX_SUCCESS);
     EXPECT_EQ(blending, 0x3FF);
-    EXPECT_EQ((Values{KApi_GFX_GetIntensity(16, &colour), KApi_GFX_GetHK(nullptr), KApi_GFX_GetClip(nullptr, nullptr),
-                      KApi_GFX_SetTLBMode(1), KApi_GFX_SetTLBTag(1), KApi_GFX_SetIntensity(16, 15, &colour)}),
-              (Values{0, 0, 0, 1, 0, 0}));
+    // Each entry reads back as itself, and a refused read leaves the caller's colour alone.
+    for (const u32 index : {2u, 3u}) {
+        colour = 0x01020300 | index;
+        KApi_GFX_SetIntensity(index, 15, &colour);
+    }
+    EXPECT_EQ(KApi_GFX_GetIntensity(3, &colour), GFX_SUCCESS);
+    EXPECT_EQ(colour, 0x01020303u);
+    GfxConfig config{};
+    EXPECT_EQ(
+        (Values{KApi_GFX_GetIntensity(16, &colour), KApi_GFX_GetHK(nullptr), KApi_GFX_GetClip(nullptr, nullptr),
+                KApi_GFX_SetTLBMode(1), KApi_GFX_SetTLBTag(1), KApi_GFX_SetIntensity(16, 15, &colour),
+                KApi_GFX_GetConfig(1, &config, sizeof config), KApi_GFX_GetConfig(0, &config, sizeof config - 1)}),
+        (Values{0, 0, 0, 1, 0, 0, 4, 4}));
+    EXPECT_EQ(colour, 0x01020303u);
 }
 
 TEST_F(GeEngine, TheClockFileSetsTheRate) {

@@ -67,10 +67,20 @@ TEST_F(GeText, ALayoutPlacesSkipsAndEmboldens) {
         EXPECT_EQ(Seen({32, 108, 110, 104, 105}, glyph), expected[glyph]);
     }
 
+    // A wide layout spaces by the spacing, not the gap.
+    const std::vector<GfxLayoutEntry> pair = {{1, 5, 7, 0, 0}, {0, 4, 3, 0, 0}};
+    text.layout = pair.data();
+    text.flags = GFX_TEXT_LAYOUT | GFX_TEXT_WIDE;
+    ASSERT_EQ(Draw("ab"), GFX_SUCCESS);
+    EXPECT_EQ(Seen({104}, 1), (Values{28}));
+
+    // Scaled twice across and three times down.
+    text.layout = layout.data();
+    text.box.height = 31;
     text.flags = GFX_TEXT_LAYOUT | GFX_TEXT_BOLD | GFX_TEXT_SCALED;
     ASSERT_EQ(Draw("a"), GFX_SUCCESS);
     EXPECT_EQ(engine.commands.size(), 5u);
-    EXPECT_EQ(Seen({104, 105, 106, 107}), (Values{20, 6, 29, 25}));
+    EXPECT_EQ(Seen({104, 105, 106, 107}), (Values{20, 6, 29, 35}));
 }
 
 TEST_F(GeText, BadInputDrawsNothingAndLongInputIsCut) {
@@ -89,6 +99,13 @@ TEST_F(GeText, BadInputDrawsNothingAndLongInputIsCut) {
     EXPECT_TRUE(engine.commands.empty());
     EXPECT_EQ(engine.Register(0) & 0x40, 0u);
     EXPECT_EQ(KApi_GFX_QueryTextDispLength(0, "a", GFX_ENCODING_8BIT, &text, nullptr), GFX_BAD_PARAMETER);
+    // Wide characters at an odd address, and an encoding of no known width, are refused.
+    const char16_t wide[] = u"ab";
+    u32 length = 0;
+    EXPECT_EQ(
+        KApi_GFX_QueryTextDispLength(0, reinterpret_cast<const char*>(wide) + 1, GFX_ENCODING_16BIT, &text, &length),
+        GFX_BAD_PARAMETER);
+    EXPECT_EQ(KApi_GFX_QueryTextDispLength(0, "a", 3, &text, &length), GFX_BAD_PARAMETER);
 }
 
 TEST_F(GeText, AMirroredBitmapStartsAtItsLastPixel) {
