@@ -342,6 +342,15 @@ TEST_F(SensorDriverTest, EachTextCommandReachesItsOperation) {
         EXPECT_EQ(TakeCalls(), calls);
         EXPECT_TRUE(board.Logged(printed)) << board.Log();
     }
+
+    // The same through the ioctls: a gain is announced as a change, and the flip has a word of its own.
+    std::array<u32, 21> gain{0, 2048};
+    std::array<u32, 21> flip{0, 0, 1};
+    std::array<u32, 21> noChannel{16, 2048};
+    EXPECT_EQ(device.Ioctl(0x40545370, gain), 0);
+    EXPECT_EQ(device.Ioctl(0x40545379, flip), 0);
+    EXPECT_EQ(device.Ioctl(0x40545370, noChannel), -14);
+    EXPECT_THAT(TakeCalls(), ElementsAre("gain 2048", "notify 1", "orientation 2"));
 }
 
 // Work that is dropped does not run, and the queue takes new work afterwards.
@@ -469,13 +478,36 @@ TEST_F(SensorDriverTest, EachI2cFormatPutsItsBytesOnThePadsBus) {
     EXPECT_THAT(std::span(values).first(4), ElementsAre(0xA1, 0xA2, 0xA3, 0x03));
 }
 
+TEST(SensorBoard, EachPadTalksOnTheBusThatTheBoardGivesIt) {
+    RecordingDevice device;
+    Board board;
+    board.chip.tree.At("velq,sensorif").SetCells("sensorif_grp3_i2c", {2});
+    board.chip.i2c.Attach(2, 0x1A, &device);
+    board.Load();
+    for (const u32 pad : {1, 3}) {
+        SensorI2cReq request{0x34, 1, 1, 0, 0x12, pad};
+        EXPECT_EQ(DrvSensorI2cWrite(pad, &request), 0);
+    }
+    EXPECT_THAT(device.written, ElementsAre(Bytes{0x12, 1}, Bytes{0x12, 3}));
+}
+
 TEST_F(SensorDriverTest, TheLogarithmsAgreeWithTheMathLibrary) {
     constexpr double kOne = 1 << 24;
     for (u64 x = 1; x <= 0xFFFFFFFF; x += 1 + x / 1021) {
         ASSERT_NEAR(EXT_log_2(x) / kOne, std::log2(x), 1e-5) << x;
         ASSERT_NEAR(intlog10(x) / kOne, std::log10(x), 1e-5) << x;
     }
+    board.TakeLog();
     EXPECT_EQ(EXT_log_2(0) + intlog10(0), 0u);
+    EXPECT_EQ(board.CountInLog("(0) has no value"), 2u);
+
+    // The self-test prints the gains 1 to 4999 in steps of 0.3 dB, from 0 up to 73.98 dB.
+    board.TakeLog();
+    std::array<u32, 21> nothing{};
+    EXPECT_EQ(OpenDevice("/dev/sensorif").Ioctl(0x40545390, nothing), 0);
+    const std::string log = board.TakeLog();
+    EXPECT_EQ(std::ranges::count(log, '\n'), 4999);
+    EXPECT_TRUE(log.starts_with("0\n") && log.ends_with("\n246\n")) << log.substr(log.size() - 20);
 }
 
 TEST_F(SensorDriverTest, NoFirmwareHasStartedASensor) {
