@@ -137,7 +137,7 @@ bool WriteDmas::Feed(u32 dma, const Picture& picture) {
     return true;
 }
 
-WriteDmas::Transfer WriteDmas::Latch(u32 dma, const Picture& picture) const {
+WriteDmas::Transfer WriteDmas::Latch(u32 dma, const Picture& picture) {
     constexpr std::array<u32, 4> kSampleBits = {8, 10, 16, 12};
     // Precisions from 4 on pack four pixels into a unit, in the sample size of the code four below.
     constexpr u32 kPixelsPerPackedUnit = 4;
@@ -159,6 +159,7 @@ WriteDmas::Transfer WriteDmas::Latch(u32 dma, const Picture& picture) const {
         .fence = _chip.registers.Peek(OfGroup(dma, kFence[dma % kEnginesPerBank])),
         .bits = kSampleBits[precision % kSampleBits.size()],
         .writes = !discards && !compresses && picture.sample,
+        .lost = std::exchange(_engines[dma].losesNext, false),
     };
     transfer.picture.width = std::min(picture.width, (peek(kLastUnit) + 1) * pixelsPerUnit);
     transfer.picture.height = std::min(picture.height, kLine.Of(peek(kLastLine)) + 1);
@@ -166,7 +167,7 @@ WriteDmas::Transfer WriteDmas::Latch(u32 dma, const Picture& picture) const {
 }
 
 void WriteDmas::Finish(u32 dma, const Transfer& transfer) {
-    for (u32 y = 0; transfer.writes && y < transfer.picture.height; ++y) {
+    for (u32 y = 0; transfer.writes && !transfer.lost && y < transfer.picture.height; ++y) {
         const std::vector<u8> line = PackLine(transfer.picture, y, transfer.picture.width, transfer.bits);
         const std::span<u8> memory = _chip.memory.Dma(transfer.address + y * transfer.pitch, line.size(), "write DMA");
         std::ranges::copy(line, memory.begin());
@@ -177,7 +178,9 @@ void WriteDmas::Finish(u32 dma, const Transfer& transfer) {
     const auto showFence = [this, readBack = OfGroup(dma, kFence[dma % kEnginesPerBank] + 1), fence = transfer.fence] {
         _chip.registers.Poke(readBack, fence);
     };
-    if (_fenceDelay > Time{}) {
+    if (transfer.lost) {
+        // Neither the data nor the fence arrives.
+    } else if (_fenceDelay > Time{}) {
         _chip.time.After(_fenceDelay, showFence);
     } else {
         showFence();
