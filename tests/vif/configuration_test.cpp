@@ -450,14 +450,17 @@ TEST_F(VifConfigurationTest, AnInputStaysMaskedWhileAnyRequesterAsksForIt) {
 }
 
 TEST_F(VifConfigurationTest, AnHdrPairCannotStartOnTheLastDeviceOfAGroup) {
-    const VifGroupAttr hdr{.interfaceMode = kVifIntfMipi, .hdrMode = kVifHdrVirtualChannel};
     const VifDevAttr attr{.crop = {0, 0, 1920, 1080}, .pixelFormat = 42, .precision = kVifPrecision10};
-    ASSERT_EQ(Vemo_VIF_GroupSetConfig(1, &hdr, nullptr), 0);
-    const auto& writes = board.chip.registers.Trace();
-    EXPECT_EQ(Vemo_VIF_DevSetConfig(7, &attr), -1);
-    EXPECT_EQ(Vemo_VIF_DevEnable(7), -1);
-    EXPECT_THAT(writes, testing::IsEmpty());
-    EXPECT_EQ(Vemo_VIF_DevSetConfig(6, &attr), 0);
+    for (const u32 mode : {kVifHdrVirtualChannel, kVifHdrLineOverlap, kVifHdrLineInterleaved}) {
+        SCOPED_TRACE(mode);
+        const VifGroupAttr hdr{.interfaceMode = kVifIntfMipi, .hdrMode = mode};
+        ASSERT_EQ(Vemo_VIF_GroupSetConfig(1, &hdr, nullptr), 0);
+        const auto& writes = board.chip.registers.Trace();
+        EXPECT_EQ(Vemo_VIF_DevSetConfig(7, &attr), -1);
+        EXPECT_EQ(Vemo_VIF_DevEnable(7), -1);
+        EXPECT_THAT(writes, testing::IsEmpty());
+        EXPECT_EQ(Vemo_VIF_DevSetConfig(6, &attr), 0);
+    }
 }
 
 TEST(VifPads, TheBoardsModesReachThePinsOfEachBus) {
