@@ -199,6 +199,20 @@ TEST_F(SensorDriverTest, ADriversCodesAreTranslatedForTheUpperLayer) {
         EXPECT_EQ(plane.model, std::string(31, 'x'));
     }
 
+    // The HDR mode code of plane 0 as the type of the VIF and, on a MIPI pad, as itself.
+    sensor.busType = kSensorBusMipi;
+    SensorHandle& plane0 = AddPlane(0, "plane 0");
+    constexpr std::array<u32, 10> kHdrTypes = {0, 2, 1, 3, 3, 3, 3, 3, 4, 6};
+    constexpr auto kUntouched = static_cast<SensorHdrMode>(99);
+    for (u32 code = 0; code < kHdrTypes.size(); ++code) {
+        SCOPED_TRACE(code);
+        plane0.hdrMode = static_cast<SensorHdrMode>(code);
+        VemoSnrInfo info{.mipiHdrMode = kUntouched};
+        ASSERT_EQ(Vemo_SNR_GetInfo(0, &info), 0);
+        EXPECT_EQ(info.hdrMode, kHdrTypes[code]);
+        EXPECT_EQ(info.mipiHdrMode, code <= 7 ? plane0.hdrMode : kUntouched);
+    }
+
     // A decoder bus feeds all four devices of the group, none of them as a plane.
     sensor.busType = kSensorBusBt656;
     VifPadMux mux{.pad = 9, .plane = {0, 1, 0, 1}};
