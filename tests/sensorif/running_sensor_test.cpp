@@ -152,18 +152,37 @@ TEST(RunningSensor, AStalledParallelSensorIsStartedAgain) {
     const VifPortAttr port{.enable = 1, .pixelFormat = kVifPixelBayerFirst};
     ASSERT_EQ(Vemo_VIF_DevSetConfig(0, &device) | Vemo_VIF_DevEnable(0) | Vemo_VIF_PipeSetConfig(0, 0, &pipe), 0);
     ASSERT_EQ(Vemo_VIF_PortSetConfig(0, 0, &port) | Vemo_VIF_InputMask(0, 0), 0);
-    board.Run(3s);
+    board.Run(3200ms);
     ASSERT_EQ(sensor.Resets(), 1u);
     ASSERT_GT(sensor.Frames().size(), 80u);
 
+    // The monitor looks every 1.5 s from the start: at 4.5 s it still sees frames since 3 s, at 6 s none.
     sensor.Hang();
-    board.Run(3s);
+    board.Run(2500ms);
+    EXPECT_EQ(sensor.Resets(), 1u);
+    board.Run(500ms);
     EXPECT_EQ(sensor.Resets(), 2u);
     const size_t frames = sensor.Frames().size();
     board.Run(100ms);
     EXPECT_GT(sensor.Frames().size(), frames) << "it streams again";
     EXPECT_EQ(Vemo_SNR_SensorDisable(0), 0);
     DrvSensorRelease(0);
+}
+
+TEST(RunningSensor, TheSensorsOfTheOtherPadsAreWatchedToo) {
+    for (const u32 pad : {2, 3}) {
+        SCOPED_TRACE(pad);
+        Board board;
+        ImageSensor& sensor = board.chip.Add<ImageSensor>(pad);
+        board.Load();
+        const CameraRig camera(board, {.pad = pad});
+        camera.Unmask();
+        board.Run(2s);
+        ASSERT_EQ(sensor.Resets(), 1u);
+        sensor.Hang();
+        board.Run(3s);
+        EXPECT_EQ(sensor.Resets(), 2u);
+    }
 }
 
 TEST(RunningSensor, ASensorThatIsStoppedOrReleasedJustAsTheMonitorFindsItStalledStaysOff) {
