@@ -130,14 +130,16 @@ bool WriteDmas::Feed(u32 dma, const Picture& picture) {
     const u32 line = kLine.Of(_chip.registers.Peek(OfEngine(dma, kInterruptLine)));
     const Time hit = line != 0 && line < picture.height ? picture.lineTime * line : end - picture.lineTime / 2;
     engine.lineHit = _chip.time.After(hit, [this, dma] { Tell(dma, Event::LineHit); });
-    engine.done = _chip.time.After(end, [this, dma, transfer = Latch(dma, picture)] { Finish(dma, transfer); });
+    Transfer transfer = Latch(dma, picture);
+    transfer.lost = std::exchange(engine.losesNext, false);
+    engine.done = _chip.time.After(end, [this, dma, transfer] { Finish(dma, transfer); });
     _chip.registers.Poke(OfEngine(dma, kStatus), kBusy, kBusy);
     Raise(kStartGroup, dma);
     Tell(dma, Event::Start);
     return true;
 }
 
-WriteDmas::Transfer WriteDmas::Latch(u32 dma, const Picture& picture) {
+WriteDmas::Transfer WriteDmas::Latch(u32 dma, const Picture& picture) const {
     constexpr std::array<u32, 4> kSampleBits = {8, 10, 16, 12};
     // Precisions from 4 on pack four pixels into a unit, in the sample size of the code four below.
     constexpr u32 kPixelsPerPackedUnit = 4;
@@ -159,7 +161,6 @@ WriteDmas::Transfer WriteDmas::Latch(u32 dma, const Picture& picture) {
         .fence = _chip.registers.Peek(OfGroup(dma, kFence[dma % kEnginesPerBank])),
         .bits = kSampleBits[precision % kSampleBits.size()],
         .writes = !discards && !compresses && picture.sample,
-        .lost = std::exchange(_engines[dma].losesNext, false),
     };
     transfer.picture.width = std::min(picture.width, (peek(kLastUnit) + 1) * pixelsPerUnit);
     transfer.picture.height = std::min(picture.height, kLine.Of(peek(kLastLine)) + 1);

@@ -56,7 +56,7 @@ private:
         u32 fence;
         u32 bits;
         bool writes;
-        bool lost;
+        bool lost = false;
     };
 
     struct Engine {
@@ -68,7 +68,7 @@ private:
 
     void HookEngine(u32 dma);
     void HookInterruptGroup(u32 group);
-    Transfer Latch(u32 dma, const Picture& picture);
+    Transfer Latch(u32 dma, const Picture& picture) const;
     void Finish(u32 dma, const Transfer& transfer);
     void Abort(u32 dma);
     void Tell(u32 dma, Event event) const;
