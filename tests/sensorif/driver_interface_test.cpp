@@ -317,7 +317,7 @@ TEST_F(SensorDriverTest, EachTextCommandReachesItsOperation) {
     };
     sensor.setFps = [](SensorHandle*, u32 fps) { return record("fps", fps), 0; };
     sensor.setShutter = [](SensorHandle*, u32 us) { return record("shutter", us), 0; };
-    sensor.setGain = [](SensorHandle*, u32 gain) { return record("gain", gain), 0; };
+    sensor.setGain = [](SensorHandle*, u32 gain) { return record("gain", gain), gain != 0 ? 0 : -1; };
     sensor.aeNotify = [](SensorHandle*, u32 stage) { return record("notify", stage), 0; };
     sensor.setOrientation = [](SensorHandle*, u32 orientation) { return record("orientation", orientation), 0; };
     const VcmInitFunction init = [](VcmHandle* vcm) {
@@ -357,14 +357,15 @@ TEST_F(SensorDriverTest, EachTextCommandReachesItsOperation) {
         EXPECT_TRUE(board.Logged(printed)) << board.Log();
     }
 
-    // The same through the ioctls: a gain is announced as a change, and the flip has a word of its own.
+    // The same through the ioctls: a gain is announced as a change, but not one that the driver refused, and the
+    // flip has a word of its own.
     std::array<u32, 21> gain{0, 2048};
+    std::array<u32, 21> refusedGain{0, 0};
     std::array<u32, 21> flip{0, 0, 1};
-    std::array<u32, 21> noChannel{16, 2048};
     EXPECT_EQ(device.Ioctl(0x40545370, gain), 0);
+    EXPECT_EQ(device.Ioctl(0x40545370, refusedGain), -14);
     EXPECT_EQ(device.Ioctl(0x40545379, flip), 0);
-    EXPECT_EQ(device.Ioctl(0x40545370, noChannel), -14);
-    EXPECT_THAT(TakeCalls(), ElementsAre("gain 2048", "notify 1", "orientation 2"));
+    EXPECT_THAT(TakeCalls(), ElementsAre("gain 2048", "notify 1", "gain 0", "orientation 2"));
 }
 
 // Work that is dropped does not run, and the queue takes new work afterwards.
@@ -515,7 +516,7 @@ TEST_F(SensorDriverTest, TheLogarithmsAgreeWithTheMathLibrary) {
     EXPECT_EQ(EXT_log_2(0) + intlog10(0), 0u);
     EXPECT_EQ(board.CountInLog("(0) has no value"), 2u);
 
-    // The self-test prints the gains 1 to 4999 in steps of 0.3 dB, from 0 up to 73.98 dB.
+    // The self-test prints the level of each gain from 1 to 4999 in steps of 0.3 dB: 0 for 1, 246 for 4999 (73.98 dB).
     board.TakeLog();
     std::array<u32, 21> nothing{};
     EXPECT_EQ(OpenDevice("/dev/sensorif").Ioctl(0x40545390, nothing), 0);
