@@ -36,7 +36,7 @@ double ThroughMosaic(const ImageSensor::Light& light, u32 x, u32 y) {
 
 }  // namespace
 
-ImageSensor::ImageSensor(Chip& chip, u32 pad) : _chip(chip), _vif(chip.Get<Vif>()), _pad(pad) {
+ImageSensor::ImageSensor(Chip& chip, u32 pad, Bus bus) : _chip(chip), _vif(chip.Get<Vif>()), _pad(pad), _bus(bus) {
     chip.i2c.Attach(BusOfPad(chip, pad), kAddress, this);
     Register(kId) = kChipId;
     _vif.OnSensorReset(pad, [this] { Reset(); });
@@ -91,8 +91,11 @@ void ImageSensor::SendFrame() {
     _frames.push_back(frame);
 
     const u32 group = Vif::GroupOfPad(_pad);
-    _vif.Receive(group, 0, Expose(frame, 0));
-    if (BitOf(Register(kMode), kHdr)) {
+    const bool parallel = _bus == Bus::kParallel;
+    if (!parallel || _vif.TakesParallelBus(group)) {
+        _vif.Receive(group, 0, Expose(frame, 0));
+    }
+    if (!parallel && BitOf(Register(kMode), kHdr)) {
         _chip.time.After(kShortExposureDelayLines * kLineTime,
                          [this, group, picture = Expose(frame, 1)] { _vif.Receive(group, 1, picture); });
     }

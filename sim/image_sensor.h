@@ -1,6 +1,9 @@
 // The test board's image sensor: 12-bit RGGB on MIPI, at I2C address 0x36, with 16-bit registers and values.
 // examples/demo_sensor drives it. Add one per pad with chip.Add<ImageSensor>(pad).
 //
+// Added with Bus::kParallel on pad 0 or 1 it sends on the pad's parallel pins instead, one exposure only, and its
+// frames arrive only while the pad's group takes its input from the parallel bus.
+//
 //   0x00 chip id      0x02 bit 0 streaming, bit 1 HDR     0x04 width     0x06 height     0x08 lines per frame
 //   0x0A bit 0 mirror, bit 1 flip (the mosaic stays RGGB)
 //   0x10 shutter in lines     0x12 gain x 1024     0x14, 0x16 the same for the short exposure
@@ -48,7 +51,9 @@ public:
         std::array<Exposure, 2> exposures;  // by virtual channel
     };
 
-    ImageSensor(Chip& chip, u32 pad);
+    enum class Bus { kMipi, kParallel };
+
+    ImageSensor(Chip& chip, u32 pad, Bus bus = Bus::kMipi);
 
     // What the sensor sends while it has no scene: every frame, channel and place gets a value of its own.
     static u16 NumberedSample(u32 frame, u32 virtualChannel, u32 x, u32 y) {
@@ -78,6 +83,7 @@ private:
     Chip& _chip;
     Vif& _vif;
     u32 _pad;
+    Bus _bus;
     std::array<u16, 16> _registers{};
     u32 _pointer = 0;
     std::array<u32, 2> _shutterUnderWay{};

@@ -30,6 +30,7 @@ constexpr u32 kEveryInterruptMasked = 0xFFFF;
 
 enum ControlBit : u32 { kOutOfReset = 0, kSensorReset = 2, kSensorPowerDown = 3, kEnabled = 15 };
 constexpr FieldBits kSource{8, 12};
+constexpr u32 kParallelSource = 3;
 constexpr u32 kItuSource = 4;
 enum ItuControlBit : u32 { kSwapLumaAndChroma = 4, kSwapChromaPair = 5 };
 constexpr FieldBits kChannelsOnBusLessOne{8, 9};
@@ -262,6 +263,10 @@ bool Vif::SensorMayRun(u32 pad) const {
     const u32 control = Peek(GroupOfPad(pad), kControl);
     return !BitOf(control, kSensorReset) && !BitOf(control, kSensorPowerDown) &&
            !BitOf(_chip.registers.Peek(kClockGeneratorBank, kMclkGates[pad].index), kMclkGates[pad].bit);
+}
+
+bool Vif::TakesParallelBus(u32 group) const {
+    return kSource.Of(Peek(group, kControl)) == kParallelSource;
 }
 
 void Vif::OnSensorReset(u32 pad, std::function<void()> listener) {

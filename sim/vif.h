@@ -29,6 +29,7 @@ public:
     void OnPipe(std::function<void(u32 pipe, const Picture&)> listener) { _listeners.push_back(std::move(listener)); }
 
     bool SensorMayRun(u32 pad) const;
+    bool TakesParallelBus(u32 group) const;
     void OnSensorReset(u32 pad, std::function<void()> listener);
 
 private:

@@ -130,7 +130,9 @@ bool WriteDmas::Feed(u32 dma, const Picture& picture) {
     const u32 line = kLine.Of(_chip.registers.Peek(OfEngine(dma, kInterruptLine)));
     const Time hit = line != 0 && line < picture.height ? picture.lineTime * line : end - picture.lineTime / 2;
     engine.lineHit = _chip.time.After(hit, [this, dma] { Tell(dma, Event::LineHit); });
-    engine.done = _chip.time.After(end, [this, dma, transfer = Latch(dma, picture)] { Finish(dma, transfer); });
+    Transfer transfer = Latch(dma, picture);
+    transfer.lost = std::exchange(engine.losesNext, false);
+    engine.done = _chip.time.After(end, [this, dma, transfer] { Finish(dma, transfer); });
     _chip.registers.Poke(OfEngine(dma, kStatus), kBusy, kBusy);
     Raise(kStartGroup, dma);
     Tell(dma, Event::Start);
@@ -166,7 +168,7 @@ WriteDmas::Transfer WriteDmas::Latch(u32 dma, const Picture& picture) const {
 }
 
 void WriteDmas::Finish(u32 dma, const Transfer& transfer) {
-    for (u32 y = 0; transfer.writes && y < transfer.picture.height; ++y) {
+    for (u32 y = 0; transfer.writes && !transfer.lost && y < transfer.picture.height; ++y) {
         const std::vector<u8> line = PackLine(transfer.picture, y, transfer.picture.width, transfer.bits);
         const std::span<u8> memory = _chip.memory.Dma(transfer.address + y * transfer.pitch, line.size(), "write DMA");
         std::ranges::copy(line, memory.begin());
@@ -177,7 +179,9 @@ void WriteDmas::Finish(u32 dma, const Transfer& transfer) {
     const auto showFence = [this, readBack = OfGroup(dma, kFence[dma % kEnginesPerBank] + 1), fence = transfer.fence] {
         _chip.registers.Poke(readBack, fence);
     };
-    if (_fenceDelay > Time{}) {
+    if (transfer.lost) {
+        // Neither the data nor the fence arrives.
+    } else if (_fenceDelay > Time{}) {
         _chip.time.After(_fenceDelay, showFence);
     } else {
         showFence();

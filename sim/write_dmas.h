@@ -40,6 +40,10 @@ public:
     // From now on a frame's fence reads back this long after the frame's end, as on a busy bus.
     void DelayFences(Time delay) { _fenceDelay = delay; }
 
+    // The next frame that the DMA takes is lost on its way to memory: nothing of it is written, and its fence does
+    // not read back. The rest goes on as usual.
+    void LoseNextFrame(u32 dma) { _engines[dma].losesNext = true; }
+
     // The bytes that a line of samples becomes in memory.
     static std::vector<u8> PackLine(const Picture& picture, u32 y, u32 pixels, u32 bits);
 
@@ -52,10 +56,12 @@ private:
         u32 fence;
         u32 bits;
         bool writes;
+        bool lost = false;
     };
 
     struct Engine {
         bool armed = false;
+        bool losesNext = false;
         VirtualClock::Event lineHit;
         VirtualClock::Event done;
     };

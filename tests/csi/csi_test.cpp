@@ -65,13 +65,14 @@ TEST_F(CsiTest, ABringUpUsesTheBoardsLanesAndIdlesTheRest) {
         board.chip.registers.Poke(sim::RegisterAt(CsiReceivers::kAnalogBank[pad], 0x18), 0x0111);
         board.chip.registers.Poke(sim::RegisterAt(CsiReceivers::kMacBank[pad], 0x18), 0x0101);
         board.chip.registers.Poke(sim::RegisterAt(CsiReceivers::kMacBank[pad], 0x19), 0x0001);
+        board.chip.registers.Poke(sim::RegisterAt(CsiReceivers::kMacBank[pad], 0x20), 0x0004);
         ASSERT_EQ(Ioctl(kSetLanes, {pad, lanes}), 0);
         EXPECT_EQ(Lanes(pad), analogLanes);
         EXPECT_EQ(Mac(pad, 0x00), dataLanes << 2);
         EXPECT_EQ(Analog(pad, 0x19), lowPowerSources);
         EXPECT_THAT((std::array{Mac(pad, 0x01), Analog(pad, 0x00), Analog(pad, 0x14), Analog(pad, 0x16)}),
                     ElementsAre(03333, 1, 0x4000, 0x1313));
-        EXPECT_FALSE(BitOf(Mac(pad, 0x20), 2)) << "packets of unknown data types are dropped";
+        EXPECT_FALSE(BitOf(Mac(pad, 0x20), 2)) << "packets of unknown data types are dropped again";
         EXPECT_THAT((std::array{BitsOf(Analog(pad, 0x01), 0, 1), Analog(pad, 0x18), Mac(pad, 0x18), Mac(pad, 0x19)}),
                     testing::Each(0))
             << "the PHY powered, its attributes cleared and the receiver's clocks open";
@@ -148,6 +149,9 @@ TEST_F(CsiTest, EachSettingReachesItsPlaceInBothKindsOfReceiver) {
 
     const auto& writes = board.chip.registers.Trace();
     EXPECT_EQ(Ioctl(kSetLanes, {4, 2}), 0);
+    EXPECT_EQ(Ioctl(kSetHsyncMode, {1, 2, 4}), 0) << "a fifth virtual channel";
+    EXPECT_EQ(Ioctl(kSetHdrMode, {1, 1, 0}), 0);
+    EXPECT_EQ(Ioctl(kSetHdrMode, {3, 1, 6}), 0);
     EXPECT_EQ(Ioctl(0x40104307, {}), 0);
     EXPECT_EQ(Ioctl(0x40105601, {}), -25);
     EXPECT_EQ(OpenDevice("/dev/csi").Ioctl(kSetLanes), -14);
@@ -176,11 +180,11 @@ TEST_F(CsiTest, EachVirtualChannelHasItsEnableBit) {
 
 TEST_F(CsiTest, UnmaskedErrorsAreCountedPerPad) {
     board.Load();
-    WriteNode("/sys/class/velq/csi0/csi_dbg_mask", "2 7f00");
+    WriteNode("/sys/class/velq/csi0/csi_dbg_mask", "2 3f00");
     WriteNode("/sys/class/velq/csi0/csi_dbg_mask", "7 0");
     WriteNode("/sys/class/velq/csi0/csi_dbg_mask", "3 0");
     WriteNode("/sys/class/velq/csi0/csi_dbg_mask", "3");
-    for (const u32 errors : {0x0081, 0x4080}) {
+    for (const u32 errors : {0x0081, 0x4180}) {
         receivers.InjectErrors(2, errors);
         receivers.InjectErrors(0, errors);
         board.Run(1ms);
@@ -190,10 +194,11 @@ TEST_F(CsiTest, UnmaskedErrorsAreCountedPerPad) {
     EXPECT_THAT(counters.substr(0, pad2), testing::Not(testing::ContainsRegex(": [12]")));
     EXPECT_THAT(counters.substr(pad2), HasSubstr("==\nERR_INT_DT            : 1\n"));
     EXPECT_THAT(counters.substr(pad2), HasSubstr("ERR_INT_CRC            : 2\n"));
-    EXPECT_THAT(counters, testing::Not(HasSubstr("ERR_INT_OVERRUN            : 1")));
+    EXPECT_THAT(counters.substr(pad2), HasSubstr("ERR_INT_PA_WC_EQ0            : 0\n"));
+    EXPECT_THAT(counters.substr(pad2), HasSubstr("ERR_INT_OVERRUN            : 1\n"));
     EXPECT_THAT(
         ReadNode("/sys/class/velq/csi0/csi_dbg_mask"),
-        HasSubstr("sensor 1 csi dbg mask = 0x7fff\nsensor 2 csi dbg mask = 0x7f00\nsensor 3 csi dbg mask = 0x7fff\n"));
+        HasSubstr("sensor 1 csi dbg mask = 0x7fff\nsensor 2 csi dbg mask = 0x3f00\nsensor 3 csi dbg mask = 0x7fff\n"));
 }
 
 TEST_F(CsiTest, APadWithoutItsBanksIsSkippedAndTooManyLanesAreIgnored) {

@@ -199,6 +199,20 @@ TEST_F(SensorDriverTest, ADriversCodesAreTranslatedForTheUpperLayer) {
         EXPECT_EQ(plane.model, std::string(31, 'x'));
     }
 
+    // The HDR mode code of plane 0 as the type of the VIF and, on a MIPI pad, as itself.
+    sensor.busType = kSensorBusMipi;
+    SensorHandle& plane0 = AddPlane(0, "plane 0");
+    constexpr std::array<u32, 10> kHdrTypes = {0, 2, 1, 3, 3, 3, 3, 3, 4, 6};
+    constexpr auto kUntouched = static_cast<SensorHdrMode>(99);
+    for (u32 code = 0; code < kHdrTypes.size(); ++code) {
+        SCOPED_TRACE(code);
+        plane0.hdrMode = static_cast<SensorHdrMode>(code);
+        VemoSnrInfo info{.mipiHdrMode = kUntouched};
+        ASSERT_EQ(Vemo_SNR_GetInfo(0, &info), 0);
+        EXPECT_EQ(info.hdrMode, kHdrTypes[code]);
+        EXPECT_EQ(info.mipiHdrMode, code <= 7 ? plane0.hdrMode : kUntouched);
+    }
+
     // A decoder bus feeds all four devices of the group, none of them as a plane.
     sensor.busType = kSensorBusBt656;
     VifPadMux mux{.pad = 9, .plane = {0, 1, 0, 1}};
@@ -303,7 +317,7 @@ TEST_F(SensorDriverTest, EachTextCommandReachesItsOperation) {
     };
     sensor.setFps = [](SensorHandle*, u32 fps) { return record("fps", fps), 0; };
     sensor.setShutter = [](SensorHandle*, u32 us) { return record("shutter", us), 0; };
-    sensor.setGain = [](SensorHandle*, u32 gain) { return record("gain", gain), 0; };
+    sensor.setGain = [](SensorHandle*, u32 gain) { return record("gain", gain), gain != 0 ? 0 : -1; };
     sensor.aeNotify = [](SensorHandle*, u32 stage) { return record("notify", stage), 0; };
     sensor.setOrientation = [](SensorHandle*, u32 orientation) { return record("orientation", orientation), 0; };
     const VcmInitFunction init = [](VcmHandle* vcm) {
@@ -342,6 +356,16 @@ TEST_F(SensorDriverTest, EachTextCommandReachesItsOperation) {
         EXPECT_EQ(TakeCalls(), calls);
         EXPECT_TRUE(board.Logged(printed)) << board.Log();
     }
+
+    // The same through the ioctls: a gain is announced as a change, but not one that the driver refused, and the
+    // flip has a word of its own.
+    std::array<u32, 21> gain{0, 2048};
+    std::array<u32, 21> refusedGain{0, 0};
+    std::array<u32, 21> flip{0, 0, 1};
+    EXPECT_EQ(device.Ioctl(0x40545370, gain), 0);
+    EXPECT_EQ(device.Ioctl(0x40545370, refusedGain), -14);
+    EXPECT_EQ(device.Ioctl(0x40545379, flip), 0);
+    EXPECT_THAT(TakeCalls(), ElementsAre("gain 2048", "notify 1", "gain 0", "orientation 2"));
 }
 
 // Work that is dropped does not run, and the queue takes new work afterwards.
@@ -469,13 +493,36 @@ TEST_F(SensorDriverTest, EachI2cFormatPutsItsBytesOnThePadsBus) {
     EXPECT_THAT(std::span(values).first(4), ElementsAre(0xA1, 0xA2, 0xA3, 0x03));
 }
 
+TEST(SensorBoard, EachPadTalksOnTheBusThatTheBoardGivesIt) {
+    RecordingDevice device;
+    Board board;
+    board.chip.tree.At("velq,sensorif").SetCells("sensorif_grp3_i2c", {2});
+    board.chip.i2c.Attach(2, 0x1A, &device);
+    board.Load();
+    for (const u32 pad : {1, 3}) {
+        SensorI2cReq request{0x34, 1, 1, 0, 0x12, pad};
+        EXPECT_EQ(DrvSensorI2cWrite(pad, &request), 0);
+    }
+    EXPECT_THAT(device.written, ElementsAre(Bytes{0x12, 1}, Bytes{0x12, 3}));
+}
+
 TEST_F(SensorDriverTest, TheLogarithmsAgreeWithTheMathLibrary) {
     constexpr double kOne = 1 << 24;
     for (u64 x = 1; x <= 0xFFFFFFFF; x += 1 + x / 1021) {
         ASSERT_NEAR(EXT_log_2(x) / kOne, std::log2(x), 1e-5) << x;
         ASSERT_NEAR(intlog10(x) / kOne, std::log10(x), 1e-5) << x;
     }
+    board.TakeLog();
     EXPECT_EQ(EXT_log_2(0) + intlog10(0), 0u);
+    EXPECT_EQ(board.CountInLog("(0) has no value"), 2u);
+
+    // The self-test prints the level of each gain from 1 to 4999 in steps of 0.3 dB: 0 for 1, 246 for 4999 (73.98 dB).
+    board.TakeLog();
+    std::array<u32, 21> nothing{};
+    EXPECT_EQ(OpenDevice("/dev/sensorif").Ioctl(0x40545390, nothing), 0);
+    const std::string log = board.TakeLog();
+    EXPECT_EQ(std::ranges::count(log, '\n'), 4999);
+    EXPECT_TRUE(log.starts_with("0\n") && log.ends_with("\n246\n")) << log.substr(log.size() - 20);
 }
 
 TEST_F(SensorDriverTest, NoFirmwareHasStartedASensor) {

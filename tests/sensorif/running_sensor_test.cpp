@@ -118,6 +118,73 @@ TEST_F(RunningSensorTest, ASensorWhoseFramesStillStartButNoLongerEndIsStartedAga
     EXPECT_EQ(sensor.Resets(), 2u);
 }
 
+// The board's sensor on the parallel pins of pad 0, driven by as little as it takes to stream.
+int InitParallelSensor(SensorHandle* sensor) {
+    sensor->busType = kSensorBusParallel;
+    sensor->precision = kSensorPrecision12;
+    sensor->i2cConfig = {.format = kSensorI2cA16D16, .speedHz = 400000, .slave = ImageSensor::kAddress << 1};
+    sensor->resolutions[0] = {.width = 128, .height = 96, .maxFps = 30, .minFps = 30};
+    sensor->powerOn = [](SensorHandle* self, u32 pad) {
+        const ISensorIfAPI* host = self->services;
+        host->reset(pad, 0);
+        host->setIoPad(pad, kSensorBusParallel, 0);
+        host->setMclk(pad, 1, kSensorMclk24M);
+        host->powerDown(pad, 1);
+        return host->reset(pad, 1);
+    };
+    sensor->init = [](SensorHandle* self) {
+        const SensorRegPair streaming[] = {{0x04, 128}, {0x06, 96}, {0x02, 1}};
+        return self->i2c->arrayWrite(self->i2c, &self->i2cConfig, streaming, std::size(streaming));
+    };
+    return 0;
+}
+
+TEST(RunningSensor, AStalledParallelSensorIsStartedAgain) {
+    Board board;
+    ImageSensor& sensor = board.chip.Add<ImageSensor>(0, ImageSensor::Bus::kParallel);
+    board.Load();
+    ASSERT_EQ(DrvRegisterSensorDriverEx(0, InitParallelSensor, nullptr), 0);
+    ASSERT_EQ(Vemo_SNR_SetPlaneMode(0, 0) | Vemo_SNR_SensorEnable(0), 0);
+    const VifGroupAttr group{.interfaceMode = kVifIntfParallel};
+    const VifDevAttr device{.crop = {0, 0, 128, 96}, .pixelFormat = kVifPixelBayerFirst, .precision = kVifPrecision12};
+    ASSERT_EQ(Vemo_VIF_GroupSetConfig(0, &group, nullptr) | Vemo_VIF_GroupEnable(0), 0);
+    const VifPipeAttr pipe{.enable = 1};
+    const VifPortAttr port{.enable = 1, .pixelFormat = kVifPixelBayerFirst};
+    ASSERT_EQ(Vemo_VIF_DevSetConfig(0, &device) | Vemo_VIF_DevEnable(0) | Vemo_VIF_PipeSetConfig(0, 0, &pipe), 0);
+    ASSERT_EQ(Vemo_VIF_PortSetConfig(0, 0, &port) | Vemo_VIF_InputMask(0, 0), 0);
+    board.Run(3200ms);
+    ASSERT_EQ(sensor.Resets(), 1u);
+    ASSERT_GT(sensor.Frames().size(), 80u);
+
+    // The monitor looks every 1.5 s from the start: at 4.5 s it still sees frames since 3 s, at 6 s none.
+    sensor.Hang();
+    board.Run(2500ms);
+    EXPECT_EQ(sensor.Resets(), 1u);
+    board.Run(500ms);
+    EXPECT_EQ(sensor.Resets(), 2u);
+    const size_t frames = sensor.Frames().size();
+    board.Run(100ms);
+    EXPECT_GT(sensor.Frames().size(), frames) << "it streams again";
+    EXPECT_EQ(Vemo_SNR_SensorDisable(0), 0);
+    DrvSensorRelease(0);
+}
+
+TEST(RunningSensor, TheSensorsOfTheOtherPadsAreWatchedToo) {
+    for (const u32 pad : {2, 3}) {
+        SCOPED_TRACE(pad);
+        Board board;
+        ImageSensor& sensor = board.chip.Add<ImageSensor>(pad);
+        board.Load();
+        const CameraRig camera(board, {.pad = pad});
+        camera.Unmask();
+        board.Run(2s);
+        ASSERT_EQ(sensor.Resets(), 1u);
+        sensor.Hang();
+        board.Run(3s);
+        EXPECT_EQ(sensor.Resets(), 2u);
+    }
+}
+
 TEST(RunningSensor, ASensorThatIsStoppedOrReleasedJustAsTheMonitorFindsItStalledStaysOff) {
     ForEachSeed(40, [](Board& board) {
         ImageSensor& sensor = board.chip.Add<ImageSensor>(kPad);
@@ -201,6 +268,12 @@ TEST_F(RunningSensorTest, ToolsReachTheSensorThroughItsDeviceFile) {
     device.Write("i2c_write 1 6c 2 2 a 3");
     device.Write("i2c_read 1 6c 2 2 a");
     EXPECT_TRUE(board.Logged("Fmt=A16D16, Reg=0xA,\nData=0x3"));
+    EXPECT_EQ(WriteNode("/sys/class/velq/sensorif0/info", "x"), 1) << "the report takes nothing in";
+
+    device.Write("disable 1");
+    const size_t frames = sensor.Frames().size();
+    board.Run(200ms);
+    EXPECT_EQ(sensor.Frames().size(), frames);
 }
 
 }  // namespace

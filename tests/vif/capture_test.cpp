@@ -319,6 +319,37 @@ TEST(Capture, AnHdrBufferHoldsBothExposuresOfOneFrame) {
     });
 }
 
+// With fences that read back late, which the ring waits for, one exposure's fence can look right while the other's
+// never came.
+TEST(Capture, AnHdrBufferThatLostEitherExposureIsDropped) {
+    for (const u32 lostOnRing : {2, 3}) {
+        SCOPED_TRACE(lostOnRing);
+        Board board;
+        board.chip.Add<ImageSensor>(1);
+        board.Load();
+        board.chip.Get<sim::WriteDmas>().DelayFences(kFramePeriod * 3 / 2);
+        const CameraRig camera(board, {.pad = 1, .pipe = 2, .crop = VifRect{8, 2, 32, 10}, .hdr = true});
+        const u32 secondExposure = camera.BufferLayout().size / 2;
+        camera.QueueNew(4);
+        camera.Unmask();
+        camera.NextFrame();
+        board.chip.Get<sim::WriteDmas>().LoseNextFrame(lostOnRing);
+        u32 dropped = 0;
+        for (u32 taken = 0; taken < 3; ++taken) {
+            const VifRingBufElm buffer = camera.NextFrame();
+            const int frame = FrameIn(camera, buffer, 12, 1);
+            if (buffer.dropped != 0) {
+                ++dropped;
+            } else {
+                EXPECT_GE(frame, 0);
+                EXPECT_EQ(FrameIn(camera, buffer, 12, 0, secondExposure), frame);
+            }
+            camera.Queue(buffer.address);
+        }
+        EXPECT_EQ(dropped, 1u);
+    }
+}
+
 TEST_F(CaptureTest, RealTimeHdrSendsTheShortExposureToPipe0AndTheLongOneToPipe1) {
     std::map<u32, u32> channelOnPipe;
     board.chip.Get<sim::Vif>().OnPipe(

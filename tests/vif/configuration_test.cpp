@@ -8,6 +8,7 @@
 #include "vif/drv/interrupt.h"
 #include "vif/hal/fifo.h"
 #include "vif/input.h"
+#include "vif/sensor_pins.h"
 
 namespace vemo::test {
 namespace {
@@ -449,14 +450,17 @@ TEST_F(VifConfigurationTest, AnInputStaysMaskedWhileAnyRequesterAsksForIt) {
 }
 
 TEST_F(VifConfigurationTest, AnHdrPairCannotStartOnTheLastDeviceOfAGroup) {
-    const VifGroupAttr hdr{.interfaceMode = kVifIntfMipi, .hdrMode = kVifHdrVirtualChannel};
     const VifDevAttr attr{.crop = {0, 0, 1920, 1080}, .pixelFormat = 42, .precision = kVifPrecision10};
-    ASSERT_EQ(Vemo_VIF_GroupSetConfig(1, &hdr, nullptr), 0);
-    const auto& writes = board.chip.registers.Trace();
-    EXPECT_EQ(Vemo_VIF_DevSetConfig(7, &attr), -1);
-    EXPECT_EQ(Vemo_VIF_DevEnable(7), -1);
-    EXPECT_THAT(writes, testing::IsEmpty());
-    EXPECT_EQ(Vemo_VIF_DevSetConfig(6, &attr), 0);
+    for (const u32 mode : {kVifHdrVirtualChannel, kVifHdrLineOverlap, kVifHdrLineInterleaved}) {
+        SCOPED_TRACE(mode);
+        const VifGroupAttr hdr{.interfaceMode = kVifIntfMipi, .hdrMode = mode};
+        ASSERT_EQ(Vemo_VIF_GroupSetConfig(1, &hdr, nullptr), 0);
+        const auto& writes = board.chip.registers.Trace();
+        EXPECT_EQ(Vemo_VIF_DevSetConfig(7, &attr), -1);
+        EXPECT_EQ(Vemo_VIF_DevEnable(7), -1);
+        EXPECT_THAT(writes, testing::IsEmpty());
+        EXPECT_EQ(Vemo_VIF_DevSetConfig(6, &attr), 0);
+    }
 }
 
 TEST(VifPads, TheBoardsModesReachThePinsOfEachBus) {
@@ -512,6 +516,18 @@ TEST(VifProbe, WithoutItsNodeEveryCallFails) {
     EXPECT_EQ(HalVif_GetInfo(0, &info), -1);
 }
 
+TEST(VifProbe, EachPadsFastMclkIsAllowedByTheBoard) {
+    Board board;
+    board.chip.tree.At("velq,vif").SetCells("vif_sr1_mclk_37p125", {0});
+    board.chip.tree.At("velq,vif").SetCells("vif_sr3_mclk_37p125", {1});
+    board.Load();
+    std::vector<int> answers;
+    for (const u32 pad : {0, 1, 2, 3}) {
+        answers.push_back(vif::DrvVif_QueryMCLK(pad, 37125));
+    }
+    EXPECT_THAT(answers, testing::ElementsAre(0, -1, -1, 0));
+}
+
 TEST_F(VifConfigurationTest, ARemoveInMidCaptureStopsTheDmaAndANewProbeStartsAfresh) {
     DecoderRig::StartSending(board, 0, 1, false);
     const FrameQueue queue(board, 0, 0, DecoderRig::kLayout);
@@ -523,6 +539,8 @@ TEST_F(VifConfigurationTest, ARemoveInMidCaptureStopsTheDmaAndANewProbeStartsAfr
         std::ranges::for_each(buffers, [&](BusAddr buffer) { queue.Queue(buffer); });
         Vemo_VIF_InputMask(0, 0);
         queue.NextFrame();
+        ASSERT_EQ(DrvVif_Init(), 0);
+        queue.NextFrame();  // a probe that has run once keeps what is set up
 
         EXPECT_EQ(DrvVif_Deinit() | DrvVif_Deinit(), 0);
         EXPECT_FALSE(NodeExists("/dev/vif"));

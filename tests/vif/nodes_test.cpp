@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vif/camera_rig.h"
+#include "vif/routing.h"
 
 namespace vemo::test {
 namespace {
@@ -95,8 +96,9 @@ TEST_F(VifNodesTest, TheSelfTestJudgesTheFrameRateAndTheReportsShowTheChannel) {
               "== VIF CH-0 ==\nINTF_MODE = 4\nCH_EN: 1\nSRC: MIPI0\nINPUT_FMT: RGB\nPIX_FMT: 16 bits\nCROP_EN: 1\n"
               "CROP_START_X: 0 - 127\t\nCROP_START_Y: 0 - 95\t\nPIXEL_CNT: 128\nLINE_CNT: 96\nTOTAL_PIXEL_CNT: 128\n"
               "TOTAL_LINE_CNT: 96\n\n");
-    Run({"groupcfg 2 1 0 0 0 0", "deven 9 1"});
+    Run({"groupcfg 2 1 0 0 0 0", "deven 9 1", "groupcfg 3 1 0 0 0 0", "deven 15 1"});
     EXPECT_THAT(ReadNode("/sys/class/velq/vif0/vif_info"), HasSubstr("== VIF CH-9 ==\nINTF_MODE = 1\n"));
+    EXPECT_THAT(ReadNode("/sys/class/velq/vif0/vif_ints"), HasSubstr("== VIF CH-15 ==\n"));
 }
 
 TEST_F(VifNodesTest, HostileLinesChangeNothing) {
@@ -117,10 +119,21 @@ TEST_F(VifNodesTest, HostileLinesChangeNothing) {
     EXPECT_EQ(device.Write(nullptr, 4), -14);
 }
 
+TEST_F(VifNodesTest, ARunningSensorsPadIsStillKnownAfterTheVifIsProbedAgain) {
+    BringUp("0");
+    ASSERT_EQ(DrvVif_Deinit() | DrvVif_Init(), 0);
+    u8 group = 9;
+    EXPECT_EQ(vif::DrvVif_SNRPad2GroupID(0, &group, nullptr), 0);
+    EXPECT_EQ(group, 0);
+}
+
 TEST_F(VifNodesTest, TheIoctlDrivesAPadsResetPin) {
-    std::array<u32, 24> padAndPolarity = {1, 0};
+    std::array<u32, 24> padAndPolarity = {1, 0, 24000};
     OpenDevice device("/dev/vif");
     EXPECT_EQ(device.Ioctl(0x80605642, padAndPolarity), 0);
+    EXPECT_EQ(board.chip.registers.Peek(0x1306, 0x00), 4u);
+    padAndPolarity[1] = 1;
+    EXPECT_EQ(device.Ioctl(0x80605643, padAndPolarity), 0) << "another command of the type is only logged";
     EXPECT_EQ(board.chip.registers.Peek(0x1306, 0x00), 4u);
     EXPECT_EQ(device.Ioctl(0x80605642), -14);
     EXPECT_EQ(device.Ioctl(0x80604342, padAndPolarity), -25);

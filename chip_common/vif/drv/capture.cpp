@@ -192,8 +192,9 @@ private:
                 return false;
             }
         }
+        // A buffer with only one of its exposures written is no frame.
         if (_current.hdr) {
-            _current.dropped = !FenceReached(SecondExposureRing());
+            _current.dropped = _current.dropped || !FenceReached(SecondExposureRing());
         }
         if (_current.dropped) {
             VIF_RING_TRACE(_index, "drop \n");
