@@ -208,17 +208,21 @@ TEST_F(Objects, MissingPointersAreRefusedAndWriteNothing) {
     EXPECT_THAT(writes, testing::IsEmpty());
 }
 
+// The slots of destroyed devices go to their successors, which inherit no layer and no write-back.
 TEST_F(Objects, ThatHaveLostTheirLinksWriteNothing) {
     VemoDispHandle gone = MakeCpuDevice(0);
+    VemoDispHandle goneToo = MakeCpuDevice(1);
     VemoDispHandle goneLayer = MakeLayer(0, gone);
     VemoDispHandle orphan = MakePort(goneLayer, 0, kWindow);
     VemoDispHandle layer = MakeLayer(1, gone);
     VemoDispHandle port = MakePort(layer, 0, kWindow);
-    VemoDispHandle dma = MakeDma(nullptr, nullptr);
+    VemoDispHandle dma = MakeDma(gone, goneToo);
     SetAccess(dma, VEMO_DISP_ACCESS_CPU);
     MustSucceed(VEMO_DISP_VideoLayerDestoryInstance(goneLayer));
     MustSucceed(VEMO_DISP_DeviceDestroyInstance(gone));
+    MustSucceed(VEMO_DISP_DeviceDestroyInstance(goneToo));
     VemoDispHandle successor = MakeCpuDevice(1);
+    VemoDispHandle successorToo = MakeCpuDevice(0);
     MakeLayer(2, successor);
 
     const auto& writes = board.chip.registers.Trace();
@@ -230,6 +234,8 @@ TEST_F(Objects, ThatHaveLostTheirLinksWriteNothing) {
     EXPECT_EQ(VEMO_DISP_DmaUnBind(dma, &nothing), 1);
     EXPECT_THAT(writes, testing::IsEmpty());
     EXPECT_EQ(VEMO_DISP_VideoLayerBind(layer, successor), 1);
+    const VemoDispDmaBindConfig successors{successor, successorToo};
+    EXPECT_EQ(VEMO_DISP_DmaBind(dma, &successors), 1);
 }
 
 TEST(ObjectsWithoutMemory, FailCleanlyAndWorkAtTheNextTry) {
