@@ -208,7 +208,8 @@ TEST_F(Objects, MissingPointersAreRefusedAndWriteNothing) {
     EXPECT_THAT(writes, testing::IsEmpty());
 }
 
-// The slots of destroyed devices go to their successors, which inherit no layer and no write-back.
+// The slots of destroyed devices go to their successors, which inherit no layer and no write-back; nor does a
+// write-back engine made again in its slot inherit its devices.
 TEST_F(Objects, ThatHaveLostTheirLinksWriteNothing) {
     VemoDispHandle gone = MakeCpuDevice(0);
     VemoDispHandle goneToo = MakeCpuDevice(1);
@@ -236,6 +237,8 @@ TEST_F(Objects, ThatHaveLostTheirLinksWriteNothing) {
     EXPECT_EQ(VEMO_DISP_VideoLayerBind(layer, successor), 1);
     const VemoDispDmaBindConfig successors{successor, successorToo};
     EXPECT_EQ(VEMO_DISP_DmaBind(dma, &successors), 1);
+    MustSucceed(VEMO_DISP_DmaDestoryInstance(dma));
+    MakeDma(successor, successorToo);
 }
 
 TEST(ObjectsWithoutMemory, FailCleanlyAndWorkAtTheNextTry) {
