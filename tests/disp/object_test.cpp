@@ -117,6 +117,7 @@ TEST_F(Objects, BadArgumentsAreRefusedAndWriteNothing) {
         VEMO_DISP_InputPortRotate(port, nullptr),
         VEMO_DISP_InputPortSetRingBuffAttr(port, &emptyRing),
         VEMO_DISP_InputPortShow(port),
+        VEMO_DISP_VideoLayerCheckBufferFired(layer),
         VEMO_DISP_InputPortGetHwCount(4, &number),
         VEMO_DISP_DmaBind(dma, &notDevices),
         VEMO_DISP_DmaBind(dma, &sameDevice),
@@ -129,6 +130,9 @@ TEST_F(Objects, BadArgumentsAreRefusedAndWriteNothing) {
         VEMO_DISP_SetCmdqInterface(3, nullptr),
     };
     EXPECT_THAT(results, testing::Each(0));
+    EXPECT_TRUE(board.Logged("Query:INPUTPORT_SHOW, Ret:RET_NOT_SUPPORT"));
+    EXPECT_EQ(board.CountInLog("Query:UNKNOWN, Ret:RET_CFGERR"), 5u) << "the refused queries that have no name";
+    EXPECT_EQ(VEMO_DISP_VideoLayerEnable(layer, 1), 1) << "accepted, and nothing to keep";
     EXPECT_THAT(writes, testing::IsEmpty());
     EXPECT_EQ(zone, 0u);
     EXPECT_THAT((std::bit_cast<std::array<u8, sizeof info>>(info)), testing::Each(0));
