@@ -292,5 +292,16 @@ TEST_F(Objects, ATaskRunsOnlyOnceItIsWoken) {
     EXPECT_EQ(awake.state, -1);
 }
 
+// Milliseconds of the wall clock, which wrap, and microseconds of the monotonic one.
+TEST_F(Objects, TheTimeIsToldInItsUnits) {
+    DrvDispOsMsSleep(12'345);
+    CamOsTimespec wall{};
+    CamOsTimespec monotonic{};
+    CamOsGetTimeOfDay(&wall);
+    CamOsGetMonotonicTime(&monotonic);
+    EXPECT_EQ(DrvDispOsGetSystemTime(), static_cast<u32>(u64{wall.seconds} * 1000 + wall.nanoseconds / 1'000'000));
+    EXPECT_EQ(DrvDispOsGetSystemTimeStamp(), u64{monotonic.seconds} * 1'000'000 + monotonic.nanoseconds / 1000);
+}
+
 }  // namespace
 }  // namespace vemo::test
