@@ -1,10 +1,13 @@
 // The DDC master, the OS services and the sysfs files.
 #include <vemo/hdmitx_ddc.h>
+#include <gmock/gmock.h>
 #include <vemo/hdmitx_os.h>
 
 #include "hdmitx/drv/module.h"
 #include "hdmitx/hal/ddc.h"
 #include "hdmitx/hal/software_i2c.h"
+#include "hdmitx/os.h"
+#include "module/steps.h"
 #include "tests/hdmitx/hdmitx_fixture.h"
 
 namespace vemo::test {
@@ -132,8 +135,43 @@ TEST_F(HdmiTest, SysfsFiles) {
     EXPECT_TRUE(board.Logged("0x00, 0xFF, 0xFF, ") && board.Logged("HpdTIme="));
 }
 
+// Against the board's node: hot-plug on GPIO 26, polled; I2C bus 4 or DDC on GPIOs 28 and 27.
+TEST(HdmiWiring, EachMissingPropertyHasItsDefault) {
+    const struct {
+        bool inSoftware;
+        const char* missing;
+        Wiring wiring;
+        const char* message;
+    } kCases[] = {
+        {false, "", {26, false, 4, false, 88, 87}, nullptr},
+        {false, "i2c_id", {26, false, 0, false, 88, 87}, nullptr},
+        {false, "hpd_gpio", {0, false, 4, false, 88, 87}, "No hpd_gpio property"},
+        {false, "hpd_irq", {26, false, 4, false, 88, 87}, nullptr},
+        {false, "i2c_sw", {26, false, 4, false, 88, 87}, "No sw i2c property"},
+        {true, "", {26, false, 4, true, 28, 27}, nullptr},
+        {true, "i2c_sda_gpio", {26, false, 4, true, 0, 27}, "No i2c_sda_gpio property"},
+        {true, "i2c_scl_gpio", {26, false, 4, true, 28, 0}, nullptr},
+    };
+    for (const auto& [inSoftware, missing, wiring, message] : kCases) {
+        SCOPED_TRACE(testing::Message() << inSoftware << " " << missing);
+        Board board;
+        Wire(board, "i2c_sw", inSoftware);
+        board.chip.tree.At("velq,hdmitx").properties.erase(missing);
+        board.Load();
+        const Wiring& kept = BoardWiring();
+        EXPECT_THAT((std::tuple{kept.gu8HpdGpioPin, kept.g_bHpdIrqEn, kept.gu16I2cId, kept.gbSwI2cEn, kept.gu8SwI2cSdaPin,
+                                kept.gu8SwI2cSclPin}),
+                    testing::FieldsAre(wiring.gu8HpdGpioPin, wiring.g_bHpdIrqEn, wiring.gu16I2cId, wiring.gbSwI2cEn,
+                                       wiring.gu8SwI2cSdaPin, wiring.gu8SwI2cSclPin));
+        if (message != nullptr) {
+            EXPECT_TRUE(board.Logged(message));
+        }
+    }
+}
+
 TEST_F(HdmiTest, ThePlatformDriverStartsAndStopsIt) {
     Start();
+    EXPECT_EQ(_DrvHdmitxModuleInit(), 0u) << "it has already run";
     EXPECT_EQ(DrvHdmitxModuleInit(), 0);
     DrvHdmitxModuleExit();
     EXPECT_FALSE(NodeExists(kNodes + "clk"));
