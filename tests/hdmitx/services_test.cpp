@@ -123,8 +123,13 @@ TEST_F(HdmiTest, SysfsFiles) {
     EXPECT_TRUE(Registers().empty());
 
     WriteNode(kNodes + "clk", "disp432 0 432000000\n");
-    WriteNode(kNodes + "clk", "disp216 1 1\n");
+    for (const char* refused : {"disp216 1 1\n", "disp432 1 432000000 1\n"}) {
+        WriteNode(kNodes + "clk", refused);
+    }
     EXPECT_EQ(ReadNode(kNodes + "clk"), "CLK_HDMI       : En:0, ClkRate:432000000 \n");
+    EXPECT_FALSE(board.chip.clocks.At("disp432").IsOn());
+    WriteNode(kNodes + "clk", "disp432 1 432000000\n");
+    EXPECT_EQ(ReadNode(kNodes + "clk"), "CLK_HDMI       : En:1, ClkRate:432000000 \n");
     WriteNode(kNodes + "clk", "clktree 1 432000000\n");
     EXPECT_TRUE(board.chip.clocks.At("disp432").IsOn());
 
