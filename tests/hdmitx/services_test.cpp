@@ -90,6 +90,8 @@ TEST_F(HdmiTest, EventGroups) {
     EXPECT_EQ(bits, 0x84u);
     EXPECT_FALSE(DrvHdmitxOsWaitEvent(group, 0x05, &bits, HDMITX_WAIT_AND_CLEAR, 10));
     EXPECT_EQ(DrvHdmitxOsGetEvent(group), 0x101u);
+    EXPECT_FALSE(DrvHdmitxOsWaitEvent(group, 0, &bits, HDMITX_WAIT_ALL, 0)) << "no bits are no condition";
+    EXPECT_EQ(bits, 0u);
 
     UpperThread waiter([&] { DrvHdmitxOsWaitEvent(group, 0x05, &bits, HDMITX_WAIT_ALL, HDMITX_WAIT_FOREVER); });
     board.Run(1s);
@@ -99,6 +101,40 @@ TEST_F(HdmiTest, EventGroups) {
     EXPECT_EQ(bits, 0x05u);
     EXPECT_TRUE(DrvHdmitxOsDeleteEventGroup(group));
     EXPECT_EQ(DrvHdmitxOsGetEvent(DrvHdmitxOsCreateEventGroup("again")), 0u);
+}
+
+TEST_F(HdmiTest, ATimerFiresEachPeriodUntilItIsStopped) {
+    static int fired;
+    fired = 0;
+    board.Load();
+    DrvHdmitxOsSetDebugEnable(1);
+    DrvHdmitxOsTimer timer{};
+    timer.periodMs = 10;
+    timer.callback = [] { ++fired; };
+    ASSERT_TRUE(DrvHdmitxOsCreateTimer(&timer));
+    EXPECT_GT(timer.id, 0);
+    board.Run(35ms);
+    EXPECT_EQ(fired, 3);
+    EXPECT_TRUE(DrvHdmitxOsStopTimer(&timer) && DrvHdmitxOsStopTimer(&timer));
+    EXPECT_EQ(board.CountInLog("TimerStop Already Stop"), 1u);
+    board.Run(50ms);
+    EXPECT_EQ(fired, 3);
+    ASSERT_TRUE(DrvHdmitxOsStartTimer(timer));
+    board.Run(25ms);
+    EXPECT_EQ(fired, 5);
+    EXPECT_TRUE(DrvHdmitxOsDeleteTimer(&timer));
+    EXPECT_EQ(timer.id, -1);
+}
+
+// Two register windows; any other leaves the answer alone.
+TEST_F(HdmiTest, TheRegisterWindows) {
+    std::array<u64, 3> bases{7, 7, 7};
+    std::array<u64, 3> sizes{7, 7, 7};
+    for (u32 window = 0; window < 3; ++window) {
+        EXPECT_TRUE(DrvHdmitxOsGetMmioBase(&bases[window], &sizes[window], window));
+    }
+    EXPECT_THAT(bases, testing::ElementsAre(0xFD000000, 0xFD200000, 7));
+    EXPECT_THAT(sizes, testing::ElementsAre(0x200000, 0x200000, 7));
 }
 
 TEST_F(HdmiTest, SemaphoresCountAndKeepTheirState) {
