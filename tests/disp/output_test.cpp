@@ -64,7 +64,7 @@ TEST_F(Output, EachDeviceAndPathIsSetUp) {
         {0, VEMO_DISP_INTF_MCU, 0x115412, 9, 9, 0},
         {0, VEMO_DISP_INTF_MCU_NO_FLM, 0x115412, 9, 9, 1},
         {0, VEMO_DISP_INTF_MCU, 0x115000, 8, 15, 0x11},  // held in reset
-        {0, VEMO_DISP_INTF_HDMI, 0x113744, 0, 4, 0},  // the output clock, gate and source
+        {0, VEMO_DISP_INTF_HDMI, 0x113744, 0, 4, 0},     // the output clock, gate and source
         {0, VEMO_DISP_INTF_VGA, 0x113744, 0, 4, 4},
         {0, VEMO_DISP_INTF_CVBS, 0x113744, 0, 4, 16},
         {0, VEMO_DISP_INTF_MIPIDSI, 0x113744, 0, 4, 8},
@@ -87,16 +87,25 @@ TEST_F(Output, EachDeviceAndPathIsSetUp) {
     const struct {
         u32 device, interfaces, address, gateBit, lastBit, source;
     } kClocks[] = {
-        {1, VEMO_DISP_INTF_MIPIDSI, 0x113746, 0, 3, 1}, {1, VEMO_DISP_INTF_MIPIDSI, 0x113746, 4, 7, 1},
-        {0, VEMO_DISP_INTF_MIPIDSI, 0x113746, 0, 3, 0}, {0, VEMO_DISP_INTF_MIPIDSI, 0x113746, 4, 7, 0},
-        {1, VEMO_DISP_INTF_MIPIDSI, 0x1038BC, 8, 12, 0}, {1, VEMO_DISP_INTF_MIPIDSI, 0x11376E, 0, 3, 0},
-        {1, VEMO_DISP_INTF_TTL, 0x113748, 0, 3, 1},     {1, VEMO_DISP_INTF_TTL, 0x113748, 8, 11, 1},
-        {1, VEMO_DISP_INTF_TTL, 0x11374A, 4, 7, 1},     {0, VEMO_DISP_INTF_TTL, 0x113748, 0, 3, 0},
-        {0, VEMO_DISP_INTF_TTL, 0x113748, 8, 11, 0},    {0, VEMO_DISP_INTF_TTL, 0x11374A, 4, 7, 0},
+        {1, VEMO_DISP_INTF_MIPIDSI, 0x113746, 0, 3, 1},
+        {1, VEMO_DISP_INTF_MIPIDSI, 0x113746, 4, 7, 1},
+        {0, VEMO_DISP_INTF_MIPIDSI, 0x113746, 0, 3, 0},
+        {0, VEMO_DISP_INTF_MIPIDSI, 0x113746, 4, 7, 0},
+        {1, VEMO_DISP_INTF_MIPIDSI, 0x1038BC, 8, 12, 0},
+        {1, VEMO_DISP_INTF_MIPIDSI, 0x11376E, 0, 3, 0},
+        {1, VEMO_DISP_INTF_TTL, 0x113748, 0, 3, 1},
+        {1, VEMO_DISP_INTF_TTL, 0x113748, 8, 11, 1},
+        {1, VEMO_DISP_INTF_TTL, 0x11374A, 4, 7, 1},
+        {0, VEMO_DISP_INTF_TTL, 0x113748, 0, 3, 0},
+        {0, VEMO_DISP_INTF_TTL, 0x113748, 8, 11, 0},
+        {0, VEMO_DISP_INTF_TTL, 0x11374A, 4, 7, 0},
         {1, VEMO_DISP_INTF_HDMI | VEMO_DISP_INTF_VGA, 0x11376A, 0, 3, 0},
-        {1, VEMO_DISP_INTF_CVBS, 0x11376A, 4, 7, 0},    {1, VEMO_DISP_INTF_VGA, 0x11376C, 0, 3, 0},
-        {1, VEMO_DISP_INTF_VGA, 0x11376C, 4, 7, 1},     {1, VEMO_DISP_INTF_VGA, 0x11374A, 0, 3, 1},
-        {0, VEMO_DISP_INTF_VGA, 0x11376C, 4, 7, 1},     {0, VEMO_DISP_INTF_VGA, 0x11374A, 0, 3, 0},
+        {1, VEMO_DISP_INTF_CVBS, 0x11376A, 4, 7, 0},
+        {1, VEMO_DISP_INTF_VGA, 0x11376C, 0, 3, 0},
+        {1, VEMO_DISP_INTF_VGA, 0x11376C, 4, 7, 1},
+        {1, VEMO_DISP_INTF_VGA, 0x11374A, 0, 3, 1},
+        {0, VEMO_DISP_INTF_VGA, 0x11376C, 4, 7, 1},
+        {0, VEMO_DISP_INTF_VGA, 0x11374A, 0, 3, 0},
     };
     for (const auto& [device, interfaces, address, gateBit, lastBit, source] : kClocks) {
         SCOPED_TRACE(testing::Message() << device << " " << std::hex << interfaces << " " << address << " " << gateBit);

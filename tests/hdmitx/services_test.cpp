@@ -1,6 +1,6 @@
 // The DDC master, the OS services and the sysfs files.
-#include <vemo/hdmitx_ddc.h>
 #include <gmock/gmock.h>
+#include <vemo/hdmitx_ddc.h>
 #include <vemo/hdmitx_os.h>
 
 #include "hdmitx/drv/module.h"
@@ -200,8 +200,8 @@ TEST(HdmiWiring, EachMissingPropertyHasItsDefault) {
         board.chip.tree.At("velq,hdmitx").properties.erase(missing);
         board.Load();
         const Wiring& kept = BoardWiring();
-        EXPECT_THAT((std::tuple{kept.gu8HpdGpioPin, kept.g_bHpdIrqEn, kept.gu16I2cId, kept.gbSwI2cEn, kept.gu8SwI2cSdaPin,
-                                kept.gu8SwI2cSclPin}),
+        EXPECT_THAT((std::tuple{kept.gu8HpdGpioPin, kept.g_bHpdIrqEn, kept.gu16I2cId, kept.gbSwI2cEn,
+                                kept.gu8SwI2cSdaPin, kept.gu8SwI2cSclPin}),
                     testing::FieldsAre(wiring.gu8HpdGpioPin, wiring.g_bHpdIrqEn, wiring.gu16I2cId, wiring.gbSwI2cEn,
                                        wiring.gu8SwI2cSdaPin, wiring.gu8SwI2cSclPin));
         if (message != nullptr) {
