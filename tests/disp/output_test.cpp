@@ -20,6 +20,11 @@ TEST_F(Output, EachInterfaceGetsItsMultiplexerAndClocks) {
         {VEMO_DISP_INTF_MCU, 0x04, 0x0C, 0x113748},
         {VEMO_DISP_INTF_MIPIDSI, 0x08, 0x0C, 0x11376E},
     };
+    const std::pair<u32, u32> kGates[] = {
+        {0x113744, 0}, {0x113746, 0}, {0x113746, 4}, {0x113748, 0}, {0x113748, 8},
+        {0x11374A, 0}, {0x11374A, 4}, {0x11376A, 0}, {0x11376A, 4}, {0x11376C, 0},
+        {0x11376C, 4}, {0x11376E, 0}, {0x1038BC, 8}, {0x103892, 0}, {0x103892, 8},
+    };
     VemoDispHandle device = MakeCpuDevice(1);
     for (const auto& [interfaces, muxBits, outputClock, runningClock] : kRoutes) {
         SCOPED_TRACE(interfaces);
@@ -32,6 +37,10 @@ TEST_F(Output, EachInterfaceGetsItsMultiplexerAndClocks) {
 
         ASSERT_EQ(VEMO_DISP_DeviceAddOutInterface(device, 0), 1);
         EXPECT_EQ(Bits(runningClock, 0, 0), 1);
+        // With no output, every clock that follows the outputs is stopped but device 1's own.
+        for (const auto& [address, gateBit] : kGates) {
+            EXPECT_EQ(Bits(address, gateBit, gateBit), 1) << std::hex << address << " " << gateBit;
+        }
     }
     for (const u32 refused : {0x3u, 0x8u, 0x10u, 0x30000u}) {
         EXPECT_EQ(VEMO_DISP_DeviceAddOutInterface(device, refused), 0) << refused;
@@ -159,7 +168,7 @@ TEST_F(Output, ATimingWithoutATableColumnIsReportedAndTheRestIsProgrammed) {
 }
 
 // 60.5 frames a second is 60; a sync of 88.9 us is 88.
-TEST_F(Output, APanelsRateAndZonesAreCutDown) {
+TEST_F(Output, APanelsRateRoundsHalfDownAndItsZonesAreCutDown) {
     VemoDispPanelConfig panel = k1080p60;
     panel.pixelClockHz = 60 * 2'475'000 + 2'475'000 / 2;
     panel.vSyncWidth = 6;
