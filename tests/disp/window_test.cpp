@@ -87,7 +87,8 @@ TEST_F(Windows, ShowExactlyTheCropOfTheFrame) {
     // Merged, device 0's output clock (gate and source) follows device 1's.
     for (const auto& [interfaces, outputClock] : {std::pair<u32, u32>{VEMO_DISP_INTF_TTL, 12},
                                                   {VEMO_DISP_INTF_VGA, 4},
-                                                  {VEMO_DISP_INTF_HDMI | VEMO_DISP_INTF_VGA, 8}}) {
+                                                  {VEMO_DISP_INTF_HDMI | VEMO_DISP_INTF_VGA, 8},
+                                                  {0, 8 | 1}}) {
         MustSucceed(VEMO_DISP_DeviceAddOutInterface(device, interfaces));
         MustSucceed(VEMO_DISP_VideoLayerBind(layers[2], device));
         EXPECT_EQ(Bits(0x113744, 0, 4), outputClock) << interfaces;
