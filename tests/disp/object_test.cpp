@@ -292,15 +292,18 @@ TEST_F(Objects, ATaskRunsOnlyOnceItIsWoken) {
     EXPECT_EQ(awake.state, -1);
 }
 
-// Milliseconds of the wall clock, which wrap, and microseconds of the monotonic one.
+// Milliseconds of the wall clock, which wrap, and microseconds of the monotonic one, both cut down: at 12.3456786 s
+// the monotonic clock tells 12'345'678.
 TEST_F(Objects, TheTimeIsToldInItsUnits) {
-    DrvDispOsMsSleep(12'345);
-    CamOsTimespec wall{};
     CamOsTimespec monotonic{};
-    CamOsGetTimeOfDay(&wall);
     CamOsGetMonotonicTime(&monotonic);
-    EXPECT_EQ(DrvDispOsGetSystemTime(), static_cast<u32>(u64{wall.seconds} * 1000 + wall.nanoseconds / 1'000'000));
-    EXPECT_EQ(DrvDispOsGetSystemTimeStamp(), u64{monotonic.seconds} * 1'000'000 + monotonic.nanoseconds / 1000);
+    board.Run(12s + 345'678'600ns - std::chrono::seconds(monotonic.seconds) -
+              std::chrono::nanoseconds(monotonic.nanoseconds));
+    CamOsTimespec wall{};
+    CamOsGetTimeOfDay(&wall);
+    ASSERT_LT(wall.nanoseconds - 345'678'600u, 300u) << "the wall clock is in the same place of its second";
+    EXPECT_EQ(DrvDispOsGetSystemTime(), static_cast<u32>(u64{wall.seconds} * 1000 + 345));
+    EXPECT_EQ(DrvDispOsGetSystemTimeStamp(), 12'345'678u);
 }
 
 }  // namespace
