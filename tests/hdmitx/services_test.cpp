@@ -122,6 +122,10 @@ TEST_F(HdmiTest, ATimerFiresEachPeriodUntilItIsStopped) {
     ASSERT_TRUE(DrvHdmitxOsStartTimer(timer));
     board.Run(25ms);
     EXPECT_EQ(fired, 5);
+    EXPECT_TRUE(DrvHdmitxOsStopTimer(&timer)) << "started again, it stops again";
+    board.Run(50ms);
+    EXPECT_EQ(fired, 5);
+    EXPECT_EQ(board.CountInLog("TimerStop Already Stop"), 1u);
     EXPECT_TRUE(DrvHdmitxOsDeleteTimer(&timer));
     EXPECT_EQ(timer.id, -1);
 }
