@@ -21,9 +21,9 @@ TEST_F(Output, EachInterfaceGetsItsMultiplexerAndClocks) {
         {VEMO_DISP_INTF_MIPIDSI, 0x08, 0x0C, 0x11376E},
     };
     const std::pair<u32, u32> kGates[] = {
-        {0x113744, 0}, {0x113746, 0}, {0x113746, 4}, {0x113748, 0}, {0x113748, 8},
-        {0x11374A, 0}, {0x11374A, 4}, {0x11376A, 0}, {0x11376A, 4}, {0x11376C, 0},
-        {0x11376C, 4}, {0x11376E, 0}, {0x1038BC, 8}, {0x103892, 0}, {0x103892, 8},
+        {0x113744, 0}, {0x113744, 8}, {0x113746, 0}, {0x113746, 4}, {0x113748, 0}, {0x113748, 8},
+        {0x11374A, 0}, {0x11374A, 4}, {0x11376A, 0}, {0x11376A, 4}, {0x11376C, 0}, {0x11376C, 4},
+        {0x11376E, 0}, {0x1038BC, 8}, {0x103892, 0}, {0x103892, 8},
     };
     VemoDispHandle device = MakeCpuDevice(1);
     for (const auto& [interfaces, muxBits, outputClock, runningClock] : kRoutes) {
@@ -37,7 +37,7 @@ TEST_F(Output, EachInterfaceGetsItsMultiplexerAndClocks) {
 
         ASSERT_EQ(VEMO_DISP_DeviceAddOutInterface(device, 0), 1);
         EXPECT_EQ(Bits(runningClock, 0, 0), 1);
-        // With no output, every clock that follows the outputs is stopped but device 1's own.
+        // With no output, every clock that follows the outputs is stopped, device 1's own too.
         for (const auto& [address, gateBit] : kGates) {
             EXPECT_EQ(Bits(address, gateBit, gateBit), 1) << std::hex << address << " " << gateBit;
         }
