@@ -117,6 +117,7 @@ TEST_F(Objects, BadArgumentsAreRefusedAndWriteNothing) {
         VEMO_DISP_InputPortRotate(port, nullptr),
         VEMO_DISP_InputPortSetRingBuffAttr(port, &emptyRing),
         VEMO_DISP_InputPortShow(port),
+        VEMO_DISP_VideoLayerCheckBufferFired(layer),
         VEMO_DISP_InputPortGetHwCount(4, &number),
         VEMO_DISP_DmaBind(dma, &notDevices),
         VEMO_DISP_DmaBind(dma, &sameDevice),
@@ -129,6 +130,9 @@ TEST_F(Objects, BadArgumentsAreRefusedAndWriteNothing) {
         VEMO_DISP_SetCmdqInterface(3, nullptr),
     };
     EXPECT_THAT(results, testing::Each(0));
+    EXPECT_TRUE(board.Logged("Query:INPUTPORT_SHOW, Ret:RET_NOT_SUPPORT"));
+    EXPECT_EQ(board.CountInLog("Query:UNKNOWN, Ret:RET_CFGERR"), 5u) << "the refused queries that have no name";
+    EXPECT_EQ(VEMO_DISP_VideoLayerEnable(layer, 1), 1) << "accepted, and nothing to keep";
     EXPECT_THAT(writes, testing::IsEmpty());
     EXPECT_EQ(zone, 0u);
     EXPECT_THAT((std::bit_cast<std::array<u8, sizeof info>>(info)), testing::Each(0));
@@ -208,17 +212,22 @@ TEST_F(Objects, MissingPointersAreRefusedAndWriteNothing) {
     EXPECT_THAT(writes, testing::IsEmpty());
 }
 
+// The slots of destroyed devices go to their successors, which inherit no layer and no write-back; nor does a
+// write-back engine made again in its slot inherit its devices.
 TEST_F(Objects, ThatHaveLostTheirLinksWriteNothing) {
     VemoDispHandle gone = MakeCpuDevice(0);
+    VemoDispHandle goneToo = MakeCpuDevice(1);
     VemoDispHandle goneLayer = MakeLayer(0, gone);
     VemoDispHandle orphan = MakePort(goneLayer, 0, kWindow);
     VemoDispHandle layer = MakeLayer(1, gone);
     VemoDispHandle port = MakePort(layer, 0, kWindow);
-    VemoDispHandle dma = MakeDma(nullptr, nullptr);
+    VemoDispHandle dma = MakeDma(gone, goneToo);
     SetAccess(dma, VEMO_DISP_ACCESS_CPU);
     MustSucceed(VEMO_DISP_VideoLayerDestoryInstance(goneLayer));
     MustSucceed(VEMO_DISP_DeviceDestroyInstance(gone));
+    MustSucceed(VEMO_DISP_DeviceDestroyInstance(goneToo));
     VemoDispHandle successor = MakeCpuDevice(1);
+    VemoDispHandle successorToo = MakeCpuDevice(0);
     MakeLayer(2, successor);
 
     const auto& writes = board.chip.registers.Trace();
@@ -230,6 +239,10 @@ TEST_F(Objects, ThatHaveLostTheirLinksWriteNothing) {
     EXPECT_EQ(VEMO_DISP_DmaUnBind(dma, &nothing), 1);
     EXPECT_THAT(writes, testing::IsEmpty());
     EXPECT_EQ(VEMO_DISP_VideoLayerBind(layer, successor), 1);
+    const VemoDispDmaBindConfig successors{successor, successorToo};
+    EXPECT_EQ(VEMO_DISP_DmaBind(dma, &successors), 1);
+    MustSucceed(VEMO_DISP_DmaDestoryInstance(dma));
+    MakeDma(successor, successorToo);
 }
 
 TEST(ObjectsWithoutMemory, FailCleanlyAndWorkAtTheNextTry) {
@@ -277,6 +290,20 @@ TEST_F(Objects, ATaskRunsOnlyOnceItIsWoken) {
     EXPECT_EQ(DrvDispOsDestroyTask(&asleep), 1);
     EXPECT_EQ(DrvDispOsDestroyTask(&awake), 1);
     EXPECT_EQ(awake.state, -1);
+}
+
+// Milliseconds of the wall clock, which wrap, and microseconds of the monotonic one, both cut down: at 12.3456786 s
+// the monotonic clock tells 12'345'678.
+TEST_F(Objects, TheTimeIsToldInItsUnits) {
+    CamOsTimespec monotonic{};
+    CamOsGetMonotonicTime(&monotonic);
+    board.Run(12s + 345'678'600ns - std::chrono::seconds(monotonic.seconds) -
+              std::chrono::nanoseconds(monotonic.nanoseconds));
+    CamOsTimespec wall{};
+    CamOsGetTimeOfDay(&wall);
+    ASSERT_LT(wall.nanoseconds - 345'678'600u, 300u) << "the wall clock is in the same place of its second";
+    EXPECT_EQ(DrvDispOsGetSystemTime(), static_cast<u32>(u64{wall.seconds} * 1000 + 345));
+    EXPECT_EQ(DrvDispOsGetSystemTimeStamp(), 12'345'678u);
 }
 
 }  // namespace

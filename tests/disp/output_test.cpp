@@ -20,6 +20,11 @@ TEST_F(Output, EachInterfaceGetsItsMultiplexerAndClocks) {
         {VEMO_DISP_INTF_MCU, 0x04, 0x0C, 0x113748},
         {VEMO_DISP_INTF_MIPIDSI, 0x08, 0x0C, 0x11376E},
     };
+    const std::pair<u32, u32> kGates[] = {
+        {0x113744, 0}, {0x113744, 8}, {0x113746, 0}, {0x113746, 4}, {0x113748, 0}, {0x113748, 8},
+        {0x11374A, 0}, {0x11374A, 4}, {0x11376A, 0}, {0x11376A, 4}, {0x11376C, 0}, {0x11376C, 4},
+        {0x11376E, 0}, {0x1038BC, 8}, {0x103892, 0}, {0x103892, 8},
+    };
     VemoDispHandle device = MakeCpuDevice(1);
     for (const auto& [interfaces, muxBits, outputClock, runningClock] : kRoutes) {
         SCOPED_TRACE(interfaces);
@@ -32,6 +37,10 @@ TEST_F(Output, EachInterfaceGetsItsMultiplexerAndClocks) {
 
         ASSERT_EQ(VEMO_DISP_DeviceAddOutInterface(device, 0), 1);
         EXPECT_EQ(Bits(runningClock, 0, 0), 1);
+        // With no output, every clock that follows the outputs is stopped, device 1's own too.
+        for (const auto& [address, gateBit] : kGates) {
+            EXPECT_EQ(Bits(address, gateBit, gateBit), 1) << std::hex << address << " " << gateBit;
+        }
     }
     for (const u32 refused : {0x3u, 0x8u, 0x10u, 0x30000u}) {
         EXPECT_EQ(VEMO_DISP_DeviceAddOutInterface(device, refused), 0) << refused;
@@ -64,6 +73,10 @@ TEST_F(Output, EachDeviceAndPathIsSetUp) {
         {0, VEMO_DISP_INTF_MCU, 0x115412, 9, 9, 0},
         {0, VEMO_DISP_INTF_MCU_NO_FLM, 0x115412, 9, 9, 1},
         {0, VEMO_DISP_INTF_MCU, 0x115000, 8, 15, 0x11},  // held in reset
+        {0, VEMO_DISP_INTF_HDMI, 0x113744, 0, 4, 0},     // the output clock, gate and source
+        {0, VEMO_DISP_INTF_VGA, 0x113744, 0, 4, 4},
+        {0, VEMO_DISP_INTF_CVBS, 0x113744, 0, 4, 16},
+        {0, VEMO_DISP_INTF_MIPIDSI, 0x113744, 0, 4, 8},
     };
     const std::array devices{MakeCpuDevice(0), MakeCpuDevice(1)};
     EXPECT_EQ(Bits(0x11500E, 0, 0) & Bits(0x11600E, 0, 0), 1) << "each colour engine takes its device's picture";
@@ -76,6 +89,39 @@ TEST_F(Output, EachDeviceAndPathIsSetUp) {
         board.chip.registers.Poke(address, value == 0 ? 0xFFFF : 0);
         ASSERT_EQ(VEMO_DISP_DeviceAddOutInterface(devices[device], interfaces), 1);
         EXPECT_EQ(Bits(address, low, high), value);
+        MustSucceed(VEMO_DISP_DeviceAddOutInterface(devices[device], 0));
+    }
+
+    // The clocks that each path runs: the gate below the source, and source 1 is device 1's.
+    const struct {
+        u32 device, interfaces, address, gateBit, lastBit, source;
+    } kClocks[] = {
+        {1, VEMO_DISP_INTF_MIPIDSI, 0x113746, 0, 3, 1},
+        {1, VEMO_DISP_INTF_MIPIDSI, 0x113746, 4, 7, 1},
+        {0, VEMO_DISP_INTF_MIPIDSI, 0x113746, 0, 3, 0},
+        {0, VEMO_DISP_INTF_MIPIDSI, 0x113746, 4, 7, 0},
+        {1, VEMO_DISP_INTF_MIPIDSI, 0x1038BC, 8, 12, 0},
+        {1, VEMO_DISP_INTF_MIPIDSI, 0x11376E, 0, 3, 0},
+        {1, VEMO_DISP_INTF_TTL, 0x113748, 0, 3, 1},
+        {1, VEMO_DISP_INTF_TTL, 0x113748, 8, 11, 1},
+        {1, VEMO_DISP_INTF_TTL, 0x11374A, 4, 7, 1},
+        {0, VEMO_DISP_INTF_TTL, 0x113748, 0, 3, 0},
+        {0, VEMO_DISP_INTF_TTL, 0x113748, 8, 11, 0},
+        {0, VEMO_DISP_INTF_TTL, 0x11374A, 4, 7, 0},
+        {1, VEMO_DISP_INTF_HDMI | VEMO_DISP_INTF_VGA, 0x11376A, 0, 3, 0},
+        {1, VEMO_DISP_INTF_CVBS, 0x11376A, 4, 7, 0},
+        {1, VEMO_DISP_INTF_VGA, 0x11376C, 0, 3, 0},
+        {1, VEMO_DISP_INTF_VGA, 0x11376C, 4, 7, 1},
+        {1, VEMO_DISP_INTF_VGA, 0x11374A, 0, 3, 1},
+        {0, VEMO_DISP_INTF_VGA, 0x11376C, 4, 7, 1},
+        {0, VEMO_DISP_INTF_VGA, 0x11374A, 0, 3, 0},
+    };
+    for (const auto& [device, interfaces, address, gateBit, lastBit, source] : kClocks) {
+        SCOPED_TRACE(testing::Message() << device << " " << std::hex << interfaces << " " << address << " " << gateBit);
+        board.chip.registers.Poke(address, 0xFFFF);
+        ASSERT_EQ(VEMO_DISP_DeviceAddOutInterface(devices[device], interfaces), 1);
+        EXPECT_EQ(Bits(address, gateBit, gateBit), 0);
+        EXPECT_EQ(Bits(address, gateBit + 2, lastBit), source);
         MustSucceed(VEMO_DISP_DeviceAddOutInterface(devices[device], 0));
     }
 
@@ -122,7 +168,7 @@ TEST_F(Output, ATimingWithoutATableColumnIsReportedAndTheRestIsProgrammed) {
 }
 
 // 60.5 frames a second is 60; a sync of 88.9 us is 88.
-TEST_F(Output, APanelsRateAndZonesAreCutDown) {
+TEST_F(Output, APanelsRateRoundsHalfDownAndItsZonesAreCutDown) {
     VemoDispPanelConfig panel = k1080p60;
     panel.pixelClockHz = 60 * 2'475'000 + 2'475'000 / 2;
     panel.vSyncWidth = 6;

@@ -83,6 +83,17 @@ TEST_F(Windows, ShowExactlyTheCropOfTheFrame) {
     }
     MustSucceed(VEMO_DISP_VideoLayerBind(layers[1], device));
     EXPECT_EQ(Bits(0x116040, 12, 12), 0) << "two layers are left";
+
+    // Merged, device 0's output clock (gate and source) follows device 1's.
+    for (const auto& [interfaces, outputClock] : {std::pair<u32, u32>{VEMO_DISP_INTF_TTL, 12},
+                                                  {VEMO_DISP_INTF_VGA, 4},
+                                                  {VEMO_DISP_INTF_HDMI | VEMO_DISP_INTF_VGA, 8},
+                                                  {0, 8 | 1}}) {
+        MustSucceed(VEMO_DISP_DeviceAddOutInterface(device, interfaces));
+        MustSucceed(VEMO_DISP_VideoLayerBind(layers[2], device));
+        EXPECT_EQ(Bits(0x113744, 0, 4), outputClock) << interfaces;
+        MustSucceed(VEMO_DISP_VideoLayerUnBind(layers[2], device));
+    }
 }
 
 // What the first port leaves in both MOPs and their rotation engines, as the hardware wants it.

@@ -1,10 +1,13 @@
 // The DDC master, the OS services and the sysfs files.
+#include <gmock/gmock.h>
 #include <vemo/hdmitx_ddc.h>
 #include <vemo/hdmitx_os.h>
 
 #include "hdmitx/drv/module.h"
 #include "hdmitx/hal/ddc.h"
 #include "hdmitx/hal/software_i2c.h"
+#include "hdmitx/os.h"
+#include "module/steps.h"
 #include "tests/hdmitx/hdmitx_fixture.h"
 
 namespace vemo::test {
@@ -87,6 +90,8 @@ TEST_F(HdmiTest, EventGroups) {
     EXPECT_EQ(bits, 0x84u);
     EXPECT_FALSE(DrvHdmitxOsWaitEvent(group, 0x05, &bits, HDMITX_WAIT_AND_CLEAR, 10));
     EXPECT_EQ(DrvHdmitxOsGetEvent(group), 0x101u);
+    EXPECT_FALSE(DrvHdmitxOsWaitEvent(group, 0, &bits, HDMITX_WAIT_ALL, 0)) << "no bits are no condition";
+    EXPECT_EQ(bits, 0u);
 
     UpperThread waiter([&] { DrvHdmitxOsWaitEvent(group, 0x05, &bits, HDMITX_WAIT_ALL, HDMITX_WAIT_FOREVER); });
     board.Run(1s);
@@ -96,6 +101,44 @@ TEST_F(HdmiTest, EventGroups) {
     EXPECT_EQ(bits, 0x05u);
     EXPECT_TRUE(DrvHdmitxOsDeleteEventGroup(group));
     EXPECT_EQ(DrvHdmitxOsGetEvent(DrvHdmitxOsCreateEventGroup("again")), 0u);
+}
+
+TEST_F(HdmiTest, ATimerFiresEachPeriodUntilItIsStopped) {
+    static int fired;
+    fired = 0;
+    board.Load();
+    DrvHdmitxOsSetDebugEnable(1);
+    DrvHdmitxOsTimer timer{};
+    timer.periodMs = 10;
+    timer.callback = [] { ++fired; };
+    ASSERT_TRUE(DrvHdmitxOsCreateTimer(&timer));
+    EXPECT_GT(timer.id, 0);
+    board.Run(35ms);
+    EXPECT_EQ(fired, 3);
+    EXPECT_TRUE(DrvHdmitxOsStopTimer(&timer) && DrvHdmitxOsStopTimer(&timer));
+    EXPECT_EQ(board.CountInLog("TimerStop Already Stop"), 1u);
+    board.Run(50ms);
+    EXPECT_EQ(fired, 3);
+    ASSERT_TRUE(DrvHdmitxOsStartTimer(timer));
+    board.Run(25ms);
+    EXPECT_EQ(fired, 5);
+    EXPECT_TRUE(DrvHdmitxOsStopTimer(&timer)) << "started again, it stops again";
+    board.Run(50ms);
+    EXPECT_EQ(fired, 5);
+    EXPECT_EQ(board.CountInLog("TimerStop Already Stop"), 1u);
+    EXPECT_TRUE(DrvHdmitxOsDeleteTimer(&timer));
+    EXPECT_EQ(timer.id, -1);
+}
+
+// Two register windows; any other leaves the answer alone.
+TEST_F(HdmiTest, TheRegisterWindows) {
+    std::array<u64, 3> bases{7, 7, 7};
+    std::array<u64, 3> sizes{7, 7, 7};
+    for (u32 window = 0; window < 3; ++window) {
+        EXPECT_TRUE(DrvHdmitxOsGetMmioBase(&bases[window], &sizes[window], window));
+    }
+    EXPECT_THAT(bases, testing::ElementsAre(0xFD000000, 0xFD200000, 7));
+    EXPECT_THAT(sizes, testing::ElementsAre(0x200000, 0x200000, 7));
 }
 
 TEST_F(HdmiTest, SemaphoresCountAndKeepTheirState) {
@@ -120,8 +163,13 @@ TEST_F(HdmiTest, SysfsFiles) {
     EXPECT_TRUE(Registers().empty());
 
     WriteNode(kNodes + "clk", "disp432 0 432000000\n");
-    WriteNode(kNodes + "clk", "disp216 1 1\n");
+    for (const char* refused : {"disp216 1 1\n", "disp432 1 432000000 1\n"}) {
+        WriteNode(kNodes + "clk", refused);
+    }
     EXPECT_EQ(ReadNode(kNodes + "clk"), "CLK_HDMI       : En:0, ClkRate:432000000 \n");
+    EXPECT_FALSE(board.chip.clocks.At("disp432").IsOn());
+    WriteNode(kNodes + "clk", "disp432 1 432000000\n");
+    EXPECT_EQ(ReadNode(kNodes + "clk"), "CLK_HDMI       : En:1, ClkRate:432000000 \n");
     WriteNode(kNodes + "clk", "clktree 1 432000000\n");
     EXPECT_TRUE(board.chip.clocks.At("disp432").IsOn());
 
@@ -132,8 +180,43 @@ TEST_F(HdmiTest, SysfsFiles) {
     EXPECT_TRUE(board.Logged("0x00, 0xFF, 0xFF, ") && board.Logged("HpdTIme="));
 }
 
+// Against the board's node: hot-plug on GPIO 26, polled; I2C bus 4 or DDC on GPIOs 28 and 27.
+TEST(HdmiWiring, EachMissingPropertyHasItsDefault) {
+    const struct {
+        bool inSoftware;
+        const char* missing;
+        Wiring wiring;
+        const char* message;
+    } kCases[] = {
+        {false, "", {26, false, 4, false, 88, 87}, nullptr},
+        {false, "i2c_id", {26, false, 0, false, 88, 87}, nullptr},
+        {false, "hpd_gpio", {0, false, 4, false, 88, 87}, "No hpd_gpio property"},
+        {false, "hpd_irq", {26, false, 4, false, 88, 87}, nullptr},
+        {false, "i2c_sw", {26, false, 4, false, 88, 87}, "No sw i2c property"},
+        {true, "", {26, false, 4, true, 28, 27}, nullptr},
+        {true, "i2c_sda_gpio", {26, false, 4, true, 0, 27}, "No i2c_sda_gpio property"},
+        {true, "i2c_scl_gpio", {26, false, 4, true, 28, 0}, nullptr},
+    };
+    for (const auto& [inSoftware, missing, wiring, message] : kCases) {
+        SCOPED_TRACE(testing::Message() << inSoftware << " " << missing);
+        Board board;
+        Wire(board, "i2c_sw", inSoftware);
+        board.chip.tree.At("velq,hdmitx").properties.erase(missing);
+        board.Load();
+        const Wiring& kept = BoardWiring();
+        EXPECT_THAT((std::tuple{kept.gu8HpdGpioPin, kept.g_bHpdIrqEn, kept.gu16I2cId, kept.gbSwI2cEn,
+                                kept.gu8SwI2cSdaPin, kept.gu8SwI2cSclPin}),
+                    testing::FieldsAre(wiring.gu8HpdGpioPin, wiring.g_bHpdIrqEn, wiring.gu16I2cId, wiring.gbSwI2cEn,
+                                       wiring.gu8SwI2cSdaPin, wiring.gu8SwI2cSclPin));
+        if (message != nullptr) {
+            EXPECT_TRUE(board.Logged(message));
+        }
+    }
+}
+
 TEST_F(HdmiTest, ThePlatformDriverStartsAndStopsIt) {
     Start();
+    EXPECT_EQ(_DrvHdmitxModuleInit(), 0u) << "it has already run";
     EXPECT_EQ(DrvHdmitxModuleInit(), 0);
     DrvHdmitxModuleExit();
     EXPECT_FALSE(NodeExists(kNodes + "clk"));

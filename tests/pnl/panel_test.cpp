@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "module/steps.h"
 #include "pnl/drv/module.h"
 #include "pnl/hal/os.h"
 #include "tests/pnl/panels.h"
@@ -527,8 +528,14 @@ TEST(BuiltInPnl, FollowsItsPlatformDriverAndReadsItsNode) {
     EXPECT_TRUE(NodeExists("/sys/class/velq/kpnl/clk"));
     EXPECT_EQ(pnl::DrvPnlOsGetMode(0, 3), 4u);
     EXPECT_EQ(pnl::DrvPnlOsGetMode(0, 0), 0u);
+    WriteNode("/sys/class/velq/kpnl/dbgmg", "20\n");
     EXPECT_TRUE(pnl::DrvPnlOsSetClkOn({}));
+    EXPECT_TRUE(board.Logged("num_parents:0")) << "the level written is the panel's";
+    EXPECT_EQ(WriteNode("/sys/class/velq/kpnl/clk", "mipi 1\n"), 7) << "taken whole";
 
+    _DrvPnlModuleInit();  // a second start-up shares the device with the first
+    _DrvPnlModuleDeInit();
+    EXPECT_TRUE(NodeExists("/sys/class/velq/kpnl/clk"));
     pnl::DrvPnlModuleExit();
     EXPECT_FALSE(NodeExists("/sys/class/velq/kpnl/clk"));
     EXPECT_FALSE(pnl::DrvPnlOsSetClkOn({}));
