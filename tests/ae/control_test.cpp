@@ -308,16 +308,91 @@ TEST_F(Control, StepsGiveTheWorkedFigures) {
     u16 bins[AE_HISTOGRAM_BINS] = {};
     bins[127] = 100;
     bins[9] = 900;
-    const auto mean = [&](bool fromDark, u32 share, u32 excluded) {
+    const auto ask = [&](bool fromDark, u32 share, u32 excluded) {
         AeHistogramQuery query{bins, AE_HISTOGRAM_BINS, 1000, fromDark, share, excluded};
         camera->CalHistogram(ae, &query);
-        return query.luma;
+        return query;
     };
+    const auto mean = [&](bool fromDark, u32 share, u32 excluded) { return ask(fromDark, share, excluded).luma; };
     EXPECT_EQ(mean(false, 10, 0), 2560u);
     EXPECT_EQ(mean(false, 200, 0), (2560u + 200) / 2);
     EXPECT_EQ(mean(false, 500, 100), 200u);
     EXPECT_EQ(mean(true, 500, 0), 180u);
     EXPECT_EQ(mean(true, 0, 0), 470u);
+    EXPECT_EQ(mean(false, 100, 200), 2560u) << "an exclusion larger than the share is dropped";
+    EXPECT_EQ(ask(false, 10, 0).reachedLevel, 254u) << "the start of the bin that completes the share";
+    EXPECT_EQ(ask(true, 500, 0).reachedLevel, 18u);
+    // The count wanted is rounded: 10 per mille of 150 is 2, one of bin 127 (weighing 128) and one of bin 126.
+    u16 few[AE_HISTOGRAM_BINS] = {};
+    few[127] = 1;
+    few[126] = 149;
+    AeHistogramQuery rounded{few, AE_HISTOGRAM_BINS, 150, false, 10, 0};
+    camera->CalHistogram(ae, &rounded);
+    EXPECT_EQ(rounded.luma, 2550u);
+    // Of two bins that hold the most, the walk keeps the first that it meets.
+    bins[9] = 100;
+    EXPECT_THAT(ask(true, 1000, 0), testing::AllOf(testing::Field(&AeHistogramQuery::peakLevel, 18u),
+                                                   testing::Field(&AeHistogramQuery::peakCount, 100u)));
+    EXPECT_EQ(ask(false, 1000, 0).peakLevel, 254u);
+}
+
+// A 2 x 2 window over the whole grid: blocks of 16 x 16 cells, the first of which averages 10.05 and rounds up.
+TEST_F(Control, StatisticsGiveTheWorkedFigures) {
+    // Window 1 at 409 / 1024 of the grid is 13 cells wide from column 9, and its three blocks start at 9, 13 and 18.
+    // Half the height, 16 rows, lowered by 9 / 90 of the grid, starts at row 8 + 3; raised as much, at row 5.
+    camera->SetNthWin(ae, 1, 409, 512, 0, 9, 4 << 16 | 3);
+    const vemo::ae::Window& second = ae->scene.windows[1];
+    EXPECT_THAT(std::vector(second.columnBounds.begin(), second.columnBounds.begin() + 4), testing::ElementsAre(9, 13, 18, 22));
+    EXPECT_THAT(std::vector(second.rowBounds.begin(), second.rowBounds.begin() + 5), testing::ElementsAre(11, 15, 19, 23, 27));
+    camera->SetNthWin(ae, 1, 409, 512, 0, -9, 4 << 16 | 3);
+    EXPECT_EQ(second.rowBounds[0], 5);
+
+    IspAeBlock cells[kIspAeBlocksAcross * kIspAeBlocksDown] = {};
+    constexpr u8 kBlockY[2][2] = {{10, 20}, {40, 118}};
+    for (u32 row = 0; row < kIspAeBlocksDown; ++row) {
+        for (u32 column = 0; column < kIspAeBlocksAcross; ++column) {
+            cells[row * kIspAeBlocksAcross + column].y = kBlockY[row / 16][column / 16] + (row == 0 && column < 13);
+        }
+    }
+    camera.input.statistics = camera.input.secondStatistics = cells;
+    camera->SetNthWin(ae, 0, 1024, 1024, 0, 0, 2 << 16 | 2);
+    camera->SetNthWin(ae, 1, 1024, 1024, 0, 0, 2 << 16 | 2);
+    u8* weights = ae->settings.weights[ae->settings.weightType];
+    std::fill_n(weights, AE_WEIGHT_TABLE_BYTES, 1);
+    weights[1] = 3;  // the top right block
+    camera->CalLumY(ae);
+    // The blocks are 101, 200, 400 and 1180: weighted (101 + 3 x 200 + 400 + 1180 + 3) / 6, and the mean 470.
+    EXPECT_EQ(ae->scene.luma, 380u);
+    EXPECT_EQ(ae->scene.windows[0].meanLuma, 470u);
+    EXPECT_EQ(ae->scene.windows[1].weightedLuma, 470u) << "window 1 weighs every block alike";
+
+    // A block's share is 250 per mille: 300 takes one whole block and a fifth of the next.
+    EXPECT_EQ(camera->CalSortYByPcent(ae, 0, 0, 1), 101u);
+    EXPECT_EQ(camera->CalSortYByPcent(ae, 0, 0, 300), (101u * 250 + 200 * 50 + 150) / 300);
+    EXPECT_EQ(camera->CalSortYByPcent(ae, 0, 1, 300), (1180u * 250 + 400 * 50 + 150) / 300);
+
+    // A mean of 470 is a scene as bright as the exposure says, whatever the weights; night lies strictly below.
+    const s32 bv = camera->GetBV(ae);
+    EXPECT_EQ(bv, ae->current.Brightness());
+    for (const auto& [threshold, night] : {std::pair{bv, false}, {bv + 1, true}}) {
+        ae->settings.dayNight = {1, threshold, 0};
+        camera->GetBV(ae);
+        EXPECT_EQ(ae->scene.night, night) << threshold;
+    }
+
+    // 1024 blocks of one cell each: a block's share is still 1 per mille.
+    camera->SetNthWin(ae, 0, 1024, 1024, 0, 0, 32 << 16 | 32);
+    camera->CalLumY(ae);
+    EXPECT_EQ(camera->CalSortYByPcent(ae, 0, 1, 2), 1180u) << "the two brightest cells";
+
+    // The top level is the upper end of the highest bin in use.
+    u16 bins[AE_HISTOGRAM_BINS] = {};
+    camera.input.histogram = bins;
+    for (const auto& [bin, top] : {std::pair{0u, 0u}, {3u, 7u}, {127u, 255u}}) {
+        bins[bin] = bin == 0 ? 0 : 1;
+        camera->CalLumY(ae);
+        EXPECT_EQ(ae->scene.histogram.topLevel, top) << bin;
+    }
 }
 
 TEST_F(Control, NightIsBelowTheThreshold) {
