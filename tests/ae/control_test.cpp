@@ -395,6 +395,81 @@ TEST_F(Control, StatisticsGiveTheWorkedFigures) {
     }
 }
 
+// The extended strategy's two ends, in bin mode with every pixel in bin 50: each end's target is its threshold.
+TEST_F(Control, ExtendedStrategyWeighsItsEnds) {
+    const auto flat = [](s32 value) { return InterpLut{1, {value}, {0}}; };
+    auto& histogram = ae->scene.histogram;
+    const auto fill = [&](std::initializer_list<std::pair<u32, u16>> counts) {
+        histogram.bins.fill(0);
+        histogram.total = 0;
+        for (const auto& [bin, count] : counts) {
+            histogram.bins[bin] = count;
+            histogram.total += count;
+        }
+    };
+    fill({{50, 1000}});
+    ae->scene.bv = 0;
+    ae->scene.luma = 100;
+    ae->target.byBrightness = 400;
+    vemo::ae::StrategyExSettings& ex = ae->settings.strategyEx;
+    // Down by at most 300 and up by at most 600: the result lies within 100 and 1000.
+    ex = {1, 0, 0, {flat(0), flat(10), flat(0), flat(300)}, {flat(0), flat(10), flat(0), flat(600)}};
+    struct Case {
+        u32 priority, toneYMode;
+        s32 brightEnd, darkEnd;
+        u32 target;
+    };
+    for (const auto& [priority, toneYMode, brightEnd, darkEnd, target] : {
+             Case{0, 0, 300, 700, 300},  // the bright end asks for less than the default
+             {0, 0, 600, 700, 600},      // more, but less than the dark end
+             {0, 0, 600, 500, 500},      // else the larger of the default and the dark end
+             {2, 2, 600, 300, 400},
+             {0, 0, 50, 700, 100},
+             {1, 0, 350, 500, 500},  // the dark end asks for more than the default
+             {1, 0, 200, 300, 300},  // less, but more than the bright end
+             {1, 0, 350, 300, 350},  // else the smaller of the default and the bright end
+             {1, 0, 200, 1200, 1000},
+         }) {
+        SCOPED_TRACE(testing::Message() << "priority " << priority << ", ends " << brightEnd << " and " << darkEnd);
+        ex.darkPriority = priority;
+        ex.toneYMode = toneYMode;
+        ex.bright.thresholdY = flat(brightEnd);
+        ex.dark.thresholdY = flat(darkEnd);
+        camera->StrategyEX_GetSceneTarget(ae);
+        EXPECT_EQ(ae->target.current, target);
+        EXPECT_THAT(ae->strategyEx.info, testing::AllOf(testing::Field(&AeStrategyExInfo::upperLimit, 1000),
+                                                        testing::Field(&AeStrategyExInfo::lowerLimit, 100)));
+    }
+
+    // By tone: every pixel in bin 0 is a dark tone of 0, taken as 1.0, and a bright tone of 2.0.
+    fill({{0, 1000}});
+    ex.toneYMode = 1;
+    ex.dark.target = flat(40);
+    ex.bright.target = flat(2);
+    camera->StrategyEX_GetSceneTarget(ae);
+    EXPECT_EQ(ae->target.current, 400u);
+
+    // The counts above the bright threshold and up to the dark one, in per mille of 33909 pixels.
+    fill({{100, 33909}, {99, 1000}, {25, 16954}, {26, 500}});
+    ex.dark.thresholdY = flat(50);
+    for (const auto& [threshold, share] : {std::pair{200, 1000}, {256, 0}}) {
+        ex.bright.thresholdY = flat(threshold);
+        camera->StrategyEX_GetCntPcntx10(ae);
+        EXPECT_EQ(ae->strategyEx.info.brightShare, share) << threshold;
+        EXPECT_EQ(ae->strategyEx.info.darkShare, 499);
+    }
+
+    // The gamma blend that a frame works out is published three frames later.
+    ae->target.current = 401;
+    ae->strategyEx.maxUp = 600;
+    std::vector<u16> published;
+    for (u32 frame = 0; frame < 4; ++frame) {
+        camera->StrategyEX_GetGMBlendRatio(ae);
+        published.push_back(ae->strategyEx.info.gammaBlend);
+    }
+    EXPECT_THAT(published, testing::ElementsAre(512, 512, 512, 513));
+}
+
 TEST_F(Control, NightIsBelowTheThreshold) {
     const AeDayNightParam param{1, 0, 600};
     camera->SetDayNightDetectionParam(ae, &param);
