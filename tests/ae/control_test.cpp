@@ -395,6 +395,52 @@ TEST_F(Control, StatisticsGiveTheWorkedFigures) {
     }
 }
 
+// A hundredth of the pixels in bin 127 and the rest in bin 50. Full sensitivity looks at the brightest 10 per mille or
+// the darkest 900, and full strength aims the bright end at the default and the dark end at 4.0.
+TEST_F(Control, ToneStrategiesMoveTheDefault) {
+    const auto flat = [](s32 value) { return InterpLut{1, {value}, {0}}; };
+    auto& histogram = ae->scene.histogram;
+    histogram.bins.fill(0);
+    histogram.bins[127] = 10;
+    histogram.bins[50] = 990;
+    histogram.total = 1000;
+    ae->scene.bv = 0;
+    AeStrategyParam& user = ae->settings.strategy;
+    user.lowerOffset = flat(1000);
+    struct Case {
+        u32 strategy, weighting, strength;
+        s32 tuned, upperOffset;
+        u32 byBrightness, luma, target;
+    };
+    for (const auto& [strategy, weighting, strength, tuned, upperOffset, byBrightness, luma, target] : {
+             // The brightest tenth of a percent reads 256.0: a target of 400 x 10.0 / 256.0, weighed with the default.
+             Case{AE_STRATEGY_BRIGHTTONE, 1024, 1024, 0, 1000, 400, 100, 16},
+             {AE_STRATEGY_BRIGHTTONE, 512, 1024, 0, 1000, 400, 100, 208},
+             {AE_STRATEGY_BRIGHTTONE, 0, 1024, 0, 1000, 400, 100, 400},
+             // The darkest 900 per mille read 100.0.
+             {AE_STRATEGY_DARKTONE, 1024, 0, 400, 1000, 100, 1000, 400},
+             {AE_STRATEGY_DARKTONE, 1024, 0, 400, 200, 100, 1000, 300},
+             {AE_STRATEGY_DARKTONE, 1024, 1024, 1000, 1000, 100, 1000, 100},
+         }) {
+        SCOPED_TRACE(testing::Message() << "strategy " << strategy << ", weighting " << weighting << ", strength "
+                                        << strength << ", up to " << upperOffset);
+        user = {strategy, weighting, flat(upperOffset), flat(1000), strength, 1024, strength, 1024, 0, 0};
+        ae->toneTuning.darkTone.target = flat(tuned);
+        ae->target.byBrightness = byBrightness;
+        ae->scene.luma = luma;
+        EXPECT_EQ(camera->GetStrategyBTDT(ae), target);
+    }
+
+    // Tone balance runs only when its switch is 1.
+    user.strategy = AE_STRATEGY_AUTO;
+    ae->target.byBrightness = 100;
+    ae->toneTuning.balanceEnable = 1;
+    const u32 balanced = camera->GetSceneTarget(ae);
+    ASSERT_NE(balanced, 100u);
+    ae->toneTuning.balanceEnable = 2;
+    EXPECT_EQ(camera->GetSceneTarget(ae), 100u);
+}
+
 // The extended strategy's two ends, in bin mode with every pixel in bin 50: each end's target is its threshold.
 TEST_F(Control, ExtendedStrategyWeighsItsEnds) {
     const auto flat = [](s32 value) { return InterpLut{1, {value}, {0}}; };
