@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 #include "ispalgo/awb/context.h"
 #include "tests/awb/awb_rig.h"
 #include "tests/support/board.h"
@@ -107,8 +109,10 @@ TEST_F(Awb, HoldsWithoutStatisticsOrRunFlag) {
     ExpectNeutral(GrayUnder(4000));
     camera->SetApiState(awb, AWB_STATE_NORMAL);
     camera->SetApiMode(awb, AWB_MODE_AUTO);
-    camera.control.run = 0;
-    Show(GrayUnder(7000));
+    for (const u32 run : {0, 2}) {
+        camera.control.run = run;
+        Show(GrayUnder(7000));
+    }
     camera.control.run = 1;
     camera.input.statistics = nullptr;
     camera.input.hdr = 1;
@@ -283,6 +287,31 @@ TEST_F(Awb, CalibrationMovesTheAreasToThisUnit) {
     }
 }
 
+// Two points that this unit sees as the reference module does leave every area where it is, also when the two lights
+// share a red or a blue gain.
+TEST_F(Awb, CalibrationBetweenEqualPointsChangesNothing) {
+    AwbLightRect golden[AWB_LIGHT_AREAS];
+    AwbLightRect current[AWB_LIGHT_AREAS];
+    camera->GetCurLightArea(awb, golden);
+    for (const auto& points : {std::array<AwbCaliGains, 2>{{{2000, 1500}, {2000, 1800}}}, {{{2000, 1500}, {1500, 1500}}}}) {
+        SCOPED_TRACE(testing::Message() << points[1].r << ", " << points[1].b);
+        const AwbUnitCaliData data{.pointCount = 2, .golden = {points[0], points[1]}, .unit = {points[0], points[1]}};
+        ASSERT_EQ(camera->ApplyUnitCalibration(awb, &data), 0);
+        camera->GetCurLightArea(awb, current);
+        EXPECT_EQ(std::memcmp(current, golden, sizeof golden), 0);
+    }
+}
+
+// A user area is a square around the colour that its gains turn grey, the odd cell going left and up.
+TEST_F(Awb, UserAreasAreSquaresOfTheirSize) {
+    camera->SetUserExtraArea(awb, {1, {{1024, 2048, 0, 5, 0, 0}, {256, 8191, 0, 32, 0, 0}, {1024, 1024, 0, 33, 0, 0},
+                                       {255, 1024, 0, 4, 0, 0}}});
+    EXPECT_THAT(awb->areas.userEnabled, ElementsAre(true, true, false, false));
+    const auto& square = awb->areas.user[0];
+    EXPECT_THAT((std::array{square.topLeft.rg, square.topLeft.bg, square.bottomRight.rg, square.bottomRight.bg}),
+                ElementsAre(97, 53, 102, 48));
+}
+
 TEST_F(Awb, RefusedRequestsChangeNothing) {
     const auto calibrate = [&](AwbUnitCaliData data) { return camera->ApplyUnitCalibration(awb, &data); };
     const auto withGolden = [&](auto spoil) {
@@ -303,6 +332,7 @@ TEST_F(Awb, RefusedRequestsChangeNothing) {
             calibrate({.pointCount = 1, .golden = {{1000, 1500}}, .unit = {{8000, 1500}}}),
             calibrate({.pointCount = 2, .golden = {{1200, 3000}, {2000, 1500}}, .unit = {{2000, 1500}, {1200, 3000}}}),
             withGolden([](auto& golden) { golden.areas[3].bg = golden.areas[2].bg; }),
+            withGolden([](auto& golden) { golden.areas[5].bg = golden.areas[4].bg; }),
             withGolden([](auto& golden) { golden.areas[9].rg = golden.areas[8].rg; }),
             withGolden([](auto& golden) { golden.areas[0].width = 0; }),
             withGolden([](auto& golden) { golden.last = 10; }),
@@ -420,6 +450,30 @@ TEST_F(Awb, ReportsBlockColorsAndInfraredLight) {
         camera.Run();
         EXPECT_EQ(camera.output.sampling.width, width) << lv;
         EXPECT_EQ(camera.output.stepCount, 1);
+    }
+    for (const auto& [luma, steps] : {std::pair{300u, 1u}, {299u, 1u}, {150u, 2u}, {15u, 20u}, {14u, 20u}, {0u, 20u}}) {
+        camera.input.luma = luma;
+        camera.Run();
+        EXPECT_EQ(camera.output.stepCount, steps) << luma;
+    }
+}
+
+// The distance from grey is (100 R / G - 100)^2 + (100 B / G - 100)^2 over the whole frame, and counts above the
+// threshold.
+TEST_F(Awb, ColourLiesStrictlyAboveTheDayNightThreshold) {
+    for (const auto& [block, threshold, hasColor] : {
+             std::tuple{IspAwbBlock{120, 100, 100}, 600u, false},
+             {IspAwbBlock{120, 100, 100}, 400u, false},
+             {IspAwbBlock{120, 100, 100}, 399u, true},
+             {IspAwbBlock{100, 100, 120}, 399u, true},
+             {IspAwbBlock{90, 100, 110}, 199u, true},
+         }) {
+        SCOPED_TRACE(testing::Message() << "R " << +block.r << ", B " << +block.b << ", threshold " << threshold);
+        const AwbDayNightParam param{1, 0, threshold};
+        camera->SetDayNightDetectionParam(awb, &param);
+        std::ranges::fill(camera.blocks, block);
+        camera.Run();
+        EXPECT_EQ(awb->dayNight.hasColor, hasColor);
     }
 }
 
