@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "ispalgo/ae/apex.h"
 #include "ispalgo/ae/context.h"
 #include "tests/ae/ae_rig.h"
 #include "tests/support/board.h"
@@ -392,6 +393,47 @@ TEST_F(Control, StatisticsGiveTheWorkedFigures) {
         bins[bin] = bin == 0 ? 0 : 1;
         camera->CalLumY(ae);
         EXPECT_EQ(ae->scene.histogram.topLevel, top) << bin;
+    }
+}
+
+// A table of one aperture, from 1/8192 s at 1x to 1/32 s at 16x with 4x more in the ISP. Each priority mode keeps the
+// user's part within the table, and the rest of the exposure moves into the other parts as far as they reach.
+TEST_F(Control, PriorityModesSplitWithinTheTable) {
+    constexpr s32 kStop = 16384;
+    const s32 av = vemo::ae::AvOf(ae->longTrack.exposure.user.brightEndFNumber);
+    const auto apex = [&](s32 tv, s32 ssv, s32 dsv) {
+        const AeApex stops{tv * kStop / 4, ssv * kStop / 4, dsv * kStop / 4, av, 0};
+        return AeApex{stops.tv, stops.ssv, stops.dsv, av, stops.Brightness()};
+    };
+    AeApexExpoTbl& table = ae->longTrack.table;
+    table.count = 2;
+    table.entries[0] = table.brightest = apex(52, 20, 0);
+    table.entries[1] = table.darkest = apex(20, 36, 8);
+    AeApex& manual = ae->settings.manualLong.apex;
+    struct Case {
+        u32 mode;
+        AeApex asked, interpolated, next, kept;
+    };
+    // In quarter stops.
+    for (const auto& [mode, asked, interpolated, next, kept] : {
+             Case{AE_MODE_TV, apex(40, 0, 0), apex(32, 24, 0), apex(40, 32, 0), apex(40, 0, 0)},
+             {AE_MODE_TV, apex(40, 0, 0), apex(32, 24, 4), apex(40, 32, 4), apex(40, 0, 0)},  // the ISP's part stays
+             {AE_MODE_TV, apex(48, 0, 0), apex(32, 24, 0), apex(48, 36, 4), apex(48, 0, 0)},
+             {AE_MODE_TV, apex(52, 0, 0), apex(32, 28, 0), apex(52, 36, 8), apex(52, 0, 0)},  // gains run out
+             {AE_MODE_TV, apex(20, 0, 0), apex(32, 24, 0), apex(20, 20, 0), apex(20, 0, 0)},
+             {AE_MODE_TV, apex(80, 0, 0), apex(32, 24, 0), apex(52, 36, 8), apex(52, 0, 0)},
+             {AE_MODE_SV, apex(0, 28, 4), apex(32, 24, 0), apex(40, 28, 4), apex(0, 28, 4)},
+             {AE_MODE_SV, apex(0, 48, 0), apex(32, 24, 0), apex(44, 36, 0), apex(0, 36, 0)},
+             {AE_MODE_SV, apex(0, 36, 12), apex(32, 24, 0), apex(52, 36, 8), apex(0, 36, 8)},
+             {AE_MODE_SV, apex(0, 36, 8), apex(40, 24, 0), apex(52, 36, 8), apex(0, 36, 8)},  // time runs out
+         }) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << ", asked " << asked.tv << ", " << asked.ssv << ", "
+                                        << asked.dsv << ", from " << interpolated.tv << ", " << interpolated.ssv);
+        manual = asked;
+        AeApex planned = interpolated;
+        (mode == AE_MODE_TV ? camera->CalApexTV : camera->CalApexSV2)(ae, 1, 0, &planned);
+        EXPECT_THAT(planned, FieldsAre(next.tv, next.ssv, next.dsv, av, next.bv));
+        EXPECT_THAT(manual, FieldsAre(kept.tv, kept.ssv, kept.dsv, testing::_, testing::_));
     }
 }
 
