@@ -195,6 +195,27 @@ TEST_F(Control, FirstExposureSuitsTheSensor) {
     EXPECT_EQ(other.output.changed, 1u);
     EXPECT_THAT(other.output.longExposure, FieldsAre(500, 1100, 1024));
     EXPECT_THAT(other.output.shortExposure, FieldsAre(20, 1024, 1024));
+    limits.shortMinShutterUs = 40;
+    limits.shortMaxShutterUs = 3333;
+    const AeCamera longerShort(store, limits);
+    EXPECT_THAT(longerShort.output.shortExposure, FieldsAre(40, 1024, 1024));
+
+    // On a sensor that allows them: 300 us and 30 us at unity gains. A manual exposure starts at the user's longest
+    // shutter and smallest gains.
+    EXPECT_THAT(camera.output.longExposure, FieldsAre(300, 1024, 1024));
+    EXPECT_THAT(camera.output.shortExposure, FieldsAre(30, 1024, 1024));
+    u16 fNumber = 0;
+    u16 minShutterUs = 0;
+    u16 minIspGain = 0;
+    u16 minSensorGain = 0;
+    u32 maxShutterUs = 0;
+    AeExposureValues manual{};
+    camera->GetMinMaxShutterUS(ae, &minShutterUs, &maxShutterUs);
+    camera->GetMinGains(ae, &minIspGain, &minSensorGain);
+    camera->GetManualExpo(ae, &fNumber, &manual.sensorGain, &manual.ispGain, &manual.shutterUs);
+    EXPECT_THAT(manual, FieldsAre(maxShutterUs, minSensorGain, minIspGain));
+    camera.Run();
+    EXPECT_EQ(camera.output.gammaBlendPlus1, 513) << "a neutral gamma blend, reported plus one";
 
     board.system.allocations.FailNth(1);
     EXPECT_EQ(AeCamera(store).ae, nullptr);
