@@ -389,6 +389,63 @@ TEST_F(Awb, SecondLightFadesAMatrixInAndOut) {
     EXPECT_THAT(camera.output.matrix, ElementsAre(1024, 0, 0, 0, 1024, 0, 0, 0, 1024));
 }
 
+// A scene of several lights: so many blocks of the grey under each area's light, the rest black. With green at 100 a
+// block's colour is its red and blue.
+void ShowLights(AwbCamera& camera, const std::vector<std::pair<u32, u32>>& blocksByArea) {
+    const AwbContext* awb = camera.awb;
+    std::ranges::fill(camera.blocks, IspAwbBlock{});
+    u32 block = 0;
+    for (const auto& [area, count] : blocksByArea) {
+        const auto& corners = awb->areas.inUse[area];
+        const auto rg = static_cast<u8>((corners.topLeft.rg + corners.topRight.rg) / 2);
+        const auto bg = static_cast<u8>((corners.topLeft.bg + corners.bottomLeft.bg) / 2);
+        for (u32 i = 0; i < count; ++i, block += 2) {  // every other column is read
+            camera.blocks[block] = {rg, 100, bg};
+        }
+    }
+}
+
+// The white point moves to an area that outweighs it: by more than 100 % for a neighbour from area 3 on, else by more
+// than 800 %, blocks counted by the area's white-point weight. On the move the areas' weights are aimed at 200 for it,
+// 100 beside it, 20 two away and 10 elsewhere and outside the range (areas 1 to 8 here).
+TEST_F(Awb, WhitePointMovesOnlyToAnAreaThatOutweighsIt) {
+    const u32 fewest = awb->settings.minBlockCount;
+    struct Case {
+        u32 from;
+        std::vector<std::pair<u32, u32>> scene;
+        u16 weightOfFive;
+        u32 to;
+    };
+    for (const auto& [from, scene, weightOfFive, to] : {
+             Case{3, {{4, 1000}, {3, 990}}, 100, 4},
+             {3, {{4, 1000}, {3, 999}}, 100, 3},
+             {3, {{4, fewest}}, 100, 4},
+             {3, {{4, fewest - 1}}, 100, 3},
+             {4, {{3, 1000}, {4, 990}}, 100, 3},
+             {3, {{2, 1000}, {3, 500}}, 100, 3},
+             {3, {{5, 1000}, {3, 120}}, 100, 5},
+             {3, {{5, 1000}, {3, 125}}, 100, 3},
+             {3, {{5, 1000}, {3, 125}}, 200, 5},
+             {7, {{8, 1000}, {7, 990}}, 100, 8},
+         }) {
+        SCOPED_TRACE(testing::Message() << "from " << from << " with " << scene[0].second << " in " << scene[0].first);
+        AwbCamera other(store);
+        other->SetAwbAlgMode(other.awb, AWB_ALG_MULTI_LIGHT);
+        other.awb->whitePoint.area = from;
+        other.awb->settings.whitePointWeight[5] = weightOfFive;
+        ShowLights(other, scene);
+        other.Run(10);
+        EXPECT_EQ(other.awb->whitePoint.area, from);
+        other.Run(5);
+        EXPECT_EQ(other.awb->whitePoint.area, to);
+        if (to == 5) {
+            EXPECT_THAT(other.awb->whitePoint.targetWeight, ElementsAre(10, 10, 10, 20, 100, 200, 100, 20, 10, 10));
+        } else if (to == 8) {
+            EXPECT_THAT(other.awb->whitePoint.targetWeight, ElementsAre(10, 10, 10, 10, 10, 10, 20, 100, 200, 10));
+        }
+    }
+}
+
 TEST_F(Awb, WhitePointMovesOnTheEleventhFrameThatAsksForIt) {
     camera->SetAwbAlgMode(awb, AWB_ALG_MULTI_LIGHT);
     camera.Paint(GrayUnder(2800));
