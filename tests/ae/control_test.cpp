@@ -364,8 +364,10 @@ TEST_F(Control, StatisticsGiveTheWorkedFigures) {
     // Half the height, 16 rows, lowered by 9 / 90 of the grid, starts at row 8 + 3; raised as much, at row 5.
     camera->SetNthWin(ae, 1, 409, 512, 0, 9, 4 << 16 | 3);
     const vemo::ae::Window& second = ae->scene.windows[1];
-    EXPECT_THAT(std::vector(second.columnBounds.begin(), second.columnBounds.begin() + 4), testing::ElementsAre(9, 13, 18, 22));
-    EXPECT_THAT(std::vector(second.rowBounds.begin(), second.rowBounds.begin() + 5), testing::ElementsAre(11, 15, 19, 23, 27));
+    EXPECT_THAT(std::vector(second.columnBounds.begin(), second.columnBounds.begin() + 4),
+                testing::ElementsAre(9, 13, 18, 22));
+    EXPECT_THAT(std::vector(second.rowBounds.begin(), second.rowBounds.begin() + 5),
+                testing::ElementsAre(11, 15, 19, 23, 27));
     camera->SetNthWin(ae, 1, 409, 512, 0, -9, 4 << 16 | 3);
     EXPECT_EQ(second.rowBounds[0], 5);
 

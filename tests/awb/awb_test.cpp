@@ -293,7 +293,8 @@ TEST_F(Awb, CalibrationBetweenEqualPointsChangesNothing) {
     AwbLightRect golden[AWB_LIGHT_AREAS];
     AwbLightRect current[AWB_LIGHT_AREAS];
     camera->GetCurLightArea(awb, golden);
-    for (const auto& points : {std::array<AwbCaliGains, 2>{{{2000, 1500}, {2000, 1800}}}, {{{2000, 1500}, {1500, 1500}}}}) {
+    for (const auto& points :
+         {std::array<AwbCaliGains, 2>{{{2000, 1500}, {2000, 1800}}}, {{{2000, 1500}, {1500, 1500}}}}) {
         SCOPED_TRACE(testing::Message() << points[1].r << ", " << points[1].b);
         const AwbUnitCaliData data{.pointCount = 2, .golden = {points[0], points[1]}, .unit = {points[0], points[1]}};
         ASSERT_EQ(camera->ApplyUnitCalibration(awb, &data), 0);
@@ -304,8 +305,9 @@ TEST_F(Awb, CalibrationBetweenEqualPointsChangesNothing) {
 
 // A user area is a square around the colour that its gains turn grey, the odd cell going left and up.
 TEST_F(Awb, UserAreasAreSquaresOfTheirSize) {
-    camera->SetUserExtraArea(awb, {1, {{1024, 2048, 0, 5, 0, 0}, {256, 8191, 0, 32, 0, 0}, {1024, 1024, 0, 33, 0, 0},
-                                       {255, 1024, 0, 4, 0, 0}}});
+    camera->SetUserExtraArea(
+        awb,
+        {1, {{1024, 2048, 0, 5, 0, 0}, {256, 8191, 0, 32, 0, 0}, {1024, 1024, 0, 33, 0, 0}, {255, 1024, 0, 4, 0, 0}}});
     EXPECT_THAT(awb->areas.userEnabled, ElementsAre(true, true, false, false));
     const auto& square = awb->areas.user[0];
     EXPECT_THAT((std::array{square.topLeft.rg, square.topLeft.bg, square.bottomRight.rg, square.bottomRight.bg}),
