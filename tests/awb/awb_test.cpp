@@ -448,6 +448,57 @@ TEST_F(Awb, WhitePointMovesOnlyToAnAreaThatOutweighsIt) {
     }
 }
 
+// Two lights along the locus, each inside one fine area only, with the white point held at area 3. The matrix aims at
+// the gap between two areas' gains in percent of the gap across the range (areas 1 to 8): between the white point and
+// the other light when one of them is the white point's, else between the two; negative when the lights lie on the red
+// side. A second light more than five times weaker is none.
+TEST_F(Awb, SecondLightAimsAtItsShareOfTheRange) {
+    struct Light {
+        u8 rg, bg;
+        u32 blocks;
+    };
+    constexpr Light kArea3{36, 70, 1000};
+    constexpr Light kArea5{52, 45, 1000};
+    constexpr Light kArea7{73, 25, 400};
+    const auto area6 = [](u32 blocks) { return Light{60, 36, blocks}; };
+    struct Case {
+        Light first, second;
+        u8 scale;
+        s8 r, b;
+    };
+    // R gains of areas 1, 3, 5, 6, 7, 8: 2560, 2155, 1612, 1402, 1157, 906; B gains 1077, 1402, 2155, 2659, 3592, 5251.
+    for (const auto& [first, second, scale, r, b] : {
+             Case{kArea3, area6(400), 100, -100 * (2155 - 1402) / 1654, -100 * (2659 - 1402) / 4174},
+             {kArea3, area6(400), 50, -45 * 50 / 100, -30 * 50 / 100},
+             {kArea5, kArea7, 100, -100 * (1612 - 1157) / 1654, -100 * (3592 - 2155) / 4174},
+             {kArea3, area6(200), 100, -45, -30},  // smoothed, 900 against 180: five times
+             {kArea3, area6(150), 100, 0, 0},
+         }) {
+        SCOPED_TRACE(testing::Message() << "lights of " << first.blocks << " and " << second.blocks << ", scale "
+                                        << +scale);
+        AwbCamera other(store);
+        other->SetAwbAlgMode(other.awb, AWB_ALG_MULTI_LIGHT);
+        other.awb->multiLight.enable = true;
+        other.awb->multiLight.ratioScale = scale;
+        other.awb->settings.whitePointWeight.fill(0);
+        std::ranges::fill(other.blocks, IspAwbBlock{});
+        u32 block = 0;
+        for (const Light& light : {first, second}) {
+            for (u32 i = 0; i < light.blocks; ++i, block += 2) {
+                other.blocks[block] = {light.rg, 100, light.bg};
+            }
+        }
+        other.awb->multiLight.negativeEnd[1] = 8000;  // 13 bits: -192
+        other.Run();
+        EXPECT_EQ(other.awb->multiLight.target.r, r);
+        EXPECT_EQ(other.awb->multiLight.target.b, b);
+        if (r != 0) {
+            // The first frame goes 3 % of the way: (-192 x (3 x 1024 / 100) + 512) / 1024.
+            EXPECT_EQ(other.output.matrix[1], static_cast<u16>(-5));
+        }
+    }
+}
+
 TEST_F(Awb, WhitePointMovesOnTheEleventhFrameThatAsksForIt) {
     camera->SetAwbAlgMode(awb, AWB_ALG_MULTI_LIGHT);
     camera.Paint(GrayUnder(2800));
