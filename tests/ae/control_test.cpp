@@ -460,6 +460,42 @@ TEST_F(Control, PriorityModesSplitWithinTheTable) {
     }
 }
 
+// Between two entries of f/5.6 and f/2.8, an automatic exposure takes one of their apertures: the narrower one when the
+// time and gains can make up for it and at least half a stop of that is gain (the ISP's part may go a stop past the
+// darker entry), else the wider one when a stop of gain can be given back. Time takes the change first.
+TEST_F(Control, AutomaticExposureSnapsToAnEntrysAperture) {
+    constexpr s32 kQuarter = 16384 / 4;
+    AeExposure& exposure = ae->longTrack.exposure;
+    exposure.user.brightEndFNumber = 56;
+    exposure.user.darkEndFNumber = 28;
+    const s32 narrow = vemo::ae::AvOf(56);
+    const s32 wide = vemo::ae::AvOf(28);
+    const s32 between = wide + (narrow - wide) / 2;
+    const s32 toNarrow = narrow - between;
+    const s32 toWide = between - wide;
+    const auto apex = [&](s32 tv, s32 ssv, s32 dsv, s32 av) {
+        return AeApex{tv * kQuarter, ssv * kQuarter, dsv * kQuarter, av, 0};
+    };
+    AeApexExpoTbl& table = ae->longTrack.table;
+    table.count = 2;
+    table.entries[0] = table.brightest = apex(40, 20, 0, narrow);
+    table.entries[1] = table.darkest = apex(24, 32, 4, wide);
+    ASSERT_EQ(camera->FurtherLimitOnAperture(ae), 0u);
+    for (const auto& [from, to] : {
+             std::pair{apex(32, 24, 0, between), AeApex{32 * kQuarter - toNarrow, 24 * kQuarter, 0, narrow}},
+             {apex(25, 24, 0, between), {24 * kQuarter, 24 * kQuarter + toNarrow - kQuarter, 0, narrow}},
+             {apex(32, 31, 6, between), {32 * kQuarter - toNarrow, 31 * kQuarter, 6 * kQuarter, narrow}},
+             {apex(28, 32, 7, between), {28 * kQuarter + toWide, 32 * kQuarter, 7 * kQuarter, wide}},
+         }) {
+        SCOPED_TRACE(testing::Message() << "from " << from.tv / kQuarter << ", " << from.ssv / kQuarter << ", "
+                                        << from.dsv / kQuarter);
+        AeApex next = from;
+        AeExposure plain = exposure;
+        camera->CalApexAuto2(ae, 1, 0, &next, &plain);
+        EXPECT_THAT(next, FieldsAre(to.tv, to.ssv, to.dsv, to.av, from.tv + from.av - from.ssv - from.dsv));
+    }
+}
+
 // A hundredth of the pixels in bin 127 and the rest in bin 50. Full sensitivity looks at the brightest 10 per mille or
 // the darkest 900, and full strength aims the bright end at the default and the dark end at 4.0.
 TEST_F(Control, ToneStrategiesMoveTheDefault) {
