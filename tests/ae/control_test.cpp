@@ -542,6 +542,45 @@ TEST_F(Control, ToneStrategiesMoveTheDefault) {
     EXPECT_EQ(camera->GetSceneTarget(ae), 100u);
 }
 
+// Every pixel in bin 50 and a luminance of 102.0: each tone reads 102.0 from the bright end and the darkest 900 per
+// mille read 100.0, so each part's target is what it aims at. The shadows' aim is the largest of the mid tone's, the
+// dark tone's and the dark tone's smoothed target, but not above the ceiling (152.5 at 6 stops); the highlights' aim
+// wins over all of them.
+TEST_F(Control, ToneBalanceLiftsShadowsUpToACeiling) {
+    const auto flat = [](s32 value) { return InterpLut{1, {value}, {0}}; };
+    auto& histogram = ae->scene.histogram;
+    histogram.bins.fill(0);
+    histogram.bins[50] = 1000;
+    histogram.total = 1000;
+    ae->scene.bv = 6 * 16384;
+    ae->scene.luma = 1020;
+    ae->target.byBrightness = 100;
+    ae->settings.strategy = {AE_STRATEGY_AUTO, 0, flat(3000), flat(3000)};
+    vemo::ae::ToneTuning& tuning = ae->toneTuning;
+    tuning.balanceEnable = 1;
+    tuning.balanceBrightBlockWeight = flat(0);
+    tuning.balanceDarkBlockWeight = 0;
+    tuning.balanceBright.share = flat(10);
+    tuning.balanceMid.share = tuning.balanceDark.share = flat(900);
+    tuning.balanceMid.target = flat(200);
+    struct Case {
+        s32 highlights, shadows;
+        u32 target, smoothed;
+    };
+    for (const auto& [highlights, shadows, target, smoothed] : {
+             Case{50, 500, 500, (2 + 510) / 4},  // the dark tone asks for 500 x 102.0 / 100.0
+             {50, 3000, 1525, (2 + 2550) / 4},   // at most 255.0
+             {800, 500, 800, (2 + 510) / 4},
+         }) {
+        SCOPED_TRACE(testing::Message() << "highlights " << highlights << ", shadows " << shadows);
+        tuning.balanceBright.target = flat(highlights);
+        tuning.balanceDark.target = flat(shadows);
+        ae->target.smoothedDarkTarget = 0;
+        EXPECT_EQ(camera->GetSceneTarget(ae), target);
+        EXPECT_EQ(ae->target.smoothedDarkTarget, smoothed);
+    }
+}
+
 // The extended strategy's two ends, in bin mode with every pixel in bin 50: each end's target is its threshold.
 TEST_F(Control, ExtendedStrategyWeighsItsEnds) {
     const auto flat = [](s32 value) { return InterpLut{1, {value}, {0}}; };
