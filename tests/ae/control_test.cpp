@@ -531,6 +531,13 @@ TEST_F(Control, ToneStrategiesMoveTheDefault) {
         ae->scene.luma = luma;
         EXPECT_EQ(camera->GetStrategyBTDT(ae), target);
     }
+    // A strategy of no kind keeps the last result.
+    user = {AE_STRATEGY_BRIGHTTONE, 1024, flat(1000), flat(1000), 1024, 1024, 0, 0, 0, 0};
+    ae->target.byBrightness = 400;
+    ae->scene.luma = 100;
+    ASSERT_EQ(camera->GetStrategyBTDT(ae), 16u);
+    user.strategy = 3;
+    EXPECT_EQ(camera->GetStrategyBTDT(ae), 16u);
 
     // Tone balance runs only when its switch is 1.
     user.strategy = AE_STRATEGY_AUTO;
