@@ -496,14 +496,16 @@ TEST_F(Control, AutomaticExposureSnapsToAnEntrysAperture) {
     }
 }
 
-// A hundredth of the pixels in bin 127 and the rest in bin 50. Full sensitivity looks at the brightest 10 per mille or
-// the darkest 900, and full strength aims the bright end at the default and the dark end at 4.0.
+// A hundredth of the pixels in bin 127 and the rest in bins 48 and 52, 450 and 540. Full sensitivity looks at the
+// brightest 10 per mille or the darkest 900, and full strength aims the bright end at the default and the dark end at
+// 4.0.
 TEST_F(Control, ToneStrategiesMoveTheDefault) {
     const auto flat = [](s32 value) { return InterpLut{1, {value}, {0}}; };
     auto& histogram = ae->scene.histogram;
     histogram.bins.fill(0);
     histogram.bins[127] = 10;
-    histogram.bins[50] = 990;
+    histogram.bins[48] = 450;
+    histogram.bins[52] = 540;
     histogram.total = 1000;
     ae->scene.bv = 0;
     AeStrategyParam& user = ae->settings.strategy;
@@ -518,10 +520,11 @@ TEST_F(Control, ToneStrategiesMoveTheDefault) {
              Case{AE_STRATEGY_BRIGHTTONE, 1024, 1024, 0, 1000, 400, 100, 16},
              {AE_STRATEGY_BRIGHTTONE, 512, 1024, 0, 1000, 400, 100, 208},
              {AE_STRATEGY_BRIGHTTONE, 0, 1024, 0, 1000, 400, 100, 400},
-             // The darkest 900 per mille read 100.0.
+             // The darkest 900 per mille read 100.0, half of them in each bin; the darkest 800 would read 99.5.
              {AE_STRATEGY_DARKTONE, 1024, 0, 400, 1000, 100, 1000, 400},
              {AE_STRATEGY_DARKTONE, 1024, 0, 400, 200, 100, 1000, 300},
              {AE_STRATEGY_DARKTONE, 1024, 1024, 1000, 1000, 100, 1000, 100},
+             {AE_STRATEGY_DARKTONE, 1024, 1024, 1000, 1000, 30, 1000, 40},
          }) {
         SCOPED_TRACE(testing::Message() << "strategy " << strategy << ", weighting " << weighting << ", strength "
                                         << strength << ", up to " << upperOffset);
