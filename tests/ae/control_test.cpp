@@ -619,7 +619,7 @@ TEST_F(Control, ExtendedStrategyWeighsItsEnds) {
              Case{0, 0, 300, 700, 300},  // the bright end asks for less than the default
              {0, 0, 600, 700, 600},      // more, but less than the dark end
              {0, 0, 600, 500, 500},      // else the larger of the default and the dark end
-             {2, 2, 600, 300, 400},
+             {2, 2, 600, 700, 600},      // as bright-tone priority in bin mode
              {0, 0, 50, 700, 100},
              {1, 0, 350, 500, 500},  // the dark end asks for more than the default
              {1, 0, 200, 300, 300},  // less, but more than the bright end
