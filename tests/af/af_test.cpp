@@ -119,7 +119,7 @@ TEST_F(Af, SlowFrameRatesWaitLonger) {
 }
 
 // Restarts the search over the lens's scripted hill, and gives its turns and its end, each with the position whose
-// values decided it, and the position aimed at then: half a step beyond the best one.
+// values decided it, and the position aimed at then: half a step beyond the best one, within the travel.
 std::vector<std::string> SearchOver(Lens& lens, const AfSearch& setting, u16 step) {
     using vemo::af::State;
     const AfSearchStart start{step, 400, AF_FILTER_SBL_V};
@@ -137,10 +137,9 @@ std::vector<std::string> SearchOver(Lens& lens, const AfSearch& setting, u16 ste
         if (lens.af->search.hasTurned != turned) {
             decisions.push_back("turn " + std::to_string(seen));
         }
-        if (lens.af->state == State::MovingToPeak && lens.af->search.foundPeak) {
-            decisions.push_back("peak " + std::to_string(seen) + " to " + std::to_string(lens.af->search.peakTarget));
-        } else if (lens.af->state == State::MovingToPeak) {
-            decisions.push_back("all " + std::to_string(seen));
+        if (lens.af->state == State::MovingToPeak) {
+            decisions.push_back((lens.af->search.foundPeak ? "peak " : "all ") + std::to_string(seen) + " to " +
+                                std::to_string(lens.af->search.peakTarget));
         }
     }
     return decisions;
@@ -197,7 +196,7 @@ TEST_F(Af, EachSearchThresholdDecidesItsFrame) {
          {{1, 2}, kNever, 8, kNever, 5},
          Hill(200000, 200000, 0, 2000),
          0,
-         {"turn 50", "all 10"}},
+         {"turn 50", "all 10 to 0"}},
         // Twenty falling frames after the peak, counted again after a rise at 350.
         {"peak by falling frames",
          30,
@@ -216,7 +215,7 @@ TEST_F(Af, EachSearchThresholdDecidesItsFrame) {
          {{1, 2}, 20, kNever, 15, kNever},
          Hill(200000, 200000, 0, 10),
          0,
-         {"turn 150", "all 10"}},
+         {"turn 150", "all 10 to 0"}},
         // A hill of 10 % is a peak when that is the contrast asked for, and at a slow frame rate one more is asked.
         {"just enough contrast",
          30,
@@ -229,14 +228,14 @@ TEST_F(Af, EachSearchThresholdDecidesItsFrame) {
          {{10, 0}, kNever, 5, kNever, 5},
          Hill(90000, 100000, 200, 1000),
          0,
-         {"turn 250", "all 10"}},
+         {"turn 250", "all 10 to 205"}},
         // With less than half of the range seen, the slope of 2 asks for one more percent.
         {"contrast for the unseen range",
          30,
          {{9, 2}, kNever, 5, kNever, 5},
          Hill(91000, 100000, 200, 1000),
          0,
-         {"turn 250", "all 10"}},
+         {"turn 250", "all 10 to 205"}},
         // Starting on the peak: nothing was climbed, so only after turning back over it is the peak believed.
         {"peak behind the start",
          30,
@@ -249,7 +248,7 @@ TEST_F(Af, EachSearchThresholdDecidesItsFrame) {
          {{50, 0}, kNever, 5, kNever, 5},
          Hill(80000, 100000, 200, 1000),
          200,
-         {"turn 250", "all 10"}},
+         {"turn 250", "all 10 to 205"}},
     };
     for (const auto& [what, framesPerSecond, setting, hill, start, decisions, step] : cases) {
         SCOPED_TRACE(what);
