@@ -429,6 +429,7 @@ TEST_F(Awb, WhitePointMovesOnlyToAnAreaThatOutweighsIt) {
              {3, {{5, 1000}, {3, 125}}, 100, 3},
              {3, {{5, 1000}, {3, 125}}, 200, 5},
              {7, {{8, 1000}, {7, 990}}, 100, 8},
+             {2, {{1, 1000}, {2, 120}}, 100, 1},
          }) {
         SCOPED_TRACE(testing::Message() << "from " << from << " with " << scene[0].second << " in " << scene[0].first);
         AwbCamera other(store);
@@ -444,6 +445,8 @@ TEST_F(Awb, WhitePointMovesOnlyToAnAreaThatOutweighsIt) {
             EXPECT_THAT(other.awb->whitePoint.targetWeight, ElementsAre(10, 10, 10, 20, 100, 200, 100, 20, 10, 10));
         } else if (to == 8) {
             EXPECT_THAT(other.awb->whitePoint.targetWeight, ElementsAre(10, 10, 10, 10, 10, 10, 20, 100, 200, 10));
+        } else if (to == 1) {
+            EXPECT_THAT(other.awb->whitePoint.targetWeight, ElementsAre(10, 200, 100, 20, 10, 10, 10, 10, 10, 10));
         }
     }
 }
@@ -469,7 +472,7 @@ TEST_F(Awb, SecondLightAimsAtItsShareOfTheRange) {
     // R gains of areas 1, 3, 5, 6, 7, 8: 2560, 2155, 1612, 1402, 1157, 906; B gains 1077, 1402, 2155, 2659, 3592, 5251.
     for (const auto& [first, second, scale, r, b] : {
              Case{kArea3, area6(400), 100, -100 * (2155 - 1402) / 1654, -100 * (2659 - 1402) / 4174},
-             {kArea3, area6(400), 50, -45 * 50 / 100, -30 * 50 / 100},
+             {kArea3, area6(400), 97, -45 * 97 / 100, -30 * 97 / 100},  // the percentage is scaled once it is whole
              {kArea5, kArea7, 100, -100 * (1612 - 1157) / 1654, -100 * (3592 - 2155) / 4174},
              {kArea3, area6(200), 100, -45, -30},  // smoothed, 900 against 180: five times
              {kArea3, area6(150), 100, 0, 0},
