@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "ispalgo/ae/apex.h"
 #include "ispalgo/ae/context.h"
 #include "tests/ae/ae_rig.h"
 #include "tests/support/board.h"
@@ -194,6 +195,27 @@ TEST_F(Control, FirstExposureSuitsTheSensor) {
     EXPECT_EQ(other.output.changed, 1u);
     EXPECT_THAT(other.output.longExposure, FieldsAre(500, 1100, 1024));
     EXPECT_THAT(other.output.shortExposure, FieldsAre(20, 1024, 1024));
+    limits.shortMinShutterUs = 40;
+    limits.shortMaxShutterUs = 3333;
+    const AeCamera longerShort(store, limits);
+    EXPECT_THAT(longerShort.output.shortExposure, FieldsAre(40, 1024, 1024));
+
+    // On a sensor that allows them: 300 us and 30 us at unity gains. A manual exposure starts at the user's longest
+    // shutter and smallest gains.
+    EXPECT_THAT(camera.output.longExposure, FieldsAre(300, 1024, 1024));
+    EXPECT_THAT(camera.output.shortExposure, FieldsAre(30, 1024, 1024));
+    u16 fNumber = 0;
+    u16 minShutterUs = 0;
+    u16 minIspGain = 0;
+    u16 minSensorGain = 0;
+    u32 maxShutterUs = 0;
+    AeExposureValues manual{};
+    camera->GetMinMaxShutterUS(ae, &minShutterUs, &maxShutterUs);
+    camera->GetMinGains(ae, &minIspGain, &minSensorGain);
+    camera->GetManualExpo(ae, &fNumber, &manual.sensorGain, &manual.ispGain, &manual.shutterUs);
+    EXPECT_THAT(manual, FieldsAre(maxShutterUs, minSensorGain, minIspGain));
+    camera.Run();
+    EXPECT_EQ(camera.output.gammaBlendPlus1, 513) << "a neutral gamma blend, reported plus one";
 
     board.system.allocations.FailNth(1);
     EXPECT_EQ(AeCamera(store).ae, nullptr);
@@ -308,16 +330,340 @@ TEST_F(Control, StepsGiveTheWorkedFigures) {
     u16 bins[AE_HISTOGRAM_BINS] = {};
     bins[127] = 100;
     bins[9] = 900;
-    const auto mean = [&](bool fromDark, u32 share, u32 excluded) {
+    const auto ask = [&](bool fromDark, u32 share, u32 excluded) {
         AeHistogramQuery query{bins, AE_HISTOGRAM_BINS, 1000, fromDark, share, excluded};
         camera->CalHistogram(ae, &query);
-        return query.luma;
+        return query;
     };
+    const auto mean = [&](bool fromDark, u32 share, u32 excluded) { return ask(fromDark, share, excluded).luma; };
     EXPECT_EQ(mean(false, 10, 0), 2560u);
     EXPECT_EQ(mean(false, 200, 0), (2560u + 200) / 2);
     EXPECT_EQ(mean(false, 500, 100), 200u);
     EXPECT_EQ(mean(true, 500, 0), 180u);
     EXPECT_EQ(mean(true, 0, 0), 470u);
+    EXPECT_EQ(mean(false, 100, 200), 2560u) << "an exclusion larger than the share is dropped";
+    EXPECT_EQ(ask(false, 10, 0).reachedLevel, 254u) << "the start of the bin that completes the share";
+    EXPECT_EQ(ask(true, 500, 0).reachedLevel, 18u);
+    // The count wanted is rounded: 10 per mille of 150 is 2, one of bin 127 (weighing 128) and one of bin 126.
+    u16 few[AE_HISTOGRAM_BINS] = {};
+    few[127] = 1;
+    few[126] = 149;
+    AeHistogramQuery rounded{few, AE_HISTOGRAM_BINS, 150, false, 10, 0};
+    camera->CalHistogram(ae, &rounded);
+    EXPECT_EQ(rounded.luma, 2550u);
+    // Of two bins that hold the most, the walk keeps the first that it meets.
+    bins[9] = 100;
+    EXPECT_THAT(ask(true, 1000, 0), testing::AllOf(testing::Field(&AeHistogramQuery::peakLevel, 18u),
+                                                   testing::Field(&AeHistogramQuery::peakCount, 100u)));
+    EXPECT_EQ(ask(false, 1000, 0).peakLevel, 254u);
+}
+
+// A 2 x 2 window over the whole grid: blocks of 16 x 16 cells, the first of which averages 10.05 and rounds up.
+TEST_F(Control, StatisticsGiveTheWorkedFigures) {
+    // Window 1 at 409 / 1024 of the grid is 13 cells wide from column 9, and its three blocks start at 9, 13 and 18.
+    // Half the height, 16 rows, lowered by 9 / 90 of the grid, starts at row 8 + 3; raised as much, at row 5.
+    camera->SetNthWin(ae, 1, 409, 512, 0, 9, 4 << 16 | 3);
+    const vemo::ae::Window& second = ae->scene.windows[1];
+    EXPECT_THAT(std::vector(second.columnBounds.begin(), second.columnBounds.begin() + 4),
+                testing::ElementsAre(9, 13, 18, 22));
+    EXPECT_THAT(std::vector(second.rowBounds.begin(), second.rowBounds.begin() + 5),
+                testing::ElementsAre(11, 15, 19, 23, 27));
+    camera->SetNthWin(ae, 1, 409, 512, 0, -9, 4 << 16 | 3);
+    EXPECT_EQ(second.rowBounds[0], 5);
+
+    IspAeBlock cells[kIspAeBlocksAcross * kIspAeBlocksDown] = {};
+    constexpr u8 kBlockY[2][2] = {{10, 20}, {40, 118}};
+    for (u32 row = 0; row < kIspAeBlocksDown; ++row) {
+        for (u32 column = 0; column < kIspAeBlocksAcross; ++column) {
+            cells[row * kIspAeBlocksAcross + column].y = kBlockY[row / 16][column / 16] + (row == 0 && column < 13);
+        }
+    }
+    camera.input.statistics = camera.input.secondStatistics = cells;
+    camera->SetNthWin(ae, 0, 1024, 1024, 0, 0, 2 << 16 | 2);
+    camera->SetNthWin(ae, 1, 1024, 1024, 0, 0, 2 << 16 | 2);
+    u8* weights = ae->settings.weights[ae->settings.weightType];
+    std::fill_n(weights, AE_WEIGHT_TABLE_BYTES, 1);
+    weights[1] = 3;  // the top right block
+    camera->CalLumY(ae);
+    // The blocks are 101, 200, 400 and 1180: weighted (101 + 3 x 200 + 400 + 1180 + 3) / 6, and the mean 470.
+    EXPECT_EQ(ae->scene.luma, 380u);
+    EXPECT_EQ(ae->scene.windows[0].meanLuma, 470u);
+    EXPECT_EQ(ae->scene.windows[1].weightedLuma, 470u) << "window 1 weighs every block alike";
+
+    // A block's share is 250 per mille: 300 takes one whole block and a fifth of the next.
+    EXPECT_EQ(camera->CalSortYByPcent(ae, 0, 0, 1), 101u);
+    EXPECT_EQ(camera->CalSortYByPcent(ae, 0, 0, 300), (101u * 250 + 200 * 50 + 150) / 300);
+    EXPECT_EQ(camera->CalSortYByPcent(ae, 0, 1, 300), (1180u * 250 + 400 * 50 + 150) / 300);
+
+    // A mean of 470 is a scene as bright as the exposure says, whatever the weights; night lies strictly below.
+    const s32 bv = camera->GetBV(ae);
+    EXPECT_EQ(bv, ae->current.Brightness());
+    for (const auto& [threshold, night] : {std::pair{bv, false}, {bv + 1, true}}) {
+        ae->settings.dayNight = {1, threshold, 0};
+        camera->GetBV(ae);
+        EXPECT_EQ(ae->scene.night, night) << threshold;
+    }
+
+    // 1024 blocks of one cell each: a block's share is still 1 per mille.
+    camera->SetNthWin(ae, 0, 1024, 1024, 0, 0, 32 << 16 | 32);
+    camera->CalLumY(ae);
+    EXPECT_EQ(camera->CalSortYByPcent(ae, 0, 1, 2), 1180u) << "the two brightest cells";
+
+    // The top level is the upper end of the highest bin in use.
+    u16 bins[AE_HISTOGRAM_BINS] = {};
+    camera.input.histogram = bins;
+    for (const auto& [bin, top] : {std::pair{0u, 0u}, {3u, 7u}, {127u, 255u}}) {
+        bins[bin] = bin == 0 ? 0 : 1;
+        camera->CalLumY(ae);
+        EXPECT_EQ(ae->scene.histogram.topLevel, top) << bin;
+    }
+}
+
+// A table of one aperture, from 1/8192 s at 1x to 1/32 s at 16x with 4x more in the ISP. Each priority mode keeps the
+// user's part within the table, and the rest of the exposure moves into the other parts as far as they reach.
+TEST_F(Control, PriorityModesSplitWithinTheTable) {
+    constexpr s32 kStop = 16384;
+    const s32 av = vemo::ae::AvOf(ae->longTrack.exposure.user.brightEndFNumber);
+    const auto apex = [&](s32 tv, s32 ssv, s32 dsv) {
+        const AeApex stops{tv * kStop / 4, ssv * kStop / 4, dsv * kStop / 4, av, 0};
+        return AeApex{stops.tv, stops.ssv, stops.dsv, av, stops.Brightness()};
+    };
+    AeApexExpoTbl& table = ae->longTrack.table;
+    table.count = 2;
+    table.entries[0] = table.brightest = apex(52, 20, 0);
+    table.entries[1] = table.darkest = apex(20, 36, 8);
+    AeApex& manual = ae->settings.manualLong.apex;
+    struct Case {
+        u32 mode;
+        AeApex asked, interpolated, next, kept;
+    };
+    // In quarter stops.
+    for (const auto& [mode, asked, interpolated, next, kept] : {
+             Case{AE_MODE_TV, apex(40, 0, 0), apex(32, 24, 0), apex(40, 32, 0), apex(40, 0, 0)},
+             {AE_MODE_TV, apex(40, 0, 0), apex(32, 24, 4), apex(40, 32, 4), apex(40, 0, 0)},  // the ISP's part stays
+             {AE_MODE_TV, apex(48, 0, 0), apex(32, 24, 0), apex(48, 36, 4), apex(48, 0, 0)},
+             {AE_MODE_TV, apex(52, 0, 0), apex(32, 28, 0), apex(52, 36, 8), apex(52, 0, 0)},  // gains run out
+             {AE_MODE_TV, apex(20, 0, 0), apex(32, 24, 0), apex(20, 20, 0), apex(20, 0, 0)},
+             {AE_MODE_TV, apex(80, 0, 0), apex(32, 24, 0), apex(52, 36, 8), apex(52, 0, 0)},
+             {AE_MODE_SV, apex(0, 28, 4), apex(32, 24, 0), apex(40, 28, 4), apex(0, 28, 4)},
+             {AE_MODE_SV, apex(0, 48, 0), apex(32, 24, 0), apex(44, 36, 0), apex(0, 36, 0)},
+             {AE_MODE_SV, apex(0, 36, 12), apex(32, 24, 0), apex(52, 36, 8), apex(0, 36, 8)},
+             {AE_MODE_SV, apex(0, 36, 8), apex(40, 24, 0), apex(52, 36, 8), apex(0, 36, 8)},  // time runs out
+         }) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << ", asked " << asked.tv << ", " << asked.ssv << ", "
+                                        << asked.dsv << ", from " << interpolated.tv << ", " << interpolated.ssv);
+        manual = asked;
+        AeApex planned = interpolated;
+        (mode == AE_MODE_TV ? camera->CalApexTV : camera->CalApexSV2)(ae, 1, 0, &planned);
+        EXPECT_THAT(planned, FieldsAre(next.tv, next.ssv, next.dsv, av, next.bv));
+        EXPECT_THAT(manual, FieldsAre(kept.tv, kept.ssv, kept.dsv, testing::_, testing::_));
+    }
+}
+
+// Between two entries of f/5.6 and f/2.8, an automatic exposure takes one of their apertures: the narrower one when the
+// time and gains can make up for it and at least half a stop of that is gain (the ISP's part may go a stop past the
+// darker entry), else the wider one when a stop of gain can be given back. Time takes the change first.
+TEST_F(Control, AutomaticExposureSnapsToAnEntrysAperture) {
+    constexpr s32 kQuarter = 16384 / 4;
+    AeExposure& exposure = ae->longTrack.exposure;
+    exposure.user.brightEndFNumber = 56;
+    exposure.user.darkEndFNumber = 28;
+    const s32 narrow = vemo::ae::AvOf(56);
+    const s32 wide = vemo::ae::AvOf(28);
+    const s32 between = wide + (narrow - wide) / 2;
+    const s32 toNarrow = narrow - between;
+    const s32 toWide = between - wide;
+    const auto apex = [&](s32 tv, s32 ssv, s32 dsv, s32 av) {
+        return AeApex{tv * kQuarter, ssv * kQuarter, dsv * kQuarter, av, 0};
+    };
+    AeApexExpoTbl& table = ae->longTrack.table;
+    table.count = 2;
+    table.entries[0] = table.brightest = apex(40, 20, 0, narrow);
+    table.entries[1] = table.darkest = apex(24, 32, 4, wide);
+    ASSERT_EQ(camera->FurtherLimitOnAperture(ae), 0u);
+    for (const auto& [from, to] : {
+             std::pair{apex(32, 24, 0, between), AeApex{32 * kQuarter - toNarrow, 24 * kQuarter, 0, narrow}},
+             {apex(25, 24, 0, between), {24 * kQuarter, 24 * kQuarter + toNarrow - kQuarter, 0, narrow}},
+             {apex(32, 31, 6, between), {32 * kQuarter - toNarrow, 31 * kQuarter, 6 * kQuarter, narrow}},
+             {apex(28, 32, 7, between), {28 * kQuarter + toWide, 32 * kQuarter, 7 * kQuarter, wide}},
+         }) {
+        SCOPED_TRACE(testing::Message() << "from " << from.tv / kQuarter << ", " << from.ssv / kQuarter << ", "
+                                        << from.dsv / kQuarter);
+        AeApex next = from;
+        AeExposure plain = exposure;
+        camera->CalApexAuto2(ae, 1, 0, &next, &plain);
+        EXPECT_THAT(next, FieldsAre(to.tv, to.ssv, to.dsv, to.av, from.tv + from.av - from.ssv - from.dsv));
+    }
+}
+
+// A hundredth of the pixels in bin 127 and the rest in bins 48 and 52, 450 and 540. Full sensitivity looks at the
+// brightest 10 per mille or the darkest 900, and full strength aims the bright end at the default and the dark end at
+// 4.0.
+TEST_F(Control, ToneStrategiesMoveTheDefault) {
+    const auto flat = [](s32 value) { return InterpLut{1, {value}, {0}}; };
+    auto& histogram = ae->scene.histogram;
+    histogram.bins.fill(0);
+    histogram.bins[127] = 10;
+    histogram.bins[48] = 450;
+    histogram.bins[52] = 540;
+    histogram.total = 1000;
+    ae->scene.bv = 0;
+    AeStrategyParam& user = ae->settings.strategy;
+    user.lowerOffset = flat(1000);
+    struct Case {
+        u32 strategy, weighting, strength;
+        s32 tuned, upperOffset;
+        u32 byBrightness, luma, target;
+    };
+    for (const auto& [strategy, weighting, strength, tuned, upperOffset, byBrightness, luma, target] : {
+             // The brightest tenth of a percent reads 256.0: a target of 400 x 10.0 / 256.0, weighed with the default.
+             Case{AE_STRATEGY_BRIGHTTONE, 1024, 1024, 0, 1000, 400, 100, 16},
+             {AE_STRATEGY_BRIGHTTONE, 512, 1024, 0, 1000, 400, 100, 208},
+             {AE_STRATEGY_BRIGHTTONE, 0, 1024, 0, 1000, 400, 100, 400},
+             // The darkest 900 per mille read 100.0, half of them in each bin; the darkest 800 would read 99.5.
+             {AE_STRATEGY_DARKTONE, 1024, 0, 400, 1000, 100, 1000, 400},
+             {AE_STRATEGY_DARKTONE, 1024, 0, 400, 200, 100, 1000, 300},
+             {AE_STRATEGY_DARKTONE, 1024, 1024, 1000, 1000, 100, 1000, 100},
+             {AE_STRATEGY_DARKTONE, 1024, 1024, 1000, 1000, 30, 1000, 40},
+         }) {
+        SCOPED_TRACE(testing::Message() << "strategy " << strategy << ", weighting " << weighting << ", strength "
+                                        << strength << ", up to " << upperOffset);
+        user = {strategy, weighting, flat(upperOffset), flat(1000), strength, 1024, strength, 1024, 0, 0};
+        ae->toneTuning.darkTone.target = flat(tuned);
+        ae->target.byBrightness = byBrightness;
+        ae->scene.luma = luma;
+        EXPECT_EQ(camera->GetStrategyBTDT(ae), target);
+    }
+    // A strategy of no kind keeps the last result.
+    user = {AE_STRATEGY_BRIGHTTONE, 1024, flat(1000), flat(1000), 1024, 1024, 0, 0, 0, 0};
+    ae->target.byBrightness = 400;
+    ae->scene.luma = 100;
+    ASSERT_EQ(camera->GetStrategyBTDT(ae), 16u);
+    user.strategy = 3;
+    EXPECT_EQ(camera->GetStrategyBTDT(ae), 16u);
+
+    // Tone balance runs only when its switch is 1.
+    user.strategy = AE_STRATEGY_AUTO;
+    ae->target.byBrightness = 100;
+    ae->toneTuning.balanceEnable = 1;
+    const u32 balanced = camera->GetSceneTarget(ae);
+    ASSERT_NE(balanced, 100u);
+    ae->toneTuning.balanceEnable = 2;
+    EXPECT_EQ(camera->GetSceneTarget(ae), 100u);
+}
+
+// Every pixel in bin 50 and a luminance of 102.0: each tone reads 102.0 from the bright end and the darkest 900 per
+// mille read 100.0, so each part's target is what it aims at. The shadows' aim is the largest of the mid tone's, the
+// dark tone's and the dark tone's smoothed target, but not above the ceiling (152.5 at 6 stops); the highlights' aim
+// wins over all of them.
+TEST_F(Control, ToneBalanceLiftsShadowsUpToACeiling) {
+    const auto flat = [](s32 value) { return InterpLut{1, {value}, {0}}; };
+    auto& histogram = ae->scene.histogram;
+    histogram.bins.fill(0);
+    histogram.bins[50] = 1000;
+    histogram.total = 1000;
+    ae->scene.bv = 6 * 16384;
+    ae->scene.luma = 1020;
+    ae->target.byBrightness = 100;
+    ae->settings.strategy = {AE_STRATEGY_AUTO, 0, flat(3000), flat(3000)};
+    vemo::ae::ToneTuning& tuning = ae->toneTuning;
+    tuning.balanceEnable = 1;
+    tuning.balanceBrightBlockWeight = flat(0);
+    tuning.balanceDarkBlockWeight = 0;
+    tuning.balanceBright.share = flat(10);
+    tuning.balanceMid.share = tuning.balanceDark.share = flat(900);
+    tuning.balanceMid.target = flat(200);
+    struct Case {
+        s32 highlights, shadows;
+        u32 target, smoothed;
+    };
+    for (const auto& [highlights, shadows, target, smoothed] : {
+             Case{50, 500, 500, (2 + 510) / 4},  // the dark tone asks for 500 x 102.0 / 100.0
+             {50, 3000, 1525, (2 + 2550) / 4},   // at most 255.0
+             {800, 500, 800, (2 + 510) / 4},
+         }) {
+        SCOPED_TRACE(testing::Message() << "highlights " << highlights << ", shadows " << shadows);
+        tuning.balanceBright.target = flat(highlights);
+        tuning.balanceDark.target = flat(shadows);
+        ae->target.smoothedDarkTarget = 0;
+        EXPECT_EQ(camera->GetSceneTarget(ae), target);
+        EXPECT_EQ(ae->target.smoothedDarkTarget, smoothed);
+    }
+}
+
+// The extended strategy's two ends, in bin mode with every pixel in bin 50: each end's target is its threshold.
+TEST_F(Control, ExtendedStrategyWeighsItsEnds) {
+    const auto flat = [](s32 value) { return InterpLut{1, {value}, {0}}; };
+    auto& histogram = ae->scene.histogram;
+    const auto fill = [&](std::initializer_list<std::pair<u32, u16>> counts) {
+        histogram.bins.fill(0);
+        histogram.total = 0;
+        for (const auto& [bin, count] : counts) {
+            histogram.bins[bin] = count;
+            histogram.total += count;
+        }
+    };
+    fill({{50, 1000}});
+    ae->scene.bv = 0;
+    ae->scene.luma = 100;
+    ae->target.byBrightness = 400;
+    vemo::ae::StrategyExSettings& ex = ae->settings.strategyEx;
+    // Down by at most 300 and up by at most 600: the result lies within 100 and 1000.
+    ex = {1, 0, 0, {flat(0), flat(10), flat(0), flat(300)}, {flat(0), flat(10), flat(0), flat(600)}};
+    struct Case {
+        u32 priority, toneYMode;
+        s32 brightEnd, darkEnd;
+        u32 target;
+    };
+    for (const auto& [priority, toneYMode, brightEnd, darkEnd, target] : {
+             Case{0, 0, 300, 700, 300},  // the bright end asks for less than the default
+             {0, 0, 600, 700, 600},      // more, but less than the dark end
+             {0, 0, 600, 500, 500},      // else the larger of the default and the dark end
+             {2, 2, 600, 700, 600},      // as bright-tone priority in bin mode
+             {0, 0, 50, 700, 100},
+             {1, 0, 350, 500, 500},  // the dark end asks for more than the default
+             {1, 0, 200, 300, 300},  // less, but more than the bright end
+             {1, 0, 350, 300, 350},  // else the smaller of the default and the bright end
+             {1, 0, 200, 1200, 1000},
+         }) {
+        SCOPED_TRACE(testing::Message() << "priority " << priority << ", ends " << brightEnd << " and " << darkEnd);
+        ex.darkPriority = priority;
+        ex.toneYMode = toneYMode;
+        ex.bright.thresholdY = flat(brightEnd);
+        ex.dark.thresholdY = flat(darkEnd);
+        camera->StrategyEX_GetSceneTarget(ae);
+        EXPECT_EQ(ae->target.current, target);
+        EXPECT_THAT(ae->strategyEx.info, testing::AllOf(testing::Field(&AeStrategyExInfo::upperLimit, 1000),
+                                                        testing::Field(&AeStrategyExInfo::lowerLimit, 100)));
+    }
+
+    // By tone: every pixel in bin 0 is a dark tone of 0, taken as 1.0, and a bright tone of 2.0.
+    fill({{0, 1000}});
+    ex.toneYMode = 1;
+    ex.dark.target = flat(40);
+    ex.bright.target = flat(2);
+    camera->StrategyEX_GetSceneTarget(ae);
+    EXPECT_EQ(ae->target.current, 400u);
+
+    // The counts above the bright threshold and up to the dark one, in per mille of 33909 pixels.
+    fill({{100, 33909}, {99, 1000}, {25, 16954}, {26, 500}});
+    ex.dark.thresholdY = flat(50);
+    for (const auto& [threshold, share] : {std::pair{200, 1000}, {256, 0}}) {
+        ex.bright.thresholdY = flat(threshold);
+        camera->StrategyEX_GetCntPcntx10(ae);
+        EXPECT_EQ(ae->strategyEx.info.brightShare, share) << threshold;
+        EXPECT_EQ(ae->strategyEx.info.darkShare, 499);
+    }
+
+    // The gamma blend that a frame works out is published three frames later.
+    ae->target.current = 401;
+    ae->strategyEx.maxUp = 600;
+    std::vector<u16> published;
+    for (u32 frame = 0; frame < 4; ++frame) {
+        camera->StrategyEX_GetGMBlendRatio(ae);
+        published.push_back(ae->strategyEx.info.gammaBlend);
+    }
+    EXPECT_THAT(published, testing::ElementsAre(512, 512, 512, 513));
 }
 
 TEST_F(Control, NightIsBelowTheThreshold) {

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ispalgo/af/context.h"
 #include "tests/support/board.h"
@@ -14,7 +18,9 @@ namespace {
 
 constexpr s32 kStep = 10;
 
-// A lens that follows at once, within its travel, in front of a subject that is sharp at one position.
+// A lens that follows at once, within its travel, in front of a subject that is sharp at one position. A scripted hill
+// gives the search's sums (the vertical Sobel ones) at each position instead, and holds the others still, so that the
+// scene never seems to change.
 class Lens {
 public:
     explicit Lens(AfMotorInfo motor) : position(motor.initialPosition), _motor(motor), _exposedAt(position) {
@@ -41,6 +47,7 @@ public:
     void FrameRate(u32 framesPerSecond) { _input.frameRate = framesPerSecond; }
 
     AfContext* af = nullptr;
+    std::function<u32(s32)> hill;
     AfOutputParam output{};
     AfControlWords control{.run = 1};
     s32 position;
@@ -52,7 +59,10 @@ private:
         const double blur = (_exposedAt - sharpAt) / 150.0;
         for (u32 sum = 0; sum < 5; ++sum) {
             for (u32 window = 0; window < kIspAfWindows; ++window) {
-                const u64 value = 256 * (sum == 2 ? 50000 : 1000 * (window + 20) * (0.1 + 1 / (1 + blur * blur)));
+                u64 value = 256 * (sum == 2 ? 50000 : 1000 * (window + 20) * (0.1 + 1 / (1 + blur * blur)));
+                if (hill) {
+                    value = 256 * u64{sum == 3 ? hill(_exposedAt) : 20000};
+                }
                 std::memcpy(&_statistics[80 * sum + 5 * window], &value, 5);
             }
         }
@@ -106,6 +116,161 @@ TEST_F(Af, SlowFrameRatesWaitLonger) {
         lens.Run(1);
         EXPECT_EQ(lens.af->rateOffset, offset) << framesPerSecond;
     }
+}
+
+// Restarts the search over the lens's scripted hill, and gives its turns and its end, each with the position whose
+// values decided it, and the position aimed at then: half a step beyond the best one, within the travel.
+std::vector<std::string> SearchOver(Lens& lens, const AfSearch& setting, u16 step) {
+    using vemo::af::State;
+    const AfSearchStart start{step, 400, AF_FILTER_SBL_V};
+    lens->SetSearchStart(lens.af, &start);
+    lens->SetSearch(lens.af, &setting);
+    for (u32 frame = 0; frame < 100 && lens.af->state != State::Searching; ++frame) {
+        lens.Run(1);
+    }
+    std::vector<std::string> decisions;
+    s32 exposed = lens.position;
+    for (u32 frame = 0; frame < 1000 && lens.af->state == State::Searching; ++frame) {
+        const s32 seen = std::exchange(exposed, lens.position);
+        const bool turned = lens.af->search.hasTurned;
+        lens.Run(1);
+        if (lens.af->search.hasTurned != turned) {
+            decisions.push_back("turn " + std::to_string(seen));
+        }
+        if (lens.af->state == State::MovingToPeak) {
+            decisions.push_back((lens.af->search.foundPeak ? "peak " : "all ") + std::to_string(seen) + " to " +
+                                std::to_string(lens.af->search.peakTarget));
+        }
+    }
+    return decisions;
+}
+
+// A hill from `from` at position 0 up to `top` at `peak`, then down by `fall` every ten positions. A bump lifts the
+// value at one position by 15 above the one before it.
+std::function<u32(s32)> Hill(u32 from, u32 top, s32 peak, u32 fall, s32 bump = -1) {
+    return [=](s32 position) {
+        const auto at = [&](s32 p) {
+            return p <= peak ? from + (top - from) * p / std::max(peak, 1) : top - fall * (p - peak) / 10;
+        };
+        return position == bump ? at(position - 10) + 15 : at(position);
+    };
+}
+
+// Each threshold of the search decides a frame of its own. The values of a frame belong to where the lens was one frame
+// earlier, and a search sets out upward from below position 400.
+TEST_F(Af, EachSearchThresholdDecidesItsFrame) {
+    constexpr u8 kNever = 99;
+    struct Case {
+        const char* what;
+        u32 framesPerSecond;
+        AfSearch setting;
+        std::function<u32(s32)> hill;
+        s32 start;
+        std::vector<std::string> decisions;
+        u16 step = 10;
+    };
+    const Case cases[] = {
+        // Past a peak at 300, each step loses 1 % of it: 5 % is reached at 350.
+        {"peak by the drop",
+         30,
+         {{1, 2}, kNever, 5, kNever, 8},
+         Hill(100000, 130000, 300, 1300),
+         0,
+         {"peak 350 to 295"}},
+        {"downward from 400",
+         30,
+         {{1, 2}, kNever, 5, kNever, 8},
+         Hill(100000, 130000, 300, 1300),
+         400,
+         {"peak 230 to 305"}},
+        {"a step of one aims one beyond",
+         30,
+         {{1, 2}, kNever, 5, kNever, 8},
+         Hill(100000, 130000, 300, 1300),
+         0,
+         {"peak 350 to 299"},
+         1},
+        // Falling by 1 % of the start from the start: the search set out the wrong way.
+        {"wrong way by the drop",
+         30,
+         {{1, 2}, kNever, 8, kNever, 5},
+         Hill(200000, 200000, 0, 2000),
+         0,
+         {"turn 50", "all 10 to 0"}},
+        // Twenty falling frames after the peak, counted again after a rise at 350.
+        {"peak by falling frames",
+         30,
+         {{1, 2}, 20, kNever, 25, kNever},
+         Hill(100000, 130000, 300, 10, 350),
+         0,
+         {"peak 550 to 295"}},
+        {"a slow frame rate waits a frame longer",
+         20,
+         {{1, 2}, 20, kNever, 25, kNever},
+         Hill(100000, 130000, 300, 10, 350),
+         0,
+         {"peak 560 to 295"}},
+        {"wrong way by falling frames",
+         30,
+         {{1, 2}, 20, kNever, 15, kNever},
+         Hill(200000, 200000, 0, 10),
+         0,
+         {"turn 150", "all 10 to 0"}},
+        // A hill of 10 % is a peak when that is the contrast asked for, and at a slow frame rate one more is asked.
+        {"just enough contrast",
+         30,
+         {{10, 0}, kNever, 5, kNever, 5},
+         Hill(90000, 100000, 200, 1000),
+         0,
+         {"peak 250 to 195"}},
+        {"too little contrast at 20 fps",
+         20,
+         {{10, 0}, kNever, 5, kNever, 5},
+         Hill(90000, 100000, 200, 1000),
+         0,
+         {"turn 250", "all 10 to 205"}},
+        // With less than half of the range seen, the slope of 2 asks for one more percent.
+        {"contrast for the unseen range",
+         30,
+         {{9, 2}, kNever, 5, kNever, 5},
+         Hill(91000, 100000, 200, 1000),
+         0,
+         {"turn 250", "all 10 to 205"}},
+        // Starting on the peak: nothing was climbed, so only after turning back over it is the peak believed.
+        {"peak behind the start",
+         30,
+         {{1, 2}, kNever, 5, kNever, 5},
+         Hill(80000, 100000, 200, 1000),
+         200,
+         {"turn 250", "peak 150 to 205"}},
+        {"turns only once",
+         30,
+         {{50, 0}, kNever, 5, kNever, 5},
+         Hill(80000, 100000, 200, 1000),
+         200,
+         {"turn 250", "all 10 to 205"}},
+    };
+    for (const auto& [what, framesPerSecond, setting, hill, start, decisions, step] : cases) {
+        SCOPED_TRACE(what);
+        Lens lens(start);
+        lens.FrameRate(framesPerSecond);
+        lens.hill = hill;
+        EXPECT_THAT(SearchOver(lens, setting, step), testing::ElementsAreArray(decisions));
+    }
+}
+
+// At the peak the lens stays two frames in which the values confirm it, and holds from the third.
+TEST_F(Af, ConfirmsThePeakForTwoFramesBeforeHolding) {
+    using vemo::af::State;
+    Lens lens(0);
+    u32 confirming = 0;
+    for (u32 frame = 0; frame < 300 && lens.af->state != State::Focused; ++frame) {
+        const s32 before = lens.position;
+        lens.Run(1);
+        confirming += lens.af->state == State::MovingToPeak && lens.position == before;
+    }
+    EXPECT_EQ(lens.af->state, State::Focused);
+    EXPECT_EQ(confirming, 2u);
 }
 
 TEST_F(Af, RefocusesAfterASceneChange) {

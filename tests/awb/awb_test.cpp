@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 #include "ispalgo/awb/context.h"
 #include "tests/awb/awb_rig.h"
 #include "tests/support/board.h"
@@ -107,8 +109,10 @@ TEST_F(Awb, HoldsWithoutStatisticsOrRunFlag) {
     ExpectNeutral(GrayUnder(4000));
     camera->SetApiState(awb, AWB_STATE_NORMAL);
     camera->SetApiMode(awb, AWB_MODE_AUTO);
-    camera.control.run = 0;
-    Show(GrayUnder(7000));
+    for (const u32 run : {0, 2}) {
+        camera.control.run = run;
+        Show(GrayUnder(7000));
+    }
     camera.control.run = 1;
     camera.input.statistics = nullptr;
     camera.input.hdr = 1;
@@ -283,6 +287,33 @@ TEST_F(Awb, CalibrationMovesTheAreasToThisUnit) {
     }
 }
 
+// Two points that this unit sees as the reference module does leave every area where it is, also when the two lights
+// share a red or a blue gain.
+TEST_F(Awb, CalibrationBetweenEqualPointsChangesNothing) {
+    AwbLightRect golden[AWB_LIGHT_AREAS];
+    AwbLightRect current[AWB_LIGHT_AREAS];
+    camera->GetCurLightArea(awb, golden);
+    for (const auto& points :
+         {std::array<AwbCaliGains, 2>{{{2000, 1500}, {2000, 1800}}}, {{{2000, 1500}, {1500, 1500}}}}) {
+        SCOPED_TRACE(testing::Message() << points[1].r << ", " << points[1].b);
+        const AwbUnitCaliData data{.pointCount = 2, .golden = {points[0], points[1]}, .unit = {points[0], points[1]}};
+        ASSERT_EQ(camera->ApplyUnitCalibration(awb, &data), 0);
+        camera->GetCurLightArea(awb, current);
+        EXPECT_EQ(std::memcmp(current, golden, sizeof golden), 0);
+    }
+}
+
+// A user area is a square around the colour that its gains turn grey, the odd cell going left and up.
+TEST_F(Awb, UserAreasAreSquaresOfTheirSize) {
+    camera->SetUserExtraArea(
+        awb,
+        {1, {{1024, 2048, 0, 5, 0, 0}, {256, 8191, 0, 32, 0, 0}, {1024, 1024, 0, 33, 0, 0}, {255, 1024, 0, 4, 0, 0}}});
+    EXPECT_THAT(awb->areas.userEnabled, ElementsAre(true, true, false, false));
+    const auto& square = awb->areas.user[0];
+    EXPECT_THAT((std::array{square.topLeft.rg, square.topLeft.bg, square.bottomRight.rg, square.bottomRight.bg}),
+                ElementsAre(97, 53, 102, 48));
+}
+
 TEST_F(Awb, RefusedRequestsChangeNothing) {
     const auto calibrate = [&](AwbUnitCaliData data) { return camera->ApplyUnitCalibration(awb, &data); };
     const auto withGolden = [&](auto spoil) {
@@ -303,6 +334,7 @@ TEST_F(Awb, RefusedRequestsChangeNothing) {
             calibrate({.pointCount = 1, .golden = {{1000, 1500}}, .unit = {{8000, 1500}}}),
             calibrate({.pointCount = 2, .golden = {{1200, 3000}, {2000, 1500}}, .unit = {{2000, 1500}, {1200, 3000}}}),
             withGolden([](auto& golden) { golden.areas[3].bg = golden.areas[2].bg; }),
+            withGolden([](auto& golden) { golden.areas[5].bg = golden.areas[4].bg; }),
             withGolden([](auto& golden) { golden.areas[9].rg = golden.areas[8].rg; }),
             withGolden([](auto& golden) { golden.areas[0].width = 0; }),
             withGolden([](auto& golden) { golden.last = 10; }),
@@ -357,6 +389,117 @@ TEST_F(Awb, SecondLightFadesAMatrixInAndOut) {
     camera.Paint(GrayUnder(6500));
     camera.Run(40);
     EXPECT_THAT(camera.output.matrix, ElementsAre(1024, 0, 0, 0, 1024, 0, 0, 0, 1024));
+}
+
+// A scene of several lights: so many blocks of the grey under each area's light, the rest black. With green at 100 a
+// block's colour is its red and blue.
+void ShowLights(AwbCamera& camera, const std::vector<std::pair<u32, u32>>& blocksByArea) {
+    const AwbContext* awb = camera.awb;
+    std::ranges::fill(camera.blocks, IspAwbBlock{});
+    u32 block = 0;
+    for (const auto& [area, count] : blocksByArea) {
+        const auto& corners = awb->areas.inUse[area];
+        const auto rg = static_cast<u8>((corners.topLeft.rg + corners.topRight.rg) / 2);
+        const auto bg = static_cast<u8>((corners.topLeft.bg + corners.bottomLeft.bg) / 2);
+        for (u32 i = 0; i < count; ++i, block += 2) {  // every other column is read
+            camera.blocks[block] = {rg, 100, bg};
+        }
+    }
+}
+
+// The white point moves to an area that outweighs it: by more than 100 % for a neighbour from area 3 on, else by more
+// than 800 %, blocks counted by the area's white-point weight. On the move the areas' weights are aimed at 200 for it,
+// 100 beside it, 20 two away and 10 elsewhere and outside the range (areas 1 to 8 here).
+TEST_F(Awb, WhitePointMovesOnlyToAnAreaThatOutweighsIt) {
+    const u32 fewest = awb->settings.minBlockCount;
+    struct Case {
+        u32 from;
+        std::vector<std::pair<u32, u32>> scene;
+        u16 weightOfFive;
+        u32 to;
+    };
+    for (const auto& [from, scene, weightOfFive, to] : {
+             Case{3, {{4, 1000}, {3, 990}}, 100, 4},
+             {3, {{4, 1000}, {3, 999}}, 100, 3},
+             {3, {{4, fewest}}, 100, 4},
+             {3, {{4, fewest - 1}}, 100, 3},
+             {4, {{3, 1000}, {4, 990}}, 100, 3},
+             {3, {{2, 1000}, {3, 500}}, 100, 3},
+             {3, {{5, 1000}, {3, 120}}, 100, 5},
+             {3, {{5, 1000}, {3, 125}}, 100, 3},
+             {3, {{5, 1000}, {3, 125}}, 200, 5},
+             {7, {{8, 1000}, {7, 990}}, 100, 8},
+             {2, {{1, 1000}, {2, 120}}, 100, 1},
+         }) {
+        SCOPED_TRACE(testing::Message() << "from " << from << " with " << scene[0].second << " in " << scene[0].first);
+        AwbCamera other(store);
+        other->SetAwbAlgMode(other.awb, AWB_ALG_MULTI_LIGHT);
+        other.awb->whitePoint.area = from;
+        other.awb->settings.whitePointWeight[5] = weightOfFive;
+        ShowLights(other, scene);
+        other.Run(10);
+        EXPECT_EQ(other.awb->whitePoint.area, from);
+        other.Run(5);
+        EXPECT_EQ(other.awb->whitePoint.area, to);
+        if (to == 5) {
+            EXPECT_THAT(other.awb->whitePoint.targetWeight, ElementsAre(10, 10, 10, 20, 100, 200, 100, 20, 10, 10));
+        } else if (to == 8) {
+            EXPECT_THAT(other.awb->whitePoint.targetWeight, ElementsAre(10, 10, 10, 10, 10, 10, 20, 100, 200, 10));
+        } else if (to == 1) {
+            EXPECT_THAT(other.awb->whitePoint.targetWeight, ElementsAre(10, 200, 100, 20, 10, 10, 10, 10, 10, 10));
+        }
+    }
+}
+
+// Two lights along the locus, each inside one fine area only, with the white point held at area 3. The matrix aims at
+// the gap between two areas' gains in percent of the gap across the range (areas 1 to 8): between the white point and
+// the other light when one of them is the white point's, else between the two; negative when the lights lie on the red
+// side. A second light more than five times weaker is none.
+TEST_F(Awb, SecondLightAimsAtItsShareOfTheRange) {
+    struct Light {
+        u8 rg, bg;
+        u32 blocks;
+    };
+    constexpr Light kArea3{36, 70, 1000};
+    constexpr Light kArea5{52, 45, 1000};
+    constexpr Light kArea7{73, 25, 400};
+    const auto area6 = [](u32 blocks) { return Light{60, 36, blocks}; };
+    struct Case {
+        Light first, second;
+        u8 scale;
+        s8 r, b;
+    };
+    // R gains of areas 1, 3, 5, 6, 7, 8: 2560, 2155, 1612, 1402, 1157, 906; B gains 1077, 1402, 2155, 2659, 3592, 5251.
+    for (const auto& [first, second, scale, r, b] : {
+             Case{kArea3, area6(400), 100, -100 * (2155 - 1402) / 1654, -100 * (2659 - 1402) / 4174},
+             {kArea3, area6(400), 97, -45 * 97 / 100, -30 * 97 / 100},  // the percentage is scaled once it is whole
+             {kArea5, kArea7, 100, -100 * (1612 - 1157) / 1654, -100 * (3592 - 2155) / 4174},
+             {kArea3, area6(200), 100, -45, -30},  // smoothed, 900 against 180: five times
+             {kArea3, area6(150), 100, 0, 0},
+         }) {
+        SCOPED_TRACE(testing::Message() << "lights of " << first.blocks << " and " << second.blocks << ", scale "
+                                        << +scale);
+        AwbCamera other(store);
+        other->SetAwbAlgMode(other.awb, AWB_ALG_MULTI_LIGHT);
+        other.awb->multiLight.enable = true;
+        other.awb->multiLight.ratioScale = scale;
+        other.awb->settings.whitePointWeight.fill(0);
+        std::ranges::fill(other.blocks, IspAwbBlock{});
+        u32 block = 0;
+        for (const Light& light : {first, second}) {
+            for (u32 i = 0; i < light.blocks; ++i, block += 2) {
+                other.blocks[block] = {light.rg, 100, light.bg};
+            }
+        }
+        other.awb->multiLight.negativeEnd[1] = 8000;  // 13 bits: -192
+        other.Run();
+        EXPECT_EQ(other.awb->multiLight.target.r, r);
+        EXPECT_EQ(other.awb->multiLight.target.b, b);
+        if (r != 0) {
+            // The first frame goes 3 % of the way: (-192 x (3 x 1024 / 100) + 512) / 1024.
+            EXPECT_EQ(other.output.matrix[1], static_cast<u16>(-5));
+        }
+    }
 }
 
 TEST_F(Awb, WhitePointMovesOnTheEleventhFrameThatAsksForIt) {
@@ -420,6 +563,30 @@ TEST_F(Awb, ReportsBlockColorsAndInfraredLight) {
         camera.Run();
         EXPECT_EQ(camera.output.sampling.width, width) << lv;
         EXPECT_EQ(camera.output.stepCount, 1);
+    }
+    for (const auto& [luma, steps] : {std::pair{300u, 1u}, {299u, 1u}, {150u, 2u}, {15u, 20u}, {14u, 20u}, {0u, 20u}}) {
+        camera.input.luma = luma;
+        camera.Run();
+        EXPECT_EQ(camera.output.stepCount, steps) << luma;
+    }
+}
+
+// The distance from grey is (100 R / G - 100)^2 + (100 B / G - 100)^2 over the whole frame, and counts above the
+// threshold.
+TEST_F(Awb, ColourLiesStrictlyAboveTheDayNightThreshold) {
+    for (const auto& [block, threshold, hasColor] : {
+             std::tuple{IspAwbBlock{120, 100, 100}, 600u, false},
+             {IspAwbBlock{120, 100, 100}, 400u, false},
+             {IspAwbBlock{120, 100, 100}, 399u, true},
+             {IspAwbBlock{100, 100, 120}, 399u, true},
+             {IspAwbBlock{90, 100, 110}, 199u, true},
+         }) {
+        SCOPED_TRACE(testing::Message() << "R " << +block.r << ", B " << +block.b << ", threshold " << threshold);
+        const AwbDayNightParam param{1, 0, threshold};
+        camera->SetDayNightDetectionParam(awb, &param);
+        std::ranges::fill(camera.blocks, block);
+        camera.Run();
+        EXPECT_EQ(awb->dayNight.hasColor, hasColor);
     }
 }
 
