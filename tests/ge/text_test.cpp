@@ -105,7 +105,9 @@ TEST_F(GeText, BadInputDrawsNothingAndLongInputIsCut) {
     EXPECT_EQ(
         KApi_GFX_QueryTextDispLength(0, reinterpret_cast<const char*>(wide) + 1, GFX_ENCODING_16BIT, &text, &length),
         GFX_BAD_PARAMETER);
+    length = 99;
     EXPECT_EQ(KApi_GFX_QueryTextDispLength(0, "a", 3, &text, &length), GFX_BAD_PARAMETER);
+    EXPECT_EQ(length, 0u);
 }
 
 TEST_F(GeText, AMirroredBitmapStartsAtItsLastPixel) {
