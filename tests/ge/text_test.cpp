@@ -110,7 +110,7 @@ TEST_F(GeText, BadInputDrawsNothingAndLongInputIsCut) {
     EXPECT_EQ(length, 0u);
 }
 
-TEST_F(GeText, AMirroredBitmapStartsAtItsLastPixel) {
+TEST_F(GeText, AMirroredBitmapStartsAtItsLastPixelAndAStretchedOneFillsItsBox) {
     const Canvas picture = NewCanvas(4, 3);
     picture.Number();
     const Canvas canvas = DrawOn(4, 3);
@@ -121,6 +121,11 @@ TEST_F(GeText, AMirroredBitmapStartsAtItsLastPixel) {
     KApi_GFX_SetMirror(true, true);
     ASSERT_EQ(KApi_GFX_DrawBitmap(0, &draw, nullptr), GFX_SUCCESS);
     EXPECT_EQ((Values{canvas.At(0, 0), canvas.At(3, 0), canvas.At(2, 2)}), (Values{11, 8, 1}));
+
+    // Twice as wide and four times as tall, read from its last pixel.
+    const GfxBitmapDraw stretched{.flags = GFX_BITMAP_STRETCH, .width = 8, .height = 12};
+    ASSERT_EQ(KApi_GFX_DrawBitmap(0, &stretched, nullptr), GFX_SUCCESS);
+    EXPECT_EQ(Seen({96, 100, 101, 108, 109, 110, 111}), (Values{0x81C0, 0x800, 0x400, 3, 2, 4, 3}));
 }
 
 }  // namespace
