@@ -302,6 +302,20 @@ TEST_F(GeEngine, QueriesAnswerOrRefuse) {
                 KApi_GFX_GetConfig(1, &config, sizeof config), KApi_GFX_GetConfig(0, &config, sizeof config - 1)}),
         (Values{0, 0, 0, 1, 0, 0, 4, 4}));
     EXPECT_EQ(colour, 0x01020303u);
+
+    // The buffers and the clip read back as they were given, each in its own place.
+    const GfxBuffer given[] = {{0x1000, 0, 4, 4, 16, GFX_FORMAT_ARGB8888}, {0x2000, 0, 8, 2, 32, GFX_FORMAT_RGB565}};
+    KApi_GFX_SetSrcBufferInfo(&given[0], 0);
+    KApi_GFX_SetDstBufferInfo(&given[1], 0);
+    const GfxPoint corners[] = {{1, 2}, {7, 9}};
+    KApi_GFX_SetClip(&corners[0], &corners[1]);
+    GfxBuffer buffers[2]{};
+    GfxPoint points[2]{};
+    ASSERT_EQ(KApi_GFX_GetBufferInfo(&buffers[0], &buffers[1]), GFX_SUCCESS);
+    ASSERT_EQ(KApi_GFX_GetClip(&points[0], &points[1]), GFX_SUCCESS);
+    EXPECT_EQ((Values{buffers[0].addressLow, buffers[0].pitch, buffers[1].addressLow, buffers[1].format}),
+              (Values{0x1000, 16, 0x2000, GFX_FORMAT_RGB565}));
+    EXPECT_EQ((Values{points[0].x, points[0].y, points[1].x, points[1].y}), (Values{1, 2, 7, 9}));
 }
 
 TEST_F(GeEngine, TheClockFileSetsTheRate) {

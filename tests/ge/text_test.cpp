@@ -86,6 +86,13 @@ TEST_F(GeText, ALayoutPlacesSkipsAndEmboldens) {
 TEST_F(GeText, BadInputDrawsNothingAndLongInputIsCut) {
     EXPECT_EQ(Draw(std::string(300, 'x').c_str()), GFX_SUCCESS);
     EXPECT_EQ(engine.commands.size(), 256u);
+    // A laid-out text stops at 250 characters; its table need be no longer.
+    const std::vector<GfxLayoutEntry> longest(250, GfxLayoutEntry{0, 1, 0, 0, 0});
+    text.layout = longest.data();
+    text.flags = GFX_TEXT_LAYOUT;
+    EXPECT_EQ(Draw(std::string(300, 'x').c_str()), GFX_SUCCESS);
+    EXPECT_EQ(engine.commands.size(), 250u);
+    text.layout = nullptr;
 
     text.flags = GFX_TEXT_LAYOUT | GFX_TEXT_SCALED;
     EXPECT_EQ(Draw("a"), GFX_FAIL);
@@ -108,6 +115,18 @@ TEST_F(GeText, BadInputDrawsNothingAndLongInputIsCut) {
     length = 99;
     EXPECT_EQ(KApi_GFX_QueryTextDispLength(0, "a", 3, &text, &length), GFX_BAD_PARAMETER);
     EXPECT_EQ(length, 0u);
+}
+
+TEST_F(GeText, ACharacterIsBlittedFromItsRecordIntoTheBox) {
+    const GfxCharacter glyph{.address = 0x12340, .width = 6, .pitch = 32, .height = 7, .sourceX = 2, .sourceY = 3,
+                             .format = GFX_FORMAT_ARGB8888};
+    KApi_GFX_SetNearestMode(true);
+    text.flags = GFX_TEXT_SCALED;
+    EXPECT_EQ((Values{KApi_GFX_CharacterOut(&glyph, nullptr), KApi_GFX_CharacterOut(nullptr, &text)}),
+              (Values{GFX_FAIL, GFX_FAIL}));
+    ASSERT_EQ(KApi_GFX_CharacterOut(&glyph, &text), GFX_SUCCESS);
+    EXPECT_EQ(Seen({32, 33, 48, 52, 96, 104, 105, 106, 107, 108, 109, 110, 111}),
+              (Values{0x2340, 1, 32, 0x0F0F, 0xC040, 20, 5, 35, 24, 2, 3, 6, 7}));
 }
 
 TEST_F(GeText, AMirroredBitmapStartsAtItsLastPixelAndAStretchedOneFillsItsBox) {
