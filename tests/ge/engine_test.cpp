@@ -319,18 +319,25 @@ TEST_F(GeEngine, QueriesAnswerOrRefuse) {
 }
 
 TEST_F(GeEngine, TheClockFileSetsTheRate) {
-    const sim::BoardClock& clock = board.chip.clocks.At("clk_ge");
+    sim::BoardClock& clock = board.chip.clocks.At("clk_ge");
+    // The engine starts on its first parent, the memory clock.
+    clock.SetParent(clock.Parents().back());
     Start();
     EXPECT_TRUE(clock.IsOn());
+    EXPECT_EQ(clock.Rate(), clock.Parents().front()->Rate());
     board.TakeLog();
     WriteNode(kClockFile, "0 clk=0\n");
     EXPECT_EQ(board.Log(), "");
     EXPECT_TRUE(ReadNode(kClockFile).starts_with("GE Now_clk equal miu clk\n"));
     WriteNode(kClockFile, "0 freq=1\n");
-    EXPECT_TRUE(board.Logged("echo [id] [clk=xxx] >geclk\n"));
+    EXPECT_EQ(board.TakeLog(),
+              "echo [id] [clk=xxx] >geclk\nclk=\n 0 (->clk_miu)\n 216000000\n 172800000\n 144000000\n 320000000\n"
+              " 384000000\n 432000000\n 240000000\n 172800000\n");
     WriteNode(kClockFile, "0 clk=216000000\n");
     EXPECT_EQ(clock.Rate(), 216'000'000u);
-    EXPECT_TRUE(ReadNode(kClockFile).starts_with("GE Now_clk 216000000\n"));
+    EXPECT_EQ(ReadNode(kClockFile),
+              "GE Now_clk 216000000\n======================== GE Clk Msg ========================\n  216000000\n"
+              "  172800000\n  144000000\n  320000000\n  384000000\n  432000000\n  240000000\n");
 
     u32 irq = 0;
     KAPI_GE_GetIrqNum(&irq);
