@@ -347,15 +347,16 @@ TEST_F(GeEngine, TheClockFileSetsTheRate) {
     EXPECT_TRUE(board.Logged("DrvGeModuleRemove"));
 }
 
-TEST(GeModule, LoadsWithoutItsNode) {
+TEST(GeModule, LoadsWithoutItsNodeOrTheSharedClass) {
     Board board;
     board.chip.tree.Remove("velq,ge0");
+    board.system.hasSharedClass = false;
     board.Load();
     u32 irq = 1;
     KAPI_GE_GetIrqNum(&irq);
     EXPECT_EQ(irq, 0u);
     EXPECT_TRUE(board.Logged("[GEMODULE] Get Device mode Fail!!\n"));
-    EXPECT_GT(WriteNode(kClockFile, "0 clk=216000000\n"), 0);
+    EXPECT_GT(WriteNode("/sys/class/k_ge_class/kge/geclk", "0 clk=216000000\n"), 0);
 }
 
 }  // namespace
