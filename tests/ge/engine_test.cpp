@@ -172,8 +172,11 @@ TEST_F(GeEngine, TagsFollowTheEngineAcrossTheirWrap) {
     EXPECT_TRUE(writes.empty());
     KApi_GFX_WaitForTAGID(3);
     EXPECT_EQ(Held({37, 30}), (Values{3, 0xE0}));
-    while (KApi_GFX_GetNextTAGID(true) != 0xFFFF) {
+    // Every tag comes once before the last; a next tag that stops or skips it fails here, not by hanging.
+    u32 steps = 0;
+    while (KApi_GFX_GetNextTAGID(true) != 0xFFFF && ++steps < 0x10000) {
     }
+    ASSERT_LT(steps, 0x10000u);
     EXPECT_EQ(KApi_GFX_GetNextTAGID(true), 1u);
 
     const u32 tagRegister = sim::RegisterAt(sim::Graphics::kBank, 50);
