@@ -160,20 +160,21 @@ TEST_F(GeText, AMirroredBitmapStartsAtItsLastPixelAndAStretchedOneFillsItsBox) {
     const Canvas picture = NewCanvas(4, 3);
     picture.Number();
     const Canvas canvas = DrawOn(4, 3);
-    const GfxBitmapDraw draw{.width = 4, .height = 3};
+    // Three columns of the picture, which keeps its own pitch.
+    const GfxBitmapDraw draw{.width = 3, .height = 3};
     EXPECT_EQ(KApi_GFX_DrawBitmap(0, &draw, nullptr), GFX_NO_BITMAP);
-    bitmap = {picture.info.addressLow, 0, 0x100, 4, 16, 3, GFX_FORMAT_ARGB8888};
+    bitmap = {picture.info.addressLow, 0, 0x100, 3, 16, 3, GFX_FORMAT_ARGB8888};
     KApi_GFX_RegisterGetBMPCB([](s16, GfxBitmap* answer, void*) { *answer = bitmap; });
     EXPECT_EQ(KApi_GFX_DrawBitmap(0, &draw, nullptr), GFX_NO_BITMAP);
     bitmap.valid = 1;
     KApi_GFX_SetMirror(true, true);
     ASSERT_EQ(KApi_GFX_DrawBitmap(0, &draw, nullptr), GFX_SUCCESS);
-    EXPECT_EQ((Values{canvas.At(0, 0), canvas.At(3, 0), canvas.At(2, 2)}), (Values{11, 8, 1}));
+    EXPECT_EQ((Values{canvas.At(0, 0), canvas.At(2, 0), canvas.At(1, 2), canvas.At(3, 0)}), (Values{10, 8, 1, 0}));
 
-    // Twice as wide and four times as tall, read from its last pixel.
+    // Wider and four times as tall, read from its last pixel.
     const GfxBitmapDraw stretched{.flags = GFX_BITMAP_STRETCH, .width = 8, .height = 12};
     ASSERT_EQ(KApi_GFX_DrawBitmap(0, &stretched, nullptr), GFX_SUCCESS);
-    EXPECT_EQ(Seen({96, 100, 101, 108, 109, 110, 111}), (Values{0x81C0, 0x800, 0x400, 3, 2, 4, 3}));
+    EXPECT_EQ(Seen({96, 100, 101, 108, 109, 110, 111}), (Values{0x81C0, 0x600, 0x400, 2, 2, 3, 3}));
 }
 
 }  // namespace
