@@ -145,7 +145,12 @@ TEST_F(GeText, BadInputDrawsNothingAndLongInputIsCut) {
 }
 
 TEST_F(GeText, ACharacterIsBlittedFromItsRecordIntoTheBox) {
-    const GfxCharacter glyph{.address = 0x12340, .width = 6, .pitch = 32, .height = 7, .sourceX = 2, .sourceY = 3,
+    const GfxCharacter glyph{.address = 0x12340,
+                             .width = 6,
+                             .pitch = 32,
+                             .height = 7,
+                             .sourceX = 2,
+                             .sourceY = 3,
                              .format = GFX_FORMAT_ARGB8888};
     KApi_GFX_SetNearestMode(true);
     text.flags = GFX_TEXT_SCALED;
