@@ -120,6 +120,10 @@ TEST_F(GeText, BadInputDrawsNothingAndLongInputIsCut) {
     font.valid = 0x100;
     EXPECT_EQ(Draw("a"), GFX_NO_FONT);
     font.valid = 1;
+    // A null callback is refused, and the one registered before stays.
+    EXPECT_EQ((Values{KApi_GFX_RegisterGetFontCB(nullptr), KApi_GFX_RegisterGetBMPCB(nullptr)}),
+              (Values{GFX_BAD_PARAMETER, GFX_BAD_PARAMETER}));
+    EXPECT_EQ(Draw("a"), GFX_SUCCESS);
 
     text.flags = GFX_TEXT_LAYOUT | GFX_TEXT_SCALED;
     EXPECT_EQ(Draw("a"), GFX_FAIL);
