@@ -11,6 +11,7 @@ struct GeText : testing::Test, GeRig {
     static inline std::array<GfxGlyphBox, 128> boxes;
 
     void SetUp() override {
+        boxes = {};
         font = {0x10000, 0, 1, 8, 2, 10, 0x20, boxes.data(), GFX_FORMAT_INDEX2};
         ASSERT_EQ(Start(), GFX_SUCCESS);
         DrawOn(3000, 32);
@@ -92,13 +93,17 @@ TEST_F(GeText, ALayoutPlacesSkipsAndEmboldens) {
         EXPECT_EQ(Seen({104}, 1), (Values{second}));
     }
 
-    // Scaled twice across and three times down.
+    // Scaled twice across and three times down, and drawn again one pixel left, right, up and down.
     text.layout = layout.data();
     text.box.height = 31;
     text.flags = GFX_TEXT_LAYOUT | GFX_TEXT_BOLD | GFX_TEXT_SCALED;
     ASSERT_EQ(Draw("a"), GFX_SUCCESS);
-    EXPECT_EQ(engine.commands.size(), 5u);
-    EXPECT_EQ(Seen({104, 105, 106, 107}), (Values{20, 6, 29, 35}));
+    ASSERT_EQ(engine.commands.size(), 5u);
+    const Values corners[] = {{20, 5}, {19, 5}, {21, 5}, {20, 4}, {20, 6}};
+    for (size_t blit = 0; blit < 5; ++blit) {
+        EXPECT_EQ(Seen({104, 105}, blit), corners[blit]);
+    }
+    EXPECT_EQ(Seen({106, 107}), (Values{29, 35}));
 }
 
 TEST_F(GeText, BadInputDrawsNothingAndLongInputIsCut) {
