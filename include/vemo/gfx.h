@@ -124,7 +124,10 @@ GfxResult KApi_GFX_TextOut(s8 font, const void* string, u32 encoding, const GfxT
 GfxResult KApi_GFX_QueryTextDispLength(s8 font, const void* string, u32 encoding, const GfxText* text, u32* length);
 /* Blits one glyph into the text record's box; it becomes the source buffer. */
 GfxResult KApi_GFX_CharacterOut(const GfxCharacter* character, const GfxText* text);
-/* The bitmap becomes the source buffer. `argument` is for the callback. GFX_NO_BITMAP without a valid one. */
+/*
+ * The bitmap becomes the source buffer. `argument` is for the callback. GFX_NO_BITMAP without a valid one. A source
+ * mirrored in x or y is read from the bitmap's last column or row, as an ordinary blit reads it, never past its edge.
+ */
 GfxResult KApi_GFX_DrawBitmap(s16 bitmap, const GfxBitmapDraw* draw, void* argument);
 
 /* Fill memory, by words at a multiple of 4 or by bytes. They keep the destination, but leave the clip 1920 x 1080. */

@@ -295,6 +295,11 @@ TEST_F(GeBlit, ClearingPutsTheDestinationAndTheBlendingBack) {
     const GfxBuffer thirdUnit{0xC0001000, 0, 4, 4, 8, GFX_FORMAT_RGB565};
     KApi_GFX_SetDstBufferInfo(&thirdUnit, 0);
     KApi_GFX_EnableAlphaBlending(true);
+    KApi_GFX_SetDither(true);
+    KApi_GFX_EnableDFBBlending(true);
+    const GfxColour black = 0;
+    KApi_GFX_SetSrcColorKey(true, 4, GFX_FORMAT_ARGB8888, &black, &black);
+    KApi_GFX_SetDstColorKey(true, 4, GFX_FORMAT_ARGB8888, &black, &black);
     Fill({});
     EXPECT_EQ(KApi_GFX_ClearFrameBufferByWord(Raw(memory.bus), 0, 6, 1), GFX_FAIL);
     EXPECT_EQ(KApi_GFX_ClearFrameBufferByWord(Raw(memory.bus) + 2, 0, 8, 1), GFX_FAIL);
@@ -306,7 +311,7 @@ TEST_F(GeBlit, ClearingPutsTheDestinationAndTheBlendingBack) {
               (Values{1, 1919, 1079}));
 
     Fill({0, 0, 2, 2}, {.flags = GFX_FILL_GRADIENT_X});
-    EXPECT_EQ(Seen({0, 31, 38, 39, 51, 52}), (Values{0x4005, 0x4000, 0x1000, 0, 8, 0x0808}));
+    EXPECT_EQ(Seen({0, 31, 38, 39, 51, 52}), (Values{0x44DF, 0x4000, 0x1000, 0, 8, 0x0808}));
 }
 
 }  // namespace

@@ -172,8 +172,11 @@ TEST_F(GeEngine, TagsFollowTheEngineAcrossTheirWrap) {
     EXPECT_TRUE(writes.empty());
     KApi_GFX_WaitForTAGID(3);
     EXPECT_EQ(Held({37, 30}), (Values{3, 0xE0}));
-    while (KApi_GFX_GetNextTAGID(true) != 0xFFFF) {
+    // Every tag comes once before the last; a next tag that stops or skips it fails here, not by hanging.
+    u32 steps = 0;
+    while (KApi_GFX_GetNextTAGID(true) != 0xFFFF && ++steps < 0x10000) {
     }
+    ASSERT_LT(steps, 0x10000u);
     EXPECT_EQ(KApi_GFX_GetNextTAGID(true), 1u);
 
     const u32 tagRegister = sim::RegisterAt(sim::Graphics::kBank, 50);
@@ -302,21 +305,42 @@ TEST_F(GeEngine, QueriesAnswerOrRefuse) {
                 KApi_GFX_GetConfig(1, &config, sizeof config), KApi_GFX_GetConfig(0, &config, sizeof config - 1)}),
         (Values{0, 0, 0, 1, 0, 0, 4, 4}));
     EXPECT_EQ(colour, 0x01020303u);
+
+    // The buffers and the clip read back as they were given, each in its own place.
+    const GfxBuffer given[] = {{0x1000, 0, 4, 4, 16, GFX_FORMAT_ARGB8888}, {0x2000, 0, 8, 2, 32, GFX_FORMAT_RGB565}};
+    KApi_GFX_SetSrcBufferInfo(&given[0], 0);
+    KApi_GFX_SetDstBufferInfo(&given[1], 0);
+    const GfxPoint corners[] = {{1, 2}, {7, 9}};
+    KApi_GFX_SetClip(&corners[0], &corners[1]);
+    GfxBuffer buffers[2]{};
+    GfxPoint points[2]{};
+    ASSERT_EQ(KApi_GFX_GetBufferInfo(&buffers[0], &buffers[1]), GFX_SUCCESS);
+    ASSERT_EQ(KApi_GFX_GetClip(&points[0], &points[1]), GFX_SUCCESS);
+    EXPECT_EQ((Values{buffers[0].addressLow, buffers[0].pitch, buffers[1].addressLow, buffers[1].format}),
+              (Values{0x1000, 16, 0x2000, GFX_FORMAT_RGB565}));
+    EXPECT_EQ((Values{points[0].x, points[0].y, points[1].x, points[1].y}), (Values{1, 2, 7, 9}));
 }
 
 TEST_F(GeEngine, TheClockFileSetsTheRate) {
-    const sim::BoardClock& clock = board.chip.clocks.At("clk_ge");
+    sim::BoardClock& clock = board.chip.clocks.At("clk_ge");
+    // The engine starts on its first parent, the memory clock.
+    clock.SetParent(clock.Parents().back());
     Start();
     EXPECT_TRUE(clock.IsOn());
+    EXPECT_EQ(clock.Rate(), clock.Parents().front()->Rate());
     board.TakeLog();
     WriteNode(kClockFile, "0 clk=0\n");
     EXPECT_EQ(board.Log(), "");
     EXPECT_TRUE(ReadNode(kClockFile).starts_with("GE Now_clk equal miu clk\n"));
     WriteNode(kClockFile, "0 freq=1\n");
-    EXPECT_TRUE(board.Logged("echo [id] [clk=xxx] >geclk\n"));
+    EXPECT_EQ(board.TakeLog(),
+              "echo [id] [clk=xxx] >geclk\nclk=\n 0 (->clk_miu)\n 216000000\n 172800000\n 144000000\n 320000000\n"
+              " 384000000\n 432000000\n 240000000\n 172800000\n");
     WriteNode(kClockFile, "0 clk=216000000\n");
     EXPECT_EQ(clock.Rate(), 216'000'000u);
-    EXPECT_TRUE(ReadNode(kClockFile).starts_with("GE Now_clk 216000000\n"));
+    EXPECT_EQ(ReadNode(kClockFile),
+              "GE Now_clk 216000000\n======================== GE Clk Msg ========================\n  216000000\n"
+              "  172800000\n  144000000\n  320000000\n  384000000\n  432000000\n  240000000\n");
 
     u32 irq = 0;
     KAPI_GE_GetIrqNum(&irq);
@@ -326,15 +350,16 @@ TEST_F(GeEngine, TheClockFileSetsTheRate) {
     EXPECT_TRUE(board.Logged("DrvGeModuleRemove"));
 }
 
-TEST(GeModule, LoadsWithoutItsNode) {
+TEST(GeModule, LoadsWithoutItsNodeOrTheSharedClass) {
     Board board;
     board.chip.tree.Remove("velq,ge0");
+    board.system.hasSharedClass = false;
     board.Load();
     u32 irq = 1;
     KAPI_GE_GetIrqNum(&irq);
     EXPECT_EQ(irq, 0u);
     EXPECT_TRUE(board.Logged("[GEMODULE] Get Device mode Fail!!\n"));
-    EXPECT_GT(WriteNode(kClockFile, "0 clk=216000000\n"), 0);
+    EXPECT_GT(WriteNode("/sys/class/k_ge_class/kge/geclk", "0 clk=216000000\n"), 0);
 }
 
 }  // namespace
