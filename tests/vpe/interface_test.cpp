@@ -118,17 +118,25 @@ TEST_F(Interface, ARealTimeInputKeepsItsPortsUntilItsLastUserGoes) {
     EXPECT_FALSE(canAttach(kSclInputMemory, 0b100));
 }
 
-// The last user of an input closes its ports, though another input still runs.
+// The last user of an input closes its ports, though another input still runs; a user that
+// leaves another on its own input leaves the hardware alone, for that one's frames go on.
 TEST_F(Interface, TheLastUserOfAnInputClosesItsPorts) {
-    const ScalerInstance memory({64, 64, kSclInputMemory, 0, 0b001});
-    const std::vector<sim::RegisterWrite>* gating = nullptr;
-    {
-        const ScalerInstance isp(FromIsp(64, 64, 0b010));
-        ASSERT_TRUE(memory.IsAttached() && isp.IsAttached());
-        gating = &board.chip.registers.Trace(0x121504, 0x121504);
+    for (const u32 peerInput : {kSclInputMemory, kSclInputIsp}) {
+        SCOPED_TRACE(peerInput);
+        const ScalerInstance peer({64, 64, peerInput, 0, 0b001});
+        const std::vector<sim::RegisterWrite>* gating = nullptr;
+        {
+            const ScalerInstance isp(FromIsp(64, 64, 0b010));
+            ASSERT_TRUE(peer.IsAttached() && isp.IsAttached());
+            gating = &board.chip.registers.Trace(0x121504, 0x121504);
+        }
+        if (peerInput == kSclInputIsp) {
+            EXPECT_TRUE(gating->empty());
+        } else {
+            ASSERT_FALSE(gating->empty());
+            EXPECT_EQ(board.chip.registers.Peek(0x121504) & 1, 1u);
+        }
     }
-    ASSERT_FALSE(gating->empty());
-    EXPECT_EQ(board.chip.registers.Peek(0x121504) & 1, 1u);
 }
 
 TEST_F(Interface, DetachingReleasesAQueueThatWaitsAndResetsTheScaler) {

@@ -64,14 +64,18 @@ TEST_F(Support, TracesAreSwitchedByName) {
     scaler.Serve({.inputMode = kSclInputMemory});
     const auto scale = [&] { return scaler.Scale(Canvas(kSclFormatNv12, 64, 4), Canvas(kSclFormatNv12, 32, 4)); };
     ASSERT_TRUE(scale());
-    for (const char* text : {"\0014[VEMO_SCL] [VemoVpeSclProcess @", "RDMA Trigger", "Use RIU", "[SC DONE]"}) {
+    EXPECT_TRUE(board.Logged("\0014[VEMO_SCL] [VemoVpeSclProcess @")) << "at the level that prio asks for";
+    constexpr const char* kTraces[] = {"[VEMO_SCL] [VemoVpeSclProcess @", "RDMA Trigger", "Use RIU", "[SC DONE]"};
+    for (const char* text : kTraces) {
         EXPECT_TRUE(board.Logged(text)) << text;
     }
 
     Write("dbgmg", "reset");
     board.TakeLog();
     ASSERT_TRUE(scale());
-    EXPECT_FALSE(board.Logged("Trigger"));
+    for (const char* text : kTraces) {
+        EXPECT_FALSE(board.Logged(text)) << text << " after the reset";
+    }
 
     const ScalerInstance instance(FromIsp(640, 480));
     Write("dbgmg", "info 0");
