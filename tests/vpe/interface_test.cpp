@@ -1,4 +1,6 @@
 // Instances, refusals, and frames that go wrong.
+#include <functional>
+
 #include "tests/vpe/fixture.h"
 #include "vpe/drv/contexts.h"
 #include "vpe/hal/vantor6/access.h"
@@ -288,6 +290,41 @@ TEST_F(Interface, AFullShadowFailsTheFrame) {
         ASSERT_TRUE(instance.SetFormat(port, kSclFormatNv12));
     }
     EXPECT_TRUE(board.Logged("InquireBuf Full"));
+}
+
+// The shadow holds 384 registers, an SRAM table 336 writes and the direct list 50; the next is dropped.
+TEST_F(Interface, EachWriteListHoldsItsNumberOfEntries) {
+    ScalerInstance instance(FromIsp(64, 64));
+    vpe::SclHalCtx* ctx = static_cast<SclInstCtx*>(instance)->hal;
+    vpe::DefaultBuffers* defaults = vpe::TheDefaultBuffers();
+    ASSERT_NE(defaults, nullptr);
+    const vpe::DefaultBuffers kept = *defaults;
+    struct List {
+        std::function<void(u32)> write;
+        std::function<u32()> size;
+        u32 holds;
+        const char* refusal;
+    };
+    const List lists[] = {
+        {[&](u32 address) { vpe::HalUtilityW2BYTEMSK(address, 1, 0xFFFF, ctx); }, [&] { return ctx->inquire.size(); },
+         384, "InquireBuf Full"},
+        {[](u32 address) { vpe::HalUtilityW2BYTETbl(address, 1, 0xFFFF, 8); },
+         [&] { return defaults->sramTables[8].size(); }, 336, "SramTblBuf Full"},
+        {[](u32 address) { vpe::HalUtilityW2BYTEMSKDirectCmdq(address, 1, 0xFFFF); },
+         [&] { return defaults->direct.size(); }, 50, "Cnt [50] over max [50] "},
+    };
+    for (const List& list : lists) {
+        SCOPED_TRACE(list.refusal);
+        board.TakeLog();
+        for (u32 address = 0x121000; list.size() < list.holds && address < 0x121800; address += 2) {
+            list.write(address);
+            ASSERT_FALSE(board.Logged(list.refusal)) << "at " << list.size();
+        }
+        list.write(0x1225F0);
+        EXPECT_TRUE(board.Logged(list.refusal));
+        EXPECT_EQ(list.size(), list.holds);
+    }
+    *defaults = kept;
 }
 
 TEST_F(Interface, TheShadowTakesOnlyTheMaskedBitsOfAWrite) {
