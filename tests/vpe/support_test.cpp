@@ -19,10 +19,18 @@ TEST_F(Support, TheClockFollowsItsPresetsAndIsEnabledOnce) {
     DrvSclModuleSetClk(320'000'000);
     DrvSclModuleSetClk(300'000'000);
     EXPECT_EQ(std::pair(clock.Rate(), clock.enableCount), std::pair(320'000'000u, 1));
+    DrvSclModuleSetClk(123'000'000);
+    EXPECT_TRUE(board.Logged("Can't find clock idx, desired rate [123000000] Hz"));
+    EXPECT_EQ(std::pair(clock.Rate(), clock.enableCount), std::pair(320'000'000u, 1)) << "a rate that no parent has";
+    VemoVpeSclDeInit();
+    EXPECT_FALSE(clock.IsOn());
+    ASSERT_TRUE(VemoVpeSclInit(nullptr));
 
-    m_s32PreSetClkIdx = -2;
-    Reinitialise();
-    EXPECT_TRUE(board.Logged("clock idx [-2] over max [8]"));
+    for (const s32 index : {-2, 8}) {
+        m_s32PreSetClkIdx = index;
+        Reinitialise();
+        EXPECT_TRUE(board.Logged("clock idx [" + std::to_string(index) + "] over max [8]"));
+    }
     m_s32PreSetClkIdx = 6;
     Reinitialise();
     EXPECT_EQ(Read("clk"), "172800000\n");
@@ -116,6 +124,7 @@ TEST_F(Support, DirectMemoryComesFromTheCallbacksIfThereAreAny) {
         ASSERT_TRUE(VemoVpeSclDeInit() && VemoVpeSclInit(&callbacks));
     }
     EXPECT_EQ(DrvSclOsDirectMemAlloc("unmappable", 128, &address), nullptr);
+    EXPECT_EQ(DrvSclOsDirectMemAlloc("nowhere to say where", 64, nullptr), nullptr);
     EXPECT_EQ(board.heap.BuffersOut(), 0u);
 }
 
