@@ -401,12 +401,20 @@ TEST_F(Registers, ThePatternHasTheInputsSize) {
     EXPECT_EQ(Register(0x121034), 0x87F0u);
     EXPECT_EQ(Register(0x121060), 0b111u);
 
+    // The pattern's code: bit 1 in the control, bit 0 twice in 0x121060. Static 0, dynamic 2, and the
+    // scaler's own timing adds 1. A command for one instance leaves the others alone.
     Write("proc", "200");
-    const std::pair<const char*, u32> kCommands[] = {{"4", 0x8013}, {"2", 0x8017}, {"9", 0x8017}, {"0", 0}};
-    for (const auto& [command, control] : kCommands) {
+    struct Command {
+        const char* command;
+        u32 control;
+        u32 codeBit0;
+    };
+    const Command kCommands[] = {{"4", 0x8013, 3}, {"5", 0x8017, 3}, {"1", 0x8013, 0}, {"2", 0x8017, 0},
+                                 {"7", 0x8017, 0}, {"9", 0x8017, 0}, {"0", 0, 0},      {"6", 0, 0}};
+    for (const auto& [command, control, codeBit0] : kCommands) {
         Write("ptgen", command);
         ASSERT_TRUE(instance.Process());
-        EXPECT_EQ(Register(0x121030), control) << command;
+        EXPECT_EQ(std::pair(Register(0x121030), Register(0x121060) & 3), std::pair(control, codeBit0)) << command;
     }
 }
 
