@@ -339,9 +339,21 @@ TEST_F(Registers, UserFiltersArriveWithTheNextInitialisation) {
     Write("hvsp", "hvsp3 up /v");
     Write("hvsp", "hvsp3 up /v /h");
     EXPECT_EQ(scaler.model.FilterSram(3), scaler.model.FilterSram(0));
+    // A name that is no scaler's means the first; a table takes 320 words, and no more.
+    Write("hvsp", "scaler3 up /v /h");
+    std::string tooLong;
+    for (u32 word = 0; word < 330; ++word) {
+        tooLong += word < 320 ? "11 " : "22 ";
+    }
+    board.PutFile("/long", tooLong);
+    Write("hvsp", "hvsp2 up /long /long");
+    EXPECT_THAT(Read("func"), ::testing::HasSubstr("(        ddaen)    [0]")) << "the filter does all of the scaling";
     Reinitialise();
     const sim::Scaler::Sram& sram = scaler.model.FilterSram(3);
     EXPECT_THAT((std::array{sram[0], sram[1], sram[64]}), ElementsAre(0x0504030201, 0xFF00, 0x0E0D0C0B0A));
+    EXPECT_EQ(scaler.model.FilterSram(0), sram);
+    EXPECT_THAT((std::array{scaler.model.FilterSram(2)[63], scaler.model.FilterSram(2)[127]}),
+                ElementsAre(0x1111111111, 0x1111111111));
     // One that is never used must not outlive the module.
     Write("hvsp", "hvsp1 down /v /missing");
 }
