@@ -369,6 +369,36 @@ TEST(JpdAids, TracesTheResetOfEitherEngine) {
     EXPECT_TRUE(board.Logged("HAL_NJPD_Rst : end!!\n"));
 }
 
+// A device asks for 432 MHz and takes the slowest of the clock's first two parents that reaches it, or else the
+// faster of the two.
+TEST(JpdLifecycle, TheDeviceClockTakesTheSlowestParentThatReachesOrElseTheFastest) {
+    struct Case {
+        std::vector<std::string> parents;
+        u32 rate;
+    };
+    const Case cases[] = {
+        {{"clk_320m", "clk_384m"}, 384'000'000},
+        {{"clk_480m", "clk_432m"}, 432'000'000},
+        {{"clk_288m", "clk_480m"}, 480'000'000},
+        {{"clk_240m", "clk_320m", "clk_432m"}, 320'000'000},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.parents.front() + ", " + row.parents[1]);
+        Board board;
+        std::vector<u32> phandles;
+        for (const std::string& parent : row.parents) {
+            phandles.push_back(std::ranges::find(board.chip.tree.nodes, parent, &sim::TreeNode::name)->Cells("phandle")[0]);
+        }
+        std::ranges::find(board.chip.tree.nodes, "clk_jpd", &sim::TreeNode::name)->SetCells("clocks", phandles);
+        board.Load();
+        VEMO_JPD_Init();
+        JpdDevice* device;
+        ASSERT_EQ(VEMO_JPD_CreateDevice(0, &device), 0);
+        EXPECT_EQ(board.chip.clocks.At("clk_jpd").Rate(), row.rate);
+        VEMO_JPD_DestroyDevice(device);
+    }
+}
+
 TEST(JpdLifecycle, KeepsItsLimits) {
     Board board;
     board.Load();
