@@ -126,6 +126,14 @@ TEST_F(LdcTest, TwoInstancesCountAFrameOfTwoViewsWithAnErrorAndARerun) {
     EXPECT_EQ(Config(kLdcConfigFramesDone), 1u);
     EXPECT_EQ(Config(kLdcConfigInterruptsDone), 5u);
     EXPECT_EQ(Config(kLdcConfigInterruptErrors), 1u);
+    WriteNode(kFiles + "inst_statistic", "1");
+    EXPECT_THAT(ReadNode(kFiles + "inst_statistic"),
+                HasSubstr("FrmInCnt      [1]\nFrmDoneCnt    [1]\nBlkDoneCnt    [" +
+                          std::to_string(Config(kLdcConfigBlocksDone)) +
+                          "]\nBlkErrCnt     [" + std::to_string(Config(kLdcConfigBlockErrors)) +
+                          "]\nIsrDoneCnt    [5]\nIsrErrCnt     [1]\n"))
+        << "the node shows what the device answers";
+    WriteNode(kFiles + "inst_statistic", "0");
 
     // A block that has finished is not run again.
     VEMO_LDC_ReTrigger(second);
