@@ -523,6 +523,11 @@ TEST(JpdLifecycle, WithoutAnAllocatorHasNoInternalBuffer) {
     EXPECT_EQ(VEMO_JPD_CheckDecodeStatus(context, &state), JPD_RESULT_FAILED);
     EXPECT_EQ(state, JPD_STATE_NOT_STARTED);
     EXPECT_EQ(context->errorCode, -233);
+
+    VEMO_JPD_DestroyInstance(context);
+    board.TakeLog();
+    EXPECT_EQ(VEMO_JPD_DestroyDevice(device), 0);
+    EXPECT_TRUE(board.Logged("allocate_KMA_free pDevBuf->phys_addr invalid\n")) << "a buffer that it never had";
 }
 
 TEST(JpdLifecycle, SurvivesEveryFailedAllocation) {
