@@ -387,7 +387,8 @@ TEST(JpdLifecycle, TheDeviceClockTakesTheSlowestParentThatReachesOrElseTheFastes
         Board board;
         std::vector<u32> phandles;
         for (const std::string& parent : row.parents) {
-            phandles.push_back(std::ranges::find(board.chip.tree.nodes, parent, &sim::TreeNode::name)->Cells("phandle")[0]);
+            phandles.push_back(
+                std::ranges::find(board.chip.tree.nodes, parent, &sim::TreeNode::name)->Cells("phandle")[0]);
         }
         std::ranges::find(board.chip.tree.nodes, "clk_jpd", &sim::TreeNode::name)->SetCells("clocks", phandles);
         board.Load();

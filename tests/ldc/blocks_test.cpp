@@ -129,9 +129,8 @@ TEST_F(LdcTest, TwoInstancesCountAFrameOfTwoViewsWithAnErrorAndARerun) {
     WriteNode(kFiles + "inst_statistic", "1");
     EXPECT_THAT(ReadNode(kFiles + "inst_statistic"),
                 HasSubstr("FrmInCnt      [1]\nFrmDoneCnt    [1]\nBlkDoneCnt    [" +
-                          std::to_string(Config(kLdcConfigBlocksDone)) +
-                          "]\nBlkErrCnt     [" + std::to_string(Config(kLdcConfigBlockErrors)) +
-                          "]\nIsrDoneCnt    [5]\nIsrErrCnt     [1]\n"))
+                          std::to_string(Config(kLdcConfigBlocksDone)) + "]\nBlkErrCnt     [" +
+                          std::to_string(Config(kLdcConfigBlockErrors)) + "]\nIsrDoneCnt    [5]\nIsrErrCnt     [1]\n"))
         << "the node shows what the device answers";
     WriteNode(kFiles + "inst_statistic", "0");
 
