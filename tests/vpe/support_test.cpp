@@ -52,8 +52,19 @@ TEST_F(Support, TheDumpShowsTheInstancesInTurn) {
     EXPECT_THAT(first, HasSubstr("IRQ Type      [M2M]\nInputMode     [RDMA]\n"));
     EXPECT_THAT(first, HasSubstr("--- DDA ---\nOutW   [480]\nOutH   [1080]\n--- HVSP ---\nOutW   [480]\nOutH   [720]"));
     EXPECT_THAT(Read("proc"), HasSubstr("Rot       [270]\n=== SCL PROC END ===\n"));
+    // One instance a read, in turn, past the last entry and round to the first.
+    EXPECT_THAT(first, Not(HasSubstr("Rot       [")));
+    std::vector<SclInstCtx*> fillers(48);
+    for (SclInstCtx*& filler : fillers) {
+        ASSERT_TRUE(VemoVpeCreateSclInstance(&filler));
+    }
+    for (SclInstCtx* filler : std::span(fillers).first(47)) {
+        ASSERT_TRUE(VemoVpeDestroySclInstance(filler));
+    }
+    EXPECT_THAT(Read("proc"), HasSubstr("Inst          [49]\n"));
     char page[4096];
     EXPECT_EQ(std::string(page, DrvSclDebugProcShow(page)), first);
+    ASSERT_TRUE(VemoVpeDestroySclInstance(fillers.back()));
 
     for (const char* nothing : {"7", "50", "254"}) {
         Write("proc", nothing);
