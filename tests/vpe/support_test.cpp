@@ -64,6 +64,8 @@ TEST_F(Support, TheDumpShowsTheInstancesInTurn) {
     EXPECT_THAT(Read("proc"), HasSubstr("Inst          [49]\n"));
     char page[4096];
     EXPECT_EQ(std::string(page, DrvSclDebugProcShow(page)), first);
+    Write("inst", "49");
+    EXPECT_THAT(Read("inst"), HasSubstr("Inst                  [49]\n"));
     ASSERT_TRUE(VemoVpeDestroySclInstance(fillers.back()));
 
     for (const char* nothing : {"7", "50", "254"}) {
