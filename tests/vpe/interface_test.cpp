@@ -324,6 +324,13 @@ TEST_F(Interface, EachWriteListHoldsItsNumberOfEntries) {
         EXPECT_TRUE(board.Logged(list.refusal));
         EXPECT_EQ(list.size(), list.holds);
     }
+    // A full shadow still takes writes to the registers that it holds.
+    board.TakeLog();
+    vpe::HalUtilityW2BYTEMSK(0x121000, 0x5A, 0x00FF, ctx);
+    EXPECT_FALSE(board.Logged("InquireBuf Full"));
+    const auto held = std::ranges::find(ctx->inquire.Writes(), 0x121000u, &CmdqMaskedWrite::address);
+    ASSERT_NE(held, ctx->inquire.Writes().end());
+    EXPECT_EQ(held->value & 0xFF, 0x5Au);
     *defaults = kept;
 }
 
