@@ -72,6 +72,7 @@ TEST_F(DivpDevice, TheClockRateIsSetOnlyOnRequest) {
     const sim::BoardClock& clock = board.chip.clocks.At("clk_dip");
     EXPECT_EQ(clock.Rate(), 320'000'000u);
     WriteNode("/proc/divp/clkRateEn", "1\n");
+    EXPECT_THAT(ReadNode("/proc/divp/clkRateEn"), EndsWith("gbClkRateEn = 0x0001\n"));
     VEMO_DIVP_Init(0);
     EXPECT_EQ(clock.Rate(), 432'000'000u);
     EXPECT_EQ(clock.enableCount, 1);
@@ -96,6 +97,12 @@ TEST_F(DivpDevice, Switches) {
     Set(kDivpAttrInputSource, kDivpSourceIsp);
     EXPECT_TRUE(Convert({Nowhere(16, 16), Nowhere(16, 16)}));
     EXPECT_EQ(Register(0x12100C), 0x0C00u);
+    EXPECT_THAT(ReadNode("/proc/divp/forceDipr"), EndsWith("forceDipr = 0x0001\n"));
+    board.chip.registers.Poke(0x12100C, 0);
+    WriteNode("/proc/divp/forceDipr", "0\n");
+    EXPECT_EQ(Register(0x12100C), 0u) << "only a switch that is set forces the path";
+    WriteNode("/proc/divp/ddaOutSize", "640 0x1E0\n");
+    EXPECT_THAT(ReadNode("/proc/divp/ddaOutSize"), EndsWith("Current: 640 x 480\n"));
 
     board.system.userCopies.FailNth(1);
     EXPECT_EQ(WriteNode("/proc/divp/forceDipr", "0\n"), -CAM_EFAULT);

@@ -33,6 +33,9 @@ const Bytes kGreyPicture = kStart + kGreyFrame + kGreyScan + kOneBlock;
 
 TEST(JpdParser, RefusesBadHeadersWithTheirCodes) {
     const Bytes progressive = kStart + Frame(0xC2, 8);
+    // Two blocks, each with a DC difference of 1, that a restart separates.
+    const Bytes progressiveRestarts =
+        kStart + Frame(0xC2, 16) + Segment(0xDD, {0, 1}) + Segment(0xDA, {1, 1, 0, 0, 0, 0});
     const Bytes colour = {1, 0x22, 0, 2, 0x11, 0, 3, 0x11, 0};
     const Bytes longestDifference = Segment(0xC4, Bytes{0x00, 1} + Bytes(15) + Bytes{16});
     // A single code of one bit, for sixteen zeros.
@@ -77,6 +80,10 @@ TEST(JpdParser, RefusesBadHeadersWithTheirCodes) {
         {progressive + onlyZeroRuns + Segment(0xDA, {1, 1, 0, 1, 63, 0}) + Bytes{0, 0, 0}, -230},
         {progressive + longestDifference + Segment(0xDA, {1, 1, 0, 0, 0, 0}) + Bytes{0, 0}, -230},
         {progressive + Segment(0xDA, {1, 1, 0, 0, 0, 0x31}) + kOneBlock, -231},
+        {kStart + Frame(0xC2, 8, colour) + Segment(0xDA, {2, 1, 0, 2, 0, 1, 63, 0}) + kOneBlock, -230},
+        // A restart out of turn, and one that comes too late.
+        {progressiveRestarts + Bytes{0x5F, 0xFF, 0xD1, 0x5F, 0xFF, 0xD9}, -230},
+        {progressiveRestarts + Bytes{0x5F} + Bytes(1600) + Bytes{0xFF, 0xD0, 0x5F, 0xFF, 0xD9}, -230},
         {progressive + Segment(0xDA, {1, 1, 0x30, 0, 0, 0}) + kOneBlock, -223},
         {kStart + Segment(0xC2, {8, 0x68, 0x83, 0x68, 0x83, 1, 1, 0x11, 0}), -233},
         // 576 x 580 needs a little more than the internal buffer holds.
@@ -92,6 +99,9 @@ TEST(JpdParser, RefusesBadHeadersWithTheirCodes) {
         EXPECT_EQ(rig.Decode(), JPD_STATE_NOT_STARTED);
     }
     EXPECT_EQ(rig.Parse(Bytes(4095) + kGreyPicture), 0);
+    // Fill bytes may come before the marker, and so may much else.
+    EXPECT_EQ(rig.Parse(progressiveRestarts + Bytes{0x5F} + Bytes(1500) + Bytes{0xFF, 0xFF, 0xD0, 0x5F, 0xFF, 0xD9}),
+              0);
 }
 
 TEST(JpdParser, RefusesSizesAndSelectorsThatWouldLeaveItsTables) {
@@ -369,6 +379,37 @@ TEST(JpdAids, TracesTheResetOfEitherEngine) {
     EXPECT_TRUE(board.Logged("HAL_NJPD_Rst : end!!\n"));
 }
 
+// A device asks for 432 MHz and takes the slowest of the clock's first two parents that reaches it, or else the
+// faster of the two.
+TEST(JpdLifecycle, TheDeviceClockTakesTheSlowestParentThatReachesOrElseTheFastest) {
+    struct Case {
+        std::vector<std::string> parents;
+        u32 rate;
+    };
+    const Case cases[] = {
+        {{"clk_320m", "clk_384m"}, 384'000'000},
+        {{"clk_480m", "clk_432m"}, 432'000'000},
+        {{"clk_288m", "clk_480m"}, 480'000'000},
+        {{"clk_240m", "clk_320m", "clk_432m"}, 320'000'000},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.parents.front() + ", " + row.parents[1]);
+        Board board;
+        std::vector<u32> phandles;
+        for (const std::string& parent : row.parents) {
+            phandles.push_back(
+                std::ranges::find(board.chip.tree.nodes, parent, &sim::TreeNode::name)->Cells("phandle")[0]);
+        }
+        std::ranges::find(board.chip.tree.nodes, "clk_jpd", &sim::TreeNode::name)->SetCells("clocks", phandles);
+        board.Load();
+        VEMO_JPD_Init();
+        JpdDevice* device;
+        ASSERT_EQ(VEMO_JPD_CreateDevice(0, &device), 0);
+        EXPECT_EQ(board.chip.clocks.At("clk_jpd").Rate(), row.rate);
+        VEMO_JPD_DestroyDevice(device);
+    }
+}
+
 TEST(JpdLifecycle, KeepsItsLimits) {
     Board board;
     board.Load();
@@ -493,6 +534,11 @@ TEST(JpdLifecycle, WithoutAnAllocatorHasNoInternalBuffer) {
     EXPECT_EQ(VEMO_JPD_CheckDecodeStatus(context, &state), JPD_RESULT_FAILED);
     EXPECT_EQ(state, JPD_STATE_NOT_STARTED);
     EXPECT_EQ(context->errorCode, -233);
+
+    VEMO_JPD_DestroyInstance(context);
+    board.TakeLog();
+    EXPECT_EQ(VEMO_JPD_DestroyDevice(device), 0);
+    EXPECT_TRUE(board.Logged("allocate_KMA_free pDevBuf->phys_addr invalid\n")) << "a buffer that it never had";
 }
 
 TEST(JpdLifecycle, SurvivesEveryFailedAllocation) {

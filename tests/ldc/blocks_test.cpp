@@ -126,6 +126,14 @@ TEST_F(LdcTest, TwoInstancesCountAFrameOfTwoViewsWithAnErrorAndARerun) {
     EXPECT_EQ(Config(kLdcConfigFramesDone), 1u);
     EXPECT_EQ(Config(kLdcConfigInterruptsDone), 5u);
     EXPECT_EQ(Config(kLdcConfigInterruptErrors), 1u);
+    // The fifth answer completed the frame and restarted the block counts; the sixth, the last block's, opens the
+    // next round.
+    WriteNode(kFiles + "inst_statistic", "1");
+    EXPECT_THAT(ReadNode(kFiles + "inst_statistic"),
+                HasSubstr("FrmInCnt      [1]\nFrmDoneCnt    [1]\nBlkDoneCnt    [1]\nBlkErrCnt     [0]\n"
+                          "IsrDoneCnt    [5]\nIsrErrCnt     [1]\n"));
+    EXPECT_EQ(std::pair(Config(kLdcConfigBlocksDone), Config(kLdcConfigBlockErrors)), std::pair(1u, 0u));
+    WriteNode(kFiles + "inst_statistic", "0");
 
     // A block that has finished is not run again.
     VEMO_LDC_ReTrigger(second);

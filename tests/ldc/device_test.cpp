@@ -108,6 +108,8 @@ TEST_F(LdcTest, ClockAndDividerFiles) {
     WriteNode(kFiles + "idle_clk_div", "4\n");
     WriteNode(kFiles + "work_clk_div", "19\n");
     EXPECT_EQ(Register(0x00), 0x0435u);
+    EXPECT_EQ(ReadNode(kFiles + "idle_clk_div") + ReadNode(kFiles + "work_clk_div"),
+              "LDC idle clock div [4]\nLDC work clock div [19]\n");
 }
 
 TEST_F(LdcTest, Dumps) {

@@ -1,4 +1,6 @@
 // Instances, refusals, and frames that go wrong.
+#include <functional>
+
 #include "tests/vpe/fixture.h"
 #include "vpe/drv/contexts.h"
 #include "vpe/hal/vantor6/access.h"
@@ -118,17 +120,25 @@ TEST_F(Interface, ARealTimeInputKeepsItsPortsUntilItsLastUserGoes) {
     EXPECT_FALSE(canAttach(kSclInputMemory, 0b100));
 }
 
-// The last user of an input closes its ports, though another input still runs.
+// The last user of an input closes its ports, though another input still runs; a user that
+// leaves another on its own input leaves the hardware alone, for that one's frames go on.
 TEST_F(Interface, TheLastUserOfAnInputClosesItsPorts) {
-    const ScalerInstance memory({64, 64, kSclInputMemory, 0, 0b001});
-    const std::vector<sim::RegisterWrite>* gating = nullptr;
-    {
-        const ScalerInstance isp(FromIsp(64, 64, 0b010));
-        ASSERT_TRUE(memory.IsAttached() && isp.IsAttached());
-        gating = &board.chip.registers.Trace(0x121504, 0x121504);
+    for (const u32 peerInput : {kSclInputMemory, kSclInputIsp}) {
+        SCOPED_TRACE(peerInput);
+        const ScalerInstance peer({64, 64, peerInput, 0, 0b001});
+        const std::vector<sim::RegisterWrite>* gating = nullptr;
+        {
+            const ScalerInstance isp(FromIsp(64, 64, 0b010));
+            ASSERT_TRUE(peer.IsAttached() && isp.IsAttached());
+            gating = &board.chip.registers.Trace(0x121504, 0x121504);
+        }
+        if (peerInput == kSclInputIsp) {
+            EXPECT_TRUE(gating->empty());
+        } else {
+            ASSERT_FALSE(gating->empty());
+            EXPECT_EQ(board.chip.registers.Peek(0x121504) & 1, 1u);
+        }
     }
-    ASSERT_FALSE(gating->empty());
-    EXPECT_EQ(board.chip.registers.Peek(0x121504) & 1, 1u);
 }
 
 TEST_F(Interface, DetachingReleasesAQueueThatWaitsAndResetsTheScaler) {
@@ -280,6 +290,48 @@ TEST_F(Interface, AFullShadowFailsTheFrame) {
         ASSERT_TRUE(instance.SetFormat(port, kSclFormatNv12));
     }
     EXPECT_TRUE(board.Logged("InquireBuf Full"));
+}
+
+// The shadow holds 384 registers, an SRAM table 336 writes and the direct list 50; the next is dropped.
+TEST_F(Interface, EachWriteListHoldsItsNumberOfEntries) {
+    ScalerInstance instance(FromIsp(64, 64));
+    vpe::SclHalCtx* ctx = static_cast<SclInstCtx*>(instance)->hal;
+    vpe::DefaultBuffers* defaults = vpe::TheDefaultBuffers();
+    ASSERT_NE(defaults, nullptr);
+    const vpe::DefaultBuffers kept = *defaults;
+    struct List {
+        std::function<void(u32)> write;
+        std::function<u32()> size;
+        u32 holds;
+        const char* refusal;
+    };
+    const List lists[] = {
+        {[&](u32 address) { vpe::HalUtilityW2BYTEMSK(address, 1, 0xFFFF, ctx); }, [&] { return ctx->inquire.size(); },
+         384, "InquireBuf Full"},
+        {[](u32 address) { vpe::HalUtilityW2BYTETbl(address, 1, 0xFFFF, 8); },
+         [&] { return defaults->sramTables[8].size(); }, 336, "SramTblBuf Full"},
+        {[](u32 address) { vpe::HalUtilityW2BYTEMSKDirectCmdq(address, 1, 0xFFFF); },
+         [&] { return defaults->direct.size(); }, 50, "Cnt [50] over max [50] "},
+    };
+    for (const List& list : lists) {
+        SCOPED_TRACE(list.refusal);
+        board.TakeLog();
+        for (u32 address = 0x121000; list.size() < list.holds && address < 0x121800; address += 2) {
+            list.write(address);
+            ASSERT_FALSE(board.Logged(list.refusal)) << "at " << list.size();
+        }
+        list.write(0x1225F0);
+        EXPECT_TRUE(board.Logged(list.refusal));
+        EXPECT_EQ(list.size(), list.holds);
+    }
+    // A full shadow still takes writes to the registers that it holds.
+    board.TakeLog();
+    vpe::HalUtilityW2BYTEMSK(0x121000, 0x5A, 0x00FF, ctx);
+    EXPECT_FALSE(board.Logged("InquireBuf Full"));
+    const auto held = std::ranges::find(ctx->inquire.Writes(), 0x121000u, &CmdqMaskedWrite::address);
+    ASSERT_NE(held, ctx->inquire.Writes().end());
+    EXPECT_EQ(held->value & 0xFF, 0x5Au);
+    *defaults = kept;
 }
 
 TEST_F(Interface, TheShadowTakesOnlyTheMaskedBitsOfAWrite) {

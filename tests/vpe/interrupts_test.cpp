@@ -136,7 +136,9 @@ TEST_F(Interrupts, RatesAreWorkedOutOverAThousandFrames) {
         board.Run(start + frame * 39900us - board.Now());
     }
     EXPECT_THAT(Read("ints"), HasSubstr("Process Fps   [25.0]"));
-    EXPECT_THAT(Read("inst"), HasSubstr("Port Process TotalCnt [2000]\nPort Process Fps      [25.0]"));
+    const std::string counts = Read("inst");
+    EXPECT_THAT(counts, HasSubstr("Port Process TotalCnt [2000]\nPort Process Fps      [25.0]"));
+    EXPECT_EQ(counts.find("Port Type"), counts.rfind("Port Type")) << "only the one port that the type serves";
 }
 
 }  // namespace

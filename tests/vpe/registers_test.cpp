@@ -339,9 +339,21 @@ TEST_F(Registers, UserFiltersArriveWithTheNextInitialisation) {
     Write("hvsp", "hvsp3 up /v");
     Write("hvsp", "hvsp3 up /v /h");
     EXPECT_EQ(scaler.model.FilterSram(3), scaler.model.FilterSram(0));
+    // A name that is no scaler's means the first; a table takes 320 words, and no more.
+    Write("hvsp", "scaler3 up /v /h");
+    std::string tooLong;
+    for (u32 word = 0; word < 330; ++word) {
+        tooLong += word < 320 ? "11 " : "22 ";
+    }
+    board.PutFile("/long", tooLong);
+    Write("hvsp", "hvsp2 up /long /long");
+    EXPECT_THAT(Read("func"), ::testing::HasSubstr("(        ddaen)    [0]")) << "the filter does all of the scaling";
     Reinitialise();
     const sim::Scaler::Sram& sram = scaler.model.FilterSram(3);
     EXPECT_THAT((std::array{sram[0], sram[1], sram[64]}), ElementsAre(0x0504030201, 0xFF00, 0x0E0D0C0B0A));
+    EXPECT_EQ(scaler.model.FilterSram(0), sram);
+    EXPECT_THAT((std::array{scaler.model.FilterSram(2)[63], scaler.model.FilterSram(2)[127]}),
+                ElementsAre(0x1111111111, 0x1111111111));
     // One that is never used must not outlive the module.
     Write("hvsp", "hvsp1 down /v /missing");
 }
@@ -401,12 +413,20 @@ TEST_F(Registers, ThePatternHasTheInputsSize) {
     EXPECT_EQ(Register(0x121034), 0x87F0u);
     EXPECT_EQ(Register(0x121060), 0b111u);
 
+    // The pattern's code: bit 1 in the control, bit 0 twice in 0x121060. Static 0, dynamic 2, and the
+    // scaler's own timing adds 1. A command for one instance leaves the others alone.
     Write("proc", "200");
-    const std::pair<const char*, u32> kCommands[] = {{"4", 0x8013}, {"2", 0x8017}, {"9", 0x8017}, {"0", 0}};
-    for (const auto& [command, control] : kCommands) {
+    struct Command {
+        const char* command;
+        u32 control;
+        u32 codeBit0;
+    };
+    const Command kCommands[] = {{"4", 0x8013, 3}, {"5", 0x8017, 3}, {"1", 0x8013, 0}, {"2", 0x8017, 0},
+                                 {"7", 0x8017, 0}, {"9", 0x8017, 0}, {"0", 0, 0},      {"6", 0, 0}};
+    for (const auto& [command, control, codeBit0] : kCommands) {
         Write("ptgen", command);
         ASSERT_TRUE(instance.Process());
-        EXPECT_EQ(Register(0x121030), control) << command;
+        EXPECT_EQ(std::pair(Register(0x121030), Register(0x121060) & 3), std::pair(control, codeBit0)) << command;
     }
 }
 

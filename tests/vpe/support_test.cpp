@@ -19,10 +19,18 @@ TEST_F(Support, TheClockFollowsItsPresetsAndIsEnabledOnce) {
     DrvSclModuleSetClk(320'000'000);
     DrvSclModuleSetClk(300'000'000);
     EXPECT_EQ(std::pair(clock.Rate(), clock.enableCount), std::pair(320'000'000u, 1));
+    DrvSclModuleSetClk(123'000'000);
+    EXPECT_TRUE(board.Logged("Can't find clock idx, desired rate [123000000] Hz"));
+    EXPECT_EQ(std::pair(clock.Rate(), clock.enableCount), std::pair(320'000'000u, 1)) << "a rate that no parent has";
+    VemoVpeSclDeInit();
+    EXPECT_FALSE(clock.IsOn());
+    ASSERT_TRUE(VemoVpeSclInit(nullptr));
 
-    m_s32PreSetClkIdx = -2;
-    Reinitialise();
-    EXPECT_TRUE(board.Logged("clock idx [-2] over max [8]"));
+    for (const s32 index : {-2, 8}) {
+        m_s32PreSetClkIdx = index;
+        Reinitialise();
+        EXPECT_TRUE(board.Logged("clock idx [" + std::to_string(index) + "] over max [8]"));
+    }
     m_s32PreSetClkIdx = 6;
     Reinitialise();
     EXPECT_EQ(Read("clk"), "172800000\n");
@@ -44,8 +52,21 @@ TEST_F(Support, TheDumpShowsTheInstancesInTurn) {
     EXPECT_THAT(first, HasSubstr("IRQ Type      [M2M]\nInputMode     [RDMA]\n"));
     EXPECT_THAT(first, HasSubstr("--- DDA ---\nOutW   [480]\nOutH   [1080]\n--- HVSP ---\nOutW   [480]\nOutH   [720]"));
     EXPECT_THAT(Read("proc"), HasSubstr("Rot       [270]\n=== SCL PROC END ===\n"));
+    // One instance a read, in turn, past the last entry and round to the first.
+    EXPECT_THAT(first, Not(HasSubstr("Rot       [")));
+    std::vector<SclInstCtx*> fillers(48);
+    for (SclInstCtx*& filler : fillers) {
+        ASSERT_TRUE(VemoVpeCreateSclInstance(&filler));
+    }
+    for (SclInstCtx* filler : std::span(fillers).first(47)) {
+        ASSERT_TRUE(VemoVpeDestroySclInstance(filler));
+    }
+    EXPECT_THAT(Read("proc"), HasSubstr("Inst          [49]\n"));
     char page[4096];
     EXPECT_EQ(std::string(page, DrvSclDebugProcShow(page)), first);
+    Write("inst", "49");
+    EXPECT_THAT(Read("inst"), HasSubstr("Inst                  [49]\n"));
+    ASSERT_TRUE(VemoVpeDestroySclInstance(fillers.back()));
 
     for (const char* nothing : {"7", "50", "254"}) {
         Write("proc", nothing);
@@ -64,14 +85,18 @@ TEST_F(Support, TracesAreSwitchedByName) {
     scaler.Serve({.inputMode = kSclInputMemory});
     const auto scale = [&] { return scaler.Scale(Canvas(kSclFormatNv12, 64, 4), Canvas(kSclFormatNv12, 32, 4)); };
     ASSERT_TRUE(scale());
-    for (const char* text : {"\0014[VEMO_SCL] [VemoVpeSclProcess @", "RDMA Trigger", "Use RIU", "[SC DONE]"}) {
+    EXPECT_TRUE(board.Logged("\0014[VEMO_SCL] [VemoVpeSclProcess @")) << "at the level that prio asks for";
+    constexpr const char* kTraces[] = {"[VEMO_SCL] [VemoVpeSclProcess @", "RDMA Trigger", "Use RIU", "[SC DONE]"};
+    for (const char* text : kTraces) {
         EXPECT_TRUE(board.Logged(text)) << text;
     }
 
     Write("dbgmg", "reset");
     board.TakeLog();
     ASSERT_TRUE(scale());
-    EXPECT_FALSE(board.Logged("Trigger"));
+    for (const char* text : kTraces) {
+        EXPECT_FALSE(board.Logged(text)) << text << " after the reset";
+    }
 
     const ScalerInstance instance(FromIsp(640, 480));
     Write("dbgmg", "info 0");
@@ -112,6 +137,7 @@ TEST_F(Support, DirectMemoryComesFromTheCallbacksIfThereAreAny) {
         ASSERT_TRUE(VemoVpeSclDeInit() && VemoVpeSclInit(&callbacks));
     }
     EXPECT_EQ(DrvSclOsDirectMemAlloc("unmappable", 128, &address), nullptr);
+    EXPECT_EQ(DrvSclOsDirectMemAlloc("nowhere to say where", 64, nullptr), nullptr);
     EXPECT_EQ(board.heap.BuffersOut(), 0u);
 }
 
