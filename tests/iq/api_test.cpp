@@ -261,7 +261,8 @@ TEST_F(Api, ShadingFadesOutInTheDark) {
         u32 radial;
         int r, g;
     } cases[] = {
-        {1, 128, 2000, 3000, 2000}, {1, 28, 438, 1536, 1024},          {1, 14, 219, 1280, 1024},
+        {1, 128, 2000, 3000, 2000}, {1, 79, 1234, 2283, 1522},         {1, 28, 438, 1536, 1024},
+        {1, 14, 219, 1280, 1024},
         {1, 0, 0, 1024, 1024},      {1, 1 << 30, 65535, 65535, 65535}, {17, 0, 2000, 3000, 2000},
     };
     for (const auto& [points, strength, radial, r, g] : cases) {
@@ -283,7 +284,10 @@ TEST_F(Api, TemperatureScalesTheTunedValues) {
     iq.Tune(IQ_BNR_FILTER_STR, {40});
     iq.Tune(IQ_DPC_TH_R, {4000});
     iq.Tune(IQ_ANTICT_SFT, {21});
-    iq.Tune(IQ_SpikeNR_NR_COEF, {5});
+    iq.Tune(IQ_SpikeNR_NR_COEF, {8});
+    iq.Tune(IQ_OBC_R_OFST, {500});
+    iq.Tune(IQ_DPC_TH_B, {10});
+    iq.Tune(IQ_UVM10_M, {70, 70, 70, 70});
     iq.Start();
     iq.input.sensorTemperature = 35;
     iq.Enable<IqTemp>(ALGO_ID_IQ_TEMP, [](IqTemp& temp) {
@@ -299,11 +303,17 @@ TEST_F(Api, TemperatureScalesTheTunedValues) {
                           iq.Field(IQ_SpikeNR_NR_COEF),
                           iq.Field(IQ_YEE_LABEL_UNDER_GAIN),
                           iq.Field(IQ_YEE_LABEL_OVER_GAIN),
-                          iq.Field(IQ_UVM10_M)};
+                          iq.Field(IQ_UVM10_M),
+                          iq.Fields(IQ_UVM10_M)[3],
+                          iq.Slot(0x1312, 81),  // the black level behind the gain, all of it at unity gain
+                          iq.Field(IQ_DPC_TH_B),
+                          iq.Fields(IQ_UVM10_M)[1]};
     };
-    EXPECT_THAT(fields(), ElementsAre(0, 430, 63, 3905, 11, 10, 128, 32, 64));
+    // Doubled, the limits hold: 16 spike steps are 15, twice 70 of saturation is 127, and a threshold of 10 goes no lower than 0.
+    const std::array kScaled{0u, 430u, 63u, 3905u, 11u, 15u, 128u, 32u, 127u, 127u, 430u, 0u, 70u};
+    EXPECT_EQ(fields(), kScaled);
     iq.Recompute();
-    EXPECT_THAT(fields(), ElementsAre(0, 430, 63, 3905, 11, 10, 128, 32, 64)) << "it does not add up";
+    EXPECT_EQ(fields(), kScaled) << "it does not add up";
     EXPECT_EQ(iq.Get<u8>(ALGO_ID_IQ_TEMP_INFO), 35);
 
     ++iq.input.sensorTemperature;
@@ -316,6 +326,8 @@ TEST_F(Api, MotionCurvesScaleTheNoiseProfile) {
     iq.Tune(IQ_NR3D_NOISE_MEAN_B, {100});
     iq.Tune(IQ_NR3D_NOISE_DEV_B, {16});
     iq.Tune(IQ_NR3D_NOISE_DEV_R, {32768});
+    iq.Tune(IQ_NR3D_NOISE_MEAN_R, {65535});
+    iq.Tune(IQ_NR3D_HDR_NOISE_MEAN_B, {50});
     iq.Start();
     const auto curves = [&] { return std::pair{iq.Field(IQ_NR3D_MOT_TH_B), iq.Field(IQ_NR3D_MOT_GAIN_B)}; };
     const auto tuned = curves();
@@ -331,6 +343,12 @@ TEST_F(Api, MotionCurvesScaleTheNoiseProfile) {
     });
     EXPECT_EQ(curves(), std::pair(400u, 4u));
     EXPECT_EQ(iq.Field(IQ_NR3D_MOT_GAIN_R), 1u) << "its product is 2^32";
+    EXPECT_EQ(iq.Field(IQ_NR3D_MOT_TH_R), 16383u);
+    iq.input.pipeMode = IQ_PIPE_HDR;
+    iq.Recompute();
+    EXPECT_EQ(iq.Field(IQ_NR3D_MOT_TH_B), 200u) << "a merged picture has a profile of its own";
+    iq.input.pipeMode = IQ_PIPE_LINEAR;
+    iq.Recompute();
 
     std::vector<u8> windows(4096);
     iq.input.aeStatistics = windows.data();
@@ -342,11 +360,23 @@ TEST_F(Api, MotionCurvesScaleTheNoiseProfile) {
     windows.back() = 8;
     iq.Frame();
     EXPECT_EQ(curves(), std::pair(400u, 4u));
+    iq.Frame();
+    EXPECT_EQ(curves(), std::pair(200u, 16u)) << "steady again";
 
     iq.noise.debugValue = 56065;
     iq.noise.motionOverride = 0x1040;
     iq.Frame();
     EXPECT_EQ(curves(), std::pair(100u, 128u));
+
+    iq.noise.debugValue = 0;
+    iq.Manual<IqNr3d>(ALGO_ID_IQ_NR3D, [](IqNr3dSet& set) {
+        set.motionThreshold = 200;
+        set.motionGain = 2048;
+    });
+    iq.Manual<IqDummy>(ALGO_ID_IQ_DUMMY, [](IqDummySet& set) {
+        std::ranges::copy(std::array{8, 100, 400, 1}, set.Dummy0);
+    });
+    EXPECT_TRUE(board.Logged("[Final] MdTh = 255, MdGain = 10230")) << "products of 20000 and 819200";
 }
 
 }  // namespace
