@@ -261,9 +261,9 @@ TEST_F(Api, ShadingFadesOutInTheDark) {
         u32 radial;
         int r, g;
     } cases[] = {
-        {1, 128, 2000, 3000, 2000}, {1, 79, 1234, 2283, 1522},         {1, 28, 438, 1536, 1024},
-        {1, 14, 219, 1280, 1024},
-        {1, 0, 0, 1024, 1024},      {1, 1 << 30, 65535, 65535, 65535}, {17, 0, 2000, 3000, 2000},
+        {1, 128, 2000, 3000, 2000}, {1, 79, 1234, 2283, 1522}, {1, 28, 438, 1536, 1024},
+        {1, 14, 219, 1280, 1024},   {1, 0, 0, 1024, 1024},     {1, 1 << 30, 65535, 65535, 65535},
+        {17, 0, 2000, 3000, 2000},
     };
     for (const auto& [points, strength, radial, r, g] : cases) {
         for (const u32 id : {ALGO_ID_IQ_LSC_CTRL, ALGO_ID_IQ_ALSC_CTRL}) {
@@ -309,7 +309,8 @@ TEST_F(Api, TemperatureScalesTheTunedValues) {
                           iq.Field(IQ_DPC_TH_B),
                           iq.Fields(IQ_UVM10_M)[1]};
     };
-    // Doubled, the limits hold: 16 spike steps are 15, twice 70 of saturation is 127, and a threshold of 10 goes no lower than 0.
+    // Doubled, the limits hold: 16 spike steps are 15, twice 70 of saturation is 127, and a threshold of 10 goes no
+    // lower than 0.
     const std::array kScaled{0u, 430u, 63u, 3905u, 11u, 15u, 128u, 32u, 127u, 127u, 430u, 0u, 70u};
     EXPECT_EQ(fields(), kScaled);
     iq.Recompute();
