@@ -278,6 +278,28 @@ TEST_F(Api, ShadingFadesOutInTheDark) {
     }
 }
 
+// What a user reads before setting anything: fixed values, and what the tuning's fields give back.
+TEST_F(Api, StructuresStartFromTheirDefaults) {
+    iq.Tune(IQ_NR3D_IIR_BLENDING_W, {5});
+    iq.Tune(IQ_NR3D_IIR_BLENDING_WB_W, {12});
+    iq.Tune(IQ_UVM_DESAT_BYMOT, {64});
+    iq.Start();
+    EXPECT_THAT(iq.Get<IqEffect>(ALGO_ID_IQ_Effect), testing::FieldsAre(0u, IQ_EFFECT_NONE, 50u));
+    const auto defog = iq.Get<IqDefog>(ALGO_ID_IQ_Defog);
+    EXPECT_THAT(defog.stAuto, Each(50));
+    EXPECT_EQ(defog.stManual, 50);
+    const auto curves = iq.Get<IqWdrCurveFull>(ALGO_ID_IQ_WDRCurveFull);
+    EXPECT_EQ(curves.stAuto[7].blendValue[31], 191) << "not a continuation of the rising run";
+    EXPECT_EQ(curves.stManual.blendValue[30], 3977);
+    const auto defects = iq.Get<IqDynamicDp>(ALGO_ID_IQ_DynamicDP);
+    EXPECT_EQ(defects.stAuto[3].blendByDifference[5], 1024);
+    EXPECT_EQ(defects.stAuto[3].blendByLuma[5], 200);
+    EXPECT_EQ(iq.Get<IqNr3d>(ALGO_ID_IQ_NR3D).stAuto[0].spatialWriteBack, 12 - 5);
+    const auto chroma = iq.Get<IqNrChromaAdv>(ALGO_ID_IQ_NRChroma_Adv).stAuto[0];
+    EXPECT_EQ(chroma.motionDesaturation, (32640 - 255 * 64) / 128);
+    EXPECT_EQ(chroma.motionColorRecovery, 255);
+}
+
 TEST_F(Api, TemperatureScalesTheTunedValues) {
     iq.Tune(IQ_OBC_P1_R_OFST, {64});
     iq.Tune(IQ_OBC_P1_B_OFST, {500});
