@@ -1,4 +1,7 @@
 // The user's structures, down to the registers.
+#include <numeric>
+#include <ranges>
+
 #include "tests/iq/fixture.h"
 
 namespace vemo::test {
@@ -101,6 +104,11 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x102F, 0, 16, 1, IQ_PFC_CNT_SIGMA_X, 6, 8},
         {0x102F, 0, 12, 1, IQ_PFC_CNT_SIGMA_X, 6, 8},
         {0x102F, 0, 17, 1, IQ_PFC_CNT_SIGMA_X, 6, 7},  // a switch of 257 is neither on nor off
+        {0x102F, 0, 17, 0, IQ_PFC_CNT_SIGMA_X, 6, 8},
+        {0x102F, 0, 16, 0, IQ_PFC_CNT_SIGMA_X, 1, 2},  // skipping, not amplifying
+        {0x1015, 8, 7, 0x80, IQ_OBC_P1_B_GAIN, 0, 2049},
+        {0x1013, 20, 0, 9, IQ_ANTICT_SFT, 0, 31 - 9},
+        {0x1017, 44, 12, 9, IQ_DPC_COLOR_RATIO_DB, 0, 144},
         {0x1021, 0, 10, 9, IQ_LSC_RATE_Y, 0, 1024 + 9},
         {0x1028, 0, 12, 13, IQ_ALSC_DEL_X_LUT, 13, 16},
     };
@@ -115,6 +123,37 @@ TEST_F(Api, BytesReachTheirRegisters) {
         iq.Frame();
         EXPECT_EQ(iq.Fields(item)[column], field) << tuning::kItems[item].name;
     }
+}
+
+// A full grid without spacings of the user's gets those of its mode, mirrored; any other switch keeps the user's.
+TEST_F(Api, ShadingSpacingsSpanTheGrid) {
+    iq.Start();
+    const auto spacings = [&](tuning::Item item) {
+        const std::vector<u32> all = iq.Fields(item);
+        return std::vector<u32>(all.begin(), all.begin() + (item == IQ_ALSC_DEL_X_LUT ? 26 : 16));
+    };
+    for (u8 mode = 0; mode <= 16; ++mode) {
+        SCOPED_TRACE(+mode);
+        iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [&](IqAlsc& user) {
+            user.columns = 27;
+            user.rows = 17;
+            user.spacingMode = mode;
+        });
+        const std::vector<u32> across = spacings(IQ_ALSC_DEL_X_LUT);
+        const std::vector<u32> down = spacings(IQ_ALSC_DEL_Y_LUT);
+        EXPECT_EQ(std::accumulate(across.begin(), across.end(), 0u), mode == 15 ? 102u : 104u);
+        EXPECT_EQ(std::accumulate(down.begin(), down.end(), 0u), 64u);
+        EXPECT_TRUE(std::ranges::equal(across, across | std::views::reverse));
+        EXPECT_TRUE(std::ranges::equal(down, down | std::views::reverse));
+        EXPECT_EQ(across[0], mode == 0 || mode == 16 ? 4u : mode < 5 ? 2u : 1u);
+    }
+    iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [](IqAlsc& user) {
+        user.userSpacing = 1;
+        std::ranges::fill(user.spacingX, 3);
+    });
+    EXPECT_THAT(spacings(IQ_ALSC_DEL_X_LUT), Each(3));
+    iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [](IqAlsc& user) { user.bEnable = 2; });
+    EXPECT_EQ(iq.Field(IQ_ALSC_EN), 1u) << "a switch of 2 changes nothing";
 }
 
 TEST_F(Api, AutomaticSetsAreInterpolatedByGain) {
