@@ -109,6 +109,7 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x1015, 8, 7, 0x80, IQ_OBC_P1_B_GAIN, 0, 2049},
         {0x1013, 20, 0, 9, IQ_ANTICT_SFT, 0, 31 - 9},
         {0x1017, 44, 12, 9, IQ_DPC_COLOR_RATIO_DB, 0, 144},
+        {0x1017, 44, 31, 20, IQ_DPC_THR_LUT_SLOPE, 5, 2049},  // (5120 - 1024) x 1024 / (4095 - 2048)
         {0x1021, 0, 10, 9, IQ_LSC_RATE_Y, 0, 1024 + 9},
         {0x1028, 0, 12, 13, IQ_ALSC_DEL_X_LUT, 13, 16},
     };
