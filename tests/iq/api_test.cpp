@@ -440,6 +440,23 @@ TEST_F(Api, MotionCurvesScaleTheNoiseProfile) {
         std::ranges::copy(std::array{8, 100, 400, 1}, set.Dummy0);
     });
     EXPECT_TRUE(board.Logged("[Final] MdTh = 255, MdGain = 10230")) << "products of 20000 and 819200";
+
+    // Automatic sets go by gain, and a -1 at either end switches the control off.
+    iq.Manual<IqNr3d>(ALGO_ID_IQ_NR3D, [](IqNr3dSet& set) {
+        set.motionThreshold = 64;
+        set.motionGain = 2048;
+    });
+    iq.input.totalGain = 1536;
+    for (const s32 lowest : {8, -1}) {
+        iq.Enable<IqDummy>(ALGO_ID_IQ_DUMMY, [&](IqDummy& user) {
+            user.enOpType = IQ_OP_AUTO;
+            std::ranges::copy(std::array{lowest, 32, 16, 1}, user.stAuto[0].Dummy0);
+            std::ranges::copy(std::array{8, 96, 48, 1}, user.stAuto[1].Dummy0);
+        });
+        board.TakeLog();
+        iq.Frame();
+        EXPECT_EQ(board.Logged("[Final] MdTh = 64, MdGain = 1024"), lowest != -1);
+    }
 }
 
 }  // namespace
