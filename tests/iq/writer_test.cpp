@@ -84,7 +84,7 @@ TEST_F(Writer, TheStartOfTemporalFilteringIsInOneImage) {
 TEST_F(Writer, TheTwoBlackLevelStagesRestoreTheWholeRangeAtAnyDigitalGain) {
     iq.Start();
     for (const u32 black : {0, 400, 600, 4096, 32768}) {
-        iq.Manual<IqObc>(ALGO_ID_IQ_OBC, [&](IqObcSet& set) { set.gr = set.gb = black; });
+        iq.Manual<IqObc>(ALGO_ID_IQ_OBC, [&](IqObcSet& set) { set.gb = black; });
         for (const u32 gain : {1024, 2048, 5000}) {
             iq.input.ispGain = gain;
             iq.Frame();
@@ -96,9 +96,11 @@ TEST_F(Writer, TheTwoBlackLevelStagesRestoreTheWholeRangeAtAnyDigitalGain) {
             EXPECT_NEAR(through(black), 0, 3);
             EXPECT_NEAR(through(65535), white * 1.0005, white * 0.00055) << black << " at " << gain;
             EXPECT_LE(iq.Slot(0x1312, 83), 1024 + gain / 1024 + 1);
-            EXPECT_EQ(iq.Slot(0x1312, 86), iq.Slot(0x1312, 87)) << "each channel's gain from its own level";
         }
     }
+    // Each channel's gain comes from its own level.
+    iq.Manual<IqObc>(ALGO_ID_IQ_OBC, [](IqObcSet& set) { set = {4096, 0, 32768, 600}; });
+    EXPECT_THAT(iq.Registers(0x1312, 85, 4), ElementsAre(1093, 1024, 2049, 1034));
     for (const auto& [black, gain] : {std::pair{65534, 0xFFFFu}, {65535, 64512u}}) {
         iq.Manual<IqObc>(ALGO_ID_IQ_OBC_P1, [&](IqObcSet& set) { set.r = black; });
         EXPECT_EQ(iq.Field(IQ_OBC_P1_R_GAIN), gain & 0x3FFF);
