@@ -147,14 +147,21 @@ TEST_F(Api, ShadingSpacingsSpanTheGrid) {
         EXPECT_TRUE(std::ranges::equal(across, across | std::views::reverse));
         EXPECT_TRUE(std::ranges::equal(down, down | std::views::reverse));
         EXPECT_EQ(across[0], mode == 0 || mode == 16 ? 4u : mode < 5 ? 2u : 1u);
+        // Cells grow from the edge to the middle.
+        EXPECT_TRUE(std::ranges::is_sorted(across.begin(), across.begin() + 13));
+        EXPECT_TRUE(std::ranges::is_sorted(down.begin(), down.begin() + 8));
     }
     iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [](IqAlsc& user) {
         user.userSpacing = 1;
         std::ranges::fill(user.spacingX, 3);
     });
     EXPECT_THAT(spacings(IQ_ALSC_DEL_X_LUT), Each(3));
-    iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [](IqAlsc& user) { user.bEnable = 2; });
+    iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [](IqAlsc& user) {
+        user.bEnable = 2;
+        std::ranges::fill(user.spacingX, 5);
+    });
     EXPECT_EQ(iq.Field(IQ_ALSC_EN), 1u) << "a switch of 2 changes nothing";
+    EXPECT_THAT(spacings(IQ_ALSC_DEL_X_LUT), Each(3));
 }
 
 TEST_F(Api, AutomaticSetsAreInterpolatedByGain) {
@@ -447,15 +454,16 @@ TEST_F(Api, MotionCurvesScaleTheNoiseProfile) {
         set.motionGain = 2048;
     });
     iq.input.totalGain = 1536;
-    for (const s32 lowest : {8, -1}) {
+    for (const auto& [lower, upper] : {std::pair{8, 8}, {-1, 8}, {8, -1}}) {
         iq.Enable<IqDummy>(ALGO_ID_IQ_DUMMY, [&](IqDummy& user) {
             user.enOpType = IQ_OP_AUTO;
-            std::ranges::copy(std::array{lowest, 32, 16, 1}, user.stAuto[0].Dummy0);
-            std::ranges::copy(std::array{8, 96, 48, 1}, user.stAuto[1].Dummy0);
+            std::ranges::copy(std::array{lower, 32, 16, 1}, user.stAuto[0].Dummy0);
+            std::ranges::copy(std::array{upper, 96, 48, 1}, user.stAuto[1].Dummy0);
         });
         board.TakeLog();
         iq.Frame();
-        EXPECT_EQ(board.Logged("[Final] MdTh = 64, MdGain = 1024"), lowest != -1);
+        EXPECT_EQ(board.Logged("[Final] MdTh = 64, MdGain = 1024"), lower != -1 && upper != -1)
+            << lower << ", " << upper;
     }
 }
 
