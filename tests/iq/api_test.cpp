@@ -357,11 +357,15 @@ TEST_F(Api, TemperatureScalesTheTunedValues) {
     iq.Tune(IQ_OBC_R_OFST, {500});
     iq.Tune(IQ_DPC_TH_B, {10});
     iq.Tune(IQ_UVM10_M, {70, 70, 70, 70});
+    iq.Tune(IQ_NR3D_SW_K1, {100});
+    iq.Tune(IQ_NR3D_SW_K2, {1000});
+    iq.Tune(IQ_NR3D_NOISE_MEAN_B, {100});
+    iq.Tune(IQ_NR3D_NOISE_DEV_B, {16});
     iq.Start();
     iq.input.sensorTemperature = 35;
     iq.Enable<IqTemp>(ALGO_ID_IQ_TEMP, [](IqTemp& temp) {
         temp.stAuto[3].blackOffset = -240;
-        temp.stAuto[4] = {100, 150, 150, 150, 50, 50, 150, 150, 0, 150, {50, 50, 50}};
+        temp.stAuto[4] = {100, 150, 150, 150, 150, 0, 150, 150, 0, 150, {50, 50, 50}};
     });
     const auto fields = [&] {
         return std::array{iq.Field(IQ_OBC_P1_R_OFST),
@@ -376,11 +380,14 @@ TEST_F(Api, TemperatureScalesTheTunedValues) {
                           iq.Fields(IQ_UVM10_M)[3],
                           iq.Slot(0x1312, 81),  // the black level behind the gain, all of it at unity gain
                           iq.Field(IQ_DPC_TH_B),
-                          iq.Fields(IQ_UVM10_M)[1]};
+                          iq.Fields(IQ_UVM10_M)[1],
+                          iq.Field(IQ_NR3D_MOT_TH_B),
+                          iq.Field(IQ_NR3D_MOT_GAIN_B)};
     };
     // Doubled, the limits hold: 16 spike steps are 15, twice 70 of saturation is 127, and a threshold of 10 goes no
-    // lower than 0.
-    const std::array kScaled{0u, 430u, 63u, 3905u, 11u, 15u, 128u, 32u, 127u, 127u, 430u, 0u, 70u};
+    // lower than 0. The motion threshold of 100 and gain of 1000 become 200 and 500: 200 x 64 x 100 >> 11 and
+    // 4096 / (500 x 64 x 16 >> 11).
+    const std::array kScaled{0u, 430u, 63u, 3905u, 11u, 15u, 128u, 32u, 127u, 127u, 430u, 0u, 70u, 625u, 16u};
     EXPECT_EQ(fields(), kScaled);
     iq.Recompute();
     EXPECT_EQ(fields(), kScaled) << "it does not add up";
