@@ -323,6 +323,12 @@ TEST_F(Api, ShadingFadesOutInTheDark) {
         EXPECT_THAT(iq.Tables().alsc[1], testing::FieldsAre(0, 2000, 2500, 0));
         EXPECT_EQ(iq.shadow->mload.changed[MLOAD_SHADOW_ALSC], 1);
     }
+    // Each light has ratios of its own, and at 5800 K the light of 6500 K is the nearest.
+    iq.Enable<IqShadingControl>(ALGO_ID_IQ_LSC_CTRL, [](IqShadingControl& control) {
+        control.strength = {1, {128}};
+        control.ratioG[2] = 64;
+    });
+    EXPECT_EQ(iq.Field(IQ_LSC_G_GAIN_TABLE), 1000u);
 }
 
 // What a user reads before setting anything: fixed values, and what the tuning's fields give back.

@@ -287,12 +287,14 @@ TEST_F(Color, AdaptiveGammaFollowsAutoExposureInEveryFrame) {
 }
 
 TEST_F(Color, GreyDoesNotWaitForAnIqRun) {
+    iq.Tune(IQ_YC10_EN, {0});
     iq.Start();
     for (const u32 grey : {1, 0}) {
         iq.Set(ALGO_ID_IQ_ColorToGray, grey);
         iq.NextFrame();
         DoIqPerFrame(iq.ctx, &iq.input, iq.shadow.get());
         EXPECT_EQ(iq.Field(IQ_UVM10_M), grey != 0 ? 0u : 32u);
+        EXPECT_EQ(iq.Field(IQ_YC10_EN), grey) << "grey needs the block on";
         EXPECT_TRUE(iq.Dirty().contains(ISP_APPLY_YCUVM10));
     }
 }
