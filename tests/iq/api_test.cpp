@@ -433,13 +433,13 @@ TEST_F(Api, MotionCurvesScaleTheNoiseProfile) {
     iq.input.pipeMode = IQ_PIPE_LINEAR;
     iq.Recompute();
 
-    std::vector<u8> windows(4096);
-    iq.input.aeStatistics = windows.data();
     iq.Manual<IqDummy>(ALGO_ID_IQ_DUMMY, [](IqDummySet& set) {
         std::ranges::copy(std::array{8, 32, 16, 1}, set.Dummy0);
     });
-    EXPECT_EQ(curves(), std::pair(200u, 16u)) << "a steady scene";
+    EXPECT_EQ(curves(), std::pair(200u, 16u)) << "without statistics, a steady scene";
     EXPECT_TRUE(board.Logged("[Final] MdTh = 32, MdGain = 512"));
+    std::vector<u8> windows(4096);
+    iq.input.aeStatistics = windows.data();
     windows.back() = 8;
     iq.Frame();
     EXPECT_EQ(curves(), std::pair(400u, 4u));
