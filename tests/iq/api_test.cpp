@@ -1,4 +1,7 @@
 // The user's structures, down to the registers.
+#include <numeric>
+#include <ranges>
+
 #include "tests/iq/fixture.h"
 
 namespace vemo::test {
@@ -101,6 +104,12 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x102F, 0, 16, 1, IQ_PFC_CNT_SIGMA_X, 6, 8},
         {0x102F, 0, 12, 1, IQ_PFC_CNT_SIGMA_X, 6, 8},
         {0x102F, 0, 17, 1, IQ_PFC_CNT_SIGMA_X, 6, 7},  // a switch of 257 is neither on nor off
+        {0x102F, 0, 17, 0, IQ_PFC_CNT_SIGMA_X, 6, 8},
+        {0x102F, 0, 16, 0, IQ_PFC_CNT_SIGMA_X, 1, 2},  // skipping, not amplifying
+        {0x1015, 8, 7, 0x80, IQ_OBC_P1_B_GAIN, 0, 2049},
+        {0x1013, 20, 0, 9, IQ_ANTICT_SFT, 0, 31 - 9},
+        {0x1017, 44, 12, 9, IQ_DPC_COLOR_RATIO_DB, 0, 144},
+        {0x1017, 44, 31, 20, IQ_DPC_THR_LUT_SLOPE, 5, 2049},  // (5120 - 1024) x 1024 / (4095 - 2048)
         {0x1021, 0, 10, 9, IQ_LSC_RATE_Y, 0, 1024 + 9},
         {0x1028, 0, 12, 13, IQ_ALSC_DEL_X_LUT, 13, 16},
     };
@@ -115,6 +124,44 @@ TEST_F(Api, BytesReachTheirRegisters) {
         iq.Frame();
         EXPECT_EQ(iq.Fields(item)[column], field) << tuning::kItems[item].name;
     }
+}
+
+// A full grid without spacings of the user's gets those of its mode, mirrored; any other switch keeps the user's.
+TEST_F(Api, ShadingSpacingsSpanTheGrid) {
+    iq.Start();
+    const auto spacings = [&](tuning::Item item) {
+        const std::vector<u32> all = iq.Fields(item);
+        return std::vector<u32>(all.begin(), all.begin() + (item == IQ_ALSC_DEL_X_LUT ? 26 : 16));
+    };
+    for (u8 mode = 0; mode <= 16; ++mode) {
+        SCOPED_TRACE(+mode);
+        iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [&](IqAlsc& user) {
+            user.columns = 27;
+            user.rows = 17;
+            user.spacingMode = mode;
+        });
+        const std::vector<u32> across = spacings(IQ_ALSC_DEL_X_LUT);
+        const std::vector<u32> down = spacings(IQ_ALSC_DEL_Y_LUT);
+        EXPECT_EQ(std::accumulate(across.begin(), across.end(), 0u), mode == 15 ? 102u : 104u);
+        EXPECT_EQ(std::accumulate(down.begin(), down.end(), 0u), 64u);
+        EXPECT_TRUE(std::ranges::equal(across, across | std::views::reverse));
+        EXPECT_TRUE(std::ranges::equal(down, down | std::views::reverse));
+        EXPECT_EQ(across[0], mode == 0 || mode == 16 ? 4u : mode < 5 ? 2u : 1u);
+        // Cells grow from the edge to the middle.
+        EXPECT_TRUE(std::ranges::is_sorted(across.begin(), across.begin() + 13));
+        EXPECT_TRUE(std::ranges::is_sorted(down.begin(), down.begin() + 8));
+    }
+    iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [](IqAlsc& user) {
+        user.userSpacing = 1;
+        std::ranges::fill(user.spacingX, 3);
+    });
+    EXPECT_THAT(spacings(IQ_ALSC_DEL_X_LUT), Each(3));
+    iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [](IqAlsc& user) {
+        user.bEnable = 2;
+        std::ranges::fill(user.spacingX, 5);
+    });
+    EXPECT_EQ(iq.Field(IQ_ALSC_EN), 1u) << "a switch of 2 changes nothing";
+    EXPECT_THAT(spacings(IQ_ALSC_DEL_X_LUT), Each(3));
 }
 
 TEST_F(Api, AutomaticSetsAreInterpolatedByGain) {
@@ -261,8 +308,9 @@ TEST_F(Api, ShadingFadesOutInTheDark) {
         u32 radial;
         int r, g;
     } cases[] = {
-        {1, 128, 2000, 3000, 2000}, {1, 28, 438, 1536, 1024},          {1, 14, 219, 1280, 1024},
-        {1, 0, 0, 1024, 1024},      {1, 1 << 30, 65535, 65535, 65535}, {17, 0, 2000, 3000, 2000},
+        {1, 128, 2000, 3000, 2000}, {1, 79, 1234, 2283, 1522}, {1, 28, 438, 1536, 1024},
+        {1, 14, 219, 1280, 1024},   {1, 0, 0, 1024, 1024},     {1, 1 << 30, 65535, 65535, 65535},
+        {17, 0, 2000, 3000, 2000},
     };
     for (const auto& [points, strength, radial, r, g] : cases) {
         for (const u32 id : {ALGO_ID_IQ_LSC_CTRL, ALGO_ID_IQ_ALSC_CTRL}) {
@@ -275,6 +323,34 @@ TEST_F(Api, ShadingFadesOutInTheDark) {
         EXPECT_THAT(iq.Tables().alsc[1], testing::FieldsAre(0, 2000, 2500, 0));
         EXPECT_EQ(iq.shadow->mload.changed[MLOAD_SHADOW_ALSC], 1);
     }
+    // Each light has ratios of its own, and at 5800 K the light of 6500 K is the nearest.
+    iq.Enable<IqShadingControl>(ALGO_ID_IQ_LSC_CTRL, [](IqShadingControl& control) {
+        control.strength = {1, {128}};
+        control.ratioG[2] = 64;
+    });
+    EXPECT_EQ(iq.Field(IQ_LSC_G_GAIN_TABLE), 1000u);
+}
+
+// What a user reads before setting anything: fixed values, and what the tuning's fields give back.
+TEST_F(Api, StructuresStartFromTheirDefaults) {
+    iq.Tune(IQ_NR3D_IIR_BLENDING_W, {5});
+    iq.Tune(IQ_NR3D_IIR_BLENDING_WB_W, {12});
+    iq.Tune(IQ_UVM_DESAT_BYMOT, {64});
+    iq.Start();
+    EXPECT_THAT(iq.Get<IqEffect>(ALGO_ID_IQ_Effect), testing::FieldsAre(0u, IQ_EFFECT_NONE, 50u));
+    const auto defog = iq.Get<IqDefog>(ALGO_ID_IQ_Defog);
+    EXPECT_THAT(defog.stAuto, Each(50));
+    EXPECT_EQ(defog.stManual, 50);
+    const auto curves = iq.Get<IqWdrCurveFull>(ALGO_ID_IQ_WDRCurveFull);
+    EXPECT_EQ(curves.stAuto[7].blendValue[31], 191) << "not a continuation of the rising run";
+    EXPECT_EQ(curves.stManual.blendValue[30], 3977);
+    const auto defects = iq.Get<IqDynamicDp>(ALGO_ID_IQ_DynamicDP);
+    EXPECT_EQ(defects.stAuto[3].blendByDifference[5], 1024);
+    EXPECT_EQ(defects.stAuto[3].blendByLuma[5], 200);
+    EXPECT_EQ(iq.Get<IqNr3d>(ALGO_ID_IQ_NR3D).stAuto[0].spatialWriteBack, 12 - 5);
+    const auto chroma = iq.Get<IqNrChromaAdv>(ALGO_ID_IQ_NRChroma_Adv).stAuto[0];
+    EXPECT_EQ(chroma.motionDesaturation, (32640 - 255 * 64) / 128);
+    EXPECT_EQ(chroma.motionColorRecovery, 255);
 }
 
 TEST_F(Api, TemperatureScalesTheTunedValues) {
@@ -283,12 +359,19 @@ TEST_F(Api, TemperatureScalesTheTunedValues) {
     iq.Tune(IQ_BNR_FILTER_STR, {40});
     iq.Tune(IQ_DPC_TH_R, {4000});
     iq.Tune(IQ_ANTICT_SFT, {21});
-    iq.Tune(IQ_SpikeNR_NR_COEF, {5});
+    iq.Tune(IQ_SpikeNR_NR_COEF, {8});
+    iq.Tune(IQ_OBC_R_OFST, {500});
+    iq.Tune(IQ_DPC_TH_B, {10});
+    iq.Tune(IQ_UVM10_M, {70, 70, 70, 70});
+    iq.Tune(IQ_NR3D_SW_K1, {100});
+    iq.Tune(IQ_NR3D_SW_K2, {1000});
+    iq.Tune(IQ_NR3D_NOISE_MEAN_B, {100});
+    iq.Tune(IQ_NR3D_NOISE_DEV_B, {16});
     iq.Start();
     iq.input.sensorTemperature = 35;
     iq.Enable<IqTemp>(ALGO_ID_IQ_TEMP, [](IqTemp& temp) {
         temp.stAuto[3].blackOffset = -240;
-        temp.stAuto[4] = {100, 150, 150, 150, 50, 50, 150, 150, 0, 150, {50, 50, 50}};
+        temp.stAuto[4] = {100, 150, 150, 150, 150, 0, 150, 150, 0, 150, {50, 50, 50}};
     });
     const auto fields = [&] {
         return std::array{iq.Field(IQ_OBC_P1_R_OFST),
@@ -299,11 +382,21 @@ TEST_F(Api, TemperatureScalesTheTunedValues) {
                           iq.Field(IQ_SpikeNR_NR_COEF),
                           iq.Field(IQ_YEE_LABEL_UNDER_GAIN),
                           iq.Field(IQ_YEE_LABEL_OVER_GAIN),
-                          iq.Field(IQ_UVM10_M)};
+                          iq.Field(IQ_UVM10_M),
+                          iq.Fields(IQ_UVM10_M)[3],
+                          iq.Slot(0x1312, 81),  // the black level behind the gain, all of it at unity gain
+                          iq.Field(IQ_DPC_TH_B),
+                          iq.Fields(IQ_UVM10_M)[1],
+                          iq.Field(IQ_NR3D_MOT_TH_B),
+                          iq.Field(IQ_NR3D_MOT_GAIN_B)};
     };
-    EXPECT_THAT(fields(), ElementsAre(0, 430, 63, 3905, 11, 10, 128, 32, 64));
+    // Doubled, the limits hold: 16 spike steps are 15, twice 70 of saturation is 127, and a threshold of 10 goes no
+    // lower than 0. The motion threshold of 100 and gain of 1000 become 200 and 500: 200 x 64 x 100 >> 11 and
+    // 4096 / (500 x 64 x 16 >> 11).
+    const std::array kScaled{0u, 430u, 63u, 3905u, 11u, 15u, 128u, 32u, 127u, 127u, 430u, 0u, 70u, 625u, 16u};
+    EXPECT_EQ(fields(), kScaled);
     iq.Recompute();
-    EXPECT_THAT(fields(), ElementsAre(0, 430, 63, 3905, 11, 10, 128, 32, 64)) << "it does not add up";
+    EXPECT_EQ(fields(), kScaled) << "it does not add up";
     EXPECT_EQ(iq.Get<u8>(ALGO_ID_IQ_TEMP_INFO), 35);
 
     ++iq.input.sensorTemperature;
@@ -316,6 +409,8 @@ TEST_F(Api, MotionCurvesScaleTheNoiseProfile) {
     iq.Tune(IQ_NR3D_NOISE_MEAN_B, {100});
     iq.Tune(IQ_NR3D_NOISE_DEV_B, {16});
     iq.Tune(IQ_NR3D_NOISE_DEV_R, {32768});
+    iq.Tune(IQ_NR3D_NOISE_MEAN_R, {65535});
+    iq.Tune(IQ_NR3D_HDR_NOISE_MEAN_B, {50});
     iq.Start();
     const auto curves = [&] { return std::pair{iq.Field(IQ_NR3D_MOT_TH_B), iq.Field(IQ_NR3D_MOT_GAIN_B)}; };
     const auto tuned = curves();
@@ -331,22 +426,58 @@ TEST_F(Api, MotionCurvesScaleTheNoiseProfile) {
     });
     EXPECT_EQ(curves(), std::pair(400u, 4u));
     EXPECT_EQ(iq.Field(IQ_NR3D_MOT_GAIN_R), 1u) << "its product is 2^32";
+    EXPECT_EQ(iq.Field(IQ_NR3D_MOT_TH_R), 16383u);
+    iq.input.pipeMode = IQ_PIPE_HDR;
+    iq.Recompute();
+    EXPECT_EQ(iq.Field(IQ_NR3D_MOT_TH_B), 200u) << "a merged picture has a profile of its own";
+    iq.input.pipeMode = IQ_PIPE_LINEAR;
+    iq.Recompute();
 
-    std::vector<u8> windows(4096);
-    iq.input.aeStatistics = windows.data();
     iq.Manual<IqDummy>(ALGO_ID_IQ_DUMMY, [](IqDummySet& set) {
         std::ranges::copy(std::array{8, 32, 16, 1}, set.Dummy0);
     });
-    EXPECT_EQ(curves(), std::pair(200u, 16u)) << "a steady scene";
+    EXPECT_EQ(curves(), std::pair(200u, 16u)) << "without statistics, a steady scene";
     EXPECT_TRUE(board.Logged("[Final] MdTh = 32, MdGain = 512"));
+    std::vector<u8> windows(4096);
+    iq.input.aeStatistics = windows.data();
     windows.back() = 8;
     iq.Frame();
     EXPECT_EQ(curves(), std::pair(400u, 4u));
+    iq.Frame();
+    EXPECT_EQ(curves(), std::pair(200u, 16u)) << "steady again";
 
     iq.noise.debugValue = 56065;
     iq.noise.motionOverride = 0x1040;
     iq.Frame();
     EXPECT_EQ(curves(), std::pair(100u, 128u));
+
+    iq.noise.debugValue = 0;
+    iq.Manual<IqNr3d>(ALGO_ID_IQ_NR3D, [](IqNr3dSet& set) {
+        set.motionThreshold = 200;
+        set.motionGain = 2048;
+    });
+    iq.Manual<IqDummy>(ALGO_ID_IQ_DUMMY, [](IqDummySet& set) {
+        std::ranges::copy(std::array{8, 100, 400, 1}, set.Dummy0);
+    });
+    EXPECT_TRUE(board.Logged("[Final] MdTh = 255, MdGain = 10230")) << "products of 20000 and 819200";
+
+    // Automatic sets go by gain, and a -1 at either end switches the control off.
+    iq.Manual<IqNr3d>(ALGO_ID_IQ_NR3D, [](IqNr3dSet& set) {
+        set.motionThreshold = 64;
+        set.motionGain = 2048;
+    });
+    iq.input.totalGain = 1536;
+    for (const auto& [lower, upper] : {std::pair{8, 8}, {-1, 8}, {8, -1}}) {
+        iq.Enable<IqDummy>(ALGO_ID_IQ_DUMMY, [&](IqDummy& user) {
+            user.enOpType = IQ_OP_AUTO;
+            std::ranges::copy(std::array{lower, 32, 16, 1}, user.stAuto[0].Dummy0);
+            std::ranges::copy(std::array{upper, 96, 48, 1}, user.stAuto[1].Dummy0);
+        });
+        board.TakeLog();
+        iq.Frame();
+        EXPECT_EQ(board.Logged("[Final] MdTh = 64, MdGain = 1024"), lower != -1 && upper != -1)
+            << lower << ", " << upper;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Colour and tone, judged by closed forms.
+#include "ispalgo/iq/color_math.h"
 #include "tests/iq/fixture.h"
 
 namespace vemo::test {
@@ -81,6 +82,84 @@ TEST_F(Color, GreyStaysGreyAtAnySaturation) {
     EXPECT_FALSE(board.Logged("overflow"));
 }
 
+// Worked by hand from the definitions: 13-bit two's complement and sign-magnitude hues, products truncated toward
+// zero, and saturation mixing each row towards luma with the weights 316, 624 and 84.
+TEST_F(Color, TheMatrixArithmeticWorksInItsStoredForms) {
+    const struct {
+        u32 (*interpolate)(u32, u32, u32, u32, u32, u32, u32);
+        u32 enable, x, x0, x1, y0, y1, y;
+    } kBetween[] = {
+        {iq::IQ_CCM_inter, 1, 50, 0, 100, 4097, 1024, 8192 - 1536},  // from -4095
+        {iq::IQ_CCM_inter, 1, 1, 0, 2, 0, 8189, 8191},               // -1.5 is -1
+        {iq::IQ_CCM_inter, 1, 1, 0, 2, 4096, 0, 2048},               // 4096 is positive
+        {iq::IQ_CCM_inter, 1, 10, 20, 30, 100, 200, 100},
+        {iq::IQ_CCM_inter, 1, 40, 20, 30, 100, 200, 200},
+        {iq::IQ_CCM_inter, 0, 25, 20, 30, 100, 200, 200},
+        {iq::IQ_HSV_hue_inter, 1, 50, 0, 100, 128 + 20, 40, 10},
+        {iq::IQ_HSV_hue_inter, 1, 75, 0, 100, 10, 128 + 30, 128 + 20},
+        {iq::IQ_HSV_hue_inter, 1, 50, 0, 100, 128, 0, 64},  // only above 128 is negative
+    };
+    for (const auto& [interpolate, enable, x, x0, x1, y0, y1, y] : kBetween) {
+        EXPECT_EQ(interpolate(0, enable, x, x0, x1, y0, y1), y) << x << " of " << y0 << ".." << y1;
+    }
+
+    const auto stored = [](const Matrix& matrix) {
+        iq::ColorMatrix out;
+        std::ranges::transform(matrix, out.begin(), [](int value) { return static_cast<u16>(value & 0x1FFF); });
+        return out;
+    };
+    const auto signedOf = [](const iq::ColorMatrix& matrix) {
+        Matrix out;
+        std::ranges::transform(matrix, out.begin(), Signed13);
+        return out;
+    };
+    // Blue's column takes what red's and green's rows lack, and red's column what blue's lacks.
+    EXPECT_EQ(signedOf(iq::IQ_CCM_multiplier(stored(kIdentity), stored({1800, -600, 0, -300, 1524, 0, 0, -900, 1900}))),
+              kWarm);
+    EXPECT_EQ(signedOf(iq::IQ_CCM_multiplier(stored({1000, 24, 0, 0, 1024, 0, 0, 0, 1024}),
+                                             stored({-1, 0, 0, 0, 1024, 0, 0, 0, 1024}))),
+              (Matrix{0, 24, 1000, 0, 1024, 0, 0, 0, 1024}));
+
+    const Matrix tuned = {1500, -300, -176, -200, 1400, -176, -100, -176, 1300};
+    const struct {
+        iq::Saturation saturation;
+        Matrix result;
+        bool warned;
+    } kSaturated[] = {
+        // The largest diagonal allows 1048576 / 1500 = 699 for all three.
+        {{800, 600, 600}, {3541, -2120, -397, -1133, 2554, -397, -858, -1779, 3661}, true},
+        // Rows of the mix (32, 60, 8), (30, 62, 8), (30, 60, 10) percent.
+        {{0, 0, 0}, {352, 729, -57, 318, 763, -57, 320, 732, -28}, false},
+        {{650, 256, 128}, {3305, -1914, -367, -200, 1400, -176, 110, 278, 636}, false},
+    };
+    for (const auto& [saturation, result, warned] : kSaturated) {
+        board.TakeLog();
+        iq::ColorMatrix matrix = stored(tuned);
+        iq::IQ_CCM_SaturctionCalc(matrix, saturation, iq::SaturationMode::KeepGrey);
+        EXPECT_EQ(signedOf(matrix), result) << saturation[0];
+        EXPECT_EQ(board.Logged("CCM primary coef overflow"), warned);
+    }
+}
+
+// The white balance's matrix goes first: AWB x CCM, whose rows keep their sums. The tuned saturation goes by gain
+// although it sits in the entries of the light steps, and the temperature scales each colour's own.
+TEST_F(Color, TheWhiteBalanceGoesFirstAndSaturationHasItsOwnScales) {
+    TuneMatrices(iq, kWarm, kWarm);
+    iq.Tune(IQ_CCM_SAT_GAIN, {256, 0});
+    std::ranges::copy(std::array{1024, 0, 0, 0, 1024, 0, 0, 0, 2048}, iq.input.awbMatrix);
+    iq.input.colorTemp = 4000;
+    iq.Start();
+    EXPECT_EQ(MatrixOf(iq), (Matrix{1800, -600, -176, -300, 1524, -200, -976, -1800, 3800}));
+
+    std::ranges::copy(kIdentity, iq.input.awbMatrix);
+    iq.Enable<IqTemp>(ALGO_ID_IQ_TEMP, [](IqTemp& temp) {
+        temp.enOpType = IQ_OP_MANUAL;
+        temp.stManual.matrixRatio[1] = 0;  // green's row becomes luma, and blue's twice as colourful
+        temp.stManual.matrixRatio[2] = 100;
+    });
+    EXPECT_EQ(MatrixOf(iq), (Matrix{1800, -600, -176, 355, 693, -24, -328, -2471, 3823}));
+}
+
 TEST_F(Color, AnExtremeMatrixSaturatesAndKeepsItsSigns) {
     const Matrix extreme = {1024, 4000, -4000, -4000, 1024, 4000, 4000, -4000, 1024};
     TuneMatrices(iq, extreme, extreme);
@@ -125,6 +204,25 @@ TEST_F(Color, HuesInterpolateThroughZeroAndFadeWithTheMatrix) {
     iq.Manual<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix, [](IqRgbMatrixManualSet& set) { set.saturation = 0; });
     EXPECT_EQ(firstTwo(IQ_HSV_HUE), std::pair(0u, 4u));
     EXPECT_EQ(firstTwo(IQ_HSV_SAT), std::pair(48u, 96u));
+}
+
+// The wheels go by colour temperature, the ISO's offsets and the global saturation by gain.
+TEST_F(Color, AutomaticHuesFollowTheirOwnScales) {
+    TuneMatrices(iq, kIdentity, kIdentity);
+    iq.input.colorTemp = 4000;  // half way between the first two light steps
+    iq.input.totalGain = 1280;  // a quarter of the way between the first two ISO steps
+    iq.Start();
+    iq.Enable<IqHsv>(ALGO_ID_IQ_HSV, [](IqHsv& user) {
+        user.enOpType = IQ_OP_AUTO;
+        for (u32 step = 0; step < 2; ++step) {
+            IqHsvSet& set = user.stAuto[step];
+            set.vivid = {.hue = {static_cast<s16>(40 * step)}, .saturation = {64}};
+            set.byIso = {.hue = {static_cast<s16>(8 * step)}, .saturation = {64}};
+            set.globalSaturation = static_cast<u8>(64 + 64 * step);
+        }
+    });
+    EXPECT_EQ(iq.Fields(IQ_HSV_HUE)[0], 20u + 2);
+    EXPECT_EQ(iq.Fields(IQ_HSV_SAT)[0], 80u);  // 80 x 64 x 64 / 4096
 }
 
 TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
@@ -189,12 +287,14 @@ TEST_F(Color, AdaptiveGammaFollowsAutoExposureInEveryFrame) {
 }
 
 TEST_F(Color, GreyDoesNotWaitForAnIqRun) {
+    iq.Tune(IQ_YC10_EN, {0});
     iq.Start();
     for (const u32 grey : {1, 0}) {
         iq.Set(ALGO_ID_IQ_ColorToGray, grey);
         iq.NextFrame();
         DoIqPerFrame(iq.ctx, &iq.input, iq.shadow.get());
         EXPECT_EQ(iq.Field(IQ_UVM10_M), grey != 0 ? 0u : 32u);
+        EXPECT_EQ(iq.Field(IQ_YC10_EN), grey) << "grey needs the block on";
         EXPECT_TRUE(iq.Dirty().contains(ISP_APPLY_YCUVM10));
     }
 }

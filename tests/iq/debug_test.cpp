@@ -122,6 +122,15 @@ TEST_F(Debug, YuvInputPassesUntouchedButForWhatTheUserDrives) {
         iq.Frame();
     }
     EXPECT_NEAR(iq.Fields(IQ_NR3D_MOT_TH_G)[6], 800, 3);
+
+    // Without a bin of enough samples every bin is 32, which the profile comes down to within a quarter's rounding.
+    for (IspNoiseChannel& channel : iq.noise.channels) {
+        std::ranges::fill(channel.countA, 16);
+    }
+    for (int frame = 0; frame < 40; ++frame) {
+        iq.Frame();
+    }
+    EXPECT_THAT(iq.Fields(IQ_NR3D_MOT_TH_G), Each(32 + 3));
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ TEST_F(Engine, InfraredRemapsTheStepByDayOnly) {
 
 TEST_F(Engine, BadTuningIsReportedAndSurvived) {
     iq.Tune(IQ_ISO_GAIN_TBL_B, {1024});
-    iq.Tune(IQ_CCM_CCT_THR, {3000, 2500});
+    iq.Tune(IQ_CCM_CCT_THR, {3000, 3000});  // each must be above the one before
     iq.Tune(IQ_ALSC_GTBL_WIDTH_M1, {200});
     iq.Start();
     EXPECT_TRUE(board.Logged("[IQ_PARSE_CCM] Check CCT thr to be L<M<H!!! (def: 2500, 3000, 5000)"));

@@ -98,6 +98,9 @@ TEST_F(Writer, TheTwoBlackLevelStagesRestoreTheWholeRangeAtAnyDigitalGain) {
             EXPECT_LE(iq.Slot(0x1312, 83), 1024 + gain / 1024 + 1);
         }
     }
+    // Each channel's gain comes from its own level.
+    iq.Manual<IqObc>(ALGO_ID_IQ_OBC, [](IqObcSet& set) { set = {4096, 0, 32768, 600}; });
+    EXPECT_THAT(iq.Registers(0x1312, 85, 4), ElementsAre(1093, 1024, 2049, 1034));
     for (const auto& [black, gain] : {std::pair{65534, 0xFFFFu}, {65535, 64512u}}) {
         iq.Manual<IqObc>(ALGO_ID_IQ_OBC_P1, [&](IqObcSet& set) { set.r = black; });
         EXPECT_EQ(iq.Field(IQ_OBC_P1_R_GAIN), gain & 0x3FFF);
