@@ -173,14 +173,19 @@ TEST(Dispatcher, UnpacksWindowsAndWords) {
     }
 }
 
-// An exposure crop that the ISP refuses leaves the window that it had, so that a later change of the grid still
+// A statistics crop that the ISP refuses leaves the window that it had, so that a later change of the grid still
 // reaches the ISP.
-TEST(Dispatcher, KeepsTheExposureWindowWhenTheIspRefusesACrop) {
+TEST(Dispatcher, KeepsTheStatisticsWindowsWhenTheIspRefusesACrop) {
+    constexpr u32 kAwbColumns = 0x131B84;  // less one; the rows, less one, follow
     Board board;
     RequestRig rig(board, true);
     rig.RunFrames(1);
     EXPECT_EQ(Send(kSet, 0x2E22, Words32({0, 50 | 30 << 16})), -1) << "below 320 x 256";
     EXPECT_EQ(Send(kSet, 0x2E0B, Words32({6})), 0);
+    EXPECT_EQ(Send(kSet, 0x2E23, Words32({0, 50 | 30 << 16})), -1) << "below 60 x 40";
+    EXPECT_EQ(Send(kSet, 0x2E0C, Words32({8, 6, 0})), 0);
+    rig.RunFrames(3);
+    EXPECT_EQ(board.chip.registers.PeekPair(kAwbColumns), 7u | 5u << 16);
 }
 
 template <typename Record>
