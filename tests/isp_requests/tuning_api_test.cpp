@@ -59,6 +59,10 @@ TEST_F(TuningApi, BulkServicesTakeTheirItemsAtTheirSizes) {
 
         const bool sets = isItem && directions != kGet && !noSet.contains(id);
         EXPECT_EQ(KI_ISP_ALGO_SET_ALL(0, 0, id, size - 1, structure.data()), -1);
+        if (!ispmid::CalibrationItemOf(id)) {
+            Bytes longer(size + 1);
+            EXPECT_EQ(KI_ISP_ALGO_SET_ALL(0, 0, id, size + 1, longer.data()), -1);
+        }
         EXPECT_EQ(KI_ISP_ALGO_SET_ALL(0, 0, id, size, structure.data()), sets ? served : -1);
     }
 }
@@ -134,13 +138,17 @@ TEST_F(TuningApi, ABinIsRefusedWholeOrRunToItsEnd) {
 }
 
 TEST_F(TuningApi, TheDayNightPairRunsBothAndHidesNoFailure) {
+    static u32 failingGet = 0;
     KX_CAM_RegIspCmdFilter({[](u32, u32 id, u32, void*) { return gSets.push_back(id), id == 0x1418 ? 5 : 15; },
-                            [](u32, u32 id, u32, void*) { return id == 0x1808 ? 12 : 15; }});
+                            [](u32, u32 id, u32, void*) { return id == failingGet ? 12 : 15; }});
     AwbDayNightParam param{};
     AlgoDayNightInfo info{};
     EXPECT_EQ(KI_ISP_IQ_SetDayNightDetection(0, 0, &param), 5);
     EXPECT_EQ(gSets, (std::vector<u32>{0x1418, 0x1807}));
-    EXPECT_EQ(KI_ISP_IQ_QueryDayNightInfo(0, 0, &info), 12);
+    for (const u32 failing : {0x1419u, 0x1808u}) {
+        failingGet = failing;
+        EXPECT_EQ(KI_ISP_IQ_QueryDayNightInfo(0, 0, &info), 12) << std::hex << failing;
+    }
 }
 
 TEST_F(TuningApi, ResetTakesOnlyItsBlocks) {
