@@ -130,6 +130,8 @@ u32 FillIndexList(const Board& board) {
         }
     }
     EXPECT_TRUE(refused);
+    EXPECT_NE(ispmid::CameraIspCmdqBuffer_IndexMode_RegWM(*data, sim::RegisterAt(0x1350, 0), 0, 0xFFFF), 0)
+        << "past the ISP's banks";
     return data->indexList.count;
 }
 
