@@ -1,6 +1,8 @@
 // What comes out of the ISP's ports, for each kind of input.
 #include <gmock/gmock.h>
+
 #include <vemo/camera_requests.h>
+#include <map>
 
 #include "tests/ispmid/memory_frames.h"
 
@@ -215,13 +217,26 @@ TEST_F(PictureTest, ARawCaptureHoldsOneFrameAndThenStops) {
 TEST_F(PictureTest, AnHdrCaptureDivertsPipe1AndBringsItBack) {
     constexpr u32 kStoreAddress = 0x130850;
     constexpr u32 kFetchAddress = 0x130A50;
+    constexpr u32 kRingLastLine = 0x130A44;
+    constexpr u32 kStoreMark = 0x1302E8;  // debug fences 4 and 5 mark the diverted store and fetch
+    constexpr u32 kFetchMark = 0x1302EA;
     LiveCamera camera(middleware, {.realTime = true, .hdr = true, .resolution = kDemoSensor128x96});
     camera.SkipFrames(5);
+    // The ring holds a quarter of the frame's lines.
+    EXPECT_EQ(board.chip.registers.Peek(kRingLastLine), 96u / 4 - 1);
     const u32 ring = board.chip.registers.PeekPair(kFetchAddress);
+    std::map<u32, std::vector<u32>> marks;
+    for (const u32 mark : {kStoreMark, kFetchMark}) {
+        board.chip.registers.OnWrite(
+            mark, [&marks, mark](const sim::RegisterWrite& write) { marks[mark].push_back(write.value); });
+    }
     const sim::Memory::Buffer raw = board.Allocate(2 * 128 * 96);
     camera.channel.Get(kRequestRawImage, CameraRawImage{1, raw.bus});
     camera.SkipFrames(12);
     EXPECT_TRUE(board.Logged("Pipe1 RDMA DONE"));
+    EXPECT_EQ(marks[kStoreMark], (std::vector<u32>{0x55, 0}));
+    EXPECT_EQ(marks[kFetchMark], (std::vector<u32>{0xAA, 0}));
+    EXPECT_EQ(board.chip.registers.Peek(kRingLastLine), 96u / 4 - 1);
     EXPECT_THAT(raw.bytes, testing::Contains(testing::Ne(0)));
     EXPECT_EQ(board.chip.registers.PeekPair(kStoreAddress), ring);
     EXPECT_EQ(board.chip.registers.PeekPair(kFetchAddress), ring);
