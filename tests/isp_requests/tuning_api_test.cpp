@@ -86,6 +86,19 @@ TEST_F(TuningApi, ABinOfEveryItemLoadsAndRunsTheStoredOnes) {
     rig.RunFrames(4);
 }
 
+// A packed request names at most six parameters; its item is the first.
+TEST_F(TuningApi, APackedRequestNamesAtMostSixParameters) {
+    rig.RunFrames(4);
+    Bytes contrast(76);
+    rig.Get(0x1005, contrast);
+    for (const u32 count : {1u, 6u, 7u}) {
+        Bytes request = Words32({0x1005 | count << 16});
+        request.resize(request.size() + count * sizeof(u32));
+        request.insert(request.end(), contrast.begin(), contrast.end());
+        EXPECT_EQ(KI_ISP_API_EXCUTE_CMD(0, 0, 5, request), count <= 6 ? 0 : -1) << count;
+    }
+}
+
 TEST_F(TuningApi, ABinIsRefusedWholeOrRunToItsEnd) {
     const ApiBin good = ApiBin().Add(Contrast(70));
     const auto edited = [&](size_t offset, u32 value) {
