@@ -272,6 +272,41 @@ TEST_P(LivePictureTest, ARotatedChannelFillsTheTurnedPicture) {
     EXPECT_EQ(middleware.lostFrames, GetParam() ? 0u : 1u);
 }
 
+// 3DNR moves its data in bursts of 64 bytes on a memory that has a DRAM id and of 32 on one without, keeps its history
+// at a downscale of 3, and lays its frames out in tiles only for the rotation engine, which reads the frame before
+// while 3DNR writes the next one beside it.
+TEST(Denoiser, GetsItsBurstsAndItsLayout) {
+    constexpr u32 kReadRequests = 0x132CAA;  // low byte; the cycles, less the two the hardware adds, are at 0x132CA8
+    constexpr u32 kReadCycles = 0x132CA8;
+    constexpr u32 kWriteRequests = 0x132DA6;  // low byte
+    constexpr u32 kWriteCycles = 0x132DA8;    // high byte
+    constexpr u32 kHistoryDownscale = 0x132878;
+    constexpr u32 kLayout = 0x13280A;  // bit 0 tiles, bit 1 lines
+    constexpr u32 kReferences = 0x132B10;
+    for (const auto& [realTime, rotation] :
+         {std::pair{false, kIspRotateNone}, {false, kIspRotate90}, {true, kIspRotateNone}, {true, kIspRotate90}}) {
+        SCOPED_TRACE(testing::Message() << (realTime ? "live" : "from memory") << ", rotation " << rotation);
+        Board board;
+        Middleware middleware(board);
+        middleware.isp.movesPixels = false;
+        LiveCamera camera(middleware,
+                          {.realTime = realTime, .crop = VifRect{0, 0, 320, 256}, .dnrLevel = 1, .rotation = rotation});
+        camera.SkipFrames(3);
+        const auto& registers = board.chip.registers;
+        const u32 burst = DrvIsp_ReadDramId() != 0 ? 0x40 : 0x20;
+        EXPECT_EQ(registers.Peek(kReadRequests) & 0xFF, burst);
+        EXPECT_EQ(registers.Peek(kReadCycles) & 0xFF, burst - 2);
+        EXPECT_EQ(registers.Peek(kWriteRequests) & 0xFF, burst);
+        EXPECT_EQ(registers.Peek(kWriteCycles) >> 8, burst - 2);
+        EXPECT_EQ(registers.Peek(kHistoryDownscale) & 3, 3u);
+        const bool rotated = rotation != kIspRotateNone;
+        EXPECT_EQ(registers.Peek(kLayout) & 3, rotated ? 1u : 2u);
+        // From memory the two frames take turns at the denoiser's pair of addresses; live, the rotation engine steps
+        // through its ring itself and the pair names the first frame twice.
+        EXPECT_EQ(registers.PeekPair(kReferences) != registers.PeekPair(kReferences + 4), rotated && !realTime);
+    }
+}
+
 TEST_P(LivePictureTest, ATimeStampFindsTheExposureOfItsFrame) {
     LiveCamera camera(middleware, {.realTime = GetParam(), .crop = kSmallestForAe});
     camera.sensor.scene = Grey(0.1);
