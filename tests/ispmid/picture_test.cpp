@@ -173,6 +173,7 @@ TEST_F(PictureTest, ATransposedFrameFillsTheTurnedPictureAndTheToolsCopy) {
 
 TEST_F(PictureTest, TheIrPortStartsItsDmaOnlyWhileItIsEnabled) {
     constexpr u32 kIrStoreEnable = 0x130BC0;
+    constexpr u32 kIrLastLine = 0x130BCA;
     const MemoryFrame frame(board);
     IspChannel channel(middleware);
     ASSERT_TRUE(channel.Open(frame.format));
@@ -182,6 +183,9 @@ TEST_F(PictureTest, TheIrPortStartsItsDmaOnlyWhileItIsEnabled) {
         const VemoVpeIspIrDmaPort port{.enable = enable, .address = {Raw(infrared.bus)}, .pitch = {64}};
         EXPECT_TRUE(VemoVpeIspIrDmaPortConfig(channel, &port));
         EXPECT_EQ(sim::BitOf(board.chip.registers.Peek(kIrStoreEnable), 0), enable != 0);
+        if (enable != 0) {
+            EXPECT_EQ(board.chip.registers.Peek(kIrLastLine) & 0xFFF, 48u - 1) << "half the frame's lines";
+        }
     }
 }
 
