@@ -270,20 +270,24 @@ TEST(Dispatcher, HandsTheCallerOnlyTheAlgorithmsThatTheChannelMayRun) {
 }
 
 // The caller's lens position reaches the motor only while the caller runs its own focus, and only when it says that
-// the position changed. The status gives the motor's range and place, and fails when the motor cannot tell its range.
+// the position changed. The status gives the motor's range and place, and fails when the motor cannot tell either.
 TEST(Dispatcher, MovesTheLensOnlyForACallerThatRunsItsOwnFocus) {
     Board board;
     RequestRig rig(board);
-    constexpr u32 kLost = 999;  // where this motor no longer knows its range
+    constexpr u32 kLostRange = 999;  // where this motor no longer knows its range
+    constexpr u32 kLostPlace = 998;  // and where it no longer knows its place
     ASSERT_EQ(DrvRegisterVcmDriver(
                   0,
                   [](VcmHandle* vcm) {
                       vcm->setPosition = [](VcmHandle* self, u32 to) { return self->driverData[0] = to, 0; };
-                      vcm->getPosition = [](VcmHandle* self, u32* at) { return *at = self->driverData[0], 0; };
+                      vcm->getPosition = [](VcmHandle* self, u32* at) {
+                          *at = self->driverData[0];
+                          return *at == kLostPlace ? -1 : 0;
+                      };
                       vcm->getPositionRange = [](VcmHandle* self, u32* min, u32* max) {
                           *min = 10;
                           *max = 900;
-                          return self->driverData[0] == kLost ? -1 : 0;
+                          return self->driverData[0] == kLostRange ? -1 : 0;
                       };
                       return 0;
                   }),
@@ -303,9 +307,11 @@ TEST(Dispatcher, MovesTheLensOnlyForACallerThatRunsItsOwnFocus) {
     EXPECT_EQ(lens(), std::tuple(10u, 900u, 0u)) << "not changed";
     EXPECT_EQ(move(1, 300), 0);
     EXPECT_EQ(lens(), std::tuple(10u, 900u, 300u));
-    EXPECT_EQ(move(1, kLost), 0);
-    Bytes status(sizeof(CameraAfStatus));
-    EXPECT_NE(Send(kGet, 0x2E20, status), 0);
+    for (const u32 lost : {kLostRange, kLostPlace}) {
+        EXPECT_EQ(move(1, lost), 0);
+        Bytes status(sizeof(CameraAfStatus));
+        EXPECT_NE(Send(kGet, 0x2E20, status), 0) << lost;
+    }
     EXPECT_EQ(DrvReleaseVcmDriver(0), 0);
 }
 
