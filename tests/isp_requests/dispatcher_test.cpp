@@ -276,21 +276,22 @@ TEST(Dispatcher, MovesTheLensOnlyForACallerThatRunsItsOwnFocus) {
     RequestRig rig(board);
     constexpr u32 kLostRange = 999;  // where this motor no longer knows its range
     constexpr u32 kLostPlace = 998;  // and where it no longer knows its place
-    ASSERT_EQ(DrvRegisterVcmDriver(
-                  0,
-                  [](VcmHandle* vcm) {
-                      vcm->setPosition = [](VcmHandle* self, u32 to) { return self->driverData[0] = to, 0; };
-                      vcm->getPosition = [](VcmHandle* self, u32* at) {
-                          *at = self->driverData[0];
-                          return *at == kLostPlace ? -1 : 0;
-                      };
-                      vcm->getPositionRange = [](VcmHandle* self, u32* min, u32* max) {
-                          *min = 10;
-                          *max = 900;
-                          return self->driverData[0] == kLostRange ? -1 : 0;
-                      };
-                      return 0;
-                  }),
+    ASSERT_EQ(DrvRegisterVcmDriver(0,
+                                   [](VcmHandle* vcm) {
+                                       vcm->setPosition = [](VcmHandle* self, u32 to) {
+                                           return self->driverData[0] = to, 0;
+                                       };
+                                       vcm->getPosition = [](VcmHandle* self, u32* at) {
+                                           *at = self->driverData[0];
+                                           return *at == kLostPlace ? -1 : 0;
+                                       };
+                                       vcm->getPositionRange = [](VcmHandle* self, u32* min, u32* max) {
+                                           *min = 10;
+                                           *max = 900;
+                                           return self->driverData[0] == kLostRange ? -1 : 0;
+                                       };
+                                       return 0;
+                                   }),
               0);
     const auto move = [](u32 changed, u32 to) {
         return Send(kSet, 0x2E21, BytesOf(CameraAfParam{.changed = changed, .position = to}));
