@@ -151,16 +151,20 @@ TEST_F(TuningApi, ABinIsRefusedWholeOrRunToItsEnd) {
 }
 
 TEST_F(TuningApi, TheDayNightPairRunsBothAndHidesNoFailure) {
-    static u32 failingGet = 0;
-    KX_CAM_RegIspCmdFilter({[](u32, u32 id, u32, void*) { return gSets.push_back(id), id == 0x1418 ? 5 : 15; },
-                            [](u32, u32 id, u32, void*) { return id == failingGet ? 12 : 15; }});
+    static u32 failing = 0;
+    KX_CAM_RegIspCmdFilter({[](u32, u32 id, u32, void*) { return gSets.push_back(id), id == failing ? 5 : 15; },
+                            [](u32, u32 id, u32, void*) { return id == failing ? 12 : 15; }});
     AwbDayNightParam param{};
     AlgoDayNightInfo info{};
-    EXPECT_EQ(KI_ISP_IQ_SetDayNightDetection(0, 0, &param), 5);
-    EXPECT_EQ(gSets, (std::vector<u32>{0x1418, 0x1807}));
-    for (const u32 failing : {0x1419u, 0x1808u}) {
-        failingGet = failing;
-        EXPECT_EQ(KI_ISP_IQ_QueryDayNightInfo(0, 0, &info), 12) << std::hex << failing;
+    for (const u32 set : {0x1418u, 0x1807u}) {
+        failing = set;
+        gSets.clear();
+        EXPECT_EQ(KI_ISP_IQ_SetDayNightDetection(0, 0, &param), 5) << std::hex << set;
+        EXPECT_EQ(gSets, (std::vector<u32>{0x1418, 0x1807}));
+    }
+    for (const u32 get : {0x1419u, 0x1808u}) {
+        failing = get;
+        EXPECT_EQ(KI_ISP_IQ_QueryDayNightInfo(0, 0, &info), 12) << std::hex << get;
     }
 }
 
