@@ -3,10 +3,12 @@
 #include "ispmid/drv/statistics.h"
 
 #include <gmock/gmock.h>
+#include <vemo/sensor_driver.h>
 
 #include <cstring>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "tests/isp_requests/api_bin_writer.h"
 #include "tests/isp_requests/request_ids.h"
@@ -171,14 +173,19 @@ TEST(Dispatcher, UnpacksWindowsAndWords) {
     }
 }
 
-// An exposure crop that the ISP refuses leaves the window that it had, so that a later change of the grid still
+// A statistics crop that the ISP refuses leaves the window that it had, so that a later change of the grid still
 // reaches the ISP.
-TEST(Dispatcher, KeepsTheExposureWindowWhenTheIspRefusesACrop) {
+TEST(Dispatcher, KeepsTheStatisticsWindowsWhenTheIspRefusesACrop) {
+    constexpr u32 kAwbColumns = 0x131B84;  // less one; the rows, less one, follow
     Board board;
     RequestRig rig(board, true);
     rig.RunFrames(1);
     EXPECT_EQ(Send(kSet, 0x2E22, Words32({0, 50 | 30 << 16})), -1) << "below 320 x 256";
     EXPECT_EQ(Send(kSet, 0x2E0B, Words32({6})), 0);
+    EXPECT_EQ(Send(kSet, 0x2E23, Words32({0, 50 | 30 << 16})), -1) << "below 60 x 40";
+    EXPECT_EQ(Send(kSet, 0x2E0C, Words32({8, 6, 0})), 0);
+    rig.RunFrames(3);
+    EXPECT_EQ(board.chip.registers.PeekPair(kAwbColumns), 7u | 5u << 16);
 }
 
 template <typename Record>
@@ -223,22 +230,31 @@ TEST(Dispatcher, TakesTheCallersResultsOnlyForItsOwnAlgorithms) {
     EXPECT_LT(start.minSensorGain, start.maxSensorGain);
 }
 
-// A switch that the bypass word refuses is not kept for later: the channel opened again after the bypass is lifted
-// still runs its own exposure.
+// The bypass word has the last say over a custom algorithm: a switch that it refused is not kept for later, and one
+// made before it does not come back with the next opening while it holds. Either way the channel opened again runs its
+// own exposure.
 TEST(Dispatcher, ForgetsACustomAlgorithmThatTheBypassRefused) {
-    Board board;
-    RequestRig rig(board);
-    WriteNode("/dev/ispmid", "bypass_cus3a 1 1");
-    EXPECT_EQ(Send(kSet, 0x2E08, Bytes{1, 0, 0}), 0);
-    WriteNode("/dev/ispmid", "bypass_cus3a 1 0");
-    rig.Close();
-    rig.Open();
-    rig.RunFrames(2);
-    const CameraAeParam exposure{.changed = 1, .longExposure = {5000, 3008, 2048}};
-    EXPECT_EQ(Send(kSet, 0x2E06, BytesOf(exposure)), 0);
-    CameraAeStatus ae{};
-    std::memcpy(&ae, Read(0x2E05, Bytes(sizeof ae)).data(), sizeof ae);
-    EXPECT_NE(ae.longExposure.ispGain, 2048u);
+    for (const bool switchedFirst : {false, true}) {
+        SCOPED_TRACE(switchedFirst ? "switched before the bypass" : "switched under the bypass");
+        Board board;
+        RequestRig rig(board);
+        if (switchedFirst) {
+            EXPECT_EQ(Send(kSet, 0x2E08, Bytes{1, 0, 0}), 0);
+            WriteNode("/dev/ispmid", "bypass_cus3a 1 1");
+        } else {
+            WriteNode("/dev/ispmid", "bypass_cus3a 1 1");
+            EXPECT_EQ(Send(kSet, 0x2E08, Bytes{1, 0, 0}), 0);
+            WriteNode("/dev/ispmid", "bypass_cus3a 1 0");
+        }
+        rig.Close();
+        rig.Open();
+        rig.RunFrames(2);
+        const CameraAeParam exposure{.changed = 1, .longExposure = {5000, 3008, 2048}};
+        EXPECT_EQ(Send(kSet, 0x2E06, BytesOf(exposure)), 0);
+        CameraAeStatus ae{};
+        std::memcpy(&ae, Read(0x2E05, Bytes(sizeof ae)).data(), sizeof ae);
+        EXPECT_NE(ae.longExposure.ispGain, 2048u);
+    }
 }
 
 // A channel that may not run an algorithm does not hand it to the caller either; the information text shows which the
@@ -251,6 +267,53 @@ TEST(Dispatcher, HandsTheCallerOnlyTheAlgorithmsThatTheChannelMayRun) {
     const std::string info = ReadNode("/sys/class/velq/ispmid0/ispmid_info");
     // The row of channel 0: the control flags, then the caller's algorithms (AWB and AF, no AE).
     EXPECT_NE(info.find(" 0x6f  0x18 "), std::string::npos) << info;
+}
+
+// The caller's lens position reaches the motor only while the caller runs its own focus, and only when it says that
+// the position changed. The status gives the motor's range and place, and fails when the motor cannot tell either.
+TEST(Dispatcher, MovesTheLensOnlyForACallerThatRunsItsOwnFocus) {
+    Board board;
+    RequestRig rig(board);
+    constexpr u32 kLostRange = 999;  // where this motor no longer knows its range
+    constexpr u32 kLostPlace = 998;  // and where it no longer knows its place
+    ASSERT_EQ(DrvRegisterVcmDriver(0,
+                                   [](VcmHandle* vcm) {
+                                       vcm->setPosition = [](VcmHandle* self, u32 to) {
+                                           return self->driverData[0] = to, 0;
+                                       };
+                                       vcm->getPosition = [](VcmHandle* self, u32* at) {
+                                           *at = self->driverData[0];
+                                           return *at == kLostPlace ? -1 : 0;
+                                       };
+                                       vcm->getPositionRange = [](VcmHandle* self, u32* min, u32* max) {
+                                           *min = 10;
+                                           *max = 900;
+                                           return self->driverData[0] == kLostRange ? -1 : 0;
+                                       };
+                                       return 0;
+                                   }),
+              0);
+    const auto move = [](u32 changed, u32 to) {
+        return Send(kSet, 0x2E21, BytesOf(CameraAfParam{.changed = changed, .position = to}));
+    };
+    const auto lens = [] {
+        CameraAfStatus status{};
+        std::memcpy(&status, Read(0x2E20, Bytes(sizeof status)).data(), sizeof status);
+        return std::tuple{status.minPosition, status.maxPosition, status.position};
+    };
+    EXPECT_EQ(move(1, 300), 0);
+    EXPECT_EQ(lens(), std::tuple(10u, 900u, 0u)) << "without the caller's focus";
+    ASSERT_EQ(Send(kSet, 0x2E08, Bytes{0, 0, 1}), 0);
+    EXPECT_EQ(move(0, 300), 0);
+    EXPECT_EQ(lens(), std::tuple(10u, 900u, 0u)) << "not changed";
+    EXPECT_EQ(move(1, 300), 0);
+    EXPECT_EQ(lens(), std::tuple(10u, 900u, 300u));
+    for (const u32 lost : {kLostRange, kLostPlace}) {
+        EXPECT_EQ(move(1, lost), 0);
+        Bytes status(sizeof(CameraAfStatus));
+        EXPECT_NE(Send(kGet, 0x2E20, status), 0) << lost;
+    }
+    EXPECT_EQ(DrvReleaseVcmDriver(0), 0);
 }
 
 TEST(Dispatcher, CapturesARawFrameIntoTheCallersMemory) {

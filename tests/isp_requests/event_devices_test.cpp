@@ -41,6 +41,7 @@ TEST(EventDevice, GivesEachClientItsOwnEdgesAndTheLevels) {
     board.system.userCopies.FailNth(1);
     EXPECT_EQ(second.Read(&word, sizeof word), -CAM_EFAULT);
     EXPECT_EQ(ReadFrom(second), Words32({1, 0, 0, 0, 1}));
+    EXPECT_EQ(ReadFrom(second), Words32({0, 0, 0, 0, 0})) << "a read clears the edges";
 }
 
 // A turned picture needs a frame before it, so the first frame of a rotated channel is not reported.

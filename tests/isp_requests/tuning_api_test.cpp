@@ -59,6 +59,10 @@ TEST_F(TuningApi, BulkServicesTakeTheirItemsAtTheirSizes) {
 
         const bool sets = isItem && directions != kGet && !noSet.contains(id);
         EXPECT_EQ(KI_ISP_ALGO_SET_ALL(0, 0, id, size - 1, structure.data()), -1);
+        if (!ispmid::CalibrationItemOf(id)) {
+            Bytes longer(size + 1);
+            EXPECT_EQ(KI_ISP_ALGO_SET_ALL(0, 0, id, size + 1, longer.data()), -1);
+        }
         EXPECT_EQ(KI_ISP_ALGO_SET_ALL(0, 0, id, size, structure.data()), sets ? served : -1);
     }
 }
@@ -80,6 +84,19 @@ TEST_F(TuningApi, ABinOfEveryItemLoadsAndRunsTheStoredOnes) {
     expected.insert({0x1418, 0x1807});
     EXPECT_EQ(std::multiset<u32>(gSets.begin(), gSets.end()), expected);
     rig.RunFrames(4);
+}
+
+// A packed request names at most six parameters; its item is the first.
+TEST_F(TuningApi, APackedRequestNamesAtMostSixParameters) {
+    rig.RunFrames(4);
+    Bytes contrast(76);
+    rig.Get(0x1005, contrast);
+    for (const u32 count : {1u, 6u, 7u}) {
+        Bytes request = Words32({0x1005 | count << 16});
+        request.resize(request.size() + count * sizeof(u32));
+        request.insert(request.end(), contrast.begin(), contrast.end());
+        EXPECT_EQ(KI_ISP_API_EXCUTE_CMD(0, 0, 5, request), count <= 6 ? 0 : -1) << count;
+    }
 }
 
 TEST_F(TuningApi, ABinIsRefusedWholeOrRunToItsEnd) {
@@ -134,13 +151,21 @@ TEST_F(TuningApi, ABinIsRefusedWholeOrRunToItsEnd) {
 }
 
 TEST_F(TuningApi, TheDayNightPairRunsBothAndHidesNoFailure) {
-    KX_CAM_RegIspCmdFilter({[](u32, u32 id, u32, void*) { return gSets.push_back(id), id == 0x1418 ? 5 : 15; },
-                            [](u32, u32 id, u32, void*) { return id == 0x1808 ? 12 : 15; }});
+    static u32 failing = 0;
+    KX_CAM_RegIspCmdFilter({[](u32, u32 id, u32, void*) { return gSets.push_back(id), id == failing ? 5 : 15; },
+                            [](u32, u32 id, u32, void*) { return id == failing ? 12 : 15; }});
     AwbDayNightParam param{};
     AlgoDayNightInfo info{};
-    EXPECT_EQ(KI_ISP_IQ_SetDayNightDetection(0, 0, &param), 5);
-    EXPECT_EQ(gSets, (std::vector<u32>{0x1418, 0x1807}));
-    EXPECT_EQ(KI_ISP_IQ_QueryDayNightInfo(0, 0, &info), 12);
+    for (const u32 set : {0x1418u, 0x1807u}) {
+        failing = set;
+        gSets.clear();
+        EXPECT_EQ(KI_ISP_IQ_SetDayNightDetection(0, 0, &param), 5) << std::hex << set;
+        EXPECT_EQ(gSets, (std::vector<u32>{0x1418, 0x1807}));
+    }
+    for (const u32 get : {0x1419u, 0x1808u}) {
+        failing = get;
+        EXPECT_EQ(KI_ISP_IQ_QueryDayNightInfo(0, 0, &info), 12) << std::hex << get;
+    }
 }
 
 TEST_F(TuningApi, ResetTakesOnlyItsBlocks) {

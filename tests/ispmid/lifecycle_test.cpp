@@ -222,7 +222,9 @@ TEST_F(LifecycleTest, TheInputConfigurationChoosesTheChannel) {
         VemoVpeIspInputClose(channel);
     }
 
-    // A control flag cleared before the channel has data holds for its next opening.
+    // A control flag cleared before the channel has data holds for its next opening; a bit beyond the word changes
+    // nothing.
+    WriteNode("/dev/ispmid", "ctlflag 0 32 0");
     WriteNode("/dev/ispmid", "ctlflag 0 1 0");
     ASSERT_TRUE(channel.Open(frame.format));
     ASSERT_TRUE(ChannelRow(0).has_value());

@@ -1,6 +1,8 @@
 // What comes out of the ISP's ports, for each kind of input.
 #include <gmock/gmock.h>
+
 #include <vemo/camera_requests.h>
+#include <map>
 
 #include "tests/ispmid/memory_frames.h"
 
@@ -171,6 +173,8 @@ TEST_F(PictureTest, ATransposedFrameFillsTheTurnedPictureAndTheToolsCopy) {
 
 TEST_F(PictureTest, TheIrPortStartsItsDmaOnlyWhileItIsEnabled) {
     constexpr u32 kIrStoreEnable = 0x130BC0;
+    constexpr u32 kIrLastLine = 0x130BCA;
+    constexpr u32 kIrLastColumn = 0x130BB6;  // the line widths of a group of four stores are kept by its third
     const MemoryFrame frame(board);
     IspChannel channel(middleware);
     ASSERT_TRUE(channel.Open(frame.format));
@@ -180,6 +184,10 @@ TEST_F(PictureTest, TheIrPortStartsItsDmaOnlyWhileItIsEnabled) {
         const VemoVpeIspIrDmaPort port{.enable = enable, .address = {Raw(infrared.bus)}, .pitch = {64}};
         EXPECT_TRUE(VemoVpeIspIrDmaPortConfig(channel, &port));
         EXPECT_EQ(sim::BitOf(board.chip.registers.Peek(kIrStoreEnable), 0), enable != 0);
+        if (enable != 0) {
+            EXPECT_EQ(board.chip.registers.Peek(kIrLastLine) & 0xFFF, 48u - 1) << "half the frame's lines";
+            EXPECT_EQ(board.chip.registers.Peek(kIrLastColumn), 64u - 1) << "half its columns";
+        }
     }
 }
 
@@ -215,13 +223,34 @@ TEST_F(PictureTest, ARawCaptureHoldsOneFrameAndThenStops) {
 TEST_F(PictureTest, AnHdrCaptureDivertsPipe1AndBringsItBack) {
     constexpr u32 kStoreAddress = 0x130850;
     constexpr u32 kFetchAddress = 0x130A50;
+    constexpr u32 kRingLastLine = 0x130A44;
+    constexpr u32 kStoreMark = 0x1302E8;  // debug fences 4 and 5 mark the diverted store and fetch
+    constexpr u32 kFetchMark = 0x1302EA;
     LiveCamera camera(middleware, {.realTime = true, .hdr = true, .resolution = kDemoSensor128x96});
     camera.SkipFrames(5);
+    // The ring holds a quarter of the frame's lines.
+    EXPECT_EQ(board.chip.registers.Peek(kRingLastLine), 96u / 4 - 1);
     const u32 ring = board.chip.registers.PeekPair(kFetchAddress);
+    std::map<u32, std::vector<u32>> marks;
+    for (const u32 mark : {kStoreMark, kFetchMark}) {
+        board.chip.registers.OnWrite(
+            mark, [&marks, mark](const sim::RegisterWrite& write) { marks[mark].push_back(write.value); });
+    }
+    // The store comes back to the ring before the fetch does, so it sets the ring's length itself.
+    u32 ringWhenTheStoreCameBack = 0;
+    board.chip.registers.OnWrite(kStoreMark, [&](const sim::RegisterWrite& write) {
+        if (write.value == 0) {
+            ringWhenTheStoreCameBack = board.chip.registers.Peek(kRingLastLine);
+        }
+    });
     const sim::Memory::Buffer raw = board.Allocate(2 * 128 * 96);
     camera.channel.Get(kRequestRawImage, CameraRawImage{1, raw.bus});
     camera.SkipFrames(12);
     EXPECT_TRUE(board.Logged("Pipe1 RDMA DONE"));
+    EXPECT_EQ(marks[kStoreMark], (std::vector<u32>{0x55, 0}));
+    EXPECT_EQ(marks[kFetchMark], (std::vector<u32>{0xAA, 0}));
+    EXPECT_EQ(ringWhenTheStoreCameBack, 96u / 4 - 1);
+    EXPECT_EQ(board.chip.registers.Peek(kRingLastLine), 96u / 4 - 1);
     EXPECT_THAT(raw.bytes, testing::Contains(testing::Ne(0)));
     EXPECT_EQ(board.chip.registers.PeekPair(kStoreAddress), ring);
     EXPECT_EQ(board.chip.registers.PeekPair(kFetchAddress), ring);
@@ -255,6 +284,52 @@ TEST_P(LivePictureTest, ARotatedChannelFillsTheTurnedPicture) {
     EXPECT_TRUE(sim::BitOf(board.chip.registers.Peek(kRotationEnable), 0));
     // From memory, the first frame has no reference to be read from.
     EXPECT_EQ(middleware.lostFrames, GetParam() ? 0u : 1u);
+}
+
+// 3DNR moves its data in bursts of 64 bytes on a memory that has a DRAM id and of 32 on one without, and lays its
+// frames out in tiles only for the rotation engine, which reads the frame before while 3DNR writes the next one beside
+// it.
+TEST(Denoiser, GetsItsBurstsAndItsLayout) {
+    constexpr u32 kDramId = 0x101202;        // bits 2 and 3
+    constexpr u32 kReadRequests = 0x132CAA;  // low byte; the cycles, less the two the hardware adds, are at 0x132CA8
+    constexpr u32 kReadCycles = 0x132CA8;
+    constexpr u32 kWriteRequests = 0x132DA6;  // low byte
+    constexpr u32 kWriteCycles = 0x132DA8;    // high byte
+    constexpr u32 kLayout = 0x13280A;         // bit 0 tiles, bit 1 lines
+    constexpr u32 kReferences = 0x132B10;
+    const struct {
+        bool realTime;
+        IspRotation rotation;
+        u32 dram;
+    } kCases[] = {
+        {false, kIspRotateNone, 0}, {false, kIspRotate90, 2}, {true, kIspRotateNone, 2}, {true, kIspRotate90, 0}};
+    for (const auto& [realTime, rotation, dram] : kCases) {
+        SCOPED_TRACE(testing::Message() << (realTime ? "live" : "from memory") << ", rotation " << rotation << ", DRAM "
+                                        << dram);
+        Board board;
+        board.chip.registers.Poke(kDramId, dram << 2);
+        Middleware middleware(board);
+        middleware.isp.movesPixels = false;
+        LiveCamera camera(middleware,
+                          {.realTime = realTime, .crop = VifRect{0, 0, 320, 256}, .dnrLevel = 1, .rotation = rotation});
+        camera.SkipFrames(3);
+        const auto& registers = board.chip.registers;
+        const u32 burst = dram != 0 ? 0x40 : 0x20;
+        EXPECT_EQ(registers.Peek(kReadRequests) & 0xFF, burst);
+        EXPECT_EQ(registers.Peek(kReadCycles) & 0xFF, burst - 2);
+        EXPECT_EQ(registers.Peek(kWriteRequests) & 0xFF, burst);
+        EXPECT_EQ(registers.Peek(kWriteCycles) >> 8, burst - 2);
+        const bool rotated = rotation != kIspRotateNone;
+        EXPECT_EQ(registers.Peek(kLayout) & 3, rotated ? 1u : 2u);
+        // From memory the two frames take turns at the denoiser's pair of addresses, frame by frame; live, the rotation
+        // engine steps through its ring itself and the pair names the first frame twice.
+        const std::pair before{registers.PeekPair(kReferences), registers.PeekPair(kReferences + 4)};
+        camera.SkipFrames(1);
+        const std::pair after{registers.PeekPair(kReferences), registers.PeekPair(kReferences + 4)};
+        EXPECT_EQ(before.first != before.second, rotated && !realTime);
+        const std::pair swapped{before.second, before.first};
+        EXPECT_EQ(after, rotated && !realTime ? swapped : before);
+    }
 }
 
 TEST_P(LivePictureTest, ATimeStampFindsTheExposureOfItsFrame) {

@@ -121,6 +121,8 @@ u32 FillIndexList(const Board& board) {
     constexpr u32 kRegistersPerBank = 128;
     const ispmid::CoreLock lock;
     ispmid::ChData* data = ispmid::FindOpenChannel(0);
+    EXPECT_NE(ispmid::CameraIspCmdqBuffer_IndexMode_RegWM(*data, sim::RegisterAt(0x1350, 0), 0, 0xFFFF), 0)
+        << "past the ISP's banks, with room in the list";
     bool refused = false;
     for (u32 bank = 0x131C; bank <= 0x1338; ++bank) {
         for (u32 index = 0; bank != 0x1328 && index < kRegistersPerBank; ++index) {
