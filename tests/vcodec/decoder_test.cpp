@@ -93,7 +93,6 @@ void Tiled(VdecPictureParam& request, u32 stride, u32 lumaLines, u32 chromaLines
     request.cb.size = stride * chromaLines;
 }
 
-// The firmware writes the whole output into the caller's buffers, so what would not fit them is refused.
 // The in-place modes end at 2, a scaled width is even, and the scaled size is fixed before the sequence is set up.
 TEST_F(Decoder, ChannelSettingsKeepToTheirRanges) {
     DecoderChannel fresh(rig, {});
@@ -113,6 +112,7 @@ TEST_F(Decoder, ChannelSettingsKeepToTheirRanges) {
               VEMO_CODEC_ERR_ILLEGAL_PARAM);
 }
 
+// The firmware writes the whole output into the caller's buffers, so what would not fit them is refused.
 TEST_F(Decoder, CropAndScaleShapeTheCallersOutput) {
     DecoderChannel decoder(rig, {});
     ASSERT_EQ(decoder.Open(coded), 0);
