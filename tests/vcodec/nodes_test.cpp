@@ -31,9 +31,15 @@ protected:
 TEST_F(Nodes, LogLevelsAreSetUpToTheFirstBadToken) {
     const std::string path = "/sys/venc/log_ctrl";
     EXPECT_EQ(Write(path, "all:9 fwcmd:-2\njpeg:3"), "");
-    for (const std::string& bad : {std::string("fwcmd"), std::string("vcodecx:2"), std::string("ninechars:1"),
-                                   std::string(":1"), "ut:" + std::string(29, '0')}) {
-        EXPECT_THAT(Write(path, "sys:2 " + bad + " khe:0"), HasSubstr("[ven-e][sys] illegal format\n")) << bad;
+    // A tag of nine letters is not looked up at all.
+    const std::pair<std::string, bool> refusals[] = {
+        {"fwcmd", false},       {"vcodecx:2", true}, {"eightchr:1", true},
+        {"ninechars:1", false}, {":1", false},       {"ut:" + std::string(29, '0'), false},
+    };
+    for (const auto& [bad, unknown] : refusals) {
+        const std::string log = Write(path, "sys:2 " + bad + " khe:0");
+        EXPECT_THAT(log, HasSubstr("[ven-e][sys] illegal format\n")) << bad;
+        EXPECT_EQ(log.find("unknown tag") != log.npos, unknown) << bad;
     }
     EXPECT_EQ(ReadNode(path),
               "khe:4 kfe:4 sys:2 jpeg:3 jpeg:4 jios:4 jops:4 jdev:4 jctx:4 jenc:4 wrap:4 dbg:4 vapi:4 vfun:4 fwcmd:0 "
@@ -57,10 +63,12 @@ TEST_F(Nodes, TuningReachesOnlyChannelsThatExist) {
 }
 
 TEST_F(Nodes, ClocksAndTheUartAreChosenBeforeTheDeviceIsCreated) {
+    // Before any choice, the rate that the device would start with is marked.
+    EXPECT_THAT(ReadNode("/sys/venc/ven_clock_2nd"), HasSubstr(" 384000000 <--\n"));
     Write("/sys/venc/ven_clock", "420000000");
     Write("/sys/venc/ven_clock_axi", "0");
     EXPECT_THAT(ReadNode("/sys/venc/ven_clock_axi"), HasSubstr(" 216000000 <--\n 384000000\n 480000000\n"));
-    EXPECT_THAT(Write("/sys/venc/fw_log_ctrl", "1"), HasSubstr("pad mux not be enabled"));
+    EXPECT_THAT(Write("/sys/venc/fw_log_ctrl", "2"), HasSubstr("pad mux not be enabled"));
     EXPECT_THAT(Write("/sys/venc/fw_log_ctrl", "off"), HasSubstr("illegal enable/disable"));
     EXPECT_EQ(ReadNode("/sys/venc/fw_log_ctrl"), "venc_fw uart is enabled.\n");
 
