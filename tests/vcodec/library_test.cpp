@@ -155,6 +155,11 @@ TEST_F(Library, LineBuffersFillTheOnChipMemoryInOrder) {
     ASSERT_TRUE(ConfigSecAXI(kCore, CodecMode::H264Encoder, info, 980, 1, Placement::AsManyAsFit));
     EXPECT_EQ(info.thirdEncoderLineAddress - info.firstEncoderLineAddress, 992u + 7 * 992);
     EXPECT_EQ(info.bufSize, 4'928u + 1'984 + 4 * 1'024 + 992 + 7 * 992 + 16 * 384);
+
+    // At 7424 the scaler, loop-filter and bitstream lines take 37120, 51968 and 29696 bytes: the whole SRAM.
+    info = {.useSclEnable = 1, .useLfRowEnable = 1, .useBitEnable = 1};
+    ASSERT_TRUE(ConfigSecAXI(kCore, CodecMode::H264Decoder, info, 7424, 1, Placement::Requested));
+    EXPECT_EQ(info.bufSize, 0x1D000u);
 }
 
 // The device layer's copies stay inside their buffer, and a side without an allocator has no memory to give.
