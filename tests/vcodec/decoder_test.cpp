@@ -346,6 +346,31 @@ TEST_F(Decoder, MoreFrameBuffersThanTheLimitSkipAboveIt) {
     }
 }
 
+// Every device command needs its block, and some only make sense before or after the device is created.
+TEST(DecoderLimits, DeviceCommandsNeedABlockAndTheirTime) {
+    Board board;
+    CodecRig rig(board);
+    for (const u32 command : {E_VEMO_VDEC_ALLOCATOR, E_VEMO_VDEC_MAX_DECODE_RESOLUTION, E_VEMO_VDEC_IRQ_CALLBACK,
+                              E_VEMO_VDEC_RECOVER, E_VEMO_VDEC_PRE_RESET, E_VEMO_VDEC_EVENT_CALLBACK}) {
+        EXPECT_EQ(VEMO_VDEC_SetDevConfig(nullptr, command, nullptr), VEMO_CODEC_ERR_NULL_PTR) << std::hex << command;
+    }
+    // The event callback may come before the device; it is kept nowhere then.
+    auto event = Headed(CodecEventCallbackParam{});
+    EXPECT_EQ(VEMO_VDEC_SetDevConfig(nullptr, E_VEMO_VDEC_EVENT_CALLBACK, &event), 0);
+
+    // The larger of the encoder's 0x1D000 bytes and the decoder's 0x13000.
+    auto sram = Headed(CodecValueParam{});
+    EXPECT_EQ(VEMO_VDEC_GetDevConfig(nullptr, E_VEMO_VDEC_DEV_MAX_SRAM_SIZE, &sram), VEMO_CODEC_ERR_NOT_READY);
+    ASSERT_EQ(rig.CreateDecoder(), 0);
+    for (const u32 query : {E_VEMO_VDEC_DEV_MAX_SRAM_SIZE, E_VEMO_VDEC_DYNAMIC_SRAM}) {
+        EXPECT_EQ(VEMO_VDEC_GetDevConfig(rig.decoder, query, nullptr), VEMO_CODEC_ERR_NULL_PTR) << std::hex << query;
+    }
+    EXPECT_EQ(VEMO_VDEC_GetDevConfig(rig.decoder, E_VEMO_VDEC_DEV_MAX_SRAM_SIZE, &sram), 0);
+    EXPECT_EQ(sram.value, 0x1D000u);
+    auto limit = Headed(CodecMaxResolutionParam{.width = 288, .height = 128});
+    EXPECT_EQ(VEMO_VDEC_SetDevConfig(nullptr, E_VEMO_VDEC_MAX_DECODE_RESOLUTION, &limit), VEMO_CODEC_ERR_NOT_READY);
+}
+
 // A caller that goes straight to UpdateSeqChange still has the new size checked before anything is allocated for it.
 TEST(DecoderLimits, ANewSequenceTooLargeForTheDeviceIsRefused) {
     Board board;
