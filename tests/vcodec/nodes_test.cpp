@@ -114,8 +114,16 @@ TEST_F(Nodes, ProcShowsTheChannelsAndTheirRates) {
     EXPECT_THAT(ReadNode("/proc/khe/ctx_info"), HasSubstr("Fire[1/1/1]  Done[1/1/1]  SeqInit[1/1]  SeqInitDone[1/1]"));
     Write("/proc/khe/ctx_info", "1 32");
     EXPECT_EQ(ReadNode("/proc/khe/ctx_info"), "Dev1-Ctx32 is Invalid Instance\n");
+    // Eleven characters are taken; one number alone changes nothing, and a negative one asks for every channel.
+    EXPECT_EQ(WriteNode("/proc/khe/ctx_info", "2 0 and more"), 11);
+    EXPECT_EQ(ReadNode("/proc/khe/ctx_info"), "Dev2-Ctx0 is Invalid Instance\n");
+    Write("/proc/khe/ctx_info", "1");
+    EXPECT_EQ(ReadNode("/proc/khe/ctx_info"), "Dev2-Ctx0 is Invalid Instance\n");
+    Write("/proc/khe/ctx_info", "-1 0");
+    EXPECT_THAT(ReadNode("/proc/khe/ctx_info"), HasSubstr("Show All Ctx Info\n"));
 
     EXPECT_THAT(ReadNode("/proc/khe/fw_info"), HasSubstr("SSP: 0x00000000\nPC=0x1234 LR=0x0\n"));
+    EXPECT_THAT(Write("/proc/khe/fw_dbg", "3"), HasSubstr("unsupport case 0x3 path=."));
     Write("/proc/khe/fw_dbg", "3 /mnt");
     EXPECT_EQ(board.system.files["/mnt/fw_code_buffer.data"].size(), 0x80000u);
     EXPECT_EQ(board.system.files["/mnt/fw_vde_work_0.data"].size(), 0x31000u);
