@@ -2,6 +2,7 @@
 
 #include "tests/vcodec/vcodec_rig.h"
 #include "vcodec/drv/dec/channel.h"
+#include "vcodec/hal/miu_protect.h"
 
 namespace vemo::test {
 namespace {
@@ -386,6 +387,33 @@ TEST(DecoderLimits, DeviceCommandsNeedABlockAndTheirTime) {
               refusedThenLent);
     auto limit = Headed(CodecMaxResolutionParam{.width = 288, .height = 128});
     EXPECT_EQ(VEMO_VDEC_SetDevConfig(nullptr, E_VEMO_VDEC_MAX_DECODE_RESOLUTION, &limit), VEMO_CODEC_ERR_NOT_READY);
+}
+
+// The protected heap holds the work buffers of as many channels as it was sized for; the next one does without.
+TEST(DecoderLimits, TheProtectedHeapServesTheChannelsItWasSizedFor) {
+    Board board;
+    CodecRig rig(board);
+    // As if the module had been loaded with no protected encoder channel and two decoder channels.
+    const u16 encoders = std::exchange(VenMiuPChn, 0);
+    const u16 decoders = std::exchange(VdeMiuPChn, 2);
+    vcodec::codec_attr_parameters_init();
+    ASSERT_EQ(rig.CreateDecoder(), 0);
+    EXPECT_EQ(rig.heapBytes, 2 * 0x31000 + 0xEA000);
+    std::vector<std::unique_ptr<DecoderChannel>> channels;
+    std::vector<bool> kept;
+    for (u32 count = 0; count < 3; ++count) {
+        auto& channel = *channels.emplace_back(std::make_unique<DecoderChannel>(rig, DecoderChannel::Options{}));
+        ASSERT_EQ(channel.Open(Coded::Of(Picture::Pattern(256, 128, 1))), 0);
+        kept.push_back(channel.handle->workInProtectedHeap);
+    }
+    EXPECT_EQ(kept, (std::vector<bool>{true, true, false}));
+    // A channel that goes gives its place back.
+    channels.front().reset();
+    DecoderChannel next(rig, {});
+    ASSERT_EQ(next.Open(Coded::Of(Picture::Pattern(256, 128, 1))), 0);
+    EXPECT_TRUE(next.handle->workInProtectedHeap);
+    VenMiuPChn = encoders;
+    VdeMiuPChn = decoders;
 }
 
 // A caller that goes straight to UpdateSeqChange still has the new size checked before anything is allocated for it.
