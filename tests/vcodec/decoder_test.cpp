@@ -363,6 +363,12 @@ TEST(DecoderLimits, DeviceCommandsNeedABlockAndTheirTime) {
     auto sram = Headed(CodecValueParam{});
     EXPECT_EQ(VEMO_VDEC_GetDevConfig(nullptr, E_VEMO_VDEC_DEV_MAX_SRAM_SIZE, &sram), VEMO_CODEC_ERR_NOT_READY);
     ASSERT_EQ(rig.CreateDecoder(), 0);
+    // With the device there, the missing block is what is refused.
+    for (const u32 command :
+         {E_VEMO_VDEC_IRQ_CALLBACK, E_VEMO_VDEC_RECOVER, E_VEMO_VDEC_PRE_RESET, E_VEMO_VDEC_EVENT_CALLBACK}) {
+        EXPECT_EQ(VEMO_VDEC_SetDevConfig(rig.decoder, command, nullptr), VEMO_CODEC_ERR_NULL_PTR)
+            << std::hex << command;
+    }
     for (const u32 query : {E_VEMO_VDEC_DEV_MAX_SRAM_SIZE, E_VEMO_VDEC_DYNAMIC_SRAM}) {
         EXPECT_EQ(VEMO_VDEC_GetDevConfig(rig.decoder, query, nullptr), VEMO_CODEC_ERR_NULL_PTR) << std::hex << query;
     }
