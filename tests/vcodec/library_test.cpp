@@ -201,6 +201,7 @@ TEST_F(Library, TheOpenCheckNamesWhatIsWrong) {
         {[](Config& c) { c.customGop[0].refPocL0 = c.customGop[0].pocOffset; }, RETCODE_INVALID_COMMAND,
          "POC of the 1st reference picture of"},
         {[](Config& c) { c.minQpP = 49; }, RETCODE_INVALID_PARAM, "MinQP > MaxQP"},
+        {[](Config& c) { c.minQpI = 49; }, RETCODE_INVALID_PARAM, "MinQP > MaxQP"},
         {[](Config& c) { c.customGop[0].temporalId = -1; }, RETCODE_INVALID_PARAM, "Must be -1-th temporal_id"},
         {[](Config& c) { c.customGop[0].pocOffset = 0; }, RETCODE_INVALID_COMMAND, "1-th picture must be greater"},
         {[](Config& c) { c.customGop[0].pictureType = kPictureI, c.customGop[0].refPocL1 = 1; },
@@ -235,6 +236,8 @@ TEST_F(Library, TheOpenCheckNamesWhatIsWrong) {
         {[](Config& c) { Lossless(c), c.intraTransformSkip = 0; }, RETCODE_INVALID_PARAM, "IntraTransSkip must be"},
         {[](Config& c) { c.intraRefreshMode = 2, c.intraRefreshArg = 31; }, RETCODE_SUCCESS, "force off gdr"},
         {[](Config& c) { c.intraRefreshMode = 4, c.intraRefreshArg = 1, c.roiEnable = 1; }, RETCODE_SUCCESS,
+         "force off gdr"},
+        {[](Config& c) { Lossless(c), c.intraRefreshMode = 4, c.intraRefreshArg = 1; }, RETCODE_SUCCESS,
          "force off gdr"},
         // Each value one past its range.
         {[](Config& c) { c.ringBufferEnable = 1, c.bitstreamBufferSize = 0xFC00; }, RETCODE_INVALID_PARAM,
@@ -279,6 +282,13 @@ TEST_F(Library, TheOpenCheckNamesWhatIsWrong) {
          ""},
 
         {[](Config& c) { Lossless(c); }, RETCODE_SUCCESS, ""},
+        // A B picture may take its second reference from later in display order.
+        {[](Config& c) {
+             c.customGopSize = 2;
+             c.customGop[0] = {.pictureType = kPictureP, .pocOffset = 2};
+             c.customGop[1] = {.pictureType = kPictureB, .pocOffset = 1, .refPocL1 = 2, .temporalId = 1};
+         },
+         RETCODE_SUCCESS, ""},
         {[](Config& c) { c.wavefrontEnable = 1, c.independSliceMode = 1, c.independSliceModeArg = 60; },
          RETCODE_SUCCESS, ""},
         {[](Config& c) { c.gopPresetIdx = 5, c.decodingRefreshType = 0, c.intraPeriod = 30; }, RETCODE_SUCCESS, ""},
