@@ -376,21 +376,15 @@ TEST(DecoderLimits, DeviceCommandsNeedABlockAndTheirTime) {
     EXPECT_EQ(sram.value, 0x1D000u);
 
     // Both sides answer that the on-chip memory is lent per picture, to a block of the right size.
-    const auto lent = [](auto query, void* device, u32 command) {
+    const auto lent = [](auto query, auto* device, u32 command) {
         auto flag = Headed(CodecFlagParam{});
         auto odd = Headed(CodecFlagParam{}, 2);
         return std::make_tuple(query(device, command, &odd), query(device, command, &flag), flag.enable);
     };
     const auto refusedThenLent = std::make_tuple(VEMO_CODEC_ERR_ILLEGAL_PARAM, 0, u8{1});
-    EXPECT_EQ(lent([](void* device, u32 command,
-                      void* block) { return VEMO_VDEC_GetDevConfig(static_cast<VdecDevice*>(device), command, block); },
-                   rig.decoder, E_VEMO_VDEC_DYNAMIC_SRAM),
-              refusedThenLent);
+    EXPECT_EQ(lent(VEMO_VDEC_GetDevConfig, rig.decoder, E_VEMO_VDEC_DYNAMIC_SRAM), refusedThenLent);
     ASSERT_EQ(rig.CreateEncoder(), 0);
-    EXPECT_EQ(lent([](void* device, u32 command,
-                      void* block) { return VEMO_KFE_GetDevConfig(static_cast<VencDevice*>(device), command, block); },
-                   rig.encoder, E_VEMO_VENC_DYNAMIC_SRAM),
-              refusedThenLent);
+    EXPECT_EQ(lent(VEMO_KFE_GetDevConfig, rig.encoder, E_VEMO_VENC_DYNAMIC_SRAM), refusedThenLent);
     auto limit = Headed(CodecMaxResolutionParam{.width = 288, .height = 128});
     EXPECT_EQ(VEMO_VDEC_SetDevConfig(nullptr, E_VEMO_VDEC_MAX_DECODE_RESOLUTION, &limit), VEMO_CODEC_ERR_NOT_READY);
 }
