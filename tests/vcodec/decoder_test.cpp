@@ -113,6 +113,26 @@ TEST_F(Decoder, ChannelSettingsKeepToTheirRanges) {
               VEMO_CODEC_ERR_ILLEGAL_PARAM);
 }
 
+// The firmware reads the stream from a multiple of 8, and a ring only in whole kilobytes.
+TEST_F(Decoder, TheStreamBufferSuitsTheFirmware) {
+    constexpr u32 kKilobytes = 1024;
+    const std::tuple<bool, u32, u32, s32> cases[] = {
+        // ring, offset into the buffer, size, result
+        {false, 4, 64 * kKilobytes, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {false, 8, 64 * kKilobytes + 512, 0},
+        {true, 0, 64 * kKilobytes + 512, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {true, 0, 0, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {true, 8, 64 * kKilobytes, 0},
+    };
+    for (const auto& [ring, offset, size, result] : cases) {
+        DecoderChannel channel(rig, {.ring = ring});
+        ASSERT_EQ(channel.Create(), 0);
+        const auto param = Headed(
+            VdecStreamOnParam{.bitstream = {Raw(channel.buffer.bus) + offset, channel.buffer.data() + offset, size}});
+        EXPECT_EQ(VEMO_VDEC_StreamOn(channel.handle, &param), result) << ring << " " << offset << " " << size;
+    }
+}
+
 // The firmware writes the whole output into the caller's buffers, so what would not fit them is refused.
 TEST_F(Decoder, CropAndScaleShapeTheCallersOutput) {
     DecoderChannel decoder(rig, {});
