@@ -263,6 +263,10 @@ TEST_F(Decoder, AScaledDisplayPoolHoldsScaledPictures) {
     EXPECT_EQ(rig.allocatedSizes["vde_disp_2"], 128u * 64 * 3 / 2);
     const Picture half = decoder.Decode().value();
     EXPECT_EQ(std::tie(half.width, half.height), std::make_tuple(128u, 64u));
+    // Only the pool's own pictures have a display flag to clear.
+    const s32 pictures = static_cast<s32>(decoder.handle->Info().numFbsForWTL);
+    EXPECT_EQ(VEMO_VDEC_ClearDispFlag(decoder.handle, pictures), VEMO_CODEC_ERR_ILLEGAL_PARAM) << pictures;
+    EXPECT_EQ(VEMO_VDEC_ClearDispFlag(decoder.handle, pictures - 1), 0);
 
     // Once the end of the stream has been declared and reached, nothing more is taken.
     ASSERT_EQ(decoder.Feed(coded.Stream()) | VEMO_VDEC_UpdateBSBuffer(decoder.handle, 0), 0);
