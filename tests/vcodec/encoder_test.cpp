@@ -482,6 +482,17 @@ TEST_P(Encoder, ARefusedStartUsesNothingUp) {
         EXPECT_EQ(Status(), VEMO_VENC_STATUS_IDLE);
     }
     frame.sram.area.size = kLeastSram;
+    // The firmware writes the stream from a multiple of 16, in whole units of 16.
+    const std::pair<u64, u32> outputs[] = {{frame.outputAddress + 8, frame.outputSize - 16},
+                                           {frame.outputAddress, frame.outputSize - 8},
+                                           {frame.outputAddress, 0}};
+    for (const auto& [address, size] : outputs) {
+        VencInputFrame spoiled = frame;
+        spoiled.outputAddress = address;
+        spoiled.outputSize = size;
+        EXPECT_EQ(channel.Start(spoiled), VEMO_CODEC_ERR_ENGINE) << std::hex << address << " " << size;
+        EXPECT_EQ(Status(), VEMO_VENC_STATUS_IDLE);
+    }
     ASSERT_EQ(channel.Start(frame), 0);
     EXPECT_EQ(Status(), VEMO_VENC_STATUS_BUSY);
 
