@@ -433,12 +433,14 @@ TEST_P(Encoder, PiecesFromAFullBufferJoinAndHighAddressesStayUnsigned) {
     const VencOutBuffer spare{0x1000, 0, 16};
     EXPECT_EQ(VEMO_KFE_EncodeAddOutBuff(rig.encoder, &spare), VEMO_CODEC_ERR_NOT_PERMITTED);
 
-    // A buffer that the firmware refuses leaves the channel waiting for the next one.
+    // A buffer that is refused, for being empty or by the firmware, leaves the channel waiting for the next one.
     VencInputFrame small = channel.Frame(picture, 16'000);
     ASSERT_EQ(channel.Start(small), 0);
     ASSERT_EQ(rig.AwaitInterrupt(channel.handle).value().event, VEMO_CODEC_IRQ_BITSTREAM);
     EXPECT_EQ(Status(), VEMO_VENC_STATUS_BUSY);
     const VencOutBuffer again{static_cast<u32>(small.outputAddress), 0, small.outputSize};
+    const VencOutBuffer empty{static_cast<u32>(small.outputAddress), 0, 0};
+    EXPECT_EQ(VEMO_KFE_EncodeAddOutBuff(rig.encoder, &empty), VEMO_CODEC_ERR_ILLEGAL_PARAM);
     rig.vpu.FailNthCommand(1, 0x40);
     EXPECT_EQ(VEMO_KFE_EncodeAddOutBuff(rig.encoder, &again), VEMO_CODEC_ERR_ILLEGAL_PARAM);
     EXPECT_EQ(VEMO_KFE_EncodeAddOutBuff(rig.encoder, &again), VEMO_CODEC_OK);
