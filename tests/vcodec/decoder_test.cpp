@@ -413,14 +413,28 @@ TEST(DecoderLimits, DeviceCommandsNeedABlockAndTheirTime) {
     EXPECT_EQ(VEMO_VDEC_SetDevConfig(nullptr, E_VEMO_VDEC_MAX_DECODE_RESOLUTION, &limit), VEMO_CODEC_ERR_NOT_READY);
 }
 
+// The module is loaded with up to 32 protected channels of each side; other counts, or none at all, protect none.
+TEST(DecoderLimits, TheProtectedHeapIsSizedForTheChannelsOfTheModule) {
+    const std::tuple<u16, u16, s32> cases[] = {
+        {32, 32, 64 * 0x31000 + 0xEA000}, {33, 1, 0xEA000}, {1, 33, 0xEA000}, {0, 0, 0xEA000}};
+    for (const auto& [asked, askedOfDecoder, heapBytes] : cases) {
+        Board board;
+        VenMiuPChn = asked;
+        VdeMiuPChn = askedOfDecoder;
+        CodecRig rig(board);
+        EXPECT_EQ(rig.CreateDecoder(), 0);
+        EXPECT_EQ(rig.heapBytes, heapBytes) << asked << " " << askedOfDecoder;
+        EXPECT_EQ(board.Logged("Invalid miu pro channl num"), heapBytes == 0xEA000) << asked << " " << askedOfDecoder;
+    }
+}
+
 // The protected heap holds the work buffers of as many channels as it was sized for; the next one does without.
 TEST(DecoderLimits, TheProtectedHeapServesTheChannelsItWasSizedFor) {
     Board board;
+    // The module is loaded with no protected encoder channel and two decoder channels.
+    VenMiuPChn = 0;
+    VdeMiuPChn = 2;
     CodecRig rig(board);
-    // As if the module had been loaded with no protected encoder channel and two decoder channels.
-    const u16 encoders = std::exchange(VenMiuPChn, 0);
-    const u16 decoders = std::exchange(VdeMiuPChn, 2);
-    vcodec::codec_attr_parameters_init();
     ASSERT_EQ(rig.CreateDecoder(), 0);
     EXPECT_EQ(rig.heapBytes, 2 * 0x31000 + 0xEA000);
     std::vector<std::unique_ptr<DecoderChannel>> channels;
@@ -436,8 +450,6 @@ TEST(DecoderLimits, TheProtectedHeapServesTheChannelsItWasSizedFor) {
     DecoderChannel next(rig, {});
     ASSERT_EQ(next.Open(Coded::Of(Picture::Pattern(256, 128, 1))), 0);
     EXPECT_TRUE(next.handle->workInProtectedHeap);
-    VenMiuPChn = encoders;
-    VdeMiuPChn = decoders;
 }
 
 // A caller that goes straight to UpdateSeqChange still has the new size checked before anything is allocated for it.
