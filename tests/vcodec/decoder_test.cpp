@@ -113,8 +113,9 @@ TEST_F(Decoder, ChannelSettingsKeepToTheirRanges) {
               VEMO_CODEC_ERR_ILLEGAL_PARAM);
 }
 
-// The firmware reads the stream from a multiple of 8, and a ring only in whole kilobytes.
-TEST_F(Decoder, TheStreamBufferSuitsTheFirmware) {
+// The firmware reads the stream from a multiple of 8, and a ring only in whole kilobytes. A stream that is on is not
+// put on again.
+TEST_F(Decoder, StreamOnTakesABufferThatSuitsTheFirmwareOnce) {
     constexpr u32 kKilobytes = 1024;
     const std::tuple<bool, u32, u32, s32> cases[] = {
         // ring, offset into the buffer, size, result
@@ -131,6 +132,9 @@ TEST_F(Decoder, TheStreamBufferSuitsTheFirmware) {
             VdecStreamOnParam{.bitstream = {Raw(channel.buffer.bus) + offset, channel.buffer.data() + offset, size}});
         EXPECT_EQ(VEMO_VDEC_StreamOn(channel.handle, &param), result) << ring << " " << offset << " " << size;
     }
+    DecoderChannel on(rig, {});
+    ASSERT_EQ(on.Create() | on.StreamOn(), 0);
+    EXPECT_EQ(on.StreamOn(), VEMO_CODEC_ERR_ILLEGAL_PARAM);
 }
 
 // The firmware writes the whole output into the caller's buffers, so what would not fit them is refused.
