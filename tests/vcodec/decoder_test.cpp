@@ -2,6 +2,7 @@
 
 #include "tests/vcodec/vcodec_rig.h"
 #include "vcodec/drv/dec/channel.h"
+#include "vcodec/hal/miu_protect.h"
 
 namespace vemo::test {
 namespace {
@@ -93,7 +94,6 @@ void Tiled(VdecPictureParam& request, u32 stride, u32 lumaLines, u32 chromaLines
     request.cb.size = stride * chromaLines;
 }
 
-// The firmware writes the whole output into the caller's buffers, so what would not fit them is refused.
 // The in-place modes end at 2, a scaled width is even, and the scaled size is fixed before the sequence is set up.
 TEST_F(Decoder, ChannelSettingsKeepToTheirRanges) {
     DecoderChannel fresh(rig, {});
@@ -113,6 +113,31 @@ TEST_F(Decoder, ChannelSettingsKeepToTheirRanges) {
               VEMO_CODEC_ERR_ILLEGAL_PARAM);
 }
 
+// The firmware reads the stream from a multiple of 8, and a ring only in whole kilobytes. A stream that is on is not
+// put on again.
+TEST_F(Decoder, StreamOnTakesABufferThatSuitsTheFirmwareOnce) {
+    constexpr u32 kKilobytes = 1024;
+    const std::tuple<bool, u32, u32, s32> cases[] = {
+        // ring, offset into the buffer, size, result
+        {false, 4, 64 * kKilobytes, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {false, 8, 64 * kKilobytes + 512, 0},
+        {true, 0, 64 * kKilobytes + 512, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {true, 0, 0, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {true, 8, 64 * kKilobytes, 0},
+    };
+    for (const auto& [ring, offset, size, result] : cases) {
+        DecoderChannel channel(rig, {.ring = ring});
+        ASSERT_EQ(channel.Create(), 0);
+        const auto param = Headed(
+            VdecStreamOnParam{.bitstream = {Raw(channel.buffer.bus) + offset, channel.buffer.data() + offset, size}});
+        EXPECT_EQ(VEMO_VDEC_StreamOn(channel.handle, &param), result) << ring << " " << offset << " " << size;
+    }
+    DecoderChannel on(rig, {});
+    ASSERT_EQ(on.Create() | on.StreamOn(), 0);
+    EXPECT_EQ(on.StreamOn(), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+}
+
+// The firmware writes the whole output into the caller's buffers, so what would not fit them is refused.
 TEST_F(Decoder, CropAndScaleShapeTheCallersOutput) {
     DecoderChannel decoder(rig, {});
     ASSERT_EQ(decoder.Open(coded), 0);
@@ -242,6 +267,10 @@ TEST_F(Decoder, AScaledDisplayPoolHoldsScaledPictures) {
     EXPECT_EQ(rig.allocatedSizes["vde_disp_2"], 128u * 64 * 3 / 2);
     const Picture half = decoder.Decode().value();
     EXPECT_EQ(std::tie(half.width, half.height), std::make_tuple(128u, 64u));
+    // Only the pool's own pictures have a display flag to clear.
+    const s32 pictures = static_cast<s32>(decoder.handle->Info().numFbsForWTL);
+    EXPECT_EQ(VEMO_VDEC_ClearDispFlag(decoder.handle, pictures), VEMO_CODEC_ERR_ILLEGAL_PARAM) << pictures;
+    EXPECT_EQ(VEMO_VDEC_ClearDispFlag(decoder.handle, pictures - 1), 0);
 
     // Once the end of the stream has been declared and reached, nothing more is taken.
     ASSERT_EQ(decoder.Feed(coded.Stream()) | VEMO_VDEC_UpdateBSBuffer(decoder.handle, 0), 0);
@@ -344,6 +373,87 @@ TEST_F(Decoder, MoreFrameBuffersThanTheLimitSkipAboveIt) {
         EXPECT_EQ(options().back() & 0x1F, option) << buffers << " " << skip;
         EXPECT_EQ(decoder.Collect(), coded.picture);
     }
+}
+
+// Every device command needs its block, and some only make sense before or after the device is created.
+TEST(DecoderLimits, DeviceCommandsNeedABlockAndTheirTime) {
+    Board board;
+    CodecRig rig(board);
+    for (const u32 command : {E_VEMO_VDEC_ALLOCATOR, E_VEMO_VDEC_MAX_DECODE_RESOLUTION, E_VEMO_VDEC_IRQ_CALLBACK,
+                              E_VEMO_VDEC_RECOVER, E_VEMO_VDEC_PRE_RESET, E_VEMO_VDEC_EVENT_CALLBACK}) {
+        EXPECT_EQ(VEMO_VDEC_SetDevConfig(nullptr, command, nullptr), VEMO_CODEC_ERR_NULL_PTR) << std::hex << command;
+    }
+    // The event callback may come before the device; it is kept nowhere then.
+    auto event = Headed(CodecEventCallbackParam{});
+    EXPECT_EQ(VEMO_VDEC_SetDevConfig(nullptr, E_VEMO_VDEC_EVENT_CALLBACK, &event), 0);
+
+    // The larger of the encoder's 0x1D000 bytes and the decoder's 0x13000.
+    auto sram = Headed(CodecValueParam{});
+    EXPECT_EQ(VEMO_VDEC_GetDevConfig(nullptr, E_VEMO_VDEC_DEV_MAX_SRAM_SIZE, &sram), VEMO_CODEC_ERR_NOT_READY);
+    ASSERT_EQ(rig.CreateDecoder(), 0);
+    // With the device there, the missing block is what is refused.
+    for (const u32 command :
+         {E_VEMO_VDEC_IRQ_CALLBACK, E_VEMO_VDEC_RECOVER, E_VEMO_VDEC_PRE_RESET, E_VEMO_VDEC_EVENT_CALLBACK}) {
+        EXPECT_EQ(VEMO_VDEC_SetDevConfig(rig.decoder, command, nullptr), VEMO_CODEC_ERR_NULL_PTR)
+            << std::hex << command;
+    }
+    for (const u32 query : {E_VEMO_VDEC_DEV_MAX_SRAM_SIZE, E_VEMO_VDEC_DYNAMIC_SRAM}) {
+        EXPECT_EQ(VEMO_VDEC_GetDevConfig(rig.decoder, query, nullptr), VEMO_CODEC_ERR_NULL_PTR) << std::hex << query;
+    }
+    EXPECT_EQ(VEMO_VDEC_GetDevConfig(rig.decoder, E_VEMO_VDEC_DEV_MAX_SRAM_SIZE, &sram), 0);
+    EXPECT_EQ(sram.value, 0x1D000u);
+
+    // Both sides answer that the on-chip memory is lent per picture, to a block of the right size.
+    const auto lent = [](auto query, auto* device, u32 command) {
+        auto flag = Headed(CodecFlagParam{});
+        auto odd = Headed(CodecFlagParam{}, 2);
+        return std::make_tuple(query(device, command, &odd), query(device, command, &flag), flag.enable);
+    };
+    const auto refusedThenLent = std::make_tuple(VEMO_CODEC_ERR_ILLEGAL_PARAM, 0, u8{1});
+    EXPECT_EQ(lent(VEMO_VDEC_GetDevConfig, rig.decoder, E_VEMO_VDEC_DYNAMIC_SRAM), refusedThenLent);
+    ASSERT_EQ(rig.CreateEncoder(), 0);
+    EXPECT_EQ(lent(VEMO_KFE_GetDevConfig, rig.encoder, E_VEMO_VENC_DYNAMIC_SRAM), refusedThenLent);
+    auto limit = Headed(CodecMaxResolutionParam{.width = 288, .height = 128});
+    EXPECT_EQ(VEMO_VDEC_SetDevConfig(nullptr, E_VEMO_VDEC_MAX_DECODE_RESOLUTION, &limit), VEMO_CODEC_ERR_NOT_READY);
+}
+
+// The module is loaded with up to 32 protected channels of each side; other counts, or none at all, protect none.
+TEST(DecoderLimits, TheProtectedHeapIsSizedForTheChannelsOfTheModule) {
+    const std::tuple<u16, u16, s32> cases[] = {
+        {32, 32, 64 * 0x31000 + 0xEA000}, {33, 1, 0xEA000}, {1, 33, 0xEA000}, {0, 0, 0xEA000}};
+    for (const auto& [asked, askedOfDecoder, heapBytes] : cases) {
+        Board board;
+        VenMiuPChn = asked;
+        VdeMiuPChn = askedOfDecoder;
+        CodecRig rig(board);
+        EXPECT_EQ(rig.CreateDecoder(), 0);
+        EXPECT_EQ(rig.heapBytes, heapBytes) << asked << " " << askedOfDecoder;
+        EXPECT_EQ(board.Logged("Invalid miu pro channl num"), heapBytes == 0xEA000) << asked << " " << askedOfDecoder;
+    }
+}
+
+// The protected heap holds the work buffers of as many channels as it was sized for; the next one does without.
+TEST(DecoderLimits, TheProtectedHeapServesTheChannelsItWasSizedFor) {
+    Board board;
+    // The module is loaded with no protected encoder channel and two decoder channels.
+    VenMiuPChn = 0;
+    VdeMiuPChn = 2;
+    CodecRig rig(board);
+    ASSERT_EQ(rig.CreateDecoder(), 0);
+    EXPECT_EQ(rig.heapBytes, 2 * 0x31000 + 0xEA000);
+    std::vector<std::unique_ptr<DecoderChannel>> channels;
+    std::vector<bool> kept;
+    for (u32 count = 0; count < 3; ++count) {
+        auto& channel = *channels.emplace_back(std::make_unique<DecoderChannel>(rig, DecoderChannel::Options{}));
+        ASSERT_EQ(channel.Open(Coded::Of(Picture::Pattern(256, 128, 1))), 0);
+        kept.push_back(channel.handle->workInProtectedHeap);
+    }
+    EXPECT_EQ(kept, (std::vector<bool>{true, true, false}));
+    // A channel that goes gives its place back.
+    channels.front().reset();
+    DecoderChannel next(rig, {});
+    ASSERT_EQ(next.Open(Coded::Of(Picture::Pattern(256, 128, 1))), 0);
+    EXPECT_TRUE(next.handle->workInProtectedHeap);
 }
 
 // A caller that goes straight to UpdateSeqChange still has the new size checked before anything is allocated for it.

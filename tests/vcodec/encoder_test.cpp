@@ -433,12 +433,14 @@ TEST_P(Encoder, PiecesFromAFullBufferJoinAndHighAddressesStayUnsigned) {
     const VencOutBuffer spare{0x1000, 0, 16};
     EXPECT_EQ(VEMO_KFE_EncodeAddOutBuff(rig.encoder, &spare), VEMO_CODEC_ERR_NOT_PERMITTED);
 
-    // A buffer that the firmware refuses leaves the channel waiting for the next one.
+    // A buffer that is refused, for being empty or by the firmware, leaves the channel waiting for the next one.
     VencInputFrame small = channel.Frame(picture, 16'000);
     ASSERT_EQ(channel.Start(small), 0);
     ASSERT_EQ(rig.AwaitInterrupt(channel.handle).value().event, VEMO_CODEC_IRQ_BITSTREAM);
     EXPECT_EQ(Status(), VEMO_VENC_STATUS_BUSY);
     const VencOutBuffer again{static_cast<u32>(small.outputAddress), 0, small.outputSize};
+    const VencOutBuffer empty{static_cast<u32>(small.outputAddress), 0, 0};
+    EXPECT_EQ(VEMO_KFE_EncodeAddOutBuff(rig.encoder, &empty), VEMO_CODEC_ERR_ILLEGAL_PARAM);
     rig.vpu.FailNthCommand(1, 0x40);
     EXPECT_EQ(VEMO_KFE_EncodeAddOutBuff(rig.encoder, &again), VEMO_CODEC_ERR_ILLEGAL_PARAM);
     EXPECT_EQ(VEMO_KFE_EncodeAddOutBuff(rig.encoder, &again), VEMO_CODEC_OK);
@@ -482,6 +484,17 @@ TEST_P(Encoder, ARefusedStartUsesNothingUp) {
         EXPECT_EQ(Status(), VEMO_VENC_STATUS_IDLE);
     }
     frame.sram.area.size = kLeastSram;
+    // The firmware writes the stream from a multiple of 16, in whole units of 16.
+    const std::pair<u64, u32> outputs[] = {{frame.outputAddress + 8, frame.outputSize - 16},
+                                           {frame.outputAddress, frame.outputSize - 8},
+                                           {frame.outputAddress, 0}};
+    for (const auto& [address, size] : outputs) {
+        VencInputFrame spoiled = frame;
+        spoiled.outputAddress = address;
+        spoiled.outputSize = size;
+        EXPECT_EQ(channel.Start(spoiled), VEMO_CODEC_ERR_ENGINE) << std::hex << address << " " << size;
+        EXPECT_EQ(Status(), VEMO_VENC_STATUS_IDLE);
+    }
     ASSERT_EQ(channel.Start(frame), 0);
     EXPECT_EQ(Status(), VEMO_VENC_STATUS_BUSY);
 

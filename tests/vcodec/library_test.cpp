@@ -155,6 +155,11 @@ TEST_F(Library, LineBuffersFillTheOnChipMemoryInOrder) {
     ASSERT_TRUE(ConfigSecAXI(kCore, CodecMode::H264Encoder, info, 980, 1, Placement::AsManyAsFit));
     EXPECT_EQ(info.thirdEncoderLineAddress - info.firstEncoderLineAddress, 992u + 7 * 992);
     EXPECT_EQ(info.bufSize, 4'928u + 1'984 + 4 * 1'024 + 992 + 7 * 992 + 16 * 384);
+
+    // At 7424 the scaler, loop-filter and bitstream lines take 37120, 51968 and 29696 bytes: the whole SRAM.
+    info = {.useSclEnable = 1, .useLfRowEnable = 1, .useBitEnable = 1};
+    ASSERT_TRUE(ConfigSecAXI(kCore, CodecMode::H264Decoder, info, 7424, 1, Placement::Requested));
+    EXPECT_EQ(info.bufSize, 0x1D000u);
 }
 
 // The device layer's copies stay inside their buffer, and a side without an allocator has no memory to give.
@@ -169,6 +174,12 @@ TEST_F(Library, CodecMemoryIsReachedOnlyWithinItsBuffers) {
 
     VpuBuffer other{.size = 4096};
     EXPECT_EQ(codec3_allocate_dma_memory(nullptr, kCore, other, "test", CodecType::Decoder, Mapping::None), -1);
+}
+
+// Coding without loss, with nothing else that rules it out.
+void Lossless(VpuEncOpenParam& config) {
+    config.losslessEnable = config.intraTransformSkip = 1;
+    config.rcEnable = 0;
 }
 
 TEST_F(Library, TheOpenCheckNamesWhatIsWrong) {
@@ -189,7 +200,97 @@ TEST_F(Library, TheOpenCheckNamesWhatIsWrong) {
         {[](Config& c) { c.bitRate = 30; }, RETCODE_INVALID_PARAM, "EncBitRate <= FrameRate"},
         {[](Config& c) { c.customGop[0].refPocL0 = c.customGop[0].pocOffset; }, RETCODE_INVALID_COMMAND,
          "POC of the 1st reference picture of"},
+        {[](Config& c) { c.minQpP = 49; }, RETCODE_INVALID_PARAM, "MinQP > MaxQP"},
+        {[](Config& c) { c.minQpI = 49; }, RETCODE_INVALID_PARAM, "MinQP > MaxQP"},
+        {[](Config& c) { c.customGop[0].temporalId = -1; }, RETCODE_INVALID_PARAM, "Must be -1-th temporal_id"},
+        {[](Config& c) { c.customGop[0].pocOffset = 0; }, RETCODE_INVALID_COMMAND, "1-th picture must be greater"},
+        {[](Config& c) { c.customGop[0].pictureType = kPictureI, c.customGop[0].refPocL1 = 1; },
+         RETCODE_INVALID_COMMAND, "POC of the 2nd reference picture of"},
+        {[](Config& c) {
+             c.customGopSize = 2;
+             c.customGop[0] = {.pictureType = kPictureP, .pocOffset = 2, .temporalId = 1};
+             c.customGop[1] = {.pictureType = kPictureB, .pocOffset = 1, .refPocL0 = -1, .refPocL1 = 2};
+         },
+         RETCODE_INVALID_COMMAND, "the temporal_id of 1-th picture is wrong"},
+        {[](Config& c) { c.wavefrontEnable = 1, c.independSliceMode = 1, c.independSliceModeArg = 45; },
+         RETCODE_INVALID_PARAM, "multiple of num_ctb_in_width"},
+        {[](Config& c) {
+             c.wavefrontEnable = c.independSliceMode = c.dependSliceMode = 1;
+             c.independSliceModeArg = 60, c.dependSliceModeArg = 30;
+         },
+         RETCODE_INVALID_PARAM, "the option of multi-slice must be '0'"},
+        {[](Config& c) { c.dependSliceMode = 1, c.dependSliceModeArg = 30; }, RETCODE_INVALID_PARAM,
+         "If independSliceMode is '0'"},
+        {[](Config& c) { c.independSliceMode = 1, c.independSliceModeArg = 0x10000; }, RETCODE_INVALID_PARAM,
+         "independSliceModeArg <= 0xFFFF"},
+        {[](Config& c) {
+             c.independSliceMode = c.dependSliceMode = 1;
+             c.independSliceModeArg = 0xFFFF, c.dependSliceModeArg = 0x10000;
+         },
+         RETCODE_INVALID_PARAM, "dependSliceModeArg <= 0xFFFF"},
+        {[](Config& c) { c.conformance.right = 3; }, RETCODE_INVALID_PARAM, "conf_win_right : 3"},
+        {[](Config& c) { c.cuSizeMode = 0; }, RETCODE_INVALID_PARAM, "must be equal to 1 respectively"},
+        {[](Config& c) { Lossless(c), c.noiseReduction.enable[2] = 1; }, RETCODE_INVALID_PARAM, "and NoiseReduction"},
+        {[](Config& c) { Lossless(c), c.background.enable = 1; }, RETCODE_INVALID_PARAM, "and BgDetect"},
+        {[](Config& c) { Lossless(c), c.roiEnable = 1; }, RETCODE_INVALID_PARAM, "and Roi"},
+        {[](Config& c) { Lossless(c), c.intraTransformSkip = 0; }, RETCODE_INVALID_PARAM, "IntraTransSkip must be"},
+        {[](Config& c) { c.intraRefreshMode = 2, c.intraRefreshArg = 31; }, RETCODE_SUCCESS, "force off gdr"},
+        {[](Config& c) { c.intraRefreshMode = 4, c.intraRefreshArg = 1, c.roiEnable = 1; }, RETCODE_SUCCESS,
+         "force off gdr"},
+        {[](Config& c) { Lossless(c), c.intraRefreshMode = 4, c.intraRefreshArg = 1; }, RETCODE_SUCCESS,
+         "force off gdr"},
+        // Each value one past its range.
+        {[](Config& c) { c.ringBufferEnable = 1, c.bitstreamBufferSize = 0xFC00; }, RETCODE_INVALID_PARAM,
+         "RETURN ERR"},
+        {[](Config& c) {
+             c.ringBufferEnable = 1, c.bitstreamBufferSize = 0x10000;
+             c.bitstreamBuffer = BusAddr(AlignUp(Raw(c.bitstreamBuffer), 16) + 8);
+         },
+         RETCODE_INVALID_PARAM, "RETURN ERR"},
+        {[](Config& c) { c.frameRateInfo = 0; }, RETCODE_INVALID_PARAM, "RETURN ERR"},
+        {[](Config& c) { c.bitRate = 700'000'001; }, RETCODE_INVALID_PARAM, "RETURN ERR"},
+        {[](Config& c) { c.picWidth = 8'200; }, RETCODE_INVALID_PARAM, "RETURN ERR"},
+        {[](Config& c) { c.profile = 4; }, RETCODE_INVALID_PARAM, "RETURN ERR"},
+        {[](Config& c) { c.profile = kProfileMain, c.internalBitDepth = 10; }, RETCODE_INVALID_PARAM, "RETURN ERR"},
+        {[](Config& c) { c.decodingRefreshType = 3; }, RETCODE_INVALID_PARAM, "RETURN ERR"},
+        {[](Config& c) { c.customGopSize = 0; }, RETCODE_INVALID_PARAM, "RETURN ERR"},
+        {[](Config& c) { c.bitstreamFormat = Standard::H264, c.costTableEnable = 1; }, RETCODE_INVALID_PARAM,
+         "RETURN ERR"},
+        {[](Config& c) { c.independSliceMode = 1, c.independSliceModeArg = 60, c.dependSliceMode = 3; },
+         RETCODE_INVALID_PARAM, "RETURN ERR"},
+        {[](Config& c) { c.optionSet = 3, c.disableDeblk = 2; }, RETCODE_INVALID_PARAM, "RETURN ERR"},
+        {[](Config& c) { c.searchOption = 4; }, RETCODE_INVALID_PARAM, "RETURN ERR"},
+        {[](Config& c) { c.betaOffsetDiv2 = 7; }, RETCODE_INVALID_PARAM, "RETURN ERR"},
+        {[](Config& c) { c.intraQp = 64; }, RETCODE_INVALID_PARAM, "RETURN ERR"},
+        {[](Config& c) { c.maxQpB = 64; }, RETCODE_INVALID_PARAM, "RETURN ERR"},
+        {[](Config& c) { c.hvsQpEnable = 1, c.hvsMaxDeltaQp = 52; }, RETCODE_INVALID_PARAM, "RETURN ERR"},
+        {[](Config& c) { c.initialDelay = 9; }, RETCODE_INVALID_PARAM, "RETURN ERR"},
+        {[](Config& c) { c.packedFormat = 1, c.cbcrInterleave = 0, c.nv21 = 1; }, RETCODE_INVALID_PARAM, "RETURN ERR"},
+        {[](Config& c) { c.crQpOffset = -13; }, RETCODE_INVALID_PARAM, "RETURN ERR"},
+        {[](Config& c) { c.noiseReduction.weights[5] = 32; }, RETCODE_INVALID_PARAM, "RETURN ERR"},
+        {[](Config& c) { c.spareLimit = 0xFFFF; }, RETCODE_INVALID_PARAM, "RETURN ERR"},
         // Rules at their limits, which hold.
+        {[](Config& c) { c.ringBufferEnable = 1, c.bitstreamBufferSize = 0x10000; }, RETCODE_SUCCESS, ""},
+        {[](Config& c) { c.bitRate = 700'000'000; }, RETCODE_SUCCESS, ""},
+        {[](Config& c) { c.picWidth = c.picHeight = 8'192; }, RETCODE_SUCCESS, ""},
+        {[](Config& c) { c.profile = 3; }, RETCODE_SUCCESS, ""},
+        {[](Config& c) { c.optionSet = 3, c.searchOption = 4; }, RETCODE_SUCCESS, ""},
+        {[](Config& c) { c.betaOffsetDiv2 = -6, c.tcOffsetDiv2 = 6; }, RETCODE_SUCCESS, ""},
+        {[](Config& c) { c.intraQp = 63, c.maxQpI = c.maxQpP = c.maxQpB = 63; }, RETCODE_SUCCESS, ""},
+        {[](Config& c) { c.hvsQpEnable = 1, c.hvsMaxDeltaQp = 51, c.initialDelay = 10; }, RETCODE_SUCCESS, ""},
+        {[](Config& c) { c.cbQpOffset = 12, c.crQpOffset = -12, c.noiseReduction.weights[5] = 31; }, RETCODE_SUCCESS,
+         ""},
+
+        {[](Config& c) { Lossless(c); }, RETCODE_SUCCESS, ""},
+        // A B picture may take its second reference from later in display order.
+        {[](Config& c) {
+             c.customGopSize = 2;
+             c.customGop[0] = {.pictureType = kPictureP, .pocOffset = 2};
+             c.customGop[1] = {.pictureType = kPictureB, .pocOffset = 1, .refPocL1 = 2, .temporalId = 1};
+         },
+         RETCODE_SUCCESS, ""},
+        {[](Config& c) { c.wavefrontEnable = 1, c.independSliceMode = 1, c.independSliceModeArg = 60; },
+         RETCODE_SUCCESS, ""},
         {[](Config& c) { c.gopPresetIdx = 5, c.decodingRefreshType = 0, c.intraPeriod = 30; }, RETCODE_SUCCESS, ""},
         {[](Config& c) { c.gopPresetIdx = 8, c.decodingRefreshType = 1, c.intraPeriod = 32; }, RETCODE_SUCCESS, ""},
         {[](Config& c) { c.cuSizeMode = kCu8x8; }, RETCODE_SUCCESS, ""},
@@ -207,12 +308,25 @@ TEST_F(Library, TheOpenCheckNamesWhatIsWrong) {
         EXPECT_EQ(ProductCheckEncOpenParam(&config), result) << message;
         EXPECT_TRUE(board.Logged(message)) << message;
     }
-    // An intra refresh of as many rows as the picture has is kept.
-    Config config = *channel.handle->config;
-    config.intraRefreshMode = 1;
-    config.intraRefreshArg = 17;
-    EXPECT_EQ(ProductCheckEncOpenParam(&config), RETCODE_SUCCESS);
-    EXPECT_EQ(config.intraRefreshArg, 17u);
+    // What fits the grid of 30 by 17 coding units (120 by 68 in H.264) is kept, and slices are counted in them.
+    const std::tuple<void (*)(Config&), std::array<u32, 4>> settled[] = {
+        {[](Config& c) { c.intraRefreshMode = 1, c.intraRefreshArg = 17; }, {17, 0, 0, 0}},
+        {[](Config& c) { c.intraRefreshMode = 2, c.intraRefreshArg = 30; }, {30, 0, 0, 0}},
+        {[](Config& c) { c.intraRefreshMode = 3, c.intraRefreshArg = 510; }, {510, 0, 0, 0}},
+        {[](Config& c) { c.bitstreamFormat = Standard::H264, c.intraRefreshMode = 1, c.intraRefreshArg = 68; },
+         {68, 0, 0, 0}},
+        {[](Config& c) { c.independSliceMode = 1, c.multiSliceRows = 33; }, {0, 1, 510, 510}},
+        {[](Config& c) { c.independSliceMode = 1, c.independSliceModeArg = 60, c.multiSliceRows = 35; }, {0, 0, 0, 0}},
+    };
+    for (const auto& [change, expected] : settled) {
+        Config config = *channel.handle->config;
+        change(config);
+        EXPECT_EQ(ProductCheckEncOpenParam(&config), RETCODE_SUCCESS);
+        EXPECT_EQ((std::array{config.intraRefreshArg, config.independSliceMode, config.independSliceModeArg,
+                              config.h264SliceArg}),
+                  expected)
+            << config.intraRefreshMode << " " << config.multiSliceRows;
+    }
 }
 
 TEST_F(Library, ALoggedInstanceDumpsItsCommandsAndTheVpu) {

@@ -268,11 +268,14 @@ TEST(Recovery, AResumeRetriesARefusedSleepAndWakeUp) {
         ASSERT_EQ(VEMO_KFE_EncodeFrameDone(encoder.handle, &encoder.output), 0);
         const auto resets = rig.Watch(0x050);
         const auto busWrites = rig.Watch(0x024);
+        const auto busAddresses = rig.Watch(0x020);
         rig.vpu.FailNthCommand(refused, 0x4);
         EXPECT_EQ(rig.AskEncoder(E_VEMO_VENC_RECOVER), VEMO_CODEC_RECOVERY_DONE) << refused;
         EXPECT_TRUE(rig.vpu.FaultWasReached());
         EXPECT_EQ(resets().front(), 0xFFFFFFFu);
         EXPECT_EQ(busWrites().front(), 7u);
+        // The request goes through the window as a write, and its acknowledgement is read back in the next word.
+        EXPECT_EQ(std::tie(busAddresses()[0], busAddresses()[1]), std::make_tuple(0x1FE10u, 0xFE14u)) << refused;
         EXPECT_EQ(encoder.Encode(Source()).value().picture, Source());
     }
     EXPECT_EQ(rig.vpu.boots, 1u);

@@ -31,9 +31,15 @@ protected:
 TEST_F(Nodes, LogLevelsAreSetUpToTheFirstBadToken) {
     const std::string path = "/sys/venc/log_ctrl";
     EXPECT_EQ(Write(path, "all:9 fwcmd:-2\njpeg:3"), "");
-    for (const std::string& bad : {std::string("fwcmd"), std::string("vcodecx:2"), std::string("ninechars:1"),
-                                   std::string(":1"), "ut:" + std::string(29, '0')}) {
-        EXPECT_THAT(Write(path, "sys:2 " + bad + " khe:0"), HasSubstr("[ven-e][sys] illegal format\n")) << bad;
+    // A tag of nine letters is not looked up at all.
+    const std::pair<std::string, bool> refusals[] = {
+        {"fwcmd", false},       {"vcodecx:2", true}, {"eightchr:1", true},
+        {"ninechars:1", false}, {":1", false},       {"ut:" + std::string(29, '0'), false},
+    };
+    for (const auto& [bad, unknown] : refusals) {
+        const std::string log = Write(path, "sys:2 " + bad + " khe:0");
+        EXPECT_THAT(log, HasSubstr("[ven-e][sys] illegal format\n")) << bad;
+        EXPECT_EQ(log.find("unknown tag") != log.npos, unknown) << bad;
     }
     EXPECT_EQ(ReadNode(path),
               "khe:4 kfe:4 sys:2 jpeg:3 jpeg:4 jios:4 jops:4 jdev:4 jctx:4 jenc:4 wrap:4 dbg:4 vapi:4 vfun:4 fwcmd:0 "
@@ -57,10 +63,12 @@ TEST_F(Nodes, TuningReachesOnlyChannelsThatExist) {
 }
 
 TEST_F(Nodes, ClocksAndTheUartAreChosenBeforeTheDeviceIsCreated) {
+    // Before any choice, the rate that the device would start with is marked.
+    EXPECT_THAT(ReadNode("/sys/venc/ven_clock_2nd"), HasSubstr(" 384000000 <--\n"));
     Write("/sys/venc/ven_clock", "420000000");
     Write("/sys/venc/ven_clock_axi", "0");
     EXPECT_THAT(ReadNode("/sys/venc/ven_clock_axi"), HasSubstr(" 216000000 <--\n 384000000\n 480000000\n"));
-    EXPECT_THAT(Write("/sys/venc/fw_log_ctrl", "1"), HasSubstr("pad mux not be enabled"));
+    EXPECT_THAT(Write("/sys/venc/fw_log_ctrl", "2"), HasSubstr("pad mux not be enabled"));
     EXPECT_THAT(Write("/sys/venc/fw_log_ctrl", "off"), HasSubstr("illegal enable/disable"));
     EXPECT_EQ(ReadNode("/sys/venc/fw_log_ctrl"), "venc_fw uart is enabled.\n");
 
@@ -106,8 +114,16 @@ TEST_F(Nodes, ProcShowsTheChannelsAndTheirRates) {
     EXPECT_THAT(ReadNode("/proc/khe/ctx_info"), HasSubstr("Fire[1/1/1]  Done[1/1/1]  SeqInit[1/1]  SeqInitDone[1/1]"));
     Write("/proc/khe/ctx_info", "1 32");
     EXPECT_EQ(ReadNode("/proc/khe/ctx_info"), "Dev1-Ctx32 is Invalid Instance\n");
+    // Eleven characters are taken; one number alone changes nothing, and a negative one asks for every channel.
+    EXPECT_EQ(WriteNode("/proc/khe/ctx_info", "2 0 and more"), 11);
+    EXPECT_EQ(ReadNode("/proc/khe/ctx_info"), "Dev2-Ctx0 is Invalid Instance\n");
+    Write("/proc/khe/ctx_info", "1");
+    EXPECT_EQ(ReadNode("/proc/khe/ctx_info"), "Dev2-Ctx0 is Invalid Instance\n");
+    Write("/proc/khe/ctx_info", "-1 0");
+    EXPECT_THAT(ReadNode("/proc/khe/ctx_info"), HasSubstr("Show All Ctx Info\n"));
 
     EXPECT_THAT(ReadNode("/proc/khe/fw_info"), HasSubstr("SSP: 0x00000000\nPC=0x1234 LR=0x0\n"));
+    EXPECT_THAT(Write("/proc/khe/fw_dbg", "3"), HasSubstr("unsupport case 0x3 path=."));
     Write("/proc/khe/fw_dbg", "3 /mnt");
     EXPECT_EQ(board.system.files["/mnt/fw_code_buffer.data"].size(), 0x80000u);
     EXPECT_EQ(board.system.files["/mnt/fw_vde_work_0.data"].size(), 0x31000u);
