@@ -82,6 +82,18 @@ TEST_F(Nodes, ClocksAndTheUartAreChosenBeforeTheDeviceIsCreated) {
     EXPECT_EQ(board.chip.clocks.At("CKG_ven_axi").Rate(), 216'000'000u);
 }
 
+// The board's video PLL takes any rate, so each 16 MHz step up to the 480 MHz limit is offered once, from the top;
+// the clock's other parents follow, without the PLL (the core clock's first parent, the others' fourth).
+TEST_F(Nodes, TheVideoPllOffersEachStepBeforeTheOtherParents) {
+    std::string steps;
+    for (u32 mhz = 480; mhz >= 16; mhz -= 16) {
+        steps += " " + std::to_string(mhz * 1'000'000) + (mhz == 384 ? " <--\n" : "\n");
+    }
+    const std::string others = " 216000000\n 384000000 <--\n 480000000\n";
+    EXPECT_EQ(ReadNode("/sys/venc/ven_clock"), steps + others);
+    EXPECT_EQ(ReadNode("/sys/venc/ven_clock_2nd"), steps + others);
+}
+
 TEST_F(Nodes, ProcShowsTheChannelsAndTheirRates) {
     ASSERT_EQ(rig.CreateEncoder(), 0);
     ASSERT_EQ(rig.CreateDecoder(), 0);
