@@ -171,5 +171,16 @@ TEST_F(Nodes, TheRamLogIsReadFollowedAndKeptAfterTheFirmware) {
     EXPECT_THAT(ReadRamLog(), HasSubstr("3:three\n"));
 }
 
+// With the record base at the area's own address, a cursor of 0 names the area's first byte, where the header lies:
+// here one that would pass for a record of sequence 1 and 64 bytes.
+TEST_F(Nodes, TheRamLogRefusesARecordAtItsFirstByte) {
+    ASSERT_EQ(rig.CreateEncoder(), 0);
+    rig.vpu.AppendToLog("one");
+    const u64 address = u64{64} << 32 | 1;
+    std::memcpy(&rig.vpu.LogArea()[0], &address, sizeof address);
+    std::memcpy(&rig.vpu.LogArea()[8], &address, sizeof address);
+    EXPECT_EQ(ReadRamLog(), "buf data err\n");
+}
+
 }  // namespace
 }  // namespace vemo::test
