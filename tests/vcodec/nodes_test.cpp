@@ -90,8 +90,9 @@ TEST_F(Nodes, TheVideoPllOffersEachStepBeforeTheOtherParents) {
         steps += " " + std::to_string(mhz * 1'000'000) + (mhz == 384 ? " <--\n" : "\n");
     }
     const std::string others = " 216000000\n 384000000 <--\n 480000000\n";
-    EXPECT_EQ(ReadNode("/sys/venc/ven_clock"), steps + others);
-    EXPECT_EQ(ReadNode("/sys/venc/ven_clock_2nd"), steps + others);
+    for (const char* path : {"/sys/venc/ven_clock", "/sys/venc/ven_clock_2nd", "/sys/venc/ven_clock_axi"}) {
+        EXPECT_EQ(ReadNode(path), steps + others) << path;
+    }
 }
 
 TEST_F(Nodes, ProcShowsTheChannelsAndTheirRates) {
