@@ -87,6 +87,34 @@ TEST_F(Decoder, PointersStayInsideTheBufferAndBehindUnreadData) {
     }
 }
 
+// A picture in one-picture mode is not laid over the bytes at a read pointer that the caller put ahead of it.
+TEST_F(Decoder, AnUpdateStopsShortOfAReadPointerAhead) {
+    DecoderChannel decoder(rig, {});
+    ASSERT_EQ(decoder.Open(coded), 0);
+    VdecBsBufferInfo info{.address = Raw(decoder.buffer.bus)};
+    ASSERT_EQ(VEMO_VDEC_GetBSBuffer(decoder.handle, &info), 0);
+    ASSERT_EQ(VEMO_VDEC_SetBSRdPtr(decoder.handle, info.writePointer + 0x100, 0), 0);
+    EXPECT_EQ(VEMO_VDEC_UpdateBSBuffer(decoder.handle, 0x100), VEMO_CODEC_ERR_ILLEGAL_PARAM);
+    EXPECT_EQ(VEMO_VDEC_UpdateBSBuffer(decoder.handle, 0xFF), 0);
+}
+
+// A display flag is cleared only for a frame of the linear set that the caller's pool holds (with no delay, four
+// frames); without a pool that set is empty and every index is refused.
+TEST_F(Decoder, AClearedDisplayFlagNamesAFrameOfThePool) {
+    for (const auto& [pool, frames] : {std::pair{false, 0}, std::pair{true, 4}}) {
+        SCOPED_TRACE(pool);
+        DecoderChannel decoder(rig, {.pool = pool});
+        ASSERT_EQ(decoder.Open(coded), 0);
+        ASSERT_EQ(decoder.Decode(), coded.picture);
+        if (frames > 0) {
+            EXPECT_EQ(VEMO_VDEC_ClearDispFlag(decoder.handle, frames - 1), 0);
+        }
+        for (const s32 index : {-1, frames}) {
+            EXPECT_EQ(VEMO_VDEC_ClearDispFlag(decoder.handle, index), VEMO_CODEC_ERR_ILLEGAL_PARAM) << index;
+        }
+    }
+}
+
 void Tiled(VdecPictureParam& request, u32 stride, u32 lumaLines, u32 chromaLines) {
     request.compressedOutput = 1;
     request.luma.stride = request.cb.stride = stride;

@@ -82,6 +82,19 @@ TEST_F(Nodes, ClocksAndTheUartAreChosenBeforeTheDeviceIsCreated) {
     EXPECT_EQ(board.chip.clocks.At("CKG_ven_axi").Rate(), 216'000'000u);
 }
 
+// The board's video PLL takes any rate, so each 16 MHz step up to the 480 MHz limit is offered once, from the top;
+// the clock's other parents follow, without the PLL (the core clock's first parent, the others' fourth).
+TEST_F(Nodes, TheVideoPllOffersEachStepBeforeTheOtherParents) {
+    std::string steps;
+    for (u32 mhz = 480; mhz >= 16; mhz -= 16) {
+        steps += " " + std::to_string(mhz * 1'000'000) + (mhz == 384 ? " <--\n" : "\n");
+    }
+    const std::string others = " 216000000\n 384000000 <--\n 480000000\n";
+    for (const char* path : {"/sys/venc/ven_clock", "/sys/venc/ven_clock_2nd", "/sys/venc/ven_clock_axi"}) {
+        EXPECT_EQ(ReadNode(path), steps + others) << path;
+    }
+}
+
 TEST_F(Nodes, ProcShowsTheChannelsAndTheirRates) {
     ASSERT_EQ(rig.CreateEncoder(), 0);
     ASSERT_EQ(rig.CreateDecoder(), 0);
@@ -157,6 +170,17 @@ TEST_F(Nodes, TheRamLogIsReadFollowedAndKeptAfterTheFirmware) {
     board.Run(400ms);
     EXPECT_TRUE(board.Logged("ramlog thread exit!!!\n"));
     EXPECT_THAT(ReadRamLog(), HasSubstr("3:three\n"));
+}
+
+// With the record base at the area's own address, a cursor of 0 names the area's first byte, where the header lies:
+// here one that would pass for a record of sequence 1 and 64 bytes.
+TEST_F(Nodes, TheRamLogRefusesARecordAtItsFirstByte) {
+    ASSERT_EQ(rig.CreateEncoder(), 0);
+    rig.vpu.AppendToLog("one");
+    const u64 address = u64{64} << 32 | 1;
+    std::memcpy(&rig.vpu.LogArea()[0], &address, sizeof address);
+    std::memcpy(&rig.vpu.LogArea()[8], &address, sizeof address);
+    EXPECT_EQ(ReadRamLog(), "buf data err\n");
 }
 
 }  // namespace
