@@ -178,6 +178,28 @@ TEST_F(Loop, StopsAtTheEndOfTheTableAndSaysSo) {
     EXPECT_EQ(camera.output.atBoundary, 1u);
     EXPECT_EQ(camera.output.stable, 1u);
     EXPECT_NEAR(AeCamera::Product(Long()), 33333 * 256, 33333 * 2);
+    // A dark scene below the table's end is never taken for converged: the exposure keeps being asked for.
+    EXPECT_LT(camera.output.bv, 8 * 16384);
+    EXPECT_EQ(camera.output.changed, 1u);
+}
+
+// Above 8 stops a scene that the table cannot darken counts the checks in which the luminance followed the exposure;
+// each frame checks three times, and more than 29 checks are taken for converged. The first check of the frame
+// that reaches the end still sees the last step, so 2 count in that frame and 30 ten frames later.
+TEST_F(Loop, GivesUpOnABrightSceneAtTheEndOfTheTable) {
+    camera.LightFor(1);
+    u32 frame = 0;
+    while (camera.output.atBoundary == 0 && frame < 30) {
+        camera.Run();
+        ++frame;
+    }
+    ASSERT_GT(camera.output.bv, 8 * 16384);
+    ASSERT_GT(camera.output.luma, camera.output.targetLuma + kBand);
+    const u32 reached = frame;
+    for (; frame < reached + 40; ++frame) {
+        EXPECT_EQ(camera.output.changed, frame < reached + 10 ? 1u : 0u) << frame - reached;
+        camera.Run();
+    }
 }
 
 TEST_F(Loop, KeepsToTheSensorAndToTheUser) {
