@@ -302,6 +302,37 @@ TEST_F(Loop, StabilizerSitsOutASmallObject) {
     Settle();
 }
 
+// The stabilizer takes its reference on the fourth converged frame (number 3, counting the first as 0), when the new
+// exposure is sure to show, and on number 301 it looks at the band again whatever the cells say. The scene is mirrored
+// from number 3 or 4 on: the same light in another pattern, so most cells change and the luminance does not. From
+// number 5 a quarter of the cells is bright, which is no motion against the mirrored scene and all of it against the
+// first. The stabilizer's verdict of one frame decides whether the next starts out stable.
+TEST_F(Loop, StabilizerTakesItsReferenceOnceSettledAndLooksAgainEveryThreeHundredFrames) {
+    for (const auto& [mirroredFrom, replannedAt] : {std::pair{3u, 301u}, {4u, 5u}}) {
+        AeCamera local{store};
+        const AeStabilizerParam param{1, 2, 25};
+        local->SetStabilizerParam(local.ae, &param);
+        local.LightFor(5000);
+        local.Run();
+        for (u32 frame = 0; local.output.changed != 0 && frame < 60; ++frame) {
+            local.Run();
+        }
+        local.Run(mirroredFrom - 1);
+        const auto scene = local.reflectance;
+        const auto mirrored = [=](u32 column, u32 row) { return scene(kIspAeBlocksAcross - 1 - column, row); };
+        local.reflectance = mirrored;
+        local.Run(5 - mirroredFrom);
+        local.reflectance = [=](u32 column, u32 row) { return row < 8 ? 4 : mirrored(column, row); };
+        const double before = AeCamera::Product(local.output.longExposure);
+        u32 converged = 4;
+        while (AeCamera::Product(local.output.longExposure) == before && converged < 400) {
+            local.Run();
+            ++converged;
+        }
+        EXPECT_EQ(converged, replannedAt) << mirroredFrom;
+    }
+}
+
 class Flicker : public Loop {
 protected:
     void ExpectWholePeriods() {
