@@ -302,6 +302,31 @@ TEST_F(Loop, StabilizerSitsOutASmallObject) {
     Settle();
 }
 
+// The count needs a luminance that followed the exposure to within 31 16384ths of a stop. At the end of the table the
+// exposure stands still, so the luminance reported for the frame before is what makes the difference.
+TEST_F(Loop, BrightSceneCountNeedsTheLuminanceToFollowTheExposure) {
+    const auto log2 = [](u32 luma) { return std::lround(std::log2(luma) * 16384); };
+    for (const auto& [nonLinearity, givesUp] : {std::pair{30, true}, {31, false}}) {
+        AeCamera local{store};
+        local.LightFor(18);
+        local.Run(40);
+        const u32 luma = local.output.luma;
+        ASSERT_GT(luma, 700u);
+        u32 previous = 1;
+        while (previous < 2560 && std::abs(log2(luma) - log2(previous)) != nonLinearity) {
+            ++previous;
+        }
+        ASSERT_LT(previous, 2560u) << luma;
+        for (u32 frame = 0; frame < 20; ++frame) {
+            local.Capture();
+            local.input.previousLuma = previous;
+            DoAe(local.ae, &local.input, &local.output);
+            ASSERT_EQ(local.output.luma, luma);
+        }
+        EXPECT_EQ(local.output.changed, givesUp ? 0u : 1u) << nonLinearity;
+    }
+}
+
 // The stabilizer takes its reference on the fourth converged frame (number 3, counting the first as 0), when the new
 // exposure is sure to show, and on number 301 it looks at the band again whatever the cells say. The scene is mirrored
 // from number 3 or 4 on: the same light in another pattern, so most cells change and the luminance does not. From
