@@ -181,6 +181,11 @@ TEST_F(Control, NonsenseTuningFallsBackAndStillConverges) {
     store.Set<u8>(AE_WEIGHT_TABLES, std::vector<u8>(3 * AE_WEIGHT_TABLE_BYTES, 1));
     store.Set<u32>(AE_LONG_TABLE, {});
     AeCamera other(store);
+    u32 speedLuma[AE_SPEED_POINTS] = {};
+    u32 speed[AE_SPEED_POINTS] = {};
+    other->GetConvergeSpeed(other.ae, speedLuma, speed);
+    EXPECT_THAT(speedLuma, testing::ElementsAre(100, 470, 470, 2000));
+    EXPECT_THAT(speed, testing::ElementsAre(200, 120, 120, 200));
     other.Run(100);
     EXPECT_EQ(other.output.targetLuma, 400u);
     EXPECT_NEAR(other.output.luma, 400 * 1.35, 20);

@@ -161,7 +161,14 @@ TEST_F(Loop, IrisTablesSettleAtEveryBrightness) {
 
 TEST_F(Loop, ManualHolds) {
     camera.input.hdrKind = AE_HDR_INDEPENDENT;
+    AeSensorLimits limits = TypicalSensor();
+    limits.shortLineNs = 20000;
+    AeInitParamConversion(camera.ae, &limits);
     Fix(AE_MODE_MANUAL, 18, 2048, 10000);
+    // A short exposure that the user never set is 833 us at ISO 100, in whole lines of the short exposure.
+    StartAt(1000);
+    EXPECT_NEAR(AeCamera::Product(camera.output.shortExposure), 833, 3);
+    EXPECT_EQ(camera.output.shortExposure.shutterUs % 20, 0u);
     ASSERT_EQ(camera->SetManualExpoShort(camera.ae, 18, 4096, 1024, 1000), 0);
     for (const double shutterUs : {1000, 100000}) {
         StartAt(shutterUs);
@@ -219,7 +226,7 @@ TEST_F(Loop, KeepsToTheSensorAndToTheUser) {
 }
 
 TEST_F(Loop, EvCompensationMovesTheTarget) {
-    for (const auto& [value, luma] : {std::pair{-3, 235}, {6, 752}, {INT32_MAX, 1410}}) {
+    for (const auto& [value, luma] : {std::pair{-3, 235}, {6, 752}, {12, 1090}, {INT32_MAX, 1410}}) {
         camera->SetEVComp(camera.ae, value, 3);
         StartAt(5000);
         EXPECT_NEAR(camera.output.luma, luma, kBand) << value;
