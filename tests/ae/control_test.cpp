@@ -499,6 +499,19 @@ TEST_F(Control, AutomaticExposureSnapsToAnEntrysAperture) {
         camera->CalApexAuto2(ae, 1, 0, &next, &plain);
         EXPECT_THAT(next, FieldsAre(to.tv, to.ssv, to.dsv, to.av, from.tv + from.av - from.ssv - from.dsv));
     }
+
+    // With no sensor gain between the entries, closing lacks gain, and opening needs a whole stop of it to give back.
+    table.entries[1] = table.darkest = apex(24, 20, 0, wide);
+    for (const auto& [from, to] : {
+             std::pair{apex(32, 20, 3, between), apex(32, 20, 3, between)},
+             {apex(32, 20, 4, between), AeApex{32 * kQuarter + toWide, 20 * kQuarter, 4 * kQuarter, wide}},
+         }) {
+        SCOPED_TRACE(testing::Message() << "gain room " << from.dsv / kQuarter);
+        AeApex next = from;
+        AeExposure plain = exposure;
+        camera->CalApexAuto2(ae, 1, 0, &next, &plain);
+        EXPECT_THAT(next, FieldsAre(to.tv, to.ssv, to.dsv, to.av, from.tv + from.av - from.ssv - from.dsv));
+    }
 }
 
 // A hundredth of the pixels in bin 127 and the rest in bin 50. Full sensitivity looks at the brightest 10 per mille or
