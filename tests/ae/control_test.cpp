@@ -465,6 +465,42 @@ TEST_F(Control, PriorityModesSplitWithinTheTable) {
     }
 }
 
+// Entries at f/5.6, f/4 and f/2.8. When time (gain and shutter priority) or gain (shutter priority) cannot take the
+// whole change, the aperture moves to the table's aperture on the far side of what is wanted: at least as narrow when
+// less light is wanted, at least as wide when more is.
+TEST_F(Control, PriorityModesMoveTheApertureWhenTheOtherPartRunsOut) {
+    constexpr s32 kQuarter = 16384 / 4;
+    AeExposure& exposure = ae->longTrack.exposure;
+    exposure.user.brightEndFNumber = 56;
+    exposure.user.darkEndFNumber = 28;
+    const s32 narrow = vemo::ae::AvOf(56);
+    const s32 middle = vemo::ae::AvOf(40);
+    const s32 wide = vemo::ae::AvOf(28);
+    const auto apex = [&](s32 tv, s32 ssv, s32 dsv, s32 av) {
+        return AeApex{tv * kQuarter, ssv * kQuarter, dsv * kQuarter, av, 0};
+    };
+    AeApexExpoTbl& table = ae->longTrack.table;
+    table.count = 3;
+    table.entries[0] = table.brightest = apex(52, 20, 0, narrow);
+    table.entries[1] = apex(36, 20, 0, middle);
+    table.entries[2] = table.darkest = apex(20, 36, 8, wide);
+    AeApex& manual = ae->settings.manualLong.apex;
+
+    // Four quarters more gain at f/2.8 would take the shutter past the table's shortest.
+    manual = apex(0, 24, 0, 0);
+    AeApex next = apex(50, 20, 0, wide);
+    camera->CalApexSV2(ae, 1, 0, &next);
+    const s32 tv = 54 * kQuarter - (middle - wide);
+    EXPECT_THAT(next, FieldsAre(tv, 24 * kQuarter, 0, middle, middle + tv - 24 * kQuarter));
+
+    // A shutter four quarters shorter at f/5.6 would take the gains past the table's largest.
+    manual = apex(28, 0, 0, 0);
+    next = apex(24, 36, 6, narrow);
+    camera->CalApexTV(ae, 1, 0, &next);
+    const s32 ssv = 40 * kQuarter + wide - narrow;
+    EXPECT_THAT(next, FieldsAre(28 * kQuarter, ssv, 6 * kQuarter, wide, wide + 28 * kQuarter - ssv - 6 * kQuarter));
+}
+
 // Between two entries of f/5.6 and f/2.8, an automatic exposure takes one of their apertures: the narrower one when the
 // time and gains can make up for it and at least half a stop of that is gain (the ISP's part may go a stop past the
 // darker entry), else the wider one when a stop of gain can be given back. Time takes the change first.
