@@ -428,6 +428,21 @@ TEST_F(Flicker, OneShotWaitsNineCallsAndCallsATieFiftyHertz) {
     }
 }
 
+// The detector compares frames, so while it runs the exposure holds, whatever the light does; then it follows.
+TEST_F(Flicker, OneShotHoldsTheExposureWhileItRuns) {
+    camera.flickerHz = 100;
+    StartAt(13000);
+    const double before = AeCamera::Product(Long());
+    camera->SetFlickerMode(camera.ae, AE_FLICKER_AUTO);
+    camera.LightFor(26000);
+    for (u32 call = 1; call < 16; ++call) {
+        camera.Run();
+        ASSERT_NEAR(AeCamera::Product(Long()), before, before * 0.03) << call;
+    }
+    camera.Run(30);
+    EXPECT_NEAR(AeCamera::Product(Long()), 2 * before, 2 * before * 0.1);
+}
+
 TEST_F(Flicker, TwoChannelsDetectSideBySide) {
     AeCamera other(store);
     camera.flickerHz = 120;
