@@ -640,6 +640,11 @@ TEST_F(Control, ToneBalanceLiftsShadowsUpToACeiling) {
         EXPECT_EQ(camera->GetSceneTarget(ae), target);
         EXPECT_EQ(ae->target.smoothedDarkTarget, smoothed);
     }
+    // A frame brighter than its histogram would lift the ceiling to 152.5 x 150.0 / 102.0; it stops at 200.0.
+    tuning.balanceBright.target = flat(50);
+    tuning.balanceDark.target = flat(3000);
+    ae->scene.luma = 1500;
+    EXPECT_EQ(camera->GetSceneTarget(ae), 2000u);
 }
 
 // The extended strategy's two ends, in bin mode with every pixel in bin 50: each end's target is its threshold.
