@@ -400,6 +400,21 @@ TEST_F(Control, StatisticsGiveTheWorkedFigures) {
     EXPECT_EQ(camera->CalSortYByPcent(ae, 0, 0, 300), (101u * 250 + 200 * 50 + 150) / 300);
     EXPECT_EQ(camera->CalSortYByPcent(ae, 0, 1, 300), (1180u * 250 + 400 * 50 + 150) / 300);
 
+    // The dynamic range at a quarter from each end, with every pixel in bin 50 (102.0 from the bright end, 100.0 from
+    // the dark): the brightest block weighs 384 / 1024 and the darkest 512 / 1024.
+    auto& histogram = ae->scene.histogram;
+    histogram.bins.fill(0);
+    histogram.bins[50] = 1000;
+    histogram.total = 1000;
+    vemo::ae::ToneTuning& tones = ae->toneTuning;
+    tones.rangeBrightShare = tones.rangeDarkShare = InterpLut{1, {250}, {0}};
+    tones.rangeBrightBlockWeight = 384;
+    tones.rangeDarkBlockWeight = 512;
+    camera->GetSceneDynamicRange(ae);
+    const u32 brightY = (1020 * 640 + 512 + 384 * 1180) >> 10;
+    const u32 darkY = (1000 * 512 + 512 + 512 * 101) >> 10;
+    EXPECT_EQ(ae->target.dynamicRange, (brightY << 14) / darkY);
+
     // A mean of 470 is a scene as bright as the exposure says, whatever the weights; night lies strictly below.
     const s32 bv = camera->GetBV(ae);
     EXPECT_EQ(bv, ae->current.Brightness());
