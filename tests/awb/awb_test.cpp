@@ -385,6 +385,12 @@ TEST_F(Awb, SecondLightFadesAMatrixInAndOut) {
     EXPECT_EQ(camera.output.matrixValid, 0u);
     EXPECT_LT(camera.output.matrix[0], 800) << "the warm light's red is thinned";
     EXPECT_NEAR(camera.output.matrix[0] + camera.output.matrix[1] + camera.output.matrix[2], 1024, 2);
+    // New settings from the algorithm interface ask for the matrix once more at unchanged ratios.
+    awb->multiLight.recalculate = true;
+    camera.Run();
+    EXPECT_EQ(camera.output.matrixValid, 1u);
+    camera.Run();
+    EXPECT_EQ(camera.output.matrixValid, 0u);
 
     camera.Paint(GrayUnder(6500));
     camera.Run(40);
