@@ -512,6 +512,19 @@ TEST_F(Awb, WhitePointMovesOnTheEleventhFrameThatAsksForIt) {
     EXPECT_EQ(awb->whitePoint.area, 3);
     camera.Run();
     EXPECT_EQ(awb->whitePoint.area, 7);
+
+    // From then on each frame moves the area's weight toward its aim of 200 by the converge speed, in percent; at 100
+    // the weight is there at once.
+    const u32 before = awb->whitePoint.currentWeight[7];
+    const u32 speed = awb->settings.convergeSpeed;
+    ASSERT_LT(speed, 100u);
+    ASSERT_NE(before, 200u);
+    camera.Run();
+    EXPECT_EQ(awb->whitePoint.currentWeight[7], (speed * 200 + (100 - speed) * before) / 100);
+    awb->whitePoint.currentWeight[7] = before;
+    awb->settings.convergeSpeed = 100;
+    camera.Run();
+    EXPECT_EQ(awb->whitePoint.currentWeight[7], 200);
 }
 
 TEST_F(Awb, StabilizerIgnoresATargetThatMovesInAnUnchangedPicture) {
