@@ -439,6 +439,24 @@ TEST_F(Control, StatisticsGiveTheWorkedFigures) {
     }
 }
 
+// The infrared and the visible tops are the brightest 10 per mille: here half of them at 200 and half at 50, so about
+// 125.0, where a tenth would read about 57.5 and a thousandth 200.0.
+TEST_F(Control, InfraredAndVisibleTopsAreTheBrightestHundredth) {
+    u16 infrared[kIspHistogramBins] = {};
+    infrared[200] = 5;
+    infrared[50] = 995;
+    u16 visible[AE_HISTOGRAM_BINS] = {};
+    visible[100] = 5;
+    visible[25] = 995;
+    camera.input.irHistogram = infrared;
+    camera.input.histogram = visible;
+    ae->settings.rgbIr.enable = 1;
+    ae->longTrack.exposure.values.ispGain = 2048;
+    camera->CalLumY(ae);
+    EXPECT_NEAR(ae->rgbIr.top, 1250, 15);
+    EXPECT_NEAR(ae->rgbIr.visibleTop, 1250 / 2, 15);
+}
+
 // A table of one aperture, from 1/8192 s at 1x to 1/32 s at 16x with 4x more in the ISP. Each priority mode keeps the
 // user's part within the table, and the rest of the exposure moves into the other parts as far as they reach.
 TEST_F(Control, PriorityModesSplitWithinTheTable) {
