@@ -457,6 +457,22 @@ TEST_F(Control, InfraredAndVisibleTopsAreTheBrightestHundredth) {
     EXPECT_NEAR(ae->rgbIr.visibleTop, 1250 / 2, 15);
 }
 
+// From 8 stops on, the thirtieth check in a row of a luminance that followed the exposure is taken for converged, far
+// from the target as it is.
+TEST_F(Control, BrightSceneIsConvergedOnTheThirtiethCheck) {
+    for (const auto& [bv, converges] : {std::pair{8 * 16384, true}, {8 * 16384 - 1, false}}) {
+        ae->scene.bv = bv;
+        ae->scene.luma = 2000;
+        ae->target.compensated = 470;
+        ae->convergence.stable = false;
+        ae->convergence.nonLinearity = 0;
+        ae->convergence.brightSceneCount = 0;
+        for (u32 check = 1; check <= 31; ++check) {
+            EXPECT_EQ(camera->isConverged(ae), converges && check >= 30 ? 1u : 0u) << bv << ", check " << check;
+        }
+    }
+}
+
 // A table of one aperture, from 1/8192 s at 1x to 1/32 s at 16x with 4x more in the ISP. Each priority mode keeps the
 // user's part within the table, and the rest of the exposure moves into the other parts as far as they reach.
 TEST_F(Control, PriorityModesSplitWithinTheTable) {
