@@ -185,9 +185,13 @@ TEST_F(Loop, StopsAtTheEndOfTheTableAndSaysSo) {
     EXPECT_EQ(camera.output.atBoundary, 1u);
     EXPECT_EQ(camera.output.stable, 1u);
     EXPECT_NEAR(AeCamera::Product(Long()), 33333 * 256, 33333 * 2);
-    // A dark scene below the table's end is never taken for converged: the exposure keeps being asked for.
+    // A dark scene below the table's end is never taken for converged: the exposure keeps being asked for, frame
+    // after frame, though the luminance follows it.
     EXPECT_LT(camera.output.bv, 8 * 16384);
-    EXPECT_EQ(camera.output.changed, 1u);
+    for (u32 frame = 0; frame < 20; ++frame) {
+        camera.Run();
+        EXPECT_EQ(camera.output.changed, 1u) << frame;
+    }
 }
 
 // Above 8 stops a scene that the table cannot darken counts the checks in which the luminance followed the exposure;
