@@ -134,6 +134,18 @@ TEST_F(Control, KeptSettingsAreBounded) {
     EXPECT_THAT(stabilizerKept, FieldsAre(1, 20, 100));
 }
 
+// Each whole stop of compensation, from -6 to +6, takes its own share of the target; further out the ends hold. None
+// leaves the share alone, so 0 is skipped.
+TEST_F(Control, EvCompensationTakesEachStopsShareOfTheTarget) {
+    constexpr u32 kPercents[] = {1, 3, 6, 12, 25, 50, 100, 135, 160, 200, 232, 265, 300};
+    camera.Run();
+    for (s32 stops = -7; stops <= 7; stops += stops == -1 ? 2 : 1) {
+        camera->SetEVComp(ae, 2 * stops, 2);
+        camera.Run();
+        EXPECT_EQ(ae->target.evPercent, kPercents[std::clamp(stops + 6, 0, 12)]) << stops;
+    }
+}
+
 TEST_F(Control, SettingsWaitForTheNextFrame) {
     u32 in = 0;
     u32 out = 0;
