@@ -134,6 +134,18 @@ TEST_F(Control, KeptSettingsAreBounded) {
     EXPECT_THAT(stabilizerKept, FieldsAre(1, 20, 100));
 }
 
+// Each whole stop of compensation, from -6 to +6, takes its own share of the target; further out the ends hold. None
+// leaves the share alone, so 0 is skipped.
+TEST_F(Control, EvCompensationTakesEachStopsShareOfTheTarget) {
+    constexpr u32 kPercents[] = {1, 3, 6, 12, 25, 50, 100, 135, 160, 200, 232, 265, 300};
+    camera.Run();
+    for (s32 stops = -7; stops <= 7; stops += stops == -1 ? 2 : 1) {
+        camera->SetEVComp(ae, 2 * stops, 2);
+        camera.Run();
+        EXPECT_EQ(ae->target.evPercent, kPercents[std::clamp(stops + 6, 0, 12)]) << stops;
+    }
+}
+
 TEST_F(Control, SettingsWaitForTheNextFrame) {
     u32 in = 0;
     u32 out = 0;
@@ -181,6 +193,11 @@ TEST_F(Control, NonsenseTuningFallsBackAndStillConverges) {
     store.Set<u8>(AE_WEIGHT_TABLES, std::vector<u8>(3 * AE_WEIGHT_TABLE_BYTES, 1));
     store.Set<u32>(AE_LONG_TABLE, {});
     AeCamera other(store);
+    u32 speedLuma[AE_SPEED_POINTS] = {};
+    u32 speed[AE_SPEED_POINTS] = {};
+    other->GetConvergeSpeed(other.ae, speedLuma, speed);
+    EXPECT_THAT(speedLuma, testing::ElementsAre(100, 470, 470, 2000));
+    EXPECT_THAT(speed, testing::ElementsAre(200, 120, 120, 200));
     other.Run(100);
     EXPECT_EQ(other.output.targetLuma, 400u);
     EXPECT_NEAR(other.output.luma, 400 * 1.35, 20);
@@ -395,6 +412,21 @@ TEST_F(Control, StatisticsGiveTheWorkedFigures) {
     EXPECT_EQ(camera->CalSortYByPcent(ae, 0, 0, 300), (101u * 250 + 200 * 50 + 150) / 300);
     EXPECT_EQ(camera->CalSortYByPcent(ae, 0, 1, 300), (1180u * 250 + 400 * 50 + 150) / 300);
 
+    // The dynamic range at a quarter from each end, with every pixel in bin 50 (102.0 from the bright end, 100.0 from
+    // the dark): the brightest block weighs 384 / 1024 and the darkest 512 / 1024.
+    auto& histogram = ae->scene.histogram;
+    histogram.bins.fill(0);
+    histogram.bins[50] = 1000;
+    histogram.total = 1000;
+    vemo::ae::ToneTuning& tones = ae->toneTuning;
+    tones.rangeBrightShare = tones.rangeDarkShare = InterpLut{1, {250}, {0}};
+    tones.rangeBrightBlockWeight = 384;
+    tones.rangeDarkBlockWeight = 512;
+    camera->GetSceneDynamicRange(ae);
+    const u32 brightY = (1020 * 640 + 512 + 384 * 1180) >> 10;
+    const u32 darkY = (1000 * 512 + 512 + 512 * 101) >> 10;
+    EXPECT_EQ(ae->target.dynamicRange, (brightY << 14) / darkY);
+
     // A mean of 470 is a scene as bright as the exposure says, whatever the weights; night lies strictly below.
     const s32 bv = camera->GetBV(ae);
     EXPECT_EQ(bv, ae->current.Brightness());
@@ -416,6 +448,40 @@ TEST_F(Control, StatisticsGiveTheWorkedFigures) {
         bins[bin] = bin == 0 ? 0 : 1;
         camera->CalLumY(ae);
         EXPECT_EQ(ae->scene.histogram.topLevel, top) << bin;
+    }
+}
+
+// The infrared and the visible tops are the brightest 10 per mille: here half of them at 200 and half at 50, so about
+// 125.0, where a tenth would read about 57.5 and a thousandth 200.0.
+TEST_F(Control, InfraredAndVisibleTopsAreTheBrightestHundredth) {
+    u16 infrared[kIspHistogramBins] = {};
+    infrared[200] = 5;
+    infrared[50] = 995;
+    u16 visible[AE_HISTOGRAM_BINS] = {};
+    visible[100] = 5;
+    visible[25] = 995;
+    camera.input.irHistogram = infrared;
+    camera.input.histogram = visible;
+    ae->settings.rgbIr.enable = 1;
+    ae->longTrack.exposure.values.ispGain = 2048;
+    camera->CalLumY(ae);
+    EXPECT_NEAR(ae->rgbIr.top, 1250, 15);
+    EXPECT_NEAR(ae->rgbIr.visibleTop, 1250 / 2, 15);
+}
+
+// From 8 stops on, the thirtieth check in a row of a luminance that followed the exposure is taken for converged, far
+// from the target as it is.
+TEST_F(Control, BrightSceneIsConvergedOnTheThirtiethCheck) {
+    for (const auto& [bv, converges] : {std::pair{8 * 16384, true}, {8 * 16384 - 1, false}}) {
+        ae->scene.bv = bv;
+        ae->scene.luma = 2000;
+        ae->target.compensated = 470;
+        ae->convergence.stable = false;
+        ae->convergence.nonLinearity = 0;
+        ae->convergence.brightSceneCount = 0;
+        for (u32 check = 1; check <= 31; ++check) {
+            EXPECT_EQ(camera->isConverged(ae), converges && check >= 30 ? 1u : 0u) << bv << ", check " << check;
+        }
     }
 }
 
@@ -460,6 +526,42 @@ TEST_F(Control, PriorityModesSplitWithinTheTable) {
     }
 }
 
+// Entries at f/5.6, f/4 and f/2.8. When time (gain and shutter priority) or gain (shutter priority) cannot take the
+// whole change, the aperture moves to the table's aperture on the far side of what is wanted: at least as narrow when
+// less light is wanted, at least as wide when more is.
+TEST_F(Control, PriorityModesMoveTheApertureWhenTheOtherPartRunsOut) {
+    constexpr s32 kQuarter = 16384 / 4;
+    AeExposure& exposure = ae->longTrack.exposure;
+    exposure.user.brightEndFNumber = 56;
+    exposure.user.darkEndFNumber = 28;
+    const s32 narrow = vemo::ae::AvOf(56);
+    const s32 middle = vemo::ae::AvOf(40);
+    const s32 wide = vemo::ae::AvOf(28);
+    const auto apex = [&](s32 tv, s32 ssv, s32 dsv, s32 av) {
+        return AeApex{tv * kQuarter, ssv * kQuarter, dsv * kQuarter, av, 0};
+    };
+    AeApexExpoTbl& table = ae->longTrack.table;
+    table.count = 3;
+    table.entries[0] = table.brightest = apex(52, 20, 0, narrow);
+    table.entries[1] = apex(36, 20, 0, middle);
+    table.entries[2] = table.darkest = apex(20, 36, 8, wide);
+    AeApex& manual = ae->settings.manualLong.apex;
+
+    // Four quarters more gain at f/2.8 would take the shutter past the table's shortest.
+    manual = apex(0, 24, 0, 0);
+    AeApex next = apex(50, 20, 0, wide);
+    camera->CalApexSV2(ae, 1, 0, &next);
+    const s32 tv = 54 * kQuarter - (middle - wide);
+    EXPECT_THAT(next, FieldsAre(tv, 24 * kQuarter, 0, middle, middle + tv - 24 * kQuarter));
+
+    // A shutter four quarters shorter at f/5.6 would take the gains past the table's largest.
+    manual = apex(28, 0, 0, 0);
+    next = apex(24, 36, 6, narrow);
+    camera->CalApexTV(ae, 1, 0, &next);
+    const s32 ssv = 40 * kQuarter + wide - narrow;
+    EXPECT_THAT(next, FieldsAre(28 * kQuarter, ssv, 6 * kQuarter, wide, wide + 28 * kQuarter - ssv - 6 * kQuarter));
+}
+
 // Between two entries of f/5.6 and f/2.8, an automatic exposure takes one of their apertures: the narrower one when the
 // time and gains can make up for it and at least half a stop of that is gain (the ISP's part may go a stop past the
 // darker entry), else the wider one when a stop of gain can be given back. Time takes the change first.
@@ -489,6 +591,19 @@ TEST_F(Control, AutomaticExposureSnapsToAnEntrysAperture) {
          }) {
         SCOPED_TRACE(testing::Message() << "from " << from.tv / kQuarter << ", " << from.ssv / kQuarter << ", "
                                         << from.dsv / kQuarter);
+        AeApex next = from;
+        AeExposure plain = exposure;
+        camera->CalApexAuto2(ae, 1, 0, &next, &plain);
+        EXPECT_THAT(next, FieldsAre(to.tv, to.ssv, to.dsv, to.av, from.tv + from.av - from.ssv - from.dsv));
+    }
+
+    // With no sensor gain between the entries, closing lacks gain, and opening needs a whole stop of it to give back.
+    table.entries[1] = table.darkest = apex(24, 20, 0, wide);
+    for (const auto& [from, to] : {
+             std::pair{apex(32, 20, 3, between), apex(32, 20, 3, between)},
+             {apex(32, 20, 4, between), AeApex{32 * kQuarter + toWide, 20 * kQuarter, 4 * kQuarter, wide}},
+         }) {
+        SCOPED_TRACE(testing::Message() << "gain room " << from.dsv / kQuarter);
         AeApex next = from;
         AeExposure plain = exposure;
         camera->CalApexAuto2(ae, 1, 0, &next, &plain);
@@ -589,6 +704,11 @@ TEST_F(Control, ToneBalanceLiftsShadowsUpToACeiling) {
         EXPECT_EQ(camera->GetSceneTarget(ae), target);
         EXPECT_EQ(ae->target.smoothedDarkTarget, smoothed);
     }
+    // A frame brighter than its histogram would lift the ceiling to 152.5 x 150.0 / 102.0; it stops at 200.0.
+    tuning.balanceBright.target = flat(50);
+    tuning.balanceDark.target = flat(3000);
+    ae->scene.luma = 1500;
+    EXPECT_EQ(camera->GetSceneTarget(ae), 2000u);
 }
 
 // The extended strategy's two ends, in bin mode with every pixel in bin 50: each end's target is its threshold.

@@ -161,7 +161,14 @@ TEST_F(Loop, IrisTablesSettleAtEveryBrightness) {
 
 TEST_F(Loop, ManualHolds) {
     camera.input.hdrKind = AE_HDR_INDEPENDENT;
+    AeSensorLimits limits = TypicalSensor();
+    limits.shortLineNs = 20000;
+    AeInitParamConversion(camera.ae, &limits);
     Fix(AE_MODE_MANUAL, 18, 2048, 10000);
+    // A short exposure that the user never set is 833 us at ISO 100, in whole lines of the short exposure.
+    StartAt(1000);
+    EXPECT_NEAR(AeCamera::Product(camera.output.shortExposure), 833, 3);
+    EXPECT_EQ(camera.output.shortExposure.shutterUs % 20, 0u);
     ASSERT_EQ(camera->SetManualExpoShort(camera.ae, 18, 4096, 1024, 1000), 0);
     for (const double shutterUs : {1000, 100000}) {
         StartAt(shutterUs);
@@ -178,6 +185,32 @@ TEST_F(Loop, StopsAtTheEndOfTheTableAndSaysSo) {
     EXPECT_EQ(camera.output.atBoundary, 1u);
     EXPECT_EQ(camera.output.stable, 1u);
     EXPECT_NEAR(AeCamera::Product(Long()), 33333 * 256, 33333 * 2);
+    // A dark scene below the table's end is never taken for converged: the exposure keeps being asked for, frame
+    // after frame, though the luminance follows it.
+    EXPECT_LT(camera.output.bv, 8 * 16384);
+    for (u32 frame = 0; frame < 20; ++frame) {
+        camera.Run();
+        EXPECT_EQ(camera.output.changed, 1u) << frame;
+    }
+}
+
+// Above 8 stops a scene that the table cannot darken counts the checks in which the luminance followed the exposure;
+// each frame checks three times, and more than 29 checks are taken for converged. The first check of the frame
+// that reaches the end still sees the last step, so 2 count in that frame and 30 ten frames later.
+TEST_F(Loop, GivesUpOnABrightSceneAtTheEndOfTheTable) {
+    camera.LightFor(1);
+    u32 frame = 0;
+    while (camera.output.atBoundary == 0 && frame < 30) {
+        camera.Run();
+        ++frame;
+    }
+    ASSERT_GT(camera.output.bv, 8 * 16384);
+    ASSERT_GT(camera.output.luma, camera.output.targetLuma + kBand);
+    const u32 reached = frame;
+    for (; frame < reached + 40; ++frame) {
+        EXPECT_EQ(camera.output.changed, frame < reached + 10 ? 1u : 0u) << frame - reached;
+        camera.Run();
+    }
 }
 
 TEST_F(Loop, KeepsToTheSensorAndToTheUser) {
@@ -197,7 +230,7 @@ TEST_F(Loop, KeepsToTheSensorAndToTheUser) {
 }
 
 TEST_F(Loop, EvCompensationMovesTheTarget) {
-    for (const auto& [value, luma] : {std::pair{-3, 235}, {6, 752}, {INT32_MAX, 1410}}) {
+    for (const auto& [value, luma] : {std::pair{-3, 235}, {6, 752}, {12, 1090}, {INT32_MAX, 1410}}) {
         camera->SetEVComp(camera.ae, value, 3);
         StartAt(5000);
         EXPECT_NEAR(camera.output.luma, luma, kBand) << value;
@@ -280,6 +313,62 @@ TEST_F(Loop, StabilizerSitsOutASmallObject) {
     Settle();
 }
 
+// The count needs a luminance that followed the exposure to within 31 16384ths of a stop. At the end of the table the
+// exposure stands still, so the luminance reported for the frame before is what makes the difference.
+TEST_F(Loop, BrightSceneCountNeedsTheLuminanceToFollowTheExposure) {
+    const auto log2 = [](u32 luma) { return std::lround(std::log2(luma) * 16384); };
+    for (const auto& [nonLinearity, givesUp] : {std::pair{30, true}, {31, false}}) {
+        AeCamera local{store};
+        local.LightFor(18);
+        local.Run(40);
+        const u32 luma = local.output.luma;
+        ASSERT_GT(luma, 700u);
+        u32 previous = 1;
+        while (previous < 2560 && std::abs(log2(luma) - log2(previous)) != nonLinearity) {
+            ++previous;
+        }
+        ASSERT_LT(previous, 2560u) << luma;
+        for (u32 frame = 0; frame < 20; ++frame) {
+            local.Capture();
+            local.input.previousLuma = previous;
+            DoAe(local.ae, &local.input, &local.output);
+            ASSERT_EQ(local.output.luma, luma);
+        }
+        EXPECT_EQ(local.output.changed, givesUp ? 0u : 1u) << nonLinearity;
+    }
+}
+
+// The stabilizer takes its reference on the fourth converged frame (number 3, counting the first as 0), when the new
+// exposure is sure to show, and on number 301 it looks at the band again whatever the cells say. The scene is mirrored
+// from number 3 or 4 on: the same light in another pattern, so most cells change and the luminance does not. From
+// number 5 a quarter of the cells is bright, which is no motion against the mirrored scene and all of it against the
+// first. The stabilizer's verdict of one frame decides whether the next starts out stable.
+TEST_F(Loop, StabilizerTakesItsReferenceOnceSettledAndLooksAgainEveryThreeHundredFrames) {
+    for (const auto& [mirroredFrom, replannedAt] : {std::pair{3u, 301u}, {4u, 5u}}) {
+        AeCamera local{store};
+        const AeStabilizerParam param{1, 2, 25};
+        local->SetStabilizerParam(local.ae, &param);
+        local.LightFor(5000);
+        local.Run();
+        for (u32 frame = 0; local.output.changed != 0 && frame < 60; ++frame) {
+            local.Run();
+        }
+        local.Run(mirroredFrom - 1);
+        const auto scene = local.reflectance;
+        const auto mirrored = [=](u32 column, u32 row) { return scene(kIspAeBlocksAcross - 1 - column, row); };
+        local.reflectance = mirrored;
+        local.Run(5 - mirroredFrom);
+        local.reflectance = [=](u32 column, u32 row) { return row < 8 ? 4 : mirrored(column, row); };
+        const double before = AeCamera::Product(local.output.longExposure);
+        u32 converged = 4;
+        while (AeCamera::Product(local.output.longExposure) == before && converged < 400) {
+            local.Run();
+            ++converged;
+        }
+        EXPECT_EQ(converged, replannedAt) << mirroredFrom;
+    }
+}
+
 class Flicker : public Loop {
 protected:
     void ExpectWholePeriods() {
@@ -341,6 +430,21 @@ TEST_F(Flicker, OneShotWaitsNineCallsAndCallsATieFiftyHertz) {
         EXPECT_EQ(now, mode);
         EXPECT_EQ(found, AE_FLICKER_50HZ);
     }
+}
+
+// The detector compares frames, so while it runs the exposure holds, whatever the light does; then it follows.
+TEST_F(Flicker, OneShotHoldsTheExposureWhileItRuns) {
+    camera.flickerHz = 100;
+    StartAt(13000);
+    const double before = AeCamera::Product(Long());
+    camera->SetFlickerMode(camera.ae, AE_FLICKER_AUTO);
+    camera.LightFor(26000);
+    for (u32 call = 1; call < 16; ++call) {
+        camera.Run();
+        ASSERT_NEAR(AeCamera::Product(Long()), before, before * 0.03) << call;
+    }
+    camera.Run(30);
+    EXPECT_NEAR(AeCamera::Product(Long()), 2 * before, 2 * before * 0.1);
 }
 
 TEST_F(Flicker, TwoChannelsDetectSideBySide) {

@@ -385,6 +385,12 @@ TEST_F(Awb, SecondLightFadesAMatrixInAndOut) {
     EXPECT_EQ(camera.output.matrixValid, 0u);
     EXPECT_LT(camera.output.matrix[0], 800) << "the warm light's red is thinned";
     EXPECT_NEAR(camera.output.matrix[0] + camera.output.matrix[1] + camera.output.matrix[2], 1024, 2);
+    // New settings from the algorithm interface ask for the matrix once more at unchanged ratios.
+    awb->multiLight.recalculate = true;
+    camera.Run();
+    EXPECT_EQ(camera.output.matrixValid, 1u);
+    camera.Run();
+    EXPECT_EQ(camera.output.matrixValid, 0u);
 
     camera.Paint(GrayUnder(6500));
     camera.Run(40);
@@ -509,6 +515,19 @@ TEST_F(Awb, WhitePointMovesOnTheEleventhFrameThatAsksForIt) {
     EXPECT_EQ(awb->whitePoint.area, 3);
     camera.Run();
     EXPECT_EQ(awb->whitePoint.area, 7);
+
+    // From then on each frame moves the area's weight toward its aim of 200 by the converge speed, in percent; at 100
+    // the weight is there at once.
+    const u32 before = awb->whitePoint.currentWeight[7];
+    const u32 speed = awb->settings.convergeSpeed;
+    ASSERT_LT(speed, 100u);
+    ASSERT_NE(before, 200u);
+    camera.Run();
+    EXPECT_EQ(awb->whitePoint.currentWeight[7], (speed * 200 + (100 - speed) * before) / 100);
+    awb->whitePoint.currentWeight[7] = before;
+    awb->settings.convergeSpeed = 100;
+    camera.Run();
+    EXPECT_EQ(awb->whitePoint.currentWeight[7], 200);
 }
 
 TEST_F(Awb, StabilizerIgnoresATargetThatMovesInAnUnchangedPicture) {
@@ -608,6 +627,36 @@ TEST_F(Awb, AreasIncludeTheirEdgesEvenSlantedOnes) {
                 ElementsAre(false, true, true, false));
     EXPECT_THAT((std::array{counts(0, 98, 300), counts(0, 100, 300), counts(0, 100, 278)}),
                 ElementsAre(false, true, false));
+
+    // The finer areas that the matrix of several lights reads count a block anywhere in an area's bounding box, its
+    // edges included.
+    other->SetAwbAlgMode(other.awb, AWB_ALG_MULTI_LIGHT);
+    other.awb->multiLight.enable = true;
+    const auto inBox = [&](u8 rg, u16 bg) {
+        counts(1, rg, bg);
+        return other.awb->statistics.fineBlocks[2] != 0;
+    };
+    EXPECT_THAT((std::array{inBox(39, 60), inBox(40, 60), inBox(90, 60), inBox(91, 60)}),
+                ElementsAre(false, true, true, false));
+    EXPECT_THAT((std::array{inBox(65, 39), inBox(65, 40), inBox(65, 80), inBox(65, 81)}),
+                ElementsAre(false, true, true, false));
+}
+
+// One point that moves rg by -9 (from 100 to 91) takes an area's corner at rg 10 to 1, off the plane, and the whole
+// calibration fails; by -8 the corner lands on 2 and stays.
+TEST_F(Awb, CalibrationFailsWhenACornerWouldLeaveThePlane) {
+    store.Set<s32>(AWB_GOLDEN_AREAS, {10, 400, 10, 280, 150, 280, 150, 400});
+    AwbCamera other(store);
+    AwbLightRect before[AWB_LIGHT_AREAS];
+    AwbLightRect after[AWB_LIGHT_AREAS];
+    for (const auto& [unitRed, result, corner] : {std::tuple{1125, -1, 10}, {1113, 0, 2}}) {
+        other->GetCurLightArea(other.awb, before);
+        const AwbUnitCaliData data{.pointCount = 1, .golden = {{1024, 1024}}, .unit = {{u16(unitRed), 1024}}};
+        EXPECT_EQ(other->ApplyUnitCalibration(other.awb, &data), result) << unitRed;
+        other->GetCurLightArea(other.awb, after);
+        EXPECT_EQ(after[0].rg, corner) << unitRed;
+        EXPECT_EQ(std::memcmp(before, after, sizeof before) == 0, result != 0) << unitRed;
+    }
 }
 
 TEST_F(Awb, NonsenseTuningIsBounded) {
