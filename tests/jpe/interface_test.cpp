@@ -122,6 +122,17 @@ TEST_F(JpeInterface, RefusedFramesLeaveNothingBehind) {
     const auto inMode = [](u32 mode, u32 imiMode = 0) {
         return [=](VencInputFrame& frame) { frame.inputMode = mode, frame.sram.eImiMode = imiMode; };
     };
+    const JpePicture& picture = channel.picture;
+    const auto resize = [&](u32 format, u32 width) {
+        channel.Set(E_VEMO_JPE_RESOLUTION, VencResolutionParam{{}, width, picture.height, format});
+    };
+    // Packed 4:2:2 on chip, with the sizes of its two planes.
+    const auto onChip422 = [&](u32 width, u32 lumaSize, u32 chromaSize) {
+        return [=](VencInputFrame& frame) {
+            resize(VEMO_VENC_FORMAT_YUYV, width), inMode(VEMO_JPE_INPUT_IMI, 1)(frame);
+            frame.luma.size = lumaSize, frame.chroma.size = chromaSize;
+        };
+    };
     const std::pair<std::function<void(VencInputFrame&)>, u32> cases[] = {
         {[](auto& frame) { frame.luma.address = 0; }, 17},
         {[](auto& frame) { frame.luma.address += 16; }, 17},
@@ -143,6 +154,10 @@ TEST_F(JpeInterface, RefusedFramesLeaveNothingBehind) {
          12},
         {[&](auto& frame) { inMode(VEMO_JPE_INPUT_IMI, 1)(frame), frame.luma.size = 2048, frame.chroma.size = 1023; },
          12},
+        // Packed 4:2:2 needs the same 32 bytes for each column of pixels, in its first size alone; with enough, the
+        // output buffer is checked next.
+        {onChip422(64, 2047, 1024), 12},
+        {[&](auto& frame) { onChip422(72, 2304, 0)(frame), frame.outputAddress += 8; }, 17},
         {inMode(VEMO_JPE_INPUT_EMI), 3},
         {[&](auto& frame) { inMode(VEMO_JPE_INPUT_EMI)(frame), frame.luma.address = 0; }, 17},
         {inMode(5), 3},
@@ -152,6 +167,7 @@ TEST_F(JpeInterface, RefusedFramesLeaveNothingBehind) {
         spoil(frame);
         EXPECT_EQ(channel.Fire(frame), result) << "case " << index;
         ++index;
+        resize(picture.format, picture.width);
         EXPECT_EQ(channel.Encode(source, queue), good);
     }
     channel.Set(E_VEMO_JPE_CROP, VencCropParam{.rect = {0, 0, 32, 32}});
