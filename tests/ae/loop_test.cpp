@@ -209,6 +209,15 @@ TEST_F(Loop, GivesUpOnABrightSceneAtTheEndOfTheTable) {
     }
 }
 
+// Planned by energy, a scene darker than the table's end takes its last entry, 33333 us at 256x, even where the user's
+// limits would let the ISP gain go further.
+TEST_F(Loop, EnergyPlanningStopsAtTheEndOfTheTable) {
+    camera.control.mask = AE_PLAN_BY_ENERGY;
+    ASSERT_EQ(camera->SetMaxGains(camera.ae, 16383, 64 * 1024), 0);
+    StartAt(1e8);
+    EXPECT_NEAR(AeCamera::Product(Long()), 33333.0 * 256, 33333 * 2);
+}
+
 TEST_F(Loop, KeepsToTheSensorAndToTheUser) {
     AeSensorLimits limits = TypicalSensor();
     limits.maxShutterUs = 20000;
