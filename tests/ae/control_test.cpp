@@ -599,6 +599,33 @@ TEST_F(Control, AutomaticExposureSnapsToAnEntrysAperture) {
     }
 }
 
+// A table at f/2.8 and a user who holds the aperture at f/5.6. At the table's longest shutter and largest sensor gain
+// the two stops come from the ISP gain, which may go one stop past the darkest entry's; what it cannot give raises BV.
+TEST_F(Control, AutomaticExposureAtANarrowedApertureTakesAStopOfIspGainPastTheTable) {
+    constexpr s32 kQuarter = 16384 / 4;
+    AeExposure& exposure = ae->longTrack.exposure;
+    exposure.user.brightEndFNumber = exposure.user.darkEndFNumber = 56;
+    const s32 narrow = vemo::ae::AvOf(56);
+    const s32 wide = vemo::ae::AvOf(28);
+    const auto apex = [&](s32 tv, s32 ssv, s32 dsv) {
+        return AeApex{tv * kQuarter, ssv * kQuarter, dsv, wide, tv * kQuarter + wide - ssv * kQuarter - dsv};
+    };
+    AeApexExpoTbl& table = ae->longTrack.table;
+    table.count = 2;
+    table.entries[0] = table.brightest = apex(40, 20, 0);
+    table.entries[1] = table.darkest = apex(24, 32, 4 * kQuarter);
+    ASSERT_EQ(camera->FurtherLimitOnAperture(ae), 1u);
+    const s32 mostDsv = 8 * kQuarter;
+    for (const s32 left : {0, kQuarter}) {
+        SCOPED_TRACE(left);
+        AeApex next = apex(24, 32, mostDsv - (narrow - wide) + left);
+        const s32 bv = next.bv;
+        AeExposure plain = exposure;
+        camera->CalApexAuto2(ae, 1, 0, &next, &plain);
+        EXPECT_THAT(next, FieldsAre(24 * kQuarter, 32 * kQuarter, mostDsv, narrow, bv + left));
+    }
+}
+
 // A hundredth of the pixels in bin 127 and the rest in bin 50. Full sensitivity looks at the brightest 10 per mille or
 // the darkest 900, and full strength aims the bright end at the default and the dark end at 4.0.
 TEST_F(Control, ToneStrategiesMoveTheDefault) {
