@@ -452,6 +452,30 @@ TEST_F(Flicker, OneShotHoldsTheExposureWhileItRuns) {
     EXPECT_NEAR(AeCamera::Product(Long()), 2 * before, 2 * before * 0.1);
 }
 
+// An HDR short exposure of about 13 ms: kept to a whole 50 Hz period in normal running, and left as planned while the
+// one-shot detector runs, when only the long exposure is tied to the mains.
+TEST_F(Flicker, OneShotLeavesTheShortExposureAsPlanned) {
+    AeSensorLimits limits = TypicalSensor();
+    limits.shortMaxShutterUs = 33333;
+    AeCamera local{store, limits};
+    const AeExposureValues& shortValues = local.output.shortExposure;
+    local.input.hdrKind = AE_HDR_INDEPENDENT;
+    AePlainExpoTbl table{.u2NumPoints = 3,
+                         .entries = {{18, 100, 1024, 1024}, {18, 33333, 1024, 1024}, {18, 33333, 65536, 65536}}};
+    ASSERT_EQ(local->SetPlainShortExpTbl(local.ae, &table), 0);
+    local->SetFlicker(local.ae, AE_FLICKER_50HZ);
+    local->SetFlickerMode(local.ae, AE_FLICKER_MANUAL);
+    local.LightFor(130000);
+    local.Run(100);
+    ASSERT_NEAR(AeCamera::Product(shortValues), 13000, 1300);
+    EXPECT_NEAR(shortValues.shutterUs, 10000, 30);
+
+    local->SetFlickerMode(local.ae, AE_FLICKER_AUTO);
+    local.LightFor(260000);
+    local.Run(3);
+    EXPECT_NEAR(shortValues.shutterUs, AeCamera::Product(shortValues), 30);
+}
+
 TEST_F(Flicker, TwoChannelsDetectSideBySide) {
     AeCamera other(store);
     camera.flickerHz = 120;
