@@ -599,8 +599,8 @@ TEST_F(Control, AutomaticExposureSnapsToAnEntrysAperture) {
     }
 }
 
-// A table at f/2.8 and a user who holds the aperture at f/5.6. At the table's longest shutter and largest sensor gain
-// the two stops come from the ISP gain, which may go one stop past the darkest entry's; what it cannot give raises BV.
+// A table at f/2.8 and a user who holds the aperture at f/5.6. The two stops come from the shutter first, then the
+// sensor gain, then the ISP gain, which may go one stop past the darkest entry's; what none can give raises BV.
 TEST_F(Control, AutomaticExposureAtANarrowedApertureTakesAStopOfIspGainPastTheTable) {
     constexpr s32 kQuarter = 16384 / 4;
     AeExposure& exposure = ae->longTrack.exposure;
@@ -615,14 +615,23 @@ TEST_F(Control, AutomaticExposureAtANarrowedApertureTakesAStopOfIspGainPastTheTa
     table.entries[0] = table.brightest = apex(40, 20, 0);
     table.entries[1] = table.darkest = apex(24, 32, 4 * kQuarter);
     ASSERT_EQ(camera->FurtherLimitOnAperture(ae), 1u);
+    const s32 closing = narrow - wide;
     const s32 mostDsv = 8 * kQuarter;
-    for (const s32 left : {0, kQuarter}) {
-        SCOPED_TRACE(left);
-        AeApex next = apex(24, 32, mostDsv - (narrow - wide) + left);
-        const s32 bv = next.bv;
+    struct Case {
+        AeApex from;
+        s32 dsv, left;
+    };
+    for (const auto& [from, dsv, left] : {
+             Case{apex(28, 30, 0), closing - 6 * kQuarter, 0},
+             {apex(24, 32, mostDsv - closing), mostDsv, 0},
+             {apex(24, 32, mostDsv - closing + kQuarter), mostDsv, kQuarter},
+         }) {
+        SCOPED_TRACE(testing::Message() << "from " << from.tv / kQuarter << ", " << from.ssv / kQuarter << ", "
+                                        << from.dsv);
+        AeApex next = from;
         AeExposure plain = exposure;
         camera->CalApexAuto2(ae, 1, 0, &next, &plain);
-        EXPECT_THAT(next, FieldsAre(24 * kQuarter, 32 * kQuarter, mostDsv, narrow, bv + left));
+        EXPECT_THAT(next, FieldsAre(24 * kQuarter, 32 * kQuarter, dsv, narrow, from.bv + left));
     }
 }
 
