@@ -178,16 +178,23 @@ TEST_F(Loop, ManualHolds) {
     }
 }
 
+// Planned by brightness or by energy, a dark scene takes the table's last entry, 33333 us at 256x, even where the
+// user's limits would let the ISP gain go further.
 TEST_F(Loop, StopsAtTheEndOfTheTableAndSaysSo) {
-    StartAt(5000);
-    EXPECT_EQ(camera.output.atBoundary, 0u);
-    StartAt(1e8);
-    EXPECT_EQ(camera.output.atBoundary, 1u);
-    EXPECT_EQ(camera.output.stable, 1u);
-    EXPECT_NEAR(AeCamera::Product(Long()), 33333 * 256, 33333 * 2);
-    // A dark scene below the table's end is never taken for converged: the exposure keeps being asked for.
-    EXPECT_LT(camera.output.bv, 8 * 16384);
-    EXPECT_EQ(camera.output.changed, 1u);
+    ASSERT_EQ(camera->SetMaxGains(camera.ae, 16383, 64 * 1024), 0);
+    for (const u32 mask : {0u, u32{AE_PLAN_BY_ENERGY}}) {
+        SCOPED_TRACE(mask);
+        camera.control.mask = mask;
+        StartAt(5000);
+        EXPECT_EQ(camera.output.atBoundary, 0u);
+        StartAt(1e8);
+        EXPECT_EQ(camera.output.atBoundary, 1u);
+        EXPECT_EQ(camera.output.stable, 1u);
+        EXPECT_NEAR(AeCamera::Product(Long()), 33333 * 256, 33333 * 2);
+        // A dark scene below the table's end is never taken for converged: the exposure keeps being asked for.
+        EXPECT_LT(camera.output.bv, 8 * 16384);
+        EXPECT_EQ(camera.output.changed, 1u);
+    }
 }
 
 // Above 8 stops a scene that the table cannot darken counts the checks in which the luminance followed the exposure;
@@ -207,15 +214,6 @@ TEST_F(Loop, GivesUpOnABrightSceneAtTheEndOfTheTable) {
         EXPECT_EQ(camera.output.changed, frame < reached + 10 ? 1u : 0u) << frame - reached;
         camera.Run();
     }
-}
-
-// Planned by energy, a scene darker than the table's end takes its last entry, 33333 us at 256x, even where the user's
-// limits would let the ISP gain go further.
-TEST_F(Loop, EnergyPlanningStopsAtTheEndOfTheTable) {
-    camera.control.mask = AE_PLAN_BY_ENERGY;
-    ASSERT_EQ(camera->SetMaxGains(camera.ae, 16383, 64 * 1024), 0);
-    StartAt(1e8);
-    EXPECT_NEAR(AeCamera::Product(Long()), 33333.0 * 256, 33333 * 2);
 }
 
 TEST_F(Loop, KeepsToTheSensorAndToTheUser) {
