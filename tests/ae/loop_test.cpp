@@ -469,7 +469,6 @@ TEST_F(Flicker, OneShotLeavesTheShortExposureAsPlanned) {
     EXPECT_NEAR(shortValues.shutterUs, 10000, 30);
 
     local->SetFlickerMode(local.ae, AE_FLICKER_AUTO);
-    local.LightFor(260000);
     local.Run(3);
     EXPECT_NEAR(shortValues.shutterUs, AeCamera::Product(shortValues), 30);
 }
