@@ -611,6 +611,42 @@ TEST_F(Control, AutomaticExposureSnapsToAnEntrysAperture) {
     }
 }
 
+// A table at f/2.8 and a user who holds the aperture at f/5.6. The two stops come from the shutter first, then the
+// sensor gain, then the ISP gain, which may go one stop past the darkest entry's; what none can give raises BV.
+TEST_F(Control, AutomaticExposureAtANarrowedApertureTakesAStopOfIspGainPastTheTable) {
+    constexpr s32 kQuarter = 16384 / 4;
+    AeExposure& exposure = ae->longTrack.exposure;
+    exposure.user.brightEndFNumber = exposure.user.darkEndFNumber = 56;
+    const s32 narrow = vemo::ae::AvOf(56);
+    const s32 wide = vemo::ae::AvOf(28);
+    const auto apex = [&](s32 tv, s32 ssv, s32 dsv) {
+        return AeApex{tv * kQuarter, ssv * kQuarter, dsv, wide, tv * kQuarter + wide - ssv * kQuarter - dsv};
+    };
+    AeApexExpoTbl& table = ae->longTrack.table;
+    table.count = 2;
+    table.entries[0] = table.brightest = apex(40, 20, 0);
+    table.entries[1] = table.darkest = apex(24, 32, 4 * kQuarter);
+    ASSERT_EQ(camera->FurtherLimitOnAperture(ae), 1u);
+    const s32 closing = narrow - wide;
+    const s32 mostDsv = 8 * kQuarter;
+    struct Case {
+        AeApex from;
+        s32 dsv, left;
+    };
+    for (const auto& [from, dsv, left] : {
+             Case{apex(28, 30, 0), closing - 6 * kQuarter, 0},
+             {apex(24, 32, mostDsv - closing), mostDsv, 0},
+             {apex(24, 32, mostDsv - closing + kQuarter), mostDsv, kQuarter},
+         }) {
+        SCOPED_TRACE(testing::Message() << "from " << from.tv / kQuarter << ", " << from.ssv / kQuarter << ", "
+                                        << from.dsv);
+        AeApex next = from;
+        AeExposure plain = exposure;
+        camera->CalApexAuto2(ae, 1, 0, &next, &plain);
+        EXPECT_THAT(next, FieldsAre(24 * kQuarter, 32 * kQuarter, dsv, narrow, from.bv + left));
+    }
+}
+
 // A hundredth of the pixels in bin 127 and the rest in bins 48 and 52, 450 and 540. Full sensitivity looks at the
 // brightest 10 per mille or the darkest 900, and full strength aims the bright end at the default and the dark end at
 // 4.0.

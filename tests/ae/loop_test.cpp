@@ -178,19 +178,26 @@ TEST_F(Loop, ManualHolds) {
     }
 }
 
+// Planned by brightness or by energy, a dark scene takes the table's last entry, 33333 us at 256x, even where the
+// user's limits would let the ISP gain go further.
 TEST_F(Loop, StopsAtTheEndOfTheTableAndSaysSo) {
-    StartAt(5000);
-    EXPECT_EQ(camera.output.atBoundary, 0u);
-    StartAt(1e8);
-    EXPECT_EQ(camera.output.atBoundary, 1u);
-    EXPECT_EQ(camera.output.stable, 1u);
-    EXPECT_NEAR(AeCamera::Product(Long()), 33333 * 256, 33333 * 2);
-    // A dark scene below the table's end is never taken for converged: the exposure keeps being asked for, frame
-    // after frame, though the luminance follows it.
-    EXPECT_LT(camera.output.bv, 8 * 16384);
-    for (u32 frame = 0; frame < 20; ++frame) {
-        camera.Run();
-        EXPECT_EQ(camera.output.changed, 1u) << frame;
+    ASSERT_EQ(camera->SetMaxGains(camera.ae, 16383, 64 * 1024), 0);
+    for (const u32 mask : {0u, u32{AE_PLAN_BY_ENERGY}}) {
+        SCOPED_TRACE(mask);
+        camera.control.mask = mask;
+        StartAt(5000);
+        EXPECT_EQ(camera.output.atBoundary, 0u);
+        StartAt(1e8);
+        EXPECT_EQ(camera.output.atBoundary, 1u);
+        EXPECT_EQ(camera.output.stable, 1u);
+        EXPECT_NEAR(AeCamera::Product(Long()), 33333 * 256, 33333 * 2);
+        // A dark scene below the table's end is never taken for converged: the exposure keeps being asked for, frame
+        // after frame, though the luminance follows it.
+        EXPECT_LT(camera.output.bv, 8 * 16384);
+        for (u32 frame = 0; frame < 20; ++frame) {
+            camera.Run();
+            EXPECT_EQ(camera.output.changed, 1u) << frame;
+        }
     }
 }
 
@@ -445,6 +452,29 @@ TEST_F(Flicker, OneShotHoldsTheExposureWhileItRuns) {
     }
     camera.Run(30);
     EXPECT_NEAR(AeCamera::Product(Long()), 2 * before, 2 * before * 0.1);
+}
+
+// An HDR short exposure of about 13 ms: kept to a whole 50 Hz period in normal running, and left as planned while the
+// one-shot detector runs, when only the long exposure is tied to the mains.
+TEST_F(Flicker, OneShotLeavesTheShortExposureAsPlanned) {
+    AeSensorLimits limits = TypicalSensor();
+    limits.shortMaxShutterUs = 33333;
+    AeCamera local{store, limits};
+    const AeExposureValues& shortValues = local.output.shortExposure;
+    local.input.hdrKind = AE_HDR_INDEPENDENT;
+    AePlainExpoTbl table{.u2NumPoints = 3,
+                         .entries = {{18, 100, 1024, 1024}, {18, 33333, 1024, 1024}, {18, 33333, 65536, 65536}}};
+    ASSERT_EQ(local->SetPlainShortExpTbl(local.ae, &table), 0);
+    local->SetFlicker(local.ae, AE_FLICKER_50HZ);
+    local->SetFlickerMode(local.ae, AE_FLICKER_MANUAL);
+    local.LightFor(130000);
+    local.Run(100);
+    ASSERT_NEAR(AeCamera::Product(shortValues), 13000, 1300);
+    EXPECT_NEAR(shortValues.shutterUs, 10000, 30);
+
+    local->SetFlickerMode(local.ae, AE_FLICKER_AUTO);
+    local.Run(3);
+    EXPECT_NEAR(shortValues.shutterUs, AeCamera::Product(shortValues), 30);
 }
 
 TEST_F(Flicker, TwoChannelsDetectSideBySide) {
