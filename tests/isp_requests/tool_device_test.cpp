@@ -56,10 +56,11 @@ TEST_F(ToolDevice, KeepsTheRootAndTheTtlSwitch) {
 }
 
 TEST_F(ToolDevice, ReadsWholeWordsAndStopsAtTheFirstNonNumber) {
-    Script({"ope", "opens", "", "fpga_init 7 5000 720 6\n", "fpga_init 2 640 x 3"});
+    Script({"ope", "opens", "", "fpga_init 7 5000 720 6\n", "fpga_init 2 640 x 3", "fpga_init 3 4208 3048 5"});
     EXPECT_EQ(board.CountInLog("Invalid command"), 3u);
     EXPECT_TRUE(board.Logged("Init-> Ch=0, Width=1920, Height=720, eMode=0"));
     EXPECT_TRUE(board.Logged("Init-> Ch=2, Width=640, Height=1080, eMode=0"));
+    EXPECT_TRUE(board.Logged("Init-> Ch=3, Width=4208, Height=3048, eMode=5"));
 }
 
 TEST_F(ToolDevice, StartsAndStopsThePatternGenerator) {
@@ -173,6 +174,7 @@ TEST_F(ToolDevice, RunsAFrameFromAFileToAFile) {
     Script({"cmdq", "auto_ut_file_open", "fpga_init 0 128 96 2", "fpga_open", "skip_func 1024", "frame_buf", "fill_buf",
             "save_raw"});
     EXPECT_EQ(board.system.files["IspWdmaRaw.Bin"], Bytes(2 * kWidth * kHeight, 0x40));
+    EXPECT_EQ(board.system.files["IspWdmaRaw.Bin"], Bytes(2 * kWidth * kHeight, 0x40));
 
     const sim::Memory::Buffer input = board.Allocate(2 * kWidth * kHeight);
     const sim::Memory::Buffer output = board.Allocate(2 * kWidth * kHeight);
@@ -219,6 +221,13 @@ TEST(ToolOnALiveChannel, CapturesIntoOneBufferThatFitsTheChannel) {
     RequestRig rig(board, true);
     rig.RunFrames(2);
 
+    // The queue's own test writes one scratch register whole; a forced exposure falls back to unity gains and -5 EV.
+    board.chip.registers.Poke(sim::RegisterAt(0x1302, 0x68), 0x1234);
+    Script({"cmdq_ut", "ae_gain 0 0 0 0"});
+    rig.RunFrames(1);
+    EXPECT_EQ(board.chip.registers.Peek(0x1302, 0x68), 0x55AAu);
+    EXPECT_TRUE(board.Logged("SensorGain=1024, IspGain=1024, i4BVx16384=-81920."));
+
     // The test size is smaller than the channel's.
     Script({"fpga_init 0 16 16 0", "isp_raw 0"});
     rig.RunFrames(4);
@@ -233,6 +242,8 @@ TEST(ToolOnALiveChannel, CapturesIntoOneBufferThatFitsTheChannel) {
     const Bytes& picture = board.system.files["IspOutput.Bin"];
     ASSERT_EQ(picture.size(), 4 * rig.kWidth * rig.kHeight);
     EXPECT_NEAR(picture[2 * rig.kWidth * rig.kHeight - 1], 128, 64);
+    Script({"fpga_rot 270", "save_dma"});
+    EXPECT_EQ(board.system.files["IspOutput_ROT.Bin"], picture);
 
     // A larger buffer takes the place of the one that the output was running into.
     Script({"isp_dma_crop"});
