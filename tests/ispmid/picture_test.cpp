@@ -196,11 +196,17 @@ TEST_F(PictureTest, AToolGetsTheNextMemoryFrameThatTheCallerDoesNotWant) {
     ASSERT_TRUE(channel.Open(frame.format));
     const sim::Memory::Buffer packed = board.Allocate(2 * 128 * 96);
 
-    CameraOutputImage wrongSize{1, 64, 96, packed.bus, kCameraNodeYuvPort};
-    EXPECT_EQ(VemoIspApiGet(0, 0, kRequestOutputImage, sizeof wrongSize, &wrongSize), -1);
+    // The frame is of 8 bits; only the raw kind answers the channel's own depth.
+    for (const auto& [kind, format] : {std::pair{0u, kCameraBayer12}, {1u, kCameraBayer8}, {2u, kCameraBayer12}}) {
+        EXPECT_EQ(channel.Get(kRequestResolution, CameraResolution{.kind = kind}).format, u32{format}) << kind;
+    }
+    for (const u32 node : {kCameraNodeYuvPort, kCameraNodeYuvSecondTap}) {
+        CameraOutputImage wrongSize{1, 64, 96, packed.bus, node};
+        EXPECT_EQ(VemoIspApiGet(0, 0, kRequestOutputImage, sizeof wrongSize, &wrongSize), -1) << node;
+    }
     channel.Get(kRequestOutputImage, CameraOutputImage{1, 128, 96, packed.bus, kCameraNodeYuvPort});
     channel.Process(frame, false);
-    EXPECT_GT(channel.Get<u32>(kRequestCaptureCount), 0u);
+    EXPECT_EQ(channel.Get<u32>(kRequestCaptureCount), 2u) << "the request taken, then the lines written";
     EXPECT_THAT(packed.bytes.last(4), testing::ElementsAre(100, 128, 100, 128));
 }
 
@@ -216,6 +222,25 @@ TEST_F(PictureTest, ARawCaptureHoldsOneFrameAndThenStops) {
     std::ranges::fill(raw.bytes, 0);
     camera.SkipFrames(2);
     EXPECT_THAT(raw.bytes, Each(0));
+
+    // Arming again starts the count anew.
+    camera.channel.Get(kRequestRawImage, CameraRawImage{0, raw.bus});
+    camera.SkipFrames(4);
+    EXPECT_EQ(camera.channel.Get<u32>(kRequestCaptureCount), 2u);
+    EXPECT_THAT(raw.bytes, testing::Contains(testing::Ne(0)));
+
+    // The port for pictures takes one capture at a time.
+    const sim::Memory::Buffer picture = board.Allocate(2 * 128 * 96);
+    const auto capture = [&](u32 enable) {
+        CameraOutputImage image{enable, 128, 96, picture.bus, kCameraNodeYuvPort};
+        return VemoIspApiGet(0, 0, kRequestOutputImage, sizeof image, &image);
+    };
+    EXPECT_EQ(capture(1), 0);
+    camera.SkipFrames(1);
+    EXPECT_EQ(capture(1), -1) << "while its DMA runs";
+    EXPECT_EQ(capture(0), 0);
+    camera.SkipFrames(1);
+    EXPECT_EQ(capture(1), 0);
 }
 
 TEST_F(PictureTest, AnHdrCaptureDivertsPipe1AndBringsItBack) {
