@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 
 #include <vemo/camera_requests.h>
-#include <map>
 
 #include "tests/ispmid/memory_frames.h"
 
@@ -250,21 +249,29 @@ TEST_F(PictureTest, AnHdrCaptureDivertsPipe1AndBringsItBack) {
     constexpr u32 kStoreMark = 0x1302E8;  // debug fences 4 and 5 mark the diverted store and fetch
     constexpr u32 kFetchMark = 0x1302EA;
     LiveCamera camera(middleware, {.realTime = true, .hdr = true, .resolution = kDemoSensor128x96});
+    const sim::Isp& isp = board.chip.Get<sim::Isp>();
     camera.SkipFrames(5);
     // The ring holds a quarter of the frame's lines.
     EXPECT_EQ(board.chip.registers.Peek(kRingLastLine), 96u / 4 - 1);
     const u32 ring = board.chip.registers.PeekPair(kFetchAddress);
-    std::map<u32, std::vector<u32>> marks;
+    // Each mark with the frames that ended before it: the store comes back after two fetches from the capture.
+    using Mark = std::tuple<u32, u32, u64>;
+    std::vector<Mark> marks;
     for (const u32 mark : {kStoreMark, kFetchMark}) {
-        board.chip.registers.OnWrite(
-            mark, [&marks, mark](const sim::RegisterWrite& write) { marks[mark].push_back(write.value); });
+        board.chip.registers.OnWrite(mark, [&, mark](const sim::RegisterWrite& write) {
+            marks.emplace_back(mark, write.value, isp.FramesEnded());
+        });
     }
     const sim::Memory::Buffer raw = board.Allocate(2 * 128 * 96);
     camera.channel.Get(kRequestRawImage, CameraRawImage{1, raw.bus});
     camera.SkipFrames(12);
     EXPECT_TRUE(board.Logged("Pipe1 RDMA DONE"));
-    EXPECT_EQ(marks[kStoreMark], (std::vector<u32>{0x55, 0}));
-    EXPECT_EQ(marks[kFetchMark], (std::vector<u32>{0xAA, 0}));
+    ASSERT_EQ(marks.size(), 4u);
+    const u64 start = std::get<2>(marks[0]);
+    EXPECT_EQ(marks, (std::vector<Mark>{{kStoreMark, 0x55, start},
+                                        {kFetchMark, 0xAA, start + 1},
+                                        {kStoreMark, 0, start + 2},
+                                        {kFetchMark, 0, start + 3}}));
     EXPECT_EQ(board.chip.registers.Peek(kRingLastLine), 96u / 4 - 1);
     EXPECT_THAT(raw.bytes, testing::Contains(testing::Ne(0)));
     EXPECT_EQ(board.chip.registers.PeekPair(kStoreAddress), ring);
