@@ -262,9 +262,14 @@ TEST_F(PictureTest, AnHdrCaptureDivertsPipe1AndBringsItBack) {
             marks.emplace_back(mark, write.value, isp.FramesEnded());
         });
     }
+    // The capture takes the whole frame; the store and the fetch each come back to the ring's quarter.
+    std::vector<u32> ringLines;
+    board.chip.registers.OnWrite(kRingLastLine,
+                                 [&](const sim::RegisterWrite& write) { ringLines.push_back(write.value); });
     const sim::Memory::Buffer raw = board.Allocate(2 * 128 * 96);
     camera.channel.Get(kRequestRawImage, CameraRawImage{1, raw.bus});
     camera.SkipFrames(12);
+    EXPECT_EQ(ringLines, (std::vector<u32>{96 - 1, 96 / 4 - 1, 96 / 4 - 1}));
     EXPECT_TRUE(board.Logged("Pipe1 RDMA DONE"));
     ASSERT_EQ(marks.size(), 4u);
     const u64 start = std::get<2>(marks[0]);
