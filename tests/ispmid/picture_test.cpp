@@ -296,6 +296,19 @@ TEST_P(LivePictureTest, AnHdrChannelDrivesBothExposures) {
     EXPECT_GT(longer.shutter * longer.gain, 2 * shorter.shutter * shorter.gain);
     EXPECT_NEAR(longer.shutter / 1us, status.longExposure.shutterUs, status.longExposure.shutterUs / 4.0);
     EXPECT_NEAR(shorter.shutter / 1us, status.shortExposure.shutterUs, status.shortExposure.shutterUs / 4.0);
+
+    // From memory, the model measures white balance on the long exposure only, and the short one's area stays clear.
+    if (GetParam()) {
+        return;
+    }
+    const auto measured = [&](u32 request) {
+        const auto statistics = std::make_unique<CameraAwbStatistics>();
+        EXPECT_EQ(VemoIspApiGet(0, 0, request, sizeof *statistics, statistics.get()), 0);
+        const auto* bytes = reinterpret_cast<const u8*>(statistics->blocks);
+        return std::any_of(bytes, bytes + sizeof statistics->blocks, [](u8 byte) { return byte != 0; });
+    };
+    EXPECT_TRUE(measured(kRequestAwbStatistics));
+    EXPECT_FALSE(measured(kRequestAwbShortStatistics));
 }
 
 TEST_P(LivePictureTest, ARotatedChannelFillsTheTurnedPicture) {
