@@ -53,6 +53,9 @@ TEST_F(ToolDevice, KeepsTheRootAndTheTtlSwitch) {
 
     WriteNode(kFiles + "ispmid_sclen", "119\n");
     EXPECT_EQ(ReadNode(kFiles + "ispmid_sclen"), "ispsclttl = 1\n");
+
+    u8 nothing = 0;
+    EXPECT_EQ(OpenDevice("/dev/ispmid").Read(&nothing, 1), 0) << "the tool's device has nothing to read";
 }
 
 TEST_F(ToolDevice, ReadsWholeWordsAndStopsAtTheFirstNonNumber) {
