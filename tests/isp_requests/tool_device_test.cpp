@@ -231,6 +231,18 @@ TEST(ToolOnALiveChannel, CapturesIntoOneBufferThatFitsTheChannel) {
     EXPECT_EQ(board.chip.registers.Peek(0x1302, 0x68), 0x55AAu);
     EXPECT_TRUE(board.Logged("SensorGain=1024, IspGain=1024, i4BVx16384=-81920."));
 
+    // Entries of three values (the gamma of R, G and B) take the steps of four; an entry of three bytes is not a size.
+    const auto dump = [&](u32 entryBytes) {
+        board.TakeLog();
+        Script({"isp_mload_read " + std::to_string(entryBytes) + " 8 17 0"});
+        const std::string log = board.TakeLog();
+        return log.substr(log.find('\n', log.find("isp_buf_read")) + 1);
+    };
+    EXPECT_THAT(dump(2), HasSubstr("4:0x0033\n"));
+    EXPECT_THAT(dump(8), HasSubstr("7:0x00B9,0x00B9,0x00B9\n"));
+    EXPECT_EQ(dump(6), dump(8));
+    EXPECT_EQ(dump(3), "");
+
     // The test size is smaller than the channel's.
     Script({"fpga_init 0 16 16 0", "isp_raw 0"});
     rig.RunFrames(4);
