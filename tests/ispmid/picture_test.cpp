@@ -355,9 +355,13 @@ TEST(Denoiser, GetsItsBurstsAndItsLayout) {
         EXPECT_EQ(registers.Peek(kHistoryDownscale) & 3, 3u);
         const bool rotated = rotation != kIspRotateNone;
         EXPECT_EQ(registers.Peek(kLayout) & 3, rotated ? 1u : 2u);
-        // From memory the two frames take turns at the denoiser's pair of addresses; live, the rotation engine steps
-        // through its ring itself and the pair names the first frame twice.
-        EXPECT_EQ(registers.PeekPair(kReferences) != registers.PeekPair(kReferences + 4), rotated && !realTime);
+        // From memory the two frames take turns at the denoiser's pair of addresses, swapping them each frame; live,
+        // the rotation engine steps through its ring itself and the pair names the first frame twice.
+        const std::pair references{registers.PeekPair(kReferences), registers.PeekPair(kReferences + 4)};
+        EXPECT_EQ(references.first != references.second, rotated && !realTime);
+        camera.SkipFrames(1);
+        EXPECT_EQ(std::pair(registers.PeekPair(kReferences + 4), registers.PeekPair(kReferences)), references)
+            << "the next frame swaps the pair";
     }
 }
 
