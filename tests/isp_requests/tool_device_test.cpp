@@ -163,6 +163,8 @@ TEST_F(ToolDevice, SurvivesEveryCommandInEveryState) {
     Script({"cmdq", "cmdq", "open"});
     everything();
     Script({"close", "fpga_init 0 128 96 1", "fpga_imi", "fpga_open"});
+    // The HDR ring takes the whole on-chip memory, in lines of the channel's width, and not a quarter of the frame.
+    EXPECT_EQ(board.chip.registers.Peek(0x130A44), 92160u / 128 - 1);
     everything();
     Script({"fpga_close", "fpga_init 0 128 96 2", "fpga_rot 90", "fpga_3dnr", "fpga_open", "fpga_open"});
     everything();
@@ -176,7 +178,6 @@ TEST_F(ToolDevice, RunsAFrameFromAFileToAFile) {
     board.PutFile("isp_wdma_raw.bin", Bytes(2 * kWidth * kHeight + 100, 0x40));
     Script({"cmdq", "auto_ut_file_open", "fpga_init 0 128 96 2", "fpga_open", "skip_func 1024", "frame_buf", "fill_buf",
             "save_raw"});
-    EXPECT_EQ(board.system.files["IspWdmaRaw.Bin"], Bytes(2 * kWidth * kHeight, 0x40));
     EXPECT_EQ(board.system.files["IspWdmaRaw.Bin"], Bytes(2 * kWidth * kHeight, 0x40));
 
     const sim::Memory::Buffer input = board.Allocate(2 * kWidth * kHeight);
