@@ -297,10 +297,8 @@ TEST_P(LivePictureTest, AnHdrChannelDrivesBothExposures) {
     EXPECT_NEAR(longer.shutter / 1us, status.longExposure.shutterUs, status.longExposure.shutterUs / 4.0);
     EXPECT_NEAR(shorter.shutter / 1us, status.shortExposure.shutterUs, status.shortExposure.shutterUs / 4.0);
 
-    // From memory, the model measures white balance on the long exposure only, and the short one's area stays clear.
-    if (GetParam()) {
-        return;
-    }
+    // The white-balance statistics take turns between the two exposures' areas. From memory this frame's went to the
+    // long exposure's area and the short one's is clear; live, the turns have filled the short one's area as well.
     const auto measured = [&](u32 request) {
         const auto statistics = std::make_unique<CameraAwbStatistics>();
         EXPECT_EQ(VemoIspApiGet(0, 0, request, sizeof *statistics, statistics.get()), 0);
@@ -308,7 +306,7 @@ TEST_P(LivePictureTest, AnHdrChannelDrivesBothExposures) {
         return std::any_of(bytes, bytes + sizeof statistics->blocks, [](u8 byte) { return byte != 0; });
     };
     EXPECT_TRUE(measured(kRequestAwbStatistics));
-    EXPECT_FALSE(measured(kRequestAwbShortStatistics));
+    EXPECT_EQ(measured(kRequestAwbShortStatistics), GetParam());
 }
 
 TEST_P(LivePictureTest, ARotatedChannelFillsTheTurnedPicture) {
