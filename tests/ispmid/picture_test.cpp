@@ -240,6 +240,15 @@ TEST_F(PictureTest, ARawCaptureHoldsOneFrameAndThenStops) {
     EXPECT_EQ(capture(0), 0);
     camera.SkipFrames(1);
     EXPECT_EQ(capture(1), 0);
+
+    // A raw capture turned off before its frame writes nothing more.
+    for (const u32 enable : {1u, 0u}) {
+        CameraOutputImage image{enable, 128, 96, raw.bus, kCameraNodePipe0};
+        EXPECT_EQ(VemoIspApiGet(0, 0, kRequestOutputImage, sizeof image, &image), 0);
+    }
+    std::ranges::fill(raw.bytes, 0);
+    camera.SkipFrames(3);
+    EXPECT_THAT(raw.bytes, Each(0));
 }
 
 TEST_F(PictureTest, AnHdrCaptureDivertsPipe1AndBringsItBack) {
