@@ -220,7 +220,7 @@ TEST_F(ToolDevice, IoctlsFailOnlyForTheirTypeOrAnAddress) {
     EXPECT_THAT(ReadNode(kFiles + "ispmid_info"), HasSubstr("   3  320  240   2"));
 }
 
-TEST(ToolOnALiveChannel, CapturesIntoOneBufferThatFitsTheChannel) {
+TEST(ToolOnALiveChannel, TestsTheQueueForcesAnExposureAndDumpsATable) {
     Board board;
     RequestRig rig(board, true);
     rig.RunFrames(2);
@@ -243,6 +243,12 @@ TEST(ToolOnALiveChannel, CapturesIntoOneBufferThatFitsTheChannel) {
     EXPECT_THAT(dump(8), HasSubstr("7:0x00B9,0x00B9,0x00B9\n"));
     EXPECT_EQ(dump(6), dump(8));
     EXPECT_EQ(dump(3), "");
+}
+
+TEST(ToolOnALiveChannel, CapturesIntoOneBufferThatFitsTheChannel) {
+    Board board;
+    RequestRig rig(board, true);
+    rig.RunFrames(2);
 
     // The test size is smaller than the channel's.
     Script({"fpga_init 0 16 16 0", "isp_raw 0"});
