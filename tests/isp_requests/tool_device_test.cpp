@@ -53,13 +53,17 @@ TEST_F(ToolDevice, KeepsTheRootAndTheTtlSwitch) {
 
     WriteNode(kFiles + "ispmid_sclen", "119\n");
     EXPECT_EQ(ReadNode(kFiles + "ispmid_sclen"), "ispsclttl = 1\n");
+
+    u8 nothing = 0;
+    EXPECT_EQ(OpenDevice("/dev/ispmid").Read(&nothing, 1), 0) << "the tool's device has nothing to read";
 }
 
 TEST_F(ToolDevice, ReadsWholeWordsAndStopsAtTheFirstNonNumber) {
-    Script({"ope", "opens", "", "fpga_init 7 5000 720 6\n", "fpga_init 2 640 x 3"});
+    Script({"ope", "opens", "", "fpga_init 7 5000 720 6\n", "fpga_init 2 640 x 3", "fpga_init 3 4208 3048 5"});
     EXPECT_EQ(board.CountInLog("Invalid command"), 3u);
     EXPECT_TRUE(board.Logged("Init-> Ch=0, Width=1920, Height=720, eMode=0"));
     EXPECT_TRUE(board.Logged("Init-> Ch=2, Width=640, Height=1080, eMode=0"));
+    EXPECT_TRUE(board.Logged("Init-> Ch=3, Width=4208, Height=3048, eMode=5"));
 }
 
 TEST_F(ToolDevice, StartsAndStopsThePatternGenerator) {
@@ -159,6 +163,8 @@ TEST_F(ToolDevice, SurvivesEveryCommandInEveryState) {
     Script({"cmdq", "cmdq", "open"});
     everything();
     Script({"close", "fpga_init 0 128 96 1", "fpga_imi", "fpga_open"});
+    // The HDR ring takes the whole on-chip memory, in lines of the channel's width, and not a quarter of the frame.
+    EXPECT_EQ(board.chip.registers.Peek(0x130A44), 92160u / 128 - 1);
     everything();
     Script({"fpga_close", "fpga_init 0 128 96 2", "fpga_rot 90", "fpga_3dnr", "fpga_open", "fpga_open"});
     everything();
@@ -214,6 +220,31 @@ TEST_F(ToolDevice, IoctlsFailOnlyForTheirTypeOrAnAddress) {
     EXPECT_THAT(ReadNode(kFiles + "ispmid_info"), HasSubstr("   3  320  240   2"));
 }
 
+TEST(ToolOnALiveChannel, TestsTheQueueForcesAnExposureAndDumpsATable) {
+    Board board;
+    RequestRig rig(board, true);
+    rig.RunFrames(2);
+
+    // The queue's own test writes one scratch register whole; a forced exposure falls back to unity gains and -5 EV.
+    board.chip.registers.Poke(sim::RegisterAt(0x1302, 0x68), 0x1234);
+    Script({"cmdq_ut", "ae_gain 0 0 0 0"});
+    rig.RunFrames(1);
+    EXPECT_EQ(board.chip.registers.Peek(0x1302, 0x68), 0x55AAu);
+    EXPECT_TRUE(board.Logged("SensorGain=1024, IspGain=1024, i4BVx16384=-81920."));
+
+    // Entries of three values (the gamma of R, G and B) take the steps of four; an entry of three bytes is not a size.
+    const auto dump = [&](u32 entryBytes) {
+        board.TakeLog();
+        Script({"isp_mload_read " + std::to_string(entryBytes) + " 8 17 0"});
+        const std::string log = board.TakeLog();
+        return log.substr(log.find('\n', log.find("isp_buf_read")) + 1);
+    };
+    EXPECT_THAT(dump(2), HasSubstr("4:0x0033\n"));
+    EXPECT_THAT(dump(8), HasSubstr("7:0x00B9,0x00B9,0x00B9\n"));
+    EXPECT_EQ(dump(6), dump(8));
+    EXPECT_EQ(dump(3), "");
+}
+
 TEST(ToolOnALiveChannel, CapturesIntoOneBufferThatFitsTheChannel) {
     Board board;
     RequestRig rig(board, true);
@@ -233,6 +264,8 @@ TEST(ToolOnALiveChannel, CapturesIntoOneBufferThatFitsTheChannel) {
     const Bytes& picture = board.system.files["IspOutput.Bin"];
     ASSERT_EQ(picture.size(), 4 * rig.kWidth * rig.kHeight);
     EXPECT_NEAR(picture[2 * rig.kWidth * rig.kHeight - 1], 128, 64);
+    Script({"fpga_rot 270", "save_dma"});
+    EXPECT_EQ(board.system.files["IspOutput_ROT.Bin"], picture);
 
     // A larger buffer takes the place of the one that the output was running into.
     Script({"isp_dma_crop"});

@@ -160,6 +160,8 @@ TEST(OnChipHdrBuffer, HoldsTheExposuresShortWhileTheChannelSettles) {
         LiveCamera camera(
             middleware,
             {.realTime = true, .hdr = true, .crop = VifRect{0, 0, 320, 256}, .dnrLevel = dnrLevel, .openImi = 1});
+        // On the chip, 20,480 bytes in lines of 320; off it, a quarter of the 256 lines: 64 lines either way.
+        EXPECT_EQ(board.chip.registers.Peek(0x130A44), 256u / 4 - 1);
         ASSERT_EQ(camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.ae = 1}), 0);
         std::vector<std::pair<u32, u32>> seen;
         for (u32 frame = 0; frame < 16; ++frame) {

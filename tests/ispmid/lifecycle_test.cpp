@@ -323,6 +323,22 @@ TEST_F(LifecycleTest, ARealTimeChannelLeavesNoStoreRunningForTheFramesOfAnother)
     staying.Process(frame);
 }
 
+// Opening lets the frame end through to the queues until the first hand-over unmasks another event; closing masks it.
+TEST_F(LifecycleTest, ARealTimeChannelMasksTheFrameEndAgainWhenItCloses) {
+    constexpr u32 kFrameLatchMask = 0x1303A0;
+    std::vector<u32> masks;
+    board.chip.registers.OnWrite(kFrameLatchMask,
+                                 [&](const sim::RegisterWrite& write) { masks.push_back(write.value); });
+    VemoVpeIspInputCfg format = MemoryFrame(board).format;
+    format.inputMode = kVpeIspInputRealTime;
+    {
+        IspChannel live(middleware, 0);
+        ASSERT_TRUE(live.Open(format));
+        EXPECT_THAT(masks, testing::Contains(0xFFFDu));
+    }
+    EXPECT_EQ(board.chip.registers.Peek(kFrameLatchMask), 0xFFFFu);
+}
+
 TEST_F(LifecycleTest, FramesThatNeverRunUseUpThePoolUntilAReopen) {
     const MemoryFrame frame(board);
     IspChannel channel(middleware);

@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 
 #include <vemo/camera_requests.h>
-#include <map>
 
 #include "tests/ispmid/memory_frames.h"
 
@@ -198,11 +197,17 @@ TEST_F(PictureTest, AToolGetsTheNextMemoryFrameThatTheCallerDoesNotWant) {
     ASSERT_TRUE(channel.Open(frame.format));
     const sim::Memory::Buffer packed = board.Allocate(2 * 128 * 96);
 
-    CameraOutputImage wrongSize{1, 64, 96, packed.bus, kCameraNodeYuvPort};
-    EXPECT_EQ(VemoIspApiGet(0, 0, kRequestOutputImage, sizeof wrongSize, &wrongSize), -1);
+    // The frame is of 8 bits; only the raw kind answers the channel's own depth.
+    for (const auto& [kind, format] : {std::pair{0u, kCameraBayer12}, {1u, kCameraBayer8}, {2u, kCameraBayer12}}) {
+        EXPECT_EQ(channel.Get(kRequestResolution, CameraResolution{.kind = kind}).format, u32{format}) << kind;
+    }
+    for (const u32 node : {kCameraNodeYuvPort, kCameraNodeYuvSecondTap}) {
+        CameraOutputImage wrongSize{1, 64, 96, packed.bus, node};
+        EXPECT_EQ(VemoIspApiGet(0, 0, kRequestOutputImage, sizeof wrongSize, &wrongSize), -1) << node;
+    }
     channel.Get(kRequestOutputImage, CameraOutputImage{1, 128, 96, packed.bus, kCameraNodeYuvPort});
     channel.Process(frame, false);
-    EXPECT_GT(channel.Get<u32>(kRequestCaptureCount), 0u);
+    EXPECT_EQ(channel.Get<u32>(kRequestCaptureCount), 2u) << "the request taken, then the lines written";
     EXPECT_THAT(packed.bytes.last(4), testing::ElementsAre(100, 128, 100, 128));
 }
 
@@ -218,6 +223,34 @@ TEST_F(PictureTest, ARawCaptureHoldsOneFrameAndThenStops) {
     std::ranges::fill(raw.bytes, 0);
     camera.SkipFrames(2);
     EXPECT_THAT(raw.bytes, Each(0));
+
+    // Arming again starts the count anew.
+    camera.channel.Get(kRequestRawImage, CameraRawImage{0, raw.bus});
+    camera.SkipFrames(4);
+    EXPECT_EQ(camera.channel.Get<u32>(kRequestCaptureCount), 2u);
+    EXPECT_THAT(raw.bytes, testing::Contains(testing::Ne(0)));
+
+    // The port for pictures takes one capture at a time.
+    const sim::Memory::Buffer picture = board.Allocate(2 * 128 * 96);
+    const auto capture = [&](u32 enable) {
+        CameraOutputImage image{enable, 128, 96, picture.bus, kCameraNodeYuvPort};
+        return VemoIspApiGet(0, 0, kRequestOutputImage, sizeof image, &image);
+    };
+    EXPECT_EQ(capture(1), 0);
+    camera.SkipFrames(1);
+    EXPECT_EQ(capture(1), -1) << "while its DMA runs";
+    EXPECT_EQ(capture(0), 0);
+    camera.SkipFrames(1);
+    EXPECT_EQ(capture(1), 0);
+
+    // A raw capture turned off before its frame writes nothing more.
+    for (const u32 enable : {1u, 0u}) {
+        CameraOutputImage image{enable, 128, 96, raw.bus, kCameraNodePipe0};
+        EXPECT_EQ(VemoIspApiGet(0, 0, kRequestOutputImage, sizeof image, &image), 0);
+    }
+    std::ranges::fill(raw.bytes, 0);
+    camera.SkipFrames(3);
+    EXPECT_THAT(raw.bytes, Each(0));
 }
 
 TEST_F(PictureTest, AnHdrCaptureDivertsPipe1AndBringsItBack) {
@@ -227,29 +260,34 @@ TEST_F(PictureTest, AnHdrCaptureDivertsPipe1AndBringsItBack) {
     constexpr u32 kStoreMark = 0x1302E8;  // debug fences 4 and 5 mark the diverted store and fetch
     constexpr u32 kFetchMark = 0x1302EA;
     LiveCamera camera(middleware, {.realTime = true, .hdr = true, .resolution = kDemoSensor128x96});
+    const sim::Isp& isp = board.chip.Get<sim::Isp>();
     camera.SkipFrames(5);
     // The ring holds a quarter of the frame's lines.
     EXPECT_EQ(board.chip.registers.Peek(kRingLastLine), 96u / 4 - 1);
     const u32 ring = board.chip.registers.PeekPair(kFetchAddress);
-    std::map<u32, std::vector<u32>> marks;
+    // Each mark with the frames that ended before it: the store comes back after two fetches from the capture.
+    using Mark = std::tuple<u32, u32, u64>;
+    std::vector<Mark> marks;
     for (const u32 mark : {kStoreMark, kFetchMark}) {
-        board.chip.registers.OnWrite(
-            mark, [&marks, mark](const sim::RegisterWrite& write) { marks[mark].push_back(write.value); });
+        board.chip.registers.OnWrite(mark, [&, mark](const sim::RegisterWrite& write) {
+            marks.emplace_back(mark, write.value, isp.FramesEnded());
+        });
     }
-    // The store comes back to the ring before the fetch does, so it sets the ring's length itself.
-    u32 ringWhenTheStoreCameBack = 0;
-    board.chip.registers.OnWrite(kStoreMark, [&](const sim::RegisterWrite& write) {
-        if (write.value == 0) {
-            ringWhenTheStoreCameBack = board.chip.registers.Peek(kRingLastLine);
-        }
-    });
+    // The capture takes the whole frame; the store and the fetch each come back to the ring's quarter.
+    std::vector<u32> ringLines;
+    board.chip.registers.OnWrite(kRingLastLine,
+                                 [&](const sim::RegisterWrite& write) { ringLines.push_back(write.value); });
     const sim::Memory::Buffer raw = board.Allocate(2 * 128 * 96);
     camera.channel.Get(kRequestRawImage, CameraRawImage{1, raw.bus});
     camera.SkipFrames(12);
+    EXPECT_EQ(ringLines, (std::vector<u32>{96 - 1, 96 / 4 - 1, 96 / 4 - 1}));
     EXPECT_TRUE(board.Logged("Pipe1 RDMA DONE"));
-    EXPECT_EQ(marks[kStoreMark], (std::vector<u32>{0x55, 0}));
-    EXPECT_EQ(marks[kFetchMark], (std::vector<u32>{0xAA, 0}));
-    EXPECT_EQ(ringWhenTheStoreCameBack, 96u / 4 - 1);
+    ASSERT_EQ(marks.size(), 4u);
+    const u64 start = std::get<2>(marks[0]);
+    EXPECT_EQ(marks, (std::vector<Mark>{{kStoreMark, 0x55, start},
+                                        {kFetchMark, 0xAA, start + 1},
+                                        {kStoreMark, 0, start + 2},
+                                        {kFetchMark, 0, start + 3}}));
     EXPECT_EQ(board.chip.registers.Peek(kRingLastLine), 96u / 4 - 1);
     EXPECT_THAT(raw.bytes, testing::Contains(testing::Ne(0)));
     EXPECT_EQ(board.chip.registers.PeekPair(kStoreAddress), ring);
@@ -269,6 +307,17 @@ TEST_P(LivePictureTest, AnHdrChannelDrivesBothExposures) {
     EXPECT_GT(longer.shutter * longer.gain, 2 * shorter.shutter * shorter.gain);
     EXPECT_NEAR(longer.shutter / 1us, status.longExposure.shutterUs, status.longExposure.shutterUs / 4.0);
     EXPECT_NEAR(shorter.shutter / 1us, status.shortExposure.shutterUs, status.shortExposure.shutterUs / 4.0);
+
+    // The white-balance statistics take turns between the two exposures' areas. From memory this frame's went to the
+    // long exposure's area and the short one's is clear; live, the turns have filled the short one's area as well.
+    const auto measured = [&](u32 request) {
+        const auto statistics = std::make_unique<CameraAwbStatistics>();
+        EXPECT_EQ(VemoIspApiGet(0, 0, request, sizeof *statistics, statistics.get()), 0);
+        const auto* bytes = reinterpret_cast<const u8*>(statistics->blocks);
+        return std::any_of(bytes, bytes + sizeof statistics->blocks, [](u8 byte) { return byte != 0; });
+    };
+    EXPECT_TRUE(measured(kRequestAwbStatistics));
+    EXPECT_EQ(measured(kRequestAwbShortStatistics), GetParam());
 }
 
 TEST_P(LivePictureTest, ARotatedChannelFillsTheTurnedPicture) {
