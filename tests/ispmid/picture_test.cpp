@@ -297,10 +297,9 @@ TEST_P(LivePictureTest, AnHdrChannelDrivesBothExposures) {
     EXPECT_NEAR(longer.shutter / 1us, status.longExposure.shutterUs, status.longExposure.shutterUs / 4.0);
     EXPECT_NEAR(shorter.shutter / 1us, status.shortExposure.shutterUs, status.shortExposure.shutterUs / 4.0);
 
-    // From memory, the model measures white balance on the long exposure only, and the short one's area stays clear.
-    if (GetParam()) {
-        return;
-    }
+    // The model measures white balance on one picture whatever the source tap says. From memory that lands in the long
+    // exposure's area only; live, each new sensor frame turns the tap between the two exposures and the statistics DMA
+    // between the two areas with it, so both areas are filled.
     const auto measured = [&](u32 request) {
         const auto statistics = std::make_unique<CameraAwbStatistics>();
         EXPECT_EQ(VemoIspApiGet(0, 0, request, sizeof *statistics, statistics.get()), 0);
@@ -308,7 +307,7 @@ TEST_P(LivePictureTest, AnHdrChannelDrivesBothExposures) {
         return std::any_of(bytes, bytes + sizeof statistics->blocks, [](u8 byte) { return byte != 0; });
     };
     EXPECT_TRUE(measured(kRequestAwbStatistics));
-    EXPECT_FALSE(measured(kRequestAwbShortStatistics));
+    EXPECT_EQ(measured(kRequestAwbShortStatistics), GetParam());
 }
 
 TEST_P(LivePictureTest, ARotatedChannelFillsTheTurnedPicture) {
