@@ -310,6 +310,25 @@ TEST_P(LivePictureTest, AnHdrChannelDrivesBothExposures) {
     EXPECT_EQ(measured(kRequestAwbShortStatistics), GetParam());
 }
 
+// A live channel and then one from memory on another sensor: each keeps the white balance of its own scene.
+TEST_F(PictureTest, EachChannelKeepsItsOwnStatistics) {
+    const auto redder = [&](u32 channel) {
+        const auto statistics = std::make_unique<CameraAwbStatistics>();
+        EXPECT_EQ(VemoIspApiGet(0, channel, kRequestAwbStatistics, sizeof *statistics, statistics.get()), 0);
+        const IspAwbBlock& centre = statistics->blocks[statistics->blocksAcross * statistics->blocksDown / 2];
+        return centre.r > centre.b;
+    };
+    LiveCamera live(middleware, {.pad = 0, .pipe = 0, .channel = 4, .realTime = true, .crop = kSmallestForAe});
+    live.sensor.scene = Grey(0.4, 2, 0.5);
+    live.SkipFrames(6);
+    EXPECT_TRUE(redder(4));
+    LiveCamera stored(middleware, {.pad = 1, .pipe = 1, .channel = 9, .crop = kSmallestForAe});
+    stored.sensor.scene = Grey(0.4, 0.5, 2);
+    stored.SkipFrames(6);
+    EXPECT_FALSE(redder(9));
+    EXPECT_TRUE(redder(4));
+}
+
 TEST_P(LivePictureTest, ARotatedChannelFillsTheTurnedPicture) {
     constexpr u32 kRotationEnable = 0x131000;
     const LiveSettings settings{
