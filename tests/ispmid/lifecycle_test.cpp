@@ -278,6 +278,18 @@ TEST_F(LifecycleTest, AReopenKeepsTheExposureAndTheCallersFocusWindows) {
     EXPECT_EQ(statisticsBytes, 6912u) << "the statistics that a metadata buffer holds";
 }
 
+// A focus window is kept in 1/1024 of a base size that only a reopen with the caller's focus gives; until then the
+// hardware has no window and the window reads back as zeros.
+TEST_F(LifecycleTest, AFocusWindowReadsBackOnlyOnceItHasABase) {
+    LiveCamera camera(middleware, {.crop = VifRect{0, 0, 320, 256}});
+    camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.af = 1});
+    camera.channel.Set(kRequestAfWindow, CameraAfWindow{5, {100, 200, 300, 400}});
+    EXPECT_THAT(camera.channel.Get(kRequestAfWindow, CameraAfWindow{5}).window, testing::FieldsAre(0, 0, 0, 0));
+    camera.SkipFrames(2);
+    ASSERT_TRUE(camera.channel.Open(camera.Format()));
+    EXPECT_THAT(camera.channel.Get(kRequestAfWindow, CameraAfWindow{5}).window, testing::FieldsAre(100, 200, 300, 400));
+}
+
 TEST_F(LifecycleTest, OneChannelComesAndGoesWithoutDisturbingAnother) {
     const MemoryFrame bayer(board);
     const MemoryFrame yuv(board, kVpeIspYuyv);
