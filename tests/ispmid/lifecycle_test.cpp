@@ -311,6 +311,23 @@ TEST_F(LifecycleTest, OneChannelComesAndGoesWithoutDisturbingAnother) {
     EXPECT_EQ(BuffersInFlight(1), 0);
 }
 
+// A YUV frame takes no statistics buffer, so only the frame-context ring bounds the frames in flight: the one past its
+// 768 records is refused, and once the queue has run them a frame goes through again.
+TEST_F(LifecycleTest, TheFramesInFlightStopAtTheFrameRing) {
+    constexpr u32 kFrameRingRecords = 768;
+    const MemoryFrame yuv(board, kVpeIspYuyv);
+    IspChannel channel(middleware);
+    ASSERT_TRUE(channel.Open(yuv.format));
+    for (u32 frame = 0; frame < kFrameRingRecords; ++frame) {
+        (void)channel.Submit(yuv, false);
+    }
+    EXPECT_FALSE(board.Logged("[ISPMID] Processing frame queue full."));
+    EXPECT_FALSE(channel.Submit(yuv, false));
+    EXPECT_TRUE(board.Logged("[ISPMID] Processing frame queue full."));
+    ASSERT_TRUE(middleware.RunQueue());
+    EXPECT_TRUE(channel.Submit(yuv, false));
+}
+
 TEST_F(LifecycleTest, ARealTimeChannelLeavesNoStoreRunningForTheFramesOfAnother) {
     constexpr u32 kRawStoreEnables[] = {0x130800, 0x130840};
     const MemoryFrame frame(board);
