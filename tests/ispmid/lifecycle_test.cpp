@@ -312,7 +312,9 @@ TEST_F(LifecycleTest, OneChannelComesAndGoesWithoutDisturbingAnother) {
 }
 
 // A YUV frame takes no statistics buffer, so only the frame-context ring bounds the frames in flight: the one past its
-// 768 records is refused, and once the queue has run them a frame goes through again.
+// 768 records is refused, and once the queue has run them a frame goes through again. The command queue runs out of
+// room long before and refuses the later frames itself, yet the ring still tracks each of them; so only the message
+// tells the ring's refusal apart.
 TEST_F(LifecycleTest, TheFramesInFlightStopAtTheFrameRing) {
     constexpr u32 kFrameRingRecords = 768;
     const MemoryFrame yuv(board, kVpeIspYuyv);
