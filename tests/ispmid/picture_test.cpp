@@ -308,12 +308,9 @@ TEST_P(LivePictureTest, AnHdrChannelDrivesBothExposures) {
     };
     EXPECT_TRUE(measured(kRequestAwbStatistics));
     EXPECT_EQ(measured(kRequestAwbShortStatistics), GetParam());
-    if (!GetParam()) {
-        return;
-    }
-
-    // Since the model does not tell the taps apart, each turn is checked at the registers: the DMA that follows it
-    // points into the same buffer as AE, at the normal area for tap 6 and at the short exposure's area for tap 2.
+    // Since the model does not tell the taps apart, each turn, live or from memory, is checked at the registers: the
+    // DMA that follows it points into the same buffer as AE, at the normal area for tap 6 and at the short exposure's
+    // area for tap 2.
     constexpr u32 kAwbSource = 0x131B08;
     constexpr u32 kAeAddress = 0x131B10;
     constexpr u32 kAwbAddress = 0x131B14;
