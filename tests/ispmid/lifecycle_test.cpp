@@ -278,6 +278,18 @@ TEST_F(LifecycleTest, AReopenKeepsTheExposureAndTheCallersFocusWindows) {
     EXPECT_EQ(statisticsBytes, 6912u) << "the statistics that a metadata buffer holds";
 }
 
+// A focus window is kept in 1/1024 of a base size that only a reopen with the caller's focus gives; until then the
+// hardware has no window and the window reads back as zeros.
+TEST_F(LifecycleTest, AFocusWindowReadsBackOnlyOnceItHasABase) {
+    LiveCamera camera(middleware, {.crop = VifRect{0, 0, 320, 256}});
+    camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.af = 1});
+    camera.channel.Set(kRequestAfWindow, CameraAfWindow{5, {100, 200, 300, 400}});
+    EXPECT_THAT(camera.channel.Get(kRequestAfWindow, CameraAfWindow{5}).window, testing::FieldsAre(0, 0, 0, 0));
+    camera.SkipFrames(2);
+    ASSERT_TRUE(camera.channel.Open(camera.Format()));
+    EXPECT_THAT(camera.channel.Get(kRequestAfWindow, CameraAfWindow{5}).window, testing::FieldsAre(100, 200, 300, 400));
+}
+
 TEST_F(LifecycleTest, OneChannelComesAndGoesWithoutDisturbingAnother) {
     const MemoryFrame bayer(board);
     const MemoryFrame yuv(board, kVpeIspYuyv);
@@ -297,6 +309,25 @@ TEST_F(LifecycleTest, OneChannelComesAndGoesWithoutDisturbingAnother) {
     }
     EXPECT_EQ(staying.Process(bayer).Centre().y, 100);
     EXPECT_EQ(BuffersInFlight(1), 0);
+}
+
+// A YUV frame takes no statistics buffer, so only the frame-context ring bounds the frames in flight: the one past its
+// 768 records is refused, and once the queue has run them a frame goes through again. The command queue runs out of
+// room long before and refuses the later frames itself, yet the ring still tracks each of them; so only the message
+// tells the ring's refusal apart.
+TEST_F(LifecycleTest, TheFramesInFlightStopAtTheFrameRing) {
+    constexpr u32 kFrameRingRecords = 768;
+    const MemoryFrame yuv(board, kVpeIspYuyv);
+    IspChannel channel(middleware);
+    ASSERT_TRUE(channel.Open(yuv.format));
+    for (u32 frame = 0; frame < kFrameRingRecords; ++frame) {
+        (void)channel.Submit(yuv, false);
+    }
+    EXPECT_FALSE(board.Logged("[ISPMID] Processing frame queue full."));
+    EXPECT_FALSE(channel.Submit(yuv, false));
+    EXPECT_TRUE(board.Logged("[ISPMID] Processing frame queue full."));
+    ASSERT_TRUE(middleware.RunQueue());
+    EXPECT_TRUE(channel.Submit(yuv, false));
 }
 
 TEST_F(LifecycleTest, ARealTimeChannelLeavesNoStoreRunningForTheFramesOfAnother) {

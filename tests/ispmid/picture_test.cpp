@@ -318,6 +318,49 @@ TEST_P(LivePictureTest, AnHdrChannelDrivesBothExposures) {
     };
     EXPECT_TRUE(measured(kRequestAwbStatistics));
     EXPECT_EQ(measured(kRequestAwbShortStatistics), GetParam());
+    // Since the model does not tell the taps apart, each turn, live or from memory, is checked at the registers: the
+    // DMA that follows it points into the same buffer as AE, at the normal area for tap 6 and at the short exposure's
+    // area for tap 2.
+    constexpr u32 kAwbSource = 0x131B08;
+    constexpr u32 kAeAddress = 0x131B10;
+    constexpr u32 kAwbAddress = 0x131B14;
+    using Turn = std::pair<u32, u32>;  // the tap, and where the DMA then points from the start of the buffer
+    const auto turns = std::make_shared<std::vector<Turn>>();
+    const auto tap = std::make_shared<std::optional<u32>>();
+    sim::RegisterFile& registers = board.chip.registers;
+    registers.OnWrite(kAwbSource, [tap](const sim::RegisterWrite& write) { *tap = write.value & 0xF; });
+    registers.OnWrite(kAwbAddress, [tap, turns, &registers](const sim::RegisterWrite& write) {
+        if (const std::optional<u32> turned = std::exchange(*tap, std::nullopt)) {
+            const u32 units = (write.value - registers.Peek(kAeAddress)) & 0xFFFF;
+            turns->emplace_back(*turned, units * 16);
+        }
+    });
+    camera.SkipFrames(8);
+    const Turn normal{6, offsetof(IspStatsBuffer, awb)};
+    const Turn shortExposure{2, offsetof(IspStatsBuffer, awbHdr)};
+    EXPECT_THAT(*turns, testing::AllOf(testing::Contains(normal), testing::Contains(shortExposure),
+                                       testing::Each(testing::AnyOf(normal, shortExposure))));
+}
+
+// A live channel and then one from memory on another sensor: each keeps the white balance of its own scene.
+TEST_F(PictureTest, EachChannelKeepsItsOwnStatistics) {
+    const auto centre = [&](u32 channel) {
+        const auto statistics = std::make_unique<CameraAwbStatistics>();
+        EXPECT_EQ(VemoIspApiGet(0, channel, kRequestAwbStatistics, sizeof *statistics, statistics.get()), 0);
+        const IspAwbBlock& block = statistics->blocks[statistics->blocksAcross * statistics->blocksDown / 2];
+        return std::pair{block.r, block.b};
+    };
+    LiveCamera live(middleware, {.pad = 0, .pipe = 0, .channel = 4, .realTime = true, .crop = kSmallestForAe});
+    live.sensor.scene = Grey(0.4, 2, 0.5);
+    live.SkipFrames(6);
+    const auto [liveRed, liveBlue] = centre(4);
+    EXPECT_GT(liveRed, liveBlue);
+    LiveCamera stored(middleware, {.pad = 1, .pipe = 1, .channel = 9, .crop = kSmallestForAe});
+    stored.sensor.scene = Grey(0.4, 0.5, 2);
+    stored.SkipFrames(6);
+    const auto [storedRed, storedBlue] = centre(9);
+    EXPECT_LT(storedRed, storedBlue);
+    EXPECT_EQ(centre(4), std::pair(liveRed, liveBlue)) << "the live channel's statistics were overwritten";
 }
 
 TEST_P(LivePictureTest, ARotatedChannelFillsTheTurnedPicture) {
