@@ -144,6 +144,21 @@ TEST_P(ClosedLoop, AnHdrShortExposureKeepsAtLeastUnityGain) {
     EXPECT_EQ(board.chip.registers.PeekPair(kDigitalGainRegisters), 1024u);
 }
 
+// An HDR channel's long exposure gain goes to the second pipe's digital gain, and the gain after the colour conversion
+// stays at unity: with the long one there, every picture would come out twice as bright.
+TEST_P(ClosedLoop, AnHdrLongExposureGainLeavesThePostGainAtUnity) {
+    constexpr u32 kPostGainRegisters = 0x1312C2;
+    LiveCamera camera(middleware, {.realTime = RealTime(), .hdr = true, .crop = VifRect{0, 0, 320, 256}});
+    middleware.isp.movesPixels = false;
+    ASSERT_EQ(camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.ae = 1}), 0);
+    camera.SkipFrames(5);
+    const CameraAeParam wanted{.changed = 1, .longExposure = {5000, 3008, 2048}, .shortExposure = {500, 3008, 1536}};
+    ASSERT_EQ(camera.channel.Set(kRequestAeParam, wanted), 0);
+    camera.SkipFrames(6);
+    EXPECT_EQ(board.chip.registers.PeekPair(kDigitalGainRegisters), 1536u);
+    EXPECT_EQ(board.chip.registers.PeekPair(kPostGainRegisters), 1024u);
+}
+
 // A live HDR channel that keeps its line buffer on the chip holds the exposures short for its first ten frames: the
 // short one to a 2,180th of the sensor's longest short shutter in nanoseconds, the long one to ten times that. With
 // 3DNR the chip's memory is the denoiser's, and nothing is held.

@@ -130,5 +130,33 @@ TEST(FrameStart, AppliesTheImageAFrameSoonerWhenTheCallerRunsAeOrAwb) {
     }
 }
 
+// While the queue lags a frame start leaves out the 3A/IQ update but still runs the work that falls due at its frame.
+// The demo sensor takes a shutter two frames after it is written and a gain one frame after, so a new AE result writes
+// the shutter at once and queues the gain for the next frame start; that one lags here, and must still write it. The
+// queue lags for good, its fence 100 hand-overs behind, so nothing comes from the recovery.
+TEST(FrameStart, WritesTheSensorWorkDueWhileTheQueueLags) {
+    Board board;
+    Middleware middleware(board);
+    middleware.isp.movesPixels = false;
+    LiveCamera camera(middleware, {.realTime = true, .resolution = kDemoSensor128x96});
+    camera.sensor.scene = Grey(0.9);
+    std::optional<u32> wanted;
+    for (u32 frame = 0; frame < 30 && !wanted; ++frame) {
+        camera.SkipFrames(1);
+        const ispmid::CoreLock lock;
+        const ispmid::ChData* data = ispmid::FindOpenChannel(0);
+        ASSERT_NE(data, nullptr);
+        const u32 gain = data->ae.result.longExposure.sensorGain;
+        if (data->frameCount > 3 && data->ae.result.changed != 0 &&
+            gain != camera.sensor.Frames().back().exposures[0].gain) {
+            wanted = gain;
+            ispmid::gCore.frameStartFence += 100;
+        }
+    }
+    ASSERT_TRUE(wanted.has_value()) << "AE never changed the gain";
+    camera.SkipFrames(3);
+    EXPECT_EQ(camera.sensor.Frames().back().exposures[0].gain, *wanted);
+}
+
 }  // namespace
 }  // namespace vemo::test
