@@ -129,34 +129,33 @@ TEST_P(ClosedLoop, TheCallersExposureArrivesWhole) {
     }
 }
 
-// An HDR channel's short exposure goes through the ISP's main digital gain, which is never below unity either.
-TEST_P(ClosedLoop, AnHdrShortExposureKeepsAtLeastUnityGain) {
-    LiveCamera camera(middleware, {.realTime = RealTime(), .hdr = true, .crop = VifRect{0, 0, 320, 256}});
-    middleware.isp.movesPixels = false;
-    ASSERT_EQ(camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.ae = 1}), 0);
-    camera.SkipFrames(5);
-    const CameraAeParam wanted{.changed = 1, .longExposure = {5000, 3008, 2048}, .shortExposure = {500, 3008, 512}};
-    ASSERT_EQ(camera.channel.Set(kRequestAeParam, wanted), 0);
-    camera.SkipFrames(6);
-    const CameraAeStatus status = camera.channel.Get<CameraAeStatus>(kRequestAeStatus);
-    EXPECT_EQ(status.shortExposure.ispGain, 1024u);
-    EXPECT_EQ(status.longExposure.ispGain, 2048u);
-    EXPECT_EQ(board.chip.registers.PeekPair(kDigitalGainRegisters), 1024u);
-}
-
-// An HDR channel's long exposure gain goes to the second pipe's digital gain, and the gain after the colour conversion
-// stays at unity: with the long one there, every picture would come out twice as bright.
-TEST_P(ClosedLoop, AnHdrLongExposureGainLeavesThePostGainAtUnity) {
+// An HDR channel's short exposure goes through the ISP's main digital gain, which is never below unity either, and its
+// long one through the second pipe's. The gain after the colour conversion stays at unity: with the long one there,
+// every picture would come out twice as bright.
+TEST_P(ClosedLoop, AnHdrChannelGivesEachExposureItsOwnDigitalGain) {
+    constexpr u32 kPipe1GainRegisters = 0x131322;
     constexpr u32 kPostGainRegisters = 0x1312C2;
+    struct Case {
+        u32 shortGain;  // the caller's
+        u32 mainGain;   // as used
+    };
     LiveCamera camera(middleware, {.realTime = RealTime(), .hdr = true, .crop = VifRect{0, 0, 320, 256}});
     middleware.isp.movesPixels = false;
     ASSERT_EQ(camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.ae = 1}), 0);
     camera.SkipFrames(5);
-    const CameraAeParam wanted{.changed = 1, .longExposure = {5000, 3008, 2048}, .shortExposure = {500, 3008, 1536}};
-    ASSERT_EQ(camera.channel.Set(kRequestAeParam, wanted), 0);
-    camera.SkipFrames(6);
-    EXPECT_EQ(board.chip.registers.PeekPair(kDigitalGainRegisters), 1536u);
-    EXPECT_EQ(board.chip.registers.PeekPair(kPostGainRegisters), 1024u);
+    for (const auto& [shortGain, mainGain] : {Case{512, 1024}, {1536, 1536}}) {
+        SCOPED_TRACE(shortGain);
+        const CameraAeParam wanted{
+            .changed = 1, .longExposure = {5000, 3008, 2048}, .shortExposure = {500, 3008, shortGain}};
+        ASSERT_EQ(camera.channel.Set(kRequestAeParam, wanted), 0);
+        camera.SkipFrames(6);
+        const CameraAeStatus status = camera.channel.Get<CameraAeStatus>(kRequestAeStatus);
+        EXPECT_EQ(status.shortExposure.ispGain, mainGain);
+        EXPECT_EQ(status.longExposure.ispGain, 2048u);
+        EXPECT_EQ(board.chip.registers.PeekPair(kDigitalGainRegisters), mainGain);
+        EXPECT_EQ(board.chip.registers.PeekPair(kPipe1GainRegisters), 2048u);
+        EXPECT_EQ(board.chip.registers.PeekPair(kPostGainRegisters), 1024u);
+    }
 }
 
 // A live HDR channel that keeps its line buffer on the chip holds the exposures short for its first ten frames: the

@@ -17,9 +17,18 @@ constexpr u32 kMostLaggingFrames = 300;
 class StuckQueue {
 public:
     explicit StuckQueue(Board& board) {
-        board.chip.registers.OnRead(kQueueFence, [this](u32, u32 stored) { return _stuckAt.value_or(stored); });
+        board.chip.registers.OnRead(kQueueFence, [this](u32, u32 stored) {
+            const u32 read = _stuckAt.value_or(stored);
+            if (_forOneRead) {
+                _stuckAt.reset();
+                _forOneRead = false;
+            }
+            return read;
+        });
         board.chip.registers.OnWrite(kQueueFence, [this](const sim::RegisterWrite& write) {
-            _stuckAt.reset();
+            if (!_forOneRead) {
+                _stuckAt.reset();
+            }
             handedOver.push_back(static_cast<u16>(write.value));
         });
     }
@@ -29,10 +38,17 @@ public:
         handedOver.clear();
     }
 
+    // A queue a frame late: the next frame start finds it at that fence, whatever it runs before then.
+    void LagOnceAt(u16 fence) {
+        StickAt(fence);
+        _forOneRead = true;
+    }
+
     std::vector<u16> handedOver;
 
 private:
     std::optional<u16> _stuckAt;
+    bool _forOneRead = false;
 };
 
 struct LagCase {
@@ -132,13 +148,14 @@ TEST(FrameStart, AppliesTheImageAFrameSoonerWhenTheCallerRunsAeOrAwb) {
 
 // While the queue lags a frame start leaves out the 3A/IQ update but still runs the work that falls due at its frame.
 // The demo sensor takes a shutter two frames after it is written and a gain one frame after, so a new AE result writes
-// the shutter at once and queues the gain for the next frame start; that one lags here, and must still write it. The
-// queue lags for good, its fence 100 hand-overs behind, so nothing comes from the recovery.
+// the shutter at once and queues the gain for the next frame start, and both reach the frame after that. Here the queue
+// has not run the last hand-over when that frame start comes, and stays so.
 TEST(FrameStart, WritesTheSensorWorkDueWhileTheQueueLags) {
     Board board;
     Middleware middleware(board);
     middleware.isp.movesPixels = false;
     LiveCamera camera(middleware, {.realTime = true, .resolution = kDemoSensor128x96});
+    StuckQueue queue(board);
     camera.sensor.scene = Grey(0.9);
     std::optional<u32> wanted;
     for (u32 frame = 0; frame < 30 && !wanted; ++frame) {
@@ -150,12 +167,37 @@ TEST(FrameStart, WritesTheSensorWorkDueWhileTheQueueLags) {
         if (data->frameCount > 3 && data->ae.result.changed != 0 &&
             gain != camera.sensor.Frames().back().exposures[0].gain) {
             wanted = gain;
-            ispmid::gCore.frameStartFence += 100;
+            queue.StickAt(ispmid::gCore.frameStartFence - 1);
         }
     }
     ASSERT_TRUE(wanted.has_value()) << "AE never changed the gain";
-    camera.SkipFrames(3);
+    camera.SkipFrames(2);
     EXPECT_EQ(camera.sensor.Frames().back().exposures[0].gain, *wanted);
+    EXPECT_THAT(queue.handedOver, testing::IsEmpty());
+}
+
+// The ISP's share of that work goes into the command buffer, which holds it for the first hand-over after the queue has
+// caught up. A caller's exposure queues its digital gain for the next frame start, which here finds the queue a frame
+// late. The frame after has no gain of its own to write, so only the held work brings the gain with its hand-over,
+// which lands at the end of the frame after that.
+TEST(FrameStart, HandsOverTheIspWorkDueWhileTheQueueLaggedOnceItCatchesUp) {
+    constexpr u32 kDigitalGainRegisters = 0x131222;
+    Board board;
+    Middleware middleware(board);
+    middleware.isp.movesPixels = false;
+    LiveCamera camera(middleware, {.realTime = true, .resolution = kDemoSensor128x96});
+    StuckQueue queue(board);
+    ASSERT_EQ(camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.ae = 1}), 0);
+    camera.SkipFrames(8);
+    ASSERT_EQ(camera.channel.Set(kRequestAeParam, CameraAeParam{.changed = 1, .longExposure = {5000, 2048, 1536}}), 0);
+    {
+        const ispmid::CoreLock lock;
+        queue.LagOnceAt(ispmid::gCore.frameStartFence - 1);
+    }
+    for (const u32 gain : {1024u, 1024u, 1536u}) {
+        camera.SkipFrames(1);
+        EXPECT_EQ(board.chip.registers.PeekPair(kDigitalGainRegisters), gain);
+    }
 }
 
 }  // namespace
