@@ -363,6 +363,35 @@ TEST_F(PictureTest, EachChannelKeepsItsOwnStatistics) {
     EXPECT_EQ(centre(4), std::pair(liveRed, liveBlue)) << "the live channel's statistics were overwritten";
 }
 
+// A live channel re-opened keeps its statistics buffer, and the set-up points the white balance's DMA back at that
+// buffer's normal area. Left where an HDR turn had put it, at the short exposure's area, a linear channel's
+// statistics would never be written again.
+TEST_F(PictureTest, AReopenedLiveChannelMeasuresItsWhiteBalanceAgain) {
+    constexpr u32 kAeAddress = 0x131B10;
+    constexpr u32 kAwbAddress = 0x131B14;
+    const sim::RegisterFile& registers = board.chip.registers;
+    const auto awbArea = [&] { return (registers.Peek(kAwbAddress) - registers.Peek(kAeAddress)) % 0x10000 * 16; };
+    LiveCamera camera(middleware, {.realTime = true, .hdr = true, .crop = kSmallestForAe});
+    camera.sensor.scene = Grey(0.4);
+    for (int frame = 0; frame < 40 && awbArea() != offsetof(IspStatsBuffer, awbHdr); ++frame) {
+        camera.SkipFrames(1);
+    }
+    ASSERT_EQ(awbArea(), offsetof(IspStatsBuffer, awbHdr)) << "no turn to the short exposure";
+
+    VemoVpeIspInputCfg linear = camera.Format();
+    linear.hdrType = kCameraHdrOff;
+    camera.sensor.scene = Grey(0.4, 2, 0.5);
+    camera.input.Mask();
+    ASSERT_TRUE(camera.channel.Open(linear));
+    camera.input.Unmask();
+    EXPECT_EQ(awbArea(), offsetof(IspStatsBuffer, awb));
+    camera.SkipFrames(6);
+    const auto statistics = std::make_unique<CameraAwbStatistics>();
+    ASSERT_EQ(VemoIspApiGet(0, 0, kRequestAwbStatistics, sizeof *statistics, statistics.get()), 0);
+    const IspAwbBlock& block = statistics->blocks[statistics->blocksAcross * statistics->blocksDown / 2];
+    EXPECT_GT(block.r, block.b) << "the reddened scene";
+}
+
 TEST_P(LivePictureTest, ARotatedChannelFillsTheTurnedPicture) {
     constexpr u32 kRotationEnable = 0x131000;
     const LiveSettings settings{
