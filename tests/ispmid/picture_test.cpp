@@ -363,33 +363,35 @@ TEST_F(PictureTest, EachChannelKeepsItsOwnStatistics) {
     EXPECT_EQ(centre(4), std::pair(liveRed, liveBlue)) << "the live channel's statistics were overwritten";
 }
 
-// A live channel re-opened keeps its statistics buffer, and the set-up points the white balance's DMA back at that
-// buffer's normal area. Left where an HDR turn had put it, at the short exposure's area, a linear channel's
-// statistics would never be written again.
-TEST_F(PictureTest, AReopenedLiveChannelMeasuresItsWhiteBalanceAgain) {
-    constexpr u32 kAeAddress = 0x131B10;
-    constexpr u32 kAwbAddress = 0x131B14;
-    const sim::RegisterFile& registers = board.chip.registers;
-    const auto awbArea = [&] { return (registers.Peek(kAwbAddress) - registers.Peek(kAeAddress)) % 0x10000 * 16; };
-    LiveCamera camera(middleware, {.realTime = true, .hdr = true, .crop = kSmallestForAe});
-    camera.sensor.scene = Grey(0.4);
-    for (int frame = 0; frame < 40 && awbArea() != offsetof(IspStatsBuffer, awbHdr); ++frame) {
-        camera.SkipFrames(1);
-    }
-    ASSERT_EQ(awbArea(), offsetof(IspStatsBuffer, awbHdr)) << "no turn to the short exposure";
+// Frames from memory bind a statistics buffer of their own channel's. A live channel re-opened afterwards runs again,
+// and it measures into its own buffer: neither into the other channel's, nor into freed memory once that one closes
+// (the board fails the test on such a write).
+TEST_F(PictureTest, ALiveChannelReopenedAfterOneFromMemoryMeasuresIntoItsOwnBuffer) {
+    const auto centre = [&](u32 channel) {
+        const auto statistics = std::make_unique<CameraAwbStatistics>();
+        EXPECT_EQ(VemoIspApiGet(0, channel, kRequestAwbStatistics, sizeof *statistics, statistics.get()), 0);
+        const IspAwbBlock& block = statistics->blocks[statistics->blocksAcross * statistics->blocksDown / 2];
+        return std::pair{block.r, block.b};
+    };
+    LiveCamera live(middleware, {.pad = 0, .pipe = 0, .channel = 4, .realTime = true, .crop = kSmallestForAe});
+    live.sensor.scene = Grey(0.4, 2, 0.5);
+    live.SkipFrames(6);
+    {
+        LiveCamera stored(middleware, {.pad = 1, .pipe = 1, .channel = 9, .crop = kSmallestForAe});
+        stored.sensor.scene = Grey(0.4, 0.5, 2);
+        stored.SkipFrames(6);
+        const auto storedCentre = centre(9);
 
-    VemoVpeIspInputCfg linear = camera.Format();
-    linear.hdrType = kCameraHdrOff;
-    camera.sensor.scene = Grey(0.4, 2, 0.5);
-    camera.input.Mask();
-    ASSERT_TRUE(camera.channel.Open(linear));
-    camera.input.Unmask();
-    EXPECT_EQ(awbArea(), offsetof(IspStatsBuffer, awb));
-    camera.SkipFrames(6);
-    const auto statistics = std::make_unique<CameraAwbStatistics>();
-    ASSERT_EQ(VemoIspApiGet(0, 0, kRequestAwbStatistics, sizeof *statistics, statistics.get()), 0);
-    const IspAwbBlock& block = statistics->blocks[statistics->blocksAcross * statistics->blocksDown / 2];
-    EXPECT_GT(block.r, block.b) << "the reddened scene";
+        live.sensor.scene = Grey(0.4);
+        live.input.Mask();
+        ASSERT_TRUE(live.channel.Open(live.Format()));
+        live.input.Unmask();
+        live.SkipFrames(6);
+        const auto [red, blue] = centre(4);
+        EXPECT_NEAR(red, blue, 1) << "the live channel's grey scene";
+        EXPECT_EQ(centre(9), storedCentre) << "the stored channel's statistics were overwritten";
+    }
+    live.SkipFrames(4);
 }
 
 TEST_P(LivePictureTest, ARotatedChannelFillsTheTurnedPicture) {
