@@ -201,6 +201,64 @@ TEST_F(ToolDevice, RunsAFrameFromAFileToAFile) {
     EXPECT_EQ(std::ranges::count(report, '\n'), 12);
 }
 
+// The frame buffer's read and write DMAs, at their registers. A channel of 128 x 96 from memory is opened with each
+// pixel-format code; the forced buffer is the whole frame at 16 bits, so its lines are 256 bytes.
+TEST(ToolFrameBuffer, FetchesAndStoresWithTheChannelsDepth) {
+    constexpr u32 kWidth = 128;
+    constexpr u32 kHeight = 96;
+    struct Case {
+        CameraPixelFormat channel;
+        const char* command;
+        u32 dma;  // read DMA 0 or 1, or write DMA 0 to 3
+        u32 precision;
+        u32 pitch;  // in 16-byte units
+        u32 autoMode;
+        u32 packAtMsb;
+    };
+    // The channel's depth comes back as the request's code: 8 bits 0, 10 bits 1, 12 bits 2, 16 bits 3. A fetch's
+    // line is twice the width but for 12 bits (the width), 256 or 128 bytes; the read DMA takes precisions 0, 1, 3, 2
+    // for the four. Only argument 9 asks for compression, which the fetch hands on as its auto mode.
+    // A store always asks for compression (auto mode 1) and packs: 8, 10 and 12 bits become 4, 5 and 7 packed at the
+    // MSB end, with pitches (128 + 15) / 16, (128 + 63) / 64 x 5 and (128 + 31) / 32 x 3; 16 bits becomes 6, not
+    // packed, with (128 + 7) / 8. A non-zero pipe goes to that write DMA, 0 to write DMA 0.
+    const Case cases[] = {
+        {kCameraBayer8, "rdma_config 0 0", 0, 0, 16, 0, 0}, {kCameraBayer10, "rdma_config 1 9", 1, 1, 16, 1, 0},
+        {kCameraBayer12, "rdma_config 0 9", 0, 3, 8, 1, 0}, {kCameraBayer16, "rdma_config 7 1", 1, 2, 16, 0, 0},
+        {kCameraBayer8, "wdma_config 0", 0, 4, 8, 1, 1},    {kCameraBayer10, "wdma_config 2", 2, 5, 10, 1, 1},
+        {kCameraBayer12, "wdma_config 3", 3, 7, 12, 1, 1},  {kCameraBayer16, "wdma_config 1", 1, 6, 16, 1, 0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.command << " on depth " << row.channel);
+        Board board;
+        board.Load();
+        Ioctl(kQueueControl, Words32({129}));
+        Ioctl(0x40344906,
+              Words32({0, 0, 0, kWidth, kHeight, static_cast<u32>(row.channel), 0, kIspModeFrame, 0, 0, 0, 0, 0}));
+        Script({"fpga_init 0 128 96 2", "skip_func 1024", "frame_buf"});
+        const std::string log = board.TakeLog();
+        const size_t miu = log.find("miu=0x", log.find("HDR buffer"));
+        ASSERT_NE(miu, std::string::npos);
+        const u32 address = static_cast<u32>(std::stoul(log.substr(miu + 6), nullptr, 16));
+        Script({row.command});
+
+        const sim::RegisterFile& registers = board.chip.registers;
+        const bool fetch = std::string_view(row.command).starts_with("rdma");
+        const u32 bank = fetch ? 0x130A00 + 0x40 * row.dma : 0x130800 + 0x40 * row.dma;
+        const u32 control = registers.Peek(bank);
+        EXPECT_EQ(control & 1, 1u) << "enabled";
+        EXPECT_EQ(control >> 4 & 1, row.autoMode);
+        EXPECT_EQ(control >> 8 & 0xF, row.precision);
+        EXPECT_EQ(registers.Peek(bank + 0x02) & 0x1FFF, row.pitch);
+        // Units per line: a pixel each for a fetch; four pixels for every store here.
+        EXPECT_EQ(registers.Peek(bank + 0x08), fetch ? kWidth - 1 : kWidth / 4 - 1);
+        EXPECT_EQ(registers.Peek(bank + 0x0A), fetch ? kHeight - 1 : (kHeight - 1) | 0x8000);
+        EXPECT_EQ((registers.Peek(bank + 0x10) | (registers.Peek(bank + 0x12) & 0xFFF) << 16) << 4, address);
+        if (!fetch) {
+            EXPECT_EQ(registers.Peek(0x1308F2) >> (4 * row.dma + 2) & 1, row.packAtMsb);
+        }
+    }
+}
+
 TEST_F(ToolDevice, IoctlsFailOnlyForTheirTypeOrAnAddress) {
     EXPECT_EQ(Ioctl(0x40044A01, Bytes(4)), -CAM_ENOTTY);
     EXPECT_EQ(Ioctl(0x40047101, Bytes(4)), 0);

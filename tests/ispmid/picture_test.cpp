@@ -363,6 +363,63 @@ TEST_F(PictureTest, EachChannelKeepsItsOwnStatistics) {
     EXPECT_EQ(centre(4), std::pair(liveRed, liveBlue)) << "the live channel's statistics were overwritten";
 }
 
+// From memory each frame has a statistics buffer of its own, and the white balance measures the short exposure only in
+// the frames whose turn goes to tap 2. Turns come with the AWB mask: every frame up to frame 4, then frames with
+// f mod 3 = 2. Each turn toggles the tap, from 6 at open; the six turns of frames 0-5 bring it back to 6, so frames 8,
+// 14 and 20 turn to tap 2 and 11 and 17 back to 6. Every other frame starts on tap 6 and the normal area.
+TEST_F(PictureTest, FromMemoryAnHdrChannelMeasuresTheShortExposureEverySixthFrame) {
+    const auto measured = [&](u32 request) {
+        const auto statistics = std::make_unique<CameraAwbStatistics>();
+        EXPECT_EQ(VemoIspApiGet(0, 0, request, sizeof *statistics, statistics.get()), 0);
+        const auto* bytes = reinterpret_cast<const u8*>(statistics->blocks);
+        return std::any_of(bytes, bytes + sizeof statistics->blocks, [](u8 byte) { return byte != 0; });
+    };
+    LiveCamera camera(middleware, {.hdr = true, .crop = kSmallestForAe});
+    camera.sensor.scene = Grey(0.5);
+    camera.SkipFrames(6);
+    std::vector<u32> shortFrames;
+    for (u32 frame = 6; frame < 22; ++frame) {
+        camera.SkipFrames(1);
+        const bool shortArea = measured(kRequestAwbShortStatistics);
+        EXPECT_NE(measured(kRequestAwbStatistics), shortArea) << "frame " << frame;
+        if (shortArea) {
+            shortFrames.push_back(frame);
+        }
+    }
+    EXPECT_THAT(shortFrames, testing::ElementsAre(8, 14, 20));
+}
+
+// Frames from memory bind a statistics buffer of their own channel's. A live channel re-opened afterwards runs again,
+// and it measures into its own buffer: neither into the other channel's, nor into freed memory once that one closes
+// (the board fails the test on such a write).
+TEST_F(PictureTest, ALiveChannelReopenedAfterOneFromMemoryMeasuresIntoItsOwnBuffer) {
+    const auto centre = [&](u32 channel) {
+        const auto statistics = std::make_unique<CameraAwbStatistics>();
+        EXPECT_EQ(VemoIspApiGet(0, channel, kRequestAwbStatistics, sizeof *statistics, statistics.get()), 0);
+        const IspAwbBlock& block = statistics->blocks[statistics->blocksAcross * statistics->blocksDown / 2];
+        return std::pair{block.r, block.b};
+    };
+    LiveCamera live(middleware, {.pad = 0, .pipe = 0, .channel = 4, .realTime = true, .crop = kSmallestForAe});
+    live.sensor.scene = Grey(0.4, 2, 0.5);
+    live.SkipFrames(6);
+    {
+        LiveCamera stored(middleware, {.pad = 1, .pipe = 1, .channel = 9, .crop = kSmallestForAe});
+        stored.sensor.scene = Grey(0.4, 0.5, 2);
+        stored.SkipFrames(6);
+        const auto storedCentre = centre(9);
+
+        live.sensor.scene = Grey(0.4);
+        live.input.Mask();
+        ASSERT_TRUE(live.channel.Open(live.Format()));
+        live.input.Unmask();
+        live.SkipFrames(6);
+        const auto [red, blue] = centre(4);
+        EXPECT_NEAR(red, blue, 1) << "the live channel's grey scene";
+        EXPECT_EQ(centre(9), storedCentre) << "the stored channel's statistics were overwritten";
+    }
+    live.SkipFrames(4);
+}
+
 TEST_P(LivePictureTest, ARotatedChannelFillsTheTurnedPicture) {
     constexpr u32 kRotationEnable = 0x131000;
     const LiveSettings settings{

@@ -62,6 +62,12 @@ bool BindNextStatisticsBuffer(ChData& data) {
     return buffer != nullptr;
 }
 
+void RebindStatisticsBuffer(const ChData& data) {
+    if (const BufPoolEntry* buffer = data.statistics.bound) {
+        DrvIsp_HWBufferAssign(Isp(), BufGetMiuAddr(buffer), BufGetVirtAddr(buffer));
+    }
+}
+
 void FlushBoundStatistics(const ChData& data) {
     const StatisticsState& statistics = data.statistics;
     statistics.memory.Flush(BufGetVirtAddr(statistics.bound), BufPoolGetElmSize(statistics.pool));

@@ -11,6 +11,8 @@ s32 CameraIsp_StatisticsAllocateBuffer(const CameraOpenAttr& attr, ChData& data)
 void CameraIsp_StatisticsReleaseBuffer(ChData& data);
 // Makes a buffer of the pool the one that the ISP writes. False when none is free.
 bool BindNextStatisticsBuffer(ChData& data);
+// Makes the buffer that the channel bound before the one that the ISP writes again.
+void RebindStatisticsBuffer(const ChData& data);
 // Drops the CPU's cached copy of that buffer.
 void FlushBoundStatistics(const ChData& data);
 

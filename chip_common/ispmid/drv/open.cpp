@@ -263,6 +263,10 @@ bool ConfigureIsp(const Opening& opening) {
         CameraIspAlgo_3A_ConfigRestore(data);
         return true;
     }
+    // A re-open keeps the channel's statistics buffers, while frames from memory may have bound one of theirs since.
+    if (opening.reopen && opening.IsRealTime()) {
+        RebindStatisticsBuffer(data);
+    }
     CameraIspAlgo_3A_IQ_Config(data);
     CameraIspAlgo_3A_ConfigRestore(data);
     DrvIsp_InOutModeConfig(Isp(), &data.inOut);
