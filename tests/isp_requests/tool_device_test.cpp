@@ -201,11 +201,25 @@ TEST_F(ToolDevice, RunsAFrameFromAFileToAFile) {
     EXPECT_EQ(std::ranges::count(report, '\n'), 12);
 }
 
-// The frame buffer's read and write DMAs, at their registers. A channel of 128 x 96 from memory is opened with each
-// pixel-format code; the forced buffer is the whole frame at 16 bits, so its lines are 256 bytes.
+constexpr u32 kFrameWidth = 128;
+constexpr u32 kFrameHeight = 96;
+
+// Opens a channel of 128 x 96 from memory and gives the test device its frame buffer: the whole frame at 16 bits when
+// forced, else a ring of a quarter of it. Answers the buffer's address, or 0 without one.
+u32 OpenWithFrameBuffer(Board& board, CameraPixelFormat format, bool wholeFrame) {
+    board.Load();
+    Ioctl(kQueueControl, Words32({129}));
+    Ioctl(0x40344906,
+          Words32({0, 0, 0, kFrameWidth, kFrameHeight, static_cast<u32>(format), 0, kIspModeFrame, 0, 0, 0, 0, 0}));
+    Script({"fpga_init 0 128 96 2", wholeFrame ? "skip_func 1024" : "skip_func 0", "frame_buf"});
+    const std::string log = board.TakeLog();
+    const size_t miu = log.find("miu=0x", log.find("HDR buffer"));
+    return miu != std::string::npos ? static_cast<u32>(std::stoul(log.substr(miu + 6), nullptr, 16)) : 0;
+}
+
+// The frame buffer's read and write DMAs, at their registers. A channel is opened with each pixel-format code; the
+// forced buffer is the whole frame at 16 bits, so its lines are 256 bytes.
 TEST(ToolFrameBuffer, FetchesAndStoresWithTheChannelsDepth) {
-    constexpr u32 kWidth = 128;
-    constexpr u32 kHeight = 96;
     struct Case {
         CameraPixelFormat channel;
         const char* command;
@@ -230,15 +244,8 @@ TEST(ToolFrameBuffer, FetchesAndStoresWithTheChannelsDepth) {
     for (const Case& row : cases) {
         SCOPED_TRACE(testing::Message() << row.command << " on depth " << row.channel);
         Board board;
-        board.Load();
-        Ioctl(kQueueControl, Words32({129}));
-        Ioctl(0x40344906,
-              Words32({0, 0, 0, kWidth, kHeight, static_cast<u32>(row.channel), 0, kIspModeFrame, 0, 0, 0, 0, 0}));
-        Script({"fpga_init 0 128 96 2", "skip_func 1024", "frame_buf"});
-        const std::string log = board.TakeLog();
-        const size_t miu = log.find("miu=0x", log.find("HDR buffer"));
-        ASSERT_NE(miu, std::string::npos);
-        const u32 address = static_cast<u32>(std::stoul(log.substr(miu + 6), nullptr, 16));
+        const u32 address = OpenWithFrameBuffer(board, row.channel, true);
+        ASSERT_NE(address, 0u);
         Script({row.command});
 
         const sim::RegisterFile& registers = board.chip.registers;
@@ -250,12 +257,25 @@ TEST(ToolFrameBuffer, FetchesAndStoresWithTheChannelsDepth) {
         EXPECT_EQ(control >> 8 & 0xF, row.precision);
         EXPECT_EQ(registers.Peek(bank + 0x02) & 0x1FFF, row.pitch);
         // Units per line: a pixel each for a fetch; four pixels for every store here.
-        EXPECT_EQ(registers.Peek(bank + 0x08), fetch ? kWidth - 1 : kWidth / 4 - 1);
-        EXPECT_EQ(registers.Peek(bank + 0x0A), fetch ? kHeight - 1 : (kHeight - 1) | 0x8000);
+        EXPECT_EQ(registers.Peek(bank + 0x08), fetch ? kFrameWidth - 1 : kFrameWidth / 4 - 1);
+        EXPECT_EQ(registers.Peek(bank + 0x0A), fetch ? kFrameHeight - 1 : (kFrameHeight - 1) | 0x8000);
         EXPECT_EQ((registers.Peek(bank + 0x10) | (registers.Peek(bank + 0x12) & 0xFFF) << 16) << 4, address);
         if (!fetch) {
             EXPECT_EQ(registers.Peek(0x1308F2) >> (4 * row.dma + 2) & 1, row.packAtMsb);
         }
+    }
+}
+
+// Unforced, the buffer holds a ring of a quarter of the frame, and a DMA over the whole frame would run past its end:
+// neither command programs one.
+TEST(ToolFrameBuffer, LeavesItsDmasOffForABufferThatHoldsPartOfAFrame) {
+    for (const CameraPixelFormat format : {kCameraBayer8, kCameraBayer16}) {
+        SCOPED_TRACE(testing::Message() << "depth " << format);
+        Board board;
+        ASSERT_NE(OpenWithFrameBuffer(board, format, false), 0u);
+        Script({"rdma_config 0 0", "wdma_config 0"});
+        EXPECT_EQ(board.chip.registers.Peek(0x130A00) & 1, 0u) << "read DMA 0";
+        EXPECT_EQ(board.chip.registers.Peek(0x130800) & 1, 0u) << "write DMA 0";
     }
 }
 

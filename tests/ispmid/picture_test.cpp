@@ -342,7 +342,9 @@ TEST_P(LivePictureTest, AnHdrChannelDrivesBothExposures) {
                                        testing::Each(testing::AnyOf(normal, shortExposure))));
 }
 
-// A live channel and then one from memory on another sensor: each keeps the white balance of its own scene.
+// A live channel and then one from memory on another sensor: each keeps the white balance of its own scene. Re-opened
+// after those frames, the live channel measures into its own buffer again: neither into the other channel's, nor into
+// freed memory once that one closes (the board fails the test on such a write).
 TEST_F(PictureTest, EachChannelKeepsItsOwnStatistics) {
     const auto centre = [&](u32 channel) {
         const auto statistics = std::make_unique<CameraAwbStatistics>();
@@ -355,12 +357,24 @@ TEST_F(PictureTest, EachChannelKeepsItsOwnStatistics) {
     live.SkipFrames(6);
     const auto [liveRed, liveBlue] = centre(4);
     EXPECT_GT(liveRed, liveBlue);
-    LiveCamera stored(middleware, {.pad = 1, .pipe = 1, .channel = 9, .crop = kSmallestForAe});
-    stored.sensor.scene = Grey(0.4, 0.5, 2);
-    stored.SkipFrames(6);
-    const auto [storedRed, storedBlue] = centre(9);
-    EXPECT_LT(storedRed, storedBlue);
-    EXPECT_EQ(centre(4), std::pair(liveRed, liveBlue)) << "the live channel's statistics were overwritten";
+    {
+        LiveCamera stored(middleware, {.pad = 1, .pipe = 1, .channel = 9, .crop = kSmallestForAe});
+        stored.sensor.scene = Grey(0.4, 0.5, 2);
+        stored.SkipFrames(6);
+        const auto storedCentre = centre(9);
+        EXPECT_LT(storedCentre.first, storedCentre.second);
+        EXPECT_EQ(centre(4), std::pair(liveRed, liveBlue)) << "the live channel's statistics were overwritten";
+
+        live.sensor.scene = Grey(0.4);
+        live.input.Mask();
+        ASSERT_TRUE(live.channel.Open(live.Format()));
+        live.input.Unmask();
+        live.SkipFrames(6);
+        const auto [red, blue] = centre(4);
+        EXPECT_NEAR(red, blue, 1) << "the re-opened live channel's grey scene";
+        EXPECT_EQ(centre(9), storedCentre) << "the stored channel's statistics were overwritten";
+    }
+    live.SkipFrames(4);
 }
 
 // From memory each frame has a statistics buffer of its own, and the white balance measures the short exposure only in
@@ -387,37 +401,6 @@ TEST_F(PictureTest, FromMemoryAnHdrChannelMeasuresTheShortExposureEverySixthFram
         }
     }
     EXPECT_THAT(shortFrames, testing::ElementsAre(8, 14, 20));
-}
-
-// Frames from memory bind a statistics buffer of their own channel's. A live channel re-opened afterwards runs again,
-// and it measures into its own buffer: neither into the other channel's, nor into freed memory once that one closes
-// (the board fails the test on such a write).
-TEST_F(PictureTest, ALiveChannelReopenedAfterOneFromMemoryMeasuresIntoItsOwnBuffer) {
-    const auto centre = [&](u32 channel) {
-        const auto statistics = std::make_unique<CameraAwbStatistics>();
-        EXPECT_EQ(VemoIspApiGet(0, channel, kRequestAwbStatistics, sizeof *statistics, statistics.get()), 0);
-        const IspAwbBlock& block = statistics->blocks[statistics->blocksAcross * statistics->blocksDown / 2];
-        return std::pair{block.r, block.b};
-    };
-    LiveCamera live(middleware, {.pad = 0, .pipe = 0, .channel = 4, .realTime = true, .crop = kSmallestForAe});
-    live.sensor.scene = Grey(0.4, 2, 0.5);
-    live.SkipFrames(6);
-    {
-        LiveCamera stored(middleware, {.pad = 1, .pipe = 1, .channel = 9, .crop = kSmallestForAe});
-        stored.sensor.scene = Grey(0.4, 0.5, 2);
-        stored.SkipFrames(6);
-        const auto storedCentre = centre(9);
-
-        live.sensor.scene = Grey(0.4);
-        live.input.Mask();
-        ASSERT_TRUE(live.channel.Open(live.Format()));
-        live.input.Unmask();
-        live.SkipFrames(6);
-        const auto [red, blue] = centre(4);
-        EXPECT_NEAR(red, blue, 1) << "the live channel's grey scene";
-        EXPECT_EQ(centre(9), storedCentre) << "the stored channel's statistics were overwritten";
-    }
-    live.SkipFrames(4);
 }
 
 TEST_P(LivePictureTest, ARotatedChannelFillsTheTurnedPicture) {
