@@ -579,7 +579,11 @@ TEST_P(Encoder, BuffersAreSizedForThePicture) {
         EXPECT_EQ(rig.vpu.Instances(), 0u);
     }
     rig.vpu.minReconBuffers = 2;
+    const auto window = rig.Watch(0x134);
     ASSERT_EQ(channel.StreamOn(), 0);
+    // The window crops 1,080 lines out of whole macroblocks for H.264; for H.265 they fill whole units of 8. Its lines
+    // (bottom << 16 | top) come between the custom GOP's sixth entry and the first frame buffer.
+    EXPECT_EQ(window().at(1), GetParam() ? 0u : 8u << 16);
     EXPECT_EQ(rig.allocatedSizes["ven_rec_0_1"], 3'133'440u);
     EXPECT_EQ(rig.allocatedSizes["ven_mv_0"], 135'168u);
     EXPECT_EQ(rig.allocatedSizes["ven_work_ven_task_0"], 0x31000u);
