@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <platform/neon.h>
 
+#include <functional>
 #include <numeric>
 
 #include "tests/vcodec/vcodec_rig.h"
@@ -199,6 +200,67 @@ TEST_P(Encoder, TheRateWindowAndTheFrameRatesReachTheFirmware) {
         EXPECT_EQ(whole().back(), fps) << mode;
         EXPECT_EQ(fine().back(), thousandths) << mode;
     }
+}
+
+// The model does not act on these words of the sequence. Unless resized, the picture is 256 x 128: 16 x 8 macroblocks,
+// or 4 x 2 CTUs.
+TEST_P(Encoder, CodingSettingsReachTheFirmwareInEachStandardsUnits) {
+    const auto slices = [](u32 rows) {
+        return [rows](EncoderChannel& c) {
+            return c.Set(c.Id(E_VEMO_KFE_MULTI_SLICE, E_VEMO_KHE_MULTI_SLICE), VencMultiSliceParam{{}, 1, rows}, 2);
+        };
+    };
+    const auto deblocking = [](u32 idc) {
+        return [idc](EncoderChannel& c) {
+            return c.Set(c.Id(E_VEMO_KFE_DEBLOCKING, E_VEMO_KHE_DEBLOCKING), VencDeblockingParam{{}, idc});
+        };
+    };
+    const auto refresh = [](u32 lines) {
+        return [lines](EncoderChannel& c) {
+            return c.Set(E_VEMO_VENC_INTRA_REFRESH, VencIntraRefreshParam{{}, 1, lines});
+        };
+    };
+    const auto size = [](u32 width, u32 height) { return [=](EncoderChannel& c) { return c.SetSize(width, height); }; };
+    // setting, register, mask, H.264, H.265
+    const std::tuple<std::function<s32(EncoderChannel&)>, u32, u32, u32, u32> cases[] = {
+        // The conformance window crops the picture out of whole macroblocks, or for H.265 out of whole units of 8:
+        // bottom << 16 | top, and right << 16 | left.
+        {size(1920, 1080), 0x134, 0xFFFFFFFF, 8 << 16, 0},
+        {size(1912, 1080), 0x138, 0xFFFFFFFF, 8 << 16, 0},
+        {size(1920, 1076), 0x134, 0xFFFFFFFF, 12 << 16, 4 << 16},
+        // The slice's mode, and its size in units: a row of 32 lines is half a row of CTUs.
+        {slices(2), 0x140, 0xFFFFFFFF, 1 | 32 << 16, 1 | 4 << 16},
+        {slices(3), 0x140, 0xFFFFFFFF, 1 | 48 << 16, 1 | 8 << 16},
+        // The intra refresh's mode, and its rows of macroblocks or CTUs.
+        {refresh(2), 0x14C, 0xFFFFFFFF, 1 | 2 << 16, 1 | 1 << 16},
+        {refresh(3), 0x14C, 0xFFFFFFFF, 1 | 3 << 16, 1 | 2 << 16},
+        // Filtering across slices (bit 2) and filtering off (bit 5): H.264 keeps its idc, and filters across slices.
+        {deblocking(1), 0x128, 0x24, 0x24, 0x20},
+        {deblocking(2), 0x128, 0x24, 0x04, 0x00},
+    };
+    for (const auto& [set, offset, mask, h264, h265] : cases) {
+        EncoderChannel other(rig, GetParam());
+        ASSERT_EQ(other.Prepare() | set(other), 0);
+        // The sequence's words follow the command option 0, up to the next command's option.
+        const u32 option = CodecRig::VpuRegister(0x104);
+        const std::vector<sim::RegisterWrite>& writes =
+            board.chip.registers.Trace(option, CodecRig::VpuRegister(0x1FC));
+        ASSERT_EQ(other.StreamOn(), 0);
+        std::optional<u32> word;
+        const auto sequence = std::ranges::find_if(
+            writes, [&](const auto& write) { return write.address == option && write.value == 0; });
+        for (auto write = sequence; write != writes.end() && (write == sequence || write->address != option); ++write) {
+            if (write->address == CodecRig::VpuRegister(offset)) {
+                word = write->value;
+            }
+        }
+        ASSERT_TRUE(word.has_value()) << std::hex << offset;
+        EXPECT_EQ(*word & mask, GetParam() ? h265 : h264) << std::hex << offset;
+    }
+    // The rows are read back as they were given.
+    EncoderChannel other(rig, GetParam());
+    ASSERT_EQ(other.Prepare() | refresh(4)(other), 0);
+    EXPECT_EQ(other.Get<VencIntraRefreshParam>(E_VEMO_VENC_INTRA_REFRESH).lines, 4u);
 }
 
 TEST_P(Encoder, ValuesOutsideTheirRangesAreRefusedAndChangeNothing) {
@@ -579,11 +641,7 @@ TEST_P(Encoder, BuffersAreSizedForThePicture) {
         EXPECT_EQ(rig.vpu.Instances(), 0u);
     }
     rig.vpu.minReconBuffers = 2;
-    const auto window = rig.Watch(0x134);
     ASSERT_EQ(channel.StreamOn(), 0);
-    // The window crops 1,080 lines out of whole macroblocks for H.264; for H.265 they fill whole units of 8. Its lines
-    // (bottom << 16 | top) come between the custom GOP's sixth entry and the first frame buffer.
-    EXPECT_EQ(window().at(1), GetParam() ? 0u : 8u << 16);
     EXPECT_EQ(rig.allocatedSizes["ven_rec_0_1"], 3'133'440u);
     EXPECT_EQ(rig.allocatedSizes["ven_mv_0"], 135'168u);
     EXPECT_EQ(rig.allocatedSizes["ven_work_ven_task_0"], 0x31000u);
