@@ -241,19 +241,9 @@ TEST_P(Encoder, CodingSettingsReachTheFirmwareInEachStandardsUnits) {
     for (const auto& [set, offset, mask, h264, h265] : cases) {
         EncoderChannel other(rig, GetParam());
         ASSERT_EQ(other.Prepare() | set(other), 0);
-        // The sequence's words follow the command option 0, up to the next command's option.
-        const u32 option = CodecRig::VpuRegister(0x104);
-        const std::vector<sim::RegisterWrite>& writes =
-            board.chip.registers.Trace(option, CodecRig::VpuRegister(0x1FC));
+        const auto sequence = rig.WatchSequence(offset);
         ASSERT_EQ(other.StreamOn(), 0);
-        std::optional<u32> word;
-        const auto sequence = std::ranges::find_if(
-            writes, [&](const auto& write) { return write.address == option && write.value == 0; });
-        for (auto write = sequence; write != writes.end() && (write == sequence || write->address != option); ++write) {
-            if (write->address == CodecRig::VpuRegister(offset)) {
-                word = write->value;
-            }
-        }
+        const std::optional<u32> word = sequence();
         ASSERT_TRUE(word.has_value()) << std::hex << offset;
         EXPECT_EQ(*word & mask, GetParam() ? h265 : h264) << std::hex << offset;
     }
