@@ -40,7 +40,11 @@ TEST_F(Decoder, TheEncodersStreamComesBackAcrossAWrapASizeChangeAndAVlcRequest) 
         EXPECT_EQ(decoder.sequence.linearBufferCount, options.pool ? 4u : 0u);
         for (u32 index = 0; index < stream.size(); ++index) {
             ASSERT_EQ(index == 0 ? 0 : decoder.Feed(stream[index].Stream()), 0);
+            const auto decodeOption = rig.Watch(0x128);
             EXPECT_EQ(decoder.Decode(), sources[index]) << index;
+            // The picture command names the standard, which the model does not look at.
+            ASSERT_FALSE(decodeOption().empty());
+            EXPECT_EQ(decodeOption().back(), options.h265 ? 0xD0020u : 0xD0000u) << index;
         }
         EXPECT_EQ(rig.allocatedSizes["vde_tmp_0"], 12'288u);
     }

@@ -423,9 +423,12 @@ TEST_P(Encoder, VuiTimingFollowsTheFrameRate) {
                          : channel.Set(E_VEMO_KFE_VUI, VencH264VuiParam{.vui = {.timing = kAutomatic}}),
               0);
     ASSERT_EQ(channel.SetRate(VEMO_VENC_RC_H264_CBR, {30, 0, 30'000, 1001, 1'000'000}), 0);
+    const auto vuiSize = rig.Watch(0x18C);
     ASSERT_EQ(channel.StreamOn(), 0);
     const u32 ticksPerPicture = GetParam() ? 1 : 2;
     EXPECT_EQ(Encode().header.vuiTimeScale, 30'000 * ticksPerPicture);
+    // The firmware reads the whole record of its standard.
+    EXPECT_THAT(vuiSize(), testing::Contains(GetParam() ? 368u : 272u));
     ASSERT_EQ(channel.SetRate(VEMO_VENC_RC_H264_CBR, {30, 0, 25, 1, 1'000'000}), 0);
     EXPECT_EQ(Encode().header.vuiTimeScale, 25'025 * ticksPerPicture);
 }
