@@ -55,7 +55,8 @@ TEST_P(Encoder, EveryFormatArrivesByteExactWithStrideAndCrop) {
         ASSERT_EQ(channel.StreamOn(), 0);
         EXPECT_EQ(channel.Encode(source).value().picture, source);
 
-        ASSERT_EQ(channel.StreamOff() | SetCrop(kCrop), 0);
+        // Setting the size that the channel has keeps the crop.
+        ASSERT_EQ(channel.StreamOff() | SetCrop(kCrop) | channel.SetSize(source.width, source.height, format), 0);
         ASSERT_EQ(channel.StreamOn(), 0);
         // The picture may start some lines into the source buffer.
         VencInputFrame frame = channel.Frame(source);
@@ -136,6 +137,23 @@ TEST_P(Encoder, RateControlAndProfileReachTheFirmwareBeforeAndDuringTheStream) {
     sim::VpuPictureHeader header = Encode().header;
     EXPECT_EQ(std::tie(header.profile, header.rateControl, header.bitRate, header.frameRate),
               std::make_tuple(GetParam() ? 1u : 0u, 1u, 2'000'000u, 30u));
+    if (!GetParam()) {
+        // Main codes with CABAC but without the 8 x 8 transform (bit 29 of the coding tools), High with both.
+        for (const auto& [idc, profile, transform] : {std::tuple{77u, 1u, false}, {100u, 2u, true}}) {
+            ASSERT_EQ(channel.Set(E_VEMO_KFE_PROFILE, CodecValueParam{.value = idc}), 0);
+            const auto tools = rig.Watch(0x128);
+            EXPECT_EQ(Encode().header.profile, profile) << idc;
+            EXPECT_EQ(std::ranges::any_of(tools(), [](u32 word) { return (word >> 29 & 1) != 0; }), transform) << idc;
+            EXPECT_EQ(channel.Get<VencEntropyParam>(E_VEMO_KFE_ENTROPY).u32EntropyEncModeI, 1u) << idc;
+        }
+        // Both kinds of picture take one mode, and Baseline takes no CABAC.
+        ASSERT_EQ(channel.Set(E_VEMO_KFE_ENTROPY, VencEntropyParam{{}, 0, 1}), 0);
+        EXPECT_EQ(channel.Get<VencEntropyParam>(E_VEMO_KFE_ENTROPY).u32EntropyEncModeI, 1u);
+        ASSERT_EQ(channel.Set(E_VEMO_KFE_PROFILE, CodecValueParam{.value = 66}) |
+                      channel.Set(E_VEMO_KFE_ENTROPY, VencEntropyParam{{}, 1, 1}),
+                  0);
+        EXPECT_EQ(channel.Get<VencEntropyParam>(E_VEMO_KFE_ENTROPY).u32EntropyEncModeI, 0u);
+    }
 
     ASSERT_EQ(channel.SetRate(VEMO_VENC_RC_H264_AVBR, {60, 0, 120'000, 1001, 5'000'000, 50, 10}), 0);
     header = Encode().header;
@@ -221,6 +239,13 @@ TEST_P(Encoder, CodingSettingsReachTheFirmwareInEachStandardsUnits) {
         };
     };
     const auto size = [](u32 width, u32 height) { return [=](EncoderChannel& c) { return c.SetSize(width, height); }; };
+    // H.264 takes one offset for both.
+    const auto chromaQp = [](s32 cb, s32 cr) {
+        return [=](EncoderChannel& c) {
+            return c.h265 ? c.Set(E_VEMO_KHE_CHROMA_QP, VencH265ChromaQpParam{.s32CbQpOffset = cb, .s32CrQpOffset = cr})
+                          : c.Set(E_VEMO_KFE_CHROMA_QP, VencH264ChromaQpParam{.s32ChromaQpIndexOffset = cb});
+        };
+    };
     // setting, register, mask, H.264, H.265
     const std::tuple<std::function<s32(EncoderChannel&)>, u32, u32, u32, u32> cases[] = {
         // The conformance window crops the picture out of whole macroblocks, or for H.265 out of whole units of 8:
@@ -237,6 +262,9 @@ TEST_P(Encoder, CodingSettingsReachTheFirmwareInEachStandardsUnits) {
         // Filtering across slices (bit 2) and filtering off (bit 5): H.264 keeps its idc, and filters across slices.
         {deblocking(1), 0x128, 0x24, 0x24, 0x20},
         {deblocking(2), 0x128, 0x24, 0x04, 0x00},
+        // The chroma QP offsets in five bits each, Cb from bit 14 and Cr from bit 19; -12 to 12 are taken.
+        {chromaQp(3, -12), 0x128, 0xFFC000, 3 << 14 | 3 << 19, 3 << 14 | 20 << 19},
+        {chromaQp(-12, 12), 0x128, 0xFFC000, 20 << 14 | 20 << 19, 20 << 14 | 12 << 19},
     };
     for (const auto& [set, offset, mask, h264, h265] : cases) {
         EncoderChannel other(rig, GetParam());
@@ -301,10 +329,16 @@ TEST_P(Encoder, ValuesOutsideTheirRangesAreRefusedAndChangeNothing) {
     EXPECT_EQ(coded.picture, picture);
     EXPECT_EQ(coded.header.bitRate, 2'000'000u);
 
-    // A slice may be as tall as the picture.
+    // The ends of the ranges are taken: a slice as tall as the picture, the last rectangle with the lowest QP at the
+    // corner of the picture, a background as fast as the source, and a picture as wide and as large as the device's
+    // limit.
     EXPECT_EQ(channel.Set(channel.Id(E_VEMO_KFE_MULTI_SLICE, E_VEMO_KHE_MULTI_SLICE),
                           VencMultiSliceParam{{}, 1, GetParam() ? 4u : 8u}, 2),
               0);
+    const u32 unit = GetParam() ? 32 : 16;
+    EXPECT_EQ(SetRoi({.rectangle = {15, 1, 0, -32, {256 - unit, 128 - unit, unit, unit}}}), 0);
+    EXPECT_EQ(SetRoi({.eRoiMode = VEMO_VENC_ROI_BACKGROUND_RATE, .background = {{}, 30, 30}}), 0);
+    EXPECT_EQ(channel.SetSize(4096, 2176), 0);
 }
 
 // Reads one user-data-unregistered SEI unit of a byte stream as a decoder would, after the NAL unit syntax of both
