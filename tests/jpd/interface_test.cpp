@@ -102,6 +102,7 @@ TEST(JpdParser, RefusesBadHeadersWithTheirCodes) {
         EXPECT_EQ(rig.Decode(), JPD_STATE_NOT_STARTED);
     }
     EXPECT_EQ(rig.Parse(Bytes(4095) + kGreyPicture), 0);
+    EXPECT_EQ(rig.Parse(kStart + Frame(0xC1, 8) + kGreyScan + kOneBlock), 0) << "extended sequential is baseline too";
     // Only a picture without subsampling is taken for RGB by its first component's id.
     const Bytes rgbIds = {'R', 0x22, 0, 'G', 0x11, 0, 'B', 0x11, 0};
     EXPECT_EQ(
