@@ -330,15 +330,82 @@ TEST_P(Encoder, ValuesOutsideTheirRangesAreRefusedAndChangeNothing) {
     EXPECT_EQ(coded.header.bitRate, 2'000'000u);
 
     // The ends of the ranges are taken: a slice as tall as the picture, the last rectangle with the lowest QP at the
-    // corner of the picture, a background as fast as the source, and a picture as wide and as large as the device's
-    // limit.
+    // corner of the picture, a background as fast as the source, the longest GOP, and a picture as wide and as large as
+    // the device's limit.
     EXPECT_EQ(channel.Set(channel.Id(E_VEMO_KFE_MULTI_SLICE, E_VEMO_KHE_MULTI_SLICE),
                           VencMultiSliceParam{{}, 1, GetParam() ? 4u : 8u}, 2),
               0);
     const u32 unit = GetParam() ? 32 : 16;
     EXPECT_EQ(SetRoi({.rectangle = {15, 1, 0, -32, {256 - unit, 128 - unit, unit, unit}}}), 0);
     EXPECT_EQ(SetRoi({.eRoiMode = VEMO_VENC_ROI_BACKGROUND_RATE, .background = {{}, 30, 30}}), 0);
+    EXPECT_EQ(channel.SetRate(VEMO_VENC_RC_H264_CBR, {65'535, 0, 30, 1, 1'000'000}), 0);
+    EXPECT_EQ(channel.SetRate(VEMO_VENC_RC_H264_UBR, {30, 0, 30, 1, 0, 40, 20}), 0) << "without a bit rate";
     EXPECT_EQ(channel.SetSize(4096, 2176), 0);
+}
+
+TEST_P(Encoder, AdvancedRateControlKeepsToItsRanges) {
+    ASSERT_EQ(channel.Prepare(), 0);
+    const VencParamType id = channel.Id(E_VEMO_KFE_RC_ADVANCED, E_VEMO_KHE_RC_ADVANCED);
+    const u32 first = GetParam() ? VEMO_VENC_RC_ADVANCED_H265_CBR : VEMO_VENC_RC_ADVANCED_H264_CBR;
+    const auto vbr = [&](bool adaptive, VencRcAdvancedVbr tuning) {
+        VencRcAdvancedParam param{.mode = first + (adaptive ? 2 : 1)};
+        param.vbr = tuning;
+        return channel.Set(id, param);
+    };
+    const auto stored = [&](u32 offset) { return channel.Get(id, VencRcAdvancedParam{.mode = first + offset}); };
+
+    // QPs go into 12 to 48, sizes up to 0x0FFFFFFF bytes and the I/P proportion up to 256.
+    VencRcAdvancedParam cbr{.mode = first};
+    cbr.cbr = {50, 10, -2, 40, 11, 300, 0x10000000, 1000};
+    ASSERT_EQ(channel.Set(id, cbr), 0);
+    const VencRcAdvancedCbr kept = stored(0).cbr;
+    EXPECT_EQ(std::tie(kept.u32MaxQp, kept.u32MinQp, kept.s32IPQPDelta, kept.u32MaxIQp, kept.u32MinIQp),
+              std::make_tuple(48u, 12u, -2, 40u, 12u));
+    EXPECT_EQ(std::tie(kept.u32MaxIPProp, kept.u32MaxISize, kept.u32MaxPSize),
+              std::make_tuple(256u, 0x0FFFFFFFu, 1000u));
+
+    // The change position and the still percentage lie in 5 to 100, the motion sensitivity in 0 to 100.
+    const std::tuple<bool, s32, u32, u32, s32> cases[] = {
+        {false, 4, 5, 0, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {false, 101, 5, 0, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {false, 5, 5, 0, 0},
+        {false, 100, 5, 0, 0},
+        {true, 50, 4, 0, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {true, 50, 101, 0, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {true, 50, 100, 101, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {true, 50, 5, 100, 0},
+    };
+    for (const auto& [adaptive, position, still, sensitivity, result] : cases) {
+        const VencRcAdvancedVbr tuning{.s32ChangePos = position,
+                                       .u32MinIQp = 12,
+                                       .u32MaxIQp = 48,
+                                       .u32MinStillPercent = still,
+                                       .u32MotionSensitivity = sensitivity};
+        EXPECT_EQ(vbr(adaptive, tuning), result) << adaptive << " " << position << " " << still << " " << sensitivity;
+        if (result == 0) {
+            const VencRcAdvancedVbr back = stored(adaptive ? 2 : 1).vbr;
+            EXPECT_EQ(back.s32ChangePos, position);
+            EXPECT_EQ(std::pair(back.u32MinStillPercent, back.u32MotionSensitivity),
+                      adaptive ? std::pair(still, sensitivity) : std::pair(0u, 0u));
+        }
+    }
+    // Another mode puts the change position back to 80, and cannot be read.
+    EXPECT_EQ(channel.Set(id, VencRcAdvancedParam{.mode = 7}), 0);
+    EXPECT_EQ(stored(1).vbr.s32ChangePos, 80);
+    VencRcAdvancedParam unknown = Headed(VencRcAdvancedParam{.mode = 7});
+    EXPECT_EQ((GetParam() ? VEMO_KHE_GetParam : VEMO_KFE_GetParam)(channel.handle, id, &unknown),
+              VEMO_CODEC_ERR_ILLEGAL_PARAM);
+
+    // Of the motion, the first two shares count, up to the whole picture.
+    EXPECT_EQ(channel.Set(E_VEMO_VENC_MOTION_INFO, VencMotionInfoParam{.histogram = {200, 56, 255}}, 2), 0);
+    EXPECT_EQ(channel.Set(E_VEMO_VENC_MOTION_INFO, VencMotionInfoParam{.histogram = {200, 57}}, 2),
+              VEMO_CODEC_ERR_ILLEGAL_PARAM);
+
+    // Without rate control there is none to tune.
+    ASSERT_EQ(channel.Set(channel.Id(E_VEMO_KFE_RC, E_VEMO_KHE_RC),
+                          VencRcParam{.mode = GetParam() ? 10u : 5u, .fixedQp = {30, 30, 1, 20, 27}}, 2),
+              0);
+    EXPECT_EQ(channel.Set(id, cbr), VEMO_CODEC_ERR_ILLEGAL_PARAM);
 }
 
 // Reads one user-data-unregistered SEI unit of a byte stream as a decoder would, after the NAL unit syntax of both
