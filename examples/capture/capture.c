@@ -47,12 +47,13 @@ enum {
 };
 
 /* The wall, a grey of 50 %, under a lamp that is strong in red and weak in blue. */
+static const VemoModelLight kWall = {.red = 0.5 * 0.46, .green = 0.5 * 0.6, .blue = 0.5 * 0.24};
+
 static VemoModelLight GreyWallInLamplight(double x, double y, void* context) {
     (void)x;
     (void)y;
     (void)context;
-    const VemoModelLight light = {.red = 0.5 * 0.46, .green = 0.5 * 0.6, .blue = 0.5 * 0.24};
-    return light;
+    return kWall;
 }
 
 /* A block of memory for an engine. */
@@ -267,18 +268,48 @@ static int Develop(VemoVpeIspInstance* isp, CmdqInterface* queue, const VifRingB
 }
 
 /* Gains are multiples of 1/1024, and luma in tenths of an 8-bit level. */
-static int Report(u32 frame) {
-    CameraAeStatus ae;
-    CameraAwbStatus awb;
-    memset(&ae, 0, sizeof ae);
-    memset(&awb, 0, sizeof awb);
-    if (VemoIspApiGet(kIspDevice, kIspChannel, kRequestAeStatus, sizeof ae, &ae) != 0 ||
-        VemoIspApiGet(kIspDevice, kIspChannel, kRequestAwbStatus, sizeof awb, &awb) != 0) {
+static int Report(u32 frame, CameraAeStatus* ae, CameraAwbStatus* awb) {
+    memset(ae, 0, sizeof *ae);
+    memset(awb, 0, sizeof *awb);
+    if (VemoIspApiGet(kIspDevice, kIspChannel, kRequestAeStatus, sizeof *ae, ae) != 0 ||
+        VemoIspApiGet(kIspDevice, kIspChannel, kRequestAwbStatus, sizeof *awb, awb) != 0) {
         return -1;
     }
-    printf("frame %2u   luma %3u.%u   shutter %5u us   gain %4u   red %4u   blue %4u\n", frame, ae.luma / 10,
-           ae.luma % 10, ae.longExposure.shutterUs, ae.longExposure.sensorGain * ae.longExposure.ispGain / 1024,
-           awb.gainR, awb.gainB);
+    printf("frame %2u   luma %3u.%u   shutter %5u us   gain %4u   red %4u   blue %4u\n", frame, ae->luma / 10,
+           ae->luma % 10, ae->longExposure.shutterUs, ae->longExposure.sensorGain * ae->longExposure.ispGain / 1024,
+           awb->gainR, awb->gainB);
+    return 0;
+}
+
+static int Near(u32 value, u32 wanted, u32 tolerance) {
+    return value + tolerance >= wanted && value <= wanted + tolerance;
+}
+
+/*
+ * What the wall predicts: AE holds the luma within 4.0 of its aim of 47.0, and AWB's gains come within 1 % of green
+ * over red and green over blue, which make the wall grey.
+ */
+static int CheckSettled(const CameraAeStatus* ae, const CameraAwbStatus* awb) {
+    const u32 red = (u32)(1024 * kWall.green / kWall.red + 0.5);
+    const u32 blue = (u32)(1024 * kWall.green / kWall.blue + 0.5);
+    if (!Near(ae->luma, 470, 40) || !Near(awb->gainR, red, red / 100) || !Near(awb->gainB, blue, blue / 100)) {
+        printf("settled at luma %u, red %u and blue %u; the wall wants 470 +- 40, %u and %u\n", ae->luma, awb->gainR,
+               awb->gainB, red, blue);
+        return -1;
+    }
+    return 0;
+}
+
+/* A grey picture in NV12: luma within 4 of the settled luma `level`, and chroma within 2 of 128. */
+static int CheckGrey(const Picture* picture, u32 level) {
+    const u8* luma = (const u8*)picture->memory.data;
+    const u8* chroma = luma + picture->width * picture->height;
+    for (u32 at = 0; at < picture->width * picture->height; ++at) {
+        if (!Near(luma[at], level, 4) || !Near(chroma[at / 2], 128, 2)) {
+            printf("pixel %u of the small picture is not grey\n", at);
+            return -1;
+        }
+    }
     return 0;
 }
 
@@ -432,24 +463,28 @@ static void ReleaseMemory(Memory* memory) {
     Release(&memory->file);
 }
 
-/* Develops kFrames frames into `to`, reporting each, while AE steers the sensor and AWB the ISP's gains. */
-static int TakeFrames(VemoVpeIspInstance* isp, CmdqInterface* queue, const Picture* to) {
+/* Develops kFrames frames into `to`, while AE steers the sensor and AWB the ISP's gains, and checks where they end. */
+static int TakeFrames(VemoVpeIspInstance* isp, CmdqInterface* queue, const Picture* to, u32* level) {
+    CameraAeStatus ae;
+    CameraAwbStatus awb;
     /* The ISP's channel is open: now let the frames in. */
     int failed = Vemo_VIF_InputMask(kDevice, false);
     for (u32 frame = 1; frame <= kFrames && failed == 0; ++frame) {
         VifRingBufElm raw;
         memset(&raw, 0, sizeof raw);
         failed = TakeRawFrame(&raw) != 0 || Develop(isp, queue, &raw, to) != 0 || GiveBackRawFrame(&raw) != 0 ||
-                 Report(frame) != 0;
+                 Report(frame, &ae, &awb) != 0;
     }
     Vemo_VIF_InputMask(kDevice, true);
-    return failed ? -1 : 0;
+    *level = (ae.luma + 5) / 10;
+    return failed ? -1 : CheckSettled(&ae, &awb);
 }
 
 /* Halves the last picture, and saves it as a JPEG. */
-static int Save(CmdqInterface* queue, const Memory* memory, const char* path) {
+static int Save(CmdqInterface* queue, const Memory* memory, u32 level, const char* path) {
     Encoder encoder;
-    if (Scale(queue, &memory->full, &memory->small) != 0 || OpenEncoder(&encoder, &memory->small) != 0) {
+    if (Scale(queue, &memory->full, &memory->small) != 0 || CheckGrey(&memory->small, level) != 0 ||
+        OpenEncoder(&encoder, &memory->small) != 0) {
         return -1;
     }
     const u32 size = Encode(&encoder, queue, &memory->small, &memory->file);
@@ -461,12 +496,13 @@ static int Capture(CmdqInterface* queue, const char* path) {
     Memory memory;
     memset(&memory, 0, sizeof memory);
     int result = -1;
+    u32 level = 0;
     if (AllocateMemory(&memory) == 0 && StartSensor() == 0) {
         VemoVpeIspInstance* isp = NULL;
         u32 ispLine = 0;
         if (StartVideoInput(memory.raw) == 0 && OpenIsp(&isp) == 0 && VemoVpeIspGetIrqNum(kIspDevice, &ispLine) &&
             CamOsIrqRequest(ispLine, OnIspInterrupt, 0, "capture isp", NULL) == 0) {
-            result = TakeFrames(isp, queue, &memory.full);
+            result = TakeFrames(isp, queue, &memory.full, &level);
             CamOsIrqFree(ispLine, NULL);
         }
         if (isp != NULL) {
@@ -477,7 +513,7 @@ static int Capture(CmdqInterface* queue, const char* path) {
         StopSensor();
     }
     if (result == 0) {
-        result = Save(queue, &memory, path);
+        result = Save(queue, &memory, level, path);
     }
     ReleaseMemory(&memory);
     return result;
