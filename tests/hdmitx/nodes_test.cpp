@@ -1,0 +1,28 @@
+// The lines that a user can make the nodes print at will go through the rate limit, with their texts.
+#include <gmock/gmock.h>
+
+#include "tests/support/repeated_use.h"
+
+namespace vemo::test {
+namespace {
+
+TEST(HdmitxNodes, LinesThatAUserCanRepeatAreRateLimited) {
+    constexpr RepeatedUse kUses[] = {
+        {"/sys/class/velq/khdmitx/forcecfg", nullptr, "Size 8 != 0"},
+        {"/sys/class/velq/khdmitx/forcecfg", "x", "[OutputModeEn] [OutputMode]"},
+        {"/sys/class/velq/khdmitx/forcecfg", "1 hdmi", "Size 8 != 0"},
+        {"/sys/class/velq/khdmitx/ptgen", "x", "[En] [Pt Wdith]"},
+        {"/sys/class/velq/khdmitx/clk", "x", "----------------- CLK TREE  -----------------\n"},
+        {"/sys/class/velq/khdmitx/clk", "disp 1 1", "ClkName (disp) is not correct"},
+        {"/sys/class/velq/khdmitx/dbgmg", "0", "DebugLevel=0"},
+    };
+    Board board;
+    board.Load();
+    for (const RepeatedUse& use : kUses) {
+        SCOPED_TRACE(testing::Message() << use.path << " " << (use.text != nullptr ? use.text : "(read)"));
+        EXPECT_THAT(TimesLogged(board, use), testing::AllOf(testing::Ge(1u), testing::Le(kRateLimitBurst)));
+    }
+}
+
+}  // namespace
+}  // namespace vemo::test
