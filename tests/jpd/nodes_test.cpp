@@ -1,5 +1,5 @@
 // The lines that a user can make the nodes print at will go through the rate limit, with their texts.
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "tests/support/on_demand.h"
 #include "tests/support/repeated_use.h"
@@ -20,10 +20,7 @@ TEST(JpdNodes, LinesThatAUserCanRepeatAreRateLimited) {
     board.Load();
     OnDemand decoder{};
     ASSERT_TRUE(StartJpegDecoder(&decoder));
-    for (const RepeatedUse& use : kUses) {
-        SCOPED_TRACE(testing::Message() << use.path << " " << (use.text != nullptr ? use.text : "(read)"));
-        EXPECT_THAT(TimesLogged(board, use), testing::AllOf(testing::Ge(1u), testing::Le(kRateLimitBurst)));
-    }
+    ExpectRateLimited(board, kUses);
     VEMO_JPD_DestroyInstance(decoder.jpegPicture);
     VEMO_JPD_DestroyDevice(decoder.jpegDecoder);
 }

@@ -1,5 +1,5 @@
 // The lines that a user can make the nodes print at will go through the rate limit, with their texts.
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <vemo/ldc.h>
 
@@ -18,10 +18,7 @@ TEST(LdcNodes, LinesThatAUserCanRepeatAreRateLimited) {
     board.Load();
     LdcDevice* device = nullptr;
     ASSERT_EQ(VEMO_LDC_CreateDevice(0, &device), 0);
-    for (const RepeatedUse& use : kUses) {
-        SCOPED_TRACE(testing::Message() << use.path << " " << (use.text != nullptr ? use.text : "(read)"));
-        EXPECT_THAT(TimesLogged(board, use), testing::AllOf(testing::Ge(1u), testing::Le(kRateLimitBurst)));
-    }
+    ExpectRateLimited(board, kUses);
     VEMO_LDC_DestroyDevice(device);
 }
 

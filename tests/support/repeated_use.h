@@ -1,6 +1,9 @@
-// What a user who repeats a read, a write or an open of a node costs the kernel log.
+// What a user who repeats a read, a write or an open of a node costs the kernel log. For GoogleTest programs.
 #pragma once
 
+#include <gmock/gmock.h>
+
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +37,14 @@ inline size_t TimesLogged(Board& board, const RepeatedUse& use) {
         }
     }
     return board.CountInLog(use.logged);
+}
+
+// Each line is still logged, and no more often than the rate limit lets it.
+inline void ExpectRateLimited(Board& board, std::span<const RepeatedUse> uses) {
+    for (const RepeatedUse& use : uses) {
+        SCOPED_TRACE(testing::Message() << use.path << " " << (use.text != nullptr ? use.text : "(read)"));
+        EXPECT_THAT(TimesLogged(board, use), testing::AllOf(testing::Ge(1u), testing::Le(kRateLimitBurst)));
+    }
 }
 
 }  // namespace vemo::test

@@ -1,5 +1,5 @@
 // The lines that a user can make the nodes print at will go through the rate limit, with their texts.
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "tests/support/repeated_use.h"
 
@@ -26,10 +26,7 @@ TEST(SclNodes, LinesThatAUserCanRepeatAreRateLimited) {
     };
     Board board;
     board.Load();
-    for (const RepeatedUse& use : kUses) {
-        SCOPED_TRACE(testing::Message() << use.path << " " << (use.text != nullptr ? use.text : "(read)"));
-        EXPECT_THAT(TimesLogged(board, use), testing::AllOf(testing::Ge(1u), testing::Le(kRateLimitBurst)));
-    }
+    ExpectRateLimited(board, kUses);
 }
 
 }  // namespace
