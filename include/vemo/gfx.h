@@ -211,7 +211,10 @@ GfxResult KApi_GFX_PowerOn(void);
 GfxResult KApi_GFX_PowerOff(void);
 /* A GFX_POWER_*. The engine stays taken from suspend to resume. Set the drawing state and the palette again after. */
 GfxResult KApi_GFX_SetPowerState(u32 state);
-/* Guards area 0 to 2 in mode 0 or 1, or lifts the guard with GFX_PROTECT_OFF. The next blit lifts all of them. */
+/*
+ * Guards area 0 to 2 in mode 0 or 1, or lifts the guard with GFX_PROTECT_OFF. The next blit lifts all of them. The
+ * engine keeps bits 0 to 30 of each bound, and a range whose end so kept lies below its start fails.
+ */
 GfxResult KApi_GFX_WriteProtect(u8 area, u32 ignored, u32 startLow, u32 startHigh, u32 endLow, u32 endHigh, u32 mode);
 /* The length of the engine's memory bursts, until the next blit. */
 GfxResult KApi_GFX_SetConfig(bool enable, u16 burstLength);

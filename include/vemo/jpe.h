@@ -122,7 +122,10 @@ enum {
     VEMO_JPE_STATUS_DROPPED = 4, /* done, but without a picture */
 };
 
-/* Counts a user of the one device (`deviceId` is ignored). 3 without memory, 6. */
+/*
+ * Counts a user of the one device (`deviceId` is ignored), which the probe of the engine's node makes at load. 3 when
+ * there is none: the probe failed, for instance without memory, or the node has been removed; 6.
+ */
 u32 VEMO_JPE_CreateDevice(u32 deviceId, JpeDevice** device);
 
 /* Drops a user. 3, with nothing changed, for the last user while there are contexts; 6. */
