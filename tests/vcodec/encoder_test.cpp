@@ -400,6 +400,19 @@ TEST_P(Encoder, AdvancedRateControlKeepsToItsRanges) {
     EXPECT_EQ(channel.Set(E_VEMO_VENC_MOTION_INFO, VencMotionInfoParam{.histogram = {200, 56, 255}}, 2), 0);
     EXPECT_EQ(channel.Set(E_VEMO_VENC_MOTION_INFO, VencMotionInfoParam{.histogram = {200, 57}}, 2),
               VEMO_CODEC_ERR_ILLEGAL_PARAM);
+    // A quarter of the picture moving leaves it 75 % still, for the next 15 pictures: the low byte of their rate hints.
+    ASSERT_EQ(channel.Set(E_VEMO_VENC_MOTION_INFO, VencMotionInfoParam{.histogram = {40, 24}}, 2), 0);
+    ASSERT_EQ(channel.StreamOn(), 0);
+    const auto hints = rig.Watch(0x19C);
+    std::vector<u32> still;
+    for (u32 index = 0; index < 16; ++index) {
+        Encode();
+    }
+    std::ranges::transform(hints(), std::back_inserter(still), [](u32 word) { return word & 0xFF; });
+    std::vector<u32> expected(15, 75);
+    expected.push_back(0xFF);
+    EXPECT_EQ(still, expected);
+    ASSERT_EQ(channel.StreamOff(), 0);
 
     // Without rate control there is none to tune.
     ASSERT_EQ(channel.Set(channel.Id(E_VEMO_KFE_RC, E_VEMO_KHE_RC),
