@@ -18,10 +18,10 @@ struct ProbeRecord {
 constinit Slot<Owned<ProbeRecord>> gProbed;
 
 int Refuse(const char* operation) {
-    VEN_ERROR(LogRow::Ut,
-              "%s not support please enable MACRO VEMO_VENC_UT_ENABLE in sdk/vemo/chip_common/venc/config.mk or "
-              "venc/Makefile",
-              operation);
+    VEN_NODE_ERROR(LogRow::Ut,
+                   "%s not support please enable MACRO VEMO_VENC_UT_ENABLE in sdk/vemo/chip_common/venc/config.mk or "
+                   "venc/Makefile",
+                   operation);
     return -CAM_EFAULT;
 }
 
