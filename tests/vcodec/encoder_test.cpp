@@ -748,7 +748,10 @@ TEST_P(Encoder, BuffersAreSizedForThePicture) {
         EXPECT_EQ(rig.vpu.Instances(), 0u);
     }
     rig.vpu.minReconBuffers = 2;
+    const auto sizes = rig.Watch(0x11C);
     ASSERT_EQ(channel.StreamOn(), 0);
+    // The buffers are registered with the size rounded to whole macroblocks, or for H.265 to units of 8.
+    EXPECT_THAT(sizes(), testing::Contains(1920u << 16 | (GetParam() ? 1080 : 1088)));
     EXPECT_EQ(rig.allocatedSizes["ven_rec_0_1"], 3'133'440u);
     EXPECT_EQ(rig.allocatedSizes["ven_mv_0"], 135'168u);
     EXPECT_EQ(rig.allocatedSizes["ven_work_ven_task_0"], 0x31000u);
