@@ -279,6 +279,19 @@ TEST_P(Encoder, CodingSettingsReachTheFirmwareInEachStandardsUnits) {
     EncoderChannel other(rig, GetParam());
     ASSERT_EQ(other.Prepare() | refresh(4)(other), 0);
     EXPECT_EQ(other.Get<VencIntraRefreshParam>(E_VEMO_VENC_INTRA_REFRESH).lines, 4u);
+    ASSERT_EQ(other.Destroy(), 0);
+
+    // Sub-frame synchronisation keeps a count of 1 to 3, with which the firmware instance is created.
+    for (const auto& [count, kept] : {std::pair{3u, 3u}, {4u, 0u}}) {
+        EncoderChannel synced(rig, GetParam());
+        ASSERT_EQ(synced.Prepare() | synced.Set(E_VEMO_VENC_SUB_FRAME_SYNC,
+                                                VencSubFrameSyncParam{{}, VEMO_VENC_SUB_FRAME_SYNC_RING, count}),
+                  0);
+        const auto created = rig.Watch(0x148);
+        ASSERT_EQ(synced.StreamOn(), 0);
+        ASSERT_FALSE(created().empty());
+        EXPECT_EQ(created().front(), kept) << count;
+    }
 }
 
 TEST_P(Encoder, ValuesOutsideTheirRangesAreRefusedAndChangeNothing) {
