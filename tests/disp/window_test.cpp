@@ -64,8 +64,10 @@ TEST_F(Windows, ShowExactlyTheCropOfTheFrame) {
         layers[layer] = MakeLayer(layer, device);
         VemoDispHandle port = MakePort(layers[layer], id, {{100, 50, 960, 720}, 1920, 1200});
         ASSERT_EQ(VEMO_DISP_InputPortSetCropAttr(port, &crop), 1);
-        const VemoDispRect odd{3, 3, 100, 100};
-        EXPECT_EQ(VEMO_DISP_InputPortSetCropAttr(port, &odd), 0);
+        for (const VemoDispRect& odd :
+             {VemoDispRect{3, 2, 100, 100}, {2, 3, 100, 100}, {2, 2, 99, 100}, {2, 2, 100, 99}}) {
+            EXPECT_EQ(VEMO_DISP_InputPortSetCropAttr(port, &odd), 0);
+        }
         ASSERT_EQ(VEMO_DISP_InputPortFlip(port, &kFrame), 1);
 
         EXPECT_EQ(Bits(window, 0, 0), 1);
@@ -126,12 +128,15 @@ TEST_F(Windows, StartFromTheLayerAndEngineSettings) {
 
 TEST_F(Windows, TakePackedFramesAsTwoPlanesAndRefuseUnalignedOnes) {
     VemoDispHandle port = MakePort(MakeLayer(3, device), 0, {{0, 0, 640, 480}, 640, 480});
-    const VemoDispVideoFrame packed{.pixelFormat = VEMO_DISP_PIXEL_YUV422_YUYV, .address{kLuma}, .stride{1280}};
-    ASSERT_EQ(VEMO_DISP_InputPortFlip(port, &packed), 1);
-    for (const VemoDispVideoFrame& frame : {Nv12Frame(kLuma, kChroma + 8, 640), Nv12Frame(kLuma, kChroma, 650)}) {
-        EXPECT_EQ(VEMO_DISP_InputPortFlip(port, &frame), 0);
+    for (const auto format : {VEMO_DISP_PIXEL_YUV422_YUYV, VEMO_DISP_PIXEL_YUV_SEMIPLANAR_422}) {
+        SCOPED_TRACE(format);
+        const VemoDispVideoFrame packed{.pixelFormat = format, .address{kLuma, kChroma}, .stride{1280, 1280}};
+        ASSERT_EQ(VEMO_DISP_InputPortFlip(port, &packed), 1);
+        for (const VemoDispVideoFrame& frame : {Nv12Frame(kLuma, kChroma + 8, 640), Nv12Frame(kLuma, kChroma, 650)}) {
+            EXPECT_EQ(VEMO_DISP_InputPortFlip(port, &frame), 0);
+        }
+        EXPECT_THAT(FetchOf(kMopsOfMop1), FieldsAre(kLuma, kLuma + 16, 640, 640, 480));
     }
-    EXPECT_THAT(FetchOf(kMopsOfMop1), FieldsAre(kLuma, kLuma + 16, 640, 640, 480));
 }
 
 TEST_F(Windows, OfAMopShareTheLayerSizeAndItsSingleWindowReadsTheRing) {
@@ -164,13 +169,13 @@ TEST_F(Windows, LieInTheLineBufferFromLeftToRight) {
 
 TEST_F(Windows, RotateThroughOnChipBuffersThatNeverOverlap) {
     const VemoDispInputPortAttr attr{{0, 0, 720, 1280}, 1280, 720};
-    VemoDispHandle late = MakePort(MakeLayer(2, device), 5, attr);
+    VemoDispHandle late = MakePort(MakeLayer(2, device), 5, {{0, 0, 720, 1280}, 1280, 600});
     VemoDispHandle upright = MakePort(MakeLayer(1, device), 0, attr);
     VemoDispHandle early = MakePort(MakeLayer(0, device), 2, attr);
     MustSucceed(VEMO_DISP_InputPortSetImiAddr(late, kImi));
     MustSucceed(Rotate(late, VEMO_DISP_ROTATE_270));
     MustSucceed(Rotate(early, VEMO_DISP_ROTATE_90));
-    const VemoDispRect crop{20, 6, 600, 300};
+    const VemoDispRect crop{20, 6, 598, 300};
     MustSucceed(VEMO_DISP_InputPortSetCropAttr(early, &crop));
     for (VemoDispHandle port : {late, upright, early}) {
         MustSucceed(VEMO_DISP_InputPortFlip(port, &kFrame));
@@ -188,6 +193,8 @@ TEST_F(Windows, RotateThroughOnChipBuffersThatNeverOverlap) {
     const u32 earlyWindow = MopgWindow(kMopgOfMop0, 2);
     EXPECT_EQ(Bits(earlyWindow + 0x02, 9, 12), 320 - 306) << "the last rows come first";
     EXPECT_EQ(Reg(earlyWindow + 0x14) * 16, 512);
+    EXPECT_THAT((std::array{Reg(earlyWindow + 0x1A), Reg(earlyWindow + 0x1C)}), ElementsAre(1706, 1913))
+        << "the crop's height is shown across";
 
     const auto buffers = [&](u32 luma, u32 chroma) { return std::array{AddressAt(luma), AddressAt(chroma)}; };
     EXPECT_THAT(buffers(kEngine + 0x2E, kEngine + 0x4E), ElementsAre(kImi, kImi + 512 * 16));
@@ -197,6 +204,11 @@ TEST_F(Windows, RotateThroughOnChipBuffersThatNeverOverlap) {
     EXPECT_THAT(buffers(0x11792E, 0x11794E), ElementsAre(kImi + 512 * 24, kImi + 512 * 24 + 768 * 16));
     EXPECT_EQ(buffers(lateWindow + 0x04, lateWindow + 0x08), buffers(0x11792E, 0x11794E));
     EXPECT_EQ(Bits(0x1178A2, 1, 1), 1) << "270 degrees";
+    EXPECT_EQ(Reg(0x117922), 608) << "whole tiles of the source's rows";
+    EXPECT_THAT((std::array{Reg(lateWindow + 0x14) * 16, Reg(lateWindow + 0x16) + 1, Reg(lateWindow + 0x18) + 1,
+                            Reg(lateWindow + 0x1A), Reg(lateWindow + 0x1C), Bits(lateWindow + 0x02, 9, 12)}),
+                ElementsAre(768, 600, 1280, 3413, 4096, 0))
+        << "turned the other way, the first rows come first";
     for (const auto& [engines, top, mops] : {std::tuple{kEngine, 0x115040, 0x117300}, {0x117900, 0x116040, 0x117800}}) {
         EXPECT_THAT((std::array{Bits(engines + 0x02, 14, 14), Bits(top, 14, 14), Bits(mops + 0x14, 0, 0)}),
                     testing::Each(1))
