@@ -266,12 +266,32 @@ TEST_F(Pnl, TheSecondPanelsTestPatternIsSwitchedOnInTheFirstOnesBank) {
     EXPECT_EQ(Peek(0x115138), 0x8000u);
 }
 
+// The DSI panel's lane rate is its pixel rate (1000 x 1000 at 30 Hz) times the bits of a pixel, over its lanes.
 TEST_F(Pnl, AParallelPanelLeavesTheFirstSynthesiserToADsiPanel) {
-    const VemoPnlMipiDsiConfig dsi{.link = kDsiLink};
-    ASSERT_TRUE(VemoPnlSetMipiDsiConfig(CreatePanel(VEMO_PNL_LINK_MIPI_DSI, 1), &dsi));
-    ASSERT_TRUE(VemoPnlSetParamConfig(CreatePanel(VEMO_PNL_LINK_TTL, 0), &kParallelPanel));
-    EXPECT_NEAR(model.SynthesiserHz(0x1033), 720e6, 1e3);
-    EXPECT_NEAR(model.SynthesiserHz(0x1037) / 8, 33e6, 100);
+    const struct {
+        s16 dsiId;
+        u32 format, lanes;
+        double laneHz;
+    } kPairs[] = {
+        {1, VEMO_PNL_DSI_RGB888, 1, 720e6},
+        {0, VEMO_PNL_DSI_RGB565, 2, 240e6},
+        {1, VEMO_PNL_DSI_RGB666, 4, 135e6},
+        {0, VEMO_PNL_DSI_LOOSELY_RGB666, 3, 240e6},
+    };
+    for (const auto& [dsiId, format, lanes, laneHz] : kPairs) {
+        SCOPED_TRACE(format);
+        VemoPnlMipiDsiConfig dsi{.link = kDsiLink};
+        dsi.link.enFormat = format;
+        dsi.link.enLaneNum = lanes;
+        PnlCtxEntry* dsiPanel = CreatePanel(VEMO_PNL_LINK_MIPI_DSI, dsiId);
+        PnlCtxEntry* ttlPanel = CreatePanel(VEMO_PNL_LINK_TTL, static_cast<s16>(1 - dsiId));
+        ASSERT_TRUE(VemoPnlSetMipiDsiConfig(dsiPanel, &dsi));
+        ASSERT_TRUE(VemoPnlSetParamConfig(ttlPanel, &kParallelPanel));
+        EXPECT_NEAR(model.SynthesiserHz(0x1033), laneHz, 1e3);
+        EXPECT_NEAR(model.SynthesiserHz(0x1037) / 8, 33e6, 100);
+        VemoPnlDestroyInstance(ttlPanel);
+        VemoPnlDestroyInstance(dsiPanel);
+    }
 }
 
 TEST_F(Pnl, SpreadSpectrumSweepsTheDeviationAtTheModulationRate) {
@@ -502,6 +522,11 @@ TEST_F(Pnl, RecordsRoundTripAndARefusedOneChangesNothing) {
     EXPECT_EQ(Peek(0x115432), 33u);
     EXPECT_EQ(Peek(0x115428), 288u);
     EXPECT_NEAR(model.SynthesiserHz() / 8, 27e6, 100);
+    // A clock in Hz is cut to whole MHz only after the loop divider has multiplied it: 0xD800000 x 4 / 218.
+    VemoPnlUnifiedParamConfig fractional = unified;
+    fractional.timing.u32Dclk = 27'300'000;
+    ASSERT_TRUE(VemoPnlSetUnifiedParamConfig(panel, &fractional));
+    EXPECT_EQ(board.chip.registers.PeekPair(0x103390), 0xD800000u * 4 / 218);
 
     // Values out of range are stored, applied and read back as the nearest that the registers know.
     VemoPnlParamConfig outOfRange = kParallelPanel;
