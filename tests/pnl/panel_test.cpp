@@ -184,6 +184,26 @@ TEST_F(Pnl, ADsiPanelsSettingsReachTheirRegisters) {
     EXPECT_EQ(model.DsiRegister(0x018) & 0x3C, 0b1111u << 2);
     ExpectSettings({{0x101E1A, 0xFFFF, 0x1000}});
 
+    // Word counts of the line's periods, 24 bits a pixel: without sync pulses the pulse's time goes to the back
+    // porch, and the front porch pays for each lane's turn into high speed (15 + 21 + 12 + 13 byte clocks).
+    const struct {
+        u32 mode, lanes, hsa, hbp, hfp;
+    } kWordCounts[] = {
+        {VEMO_PNL_DSI_BURST_MODE, 2, 4, 80, 76},
+        {VEMO_PNL_DSI_BURST_MODE, 4, 4, 80, 4},
+        {VEMO_PNL_DSI_SYNC_EVENT, 2, 4, 80, 76},
+        {VEMO_PNL_DSI_SYNC_PULSE, 2, 20, 52, 76},
+    };
+    for (const auto& [mode, lanes, hsa, hbp, hfp] : kWordCounts) {
+        SCOPED_TRACE(testing::Message() << mode << " " << lanes);
+        dsi.link.enCtrlMode = mode;
+        dsi.link.enLaneNum = lanes;
+        ASSERT_TRUE(VemoPnlSetMipiDsiConfig(panel, &dsi));
+        EXPECT_THAT((std::array{model.DsiRegister(0x030), model.DsiRegister(0x034), model.DsiRegister(0x038),
+                                model.DsiRegister(0x03C), model.DsiRegister(0x01C) & 0x3FFF}),
+                    ElementsAre(hsa, hbp, hfp, 0, 2700));
+    }
+
     EXPECT_FALSE(VemoPnlSetMipiDsiConfig(CreatePanel(VEMO_PNL_LINK_TTL, 1), &dsi));
 
     // The unified record sets a lane's polarity bit for any byte but 0, and brings its own channel selection.
