@@ -209,6 +209,23 @@ TEST_F(HdmiTest, TimingsThatTheChipCannotSendLeaveTheGeneratorAlone) {
         EXPECT_EQ(sink.ReceivedTiming().horizontal.active, test.width) << &test - cases;
         EXPECT_EQ(board.CountInLog("Atop id fail") - failures, test.noColumn) << &test - cases;
     }
+
+    // Re-applied as a whole, a frame-packed timing drops to 8 bits and so reaches the generator (which has no column
+    // for it), unless its chroma is subsampled.
+    const struct {
+        HdmitxColor color;
+        bool asked;
+    } kExhibited[] = {{HDMITX_COLOR_RGB, true}, {HDMITX_COLOR_YUV444, true}, {HDMITX_COLOR_YUV422, false}};
+    for (const auto& [color, asked] : kExhibited) {
+        SCOPED_TRACE(color);
+        KApi_HDMITx_SetColorFormat(color, color);
+        KApi_HDMITx_SetHDMITxMode_CD(HDMITX_MODE_HDMI, HDMITX_DEPTH_10);
+        const size_t failures = board.CountInLog("Atop id fail");
+        KApi_HDMITx_SetVideoOutputTiming(HDMITX_1280X720P60_PACKED);
+        ASSERT_EQ(board.CountInLog("Atop id fail"), failures);
+        KApi_HDMITx_Exhibit();
+        EXPECT_EQ(board.CountInLog("Atop id fail") - failures, asked);
+    }
 }
 
 TEST_F(HdmiTest, PhySettings) {
