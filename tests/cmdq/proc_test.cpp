@@ -117,6 +117,13 @@ TEST_F(CmdqProc, StatisticsShowTheKicksThatTheRingStillHolds) {
     EXPECT_THAT(Read("stat"), HasSubstr(counters));
     InitCommandMemory(board.chip.Get<CommandBlock>().buffer);
     EXPECT_THAT(Read("stat"), HasSubstr("   POLLNEQ:      0\n"));
+
+    // The eleventh kick takes the place of the first.
+    queue->CmdqAbortBuffer(queue);
+    for (int kick = 0; kick < 11; ++kick) {
+        Send(1, 1);
+    }
+    EXPECT_THAT(Read("stat"), HasSubstr("(curr-max):(1-10)\n"));
 }
 
 TEST_F(CmdqProc, TheInterruptMaskIsSetOnEveryEngineAndOutlivesADelay) {
@@ -152,6 +159,9 @@ TEST(CmdqRawDump, RunsFromTheRingOfEngineZeroToTheEndOfTheMemory) {
 
     const CmdqRig second(board, {.ringBytes = 64, .id = 0});
     second->WriteRegCmdqMask(second, kRegister, 1, 0x00FF);
+    // "dumpall" takes the same decimal 100 for the raw dump.
+    Write("dumpall", "0");
+    Write("dumpall", "100");
     EXPECT_THAT(Read("dumpall"), AllOf(HasSubstr("Command[0]: ff00, 0001, 8012, 100a "), HasSubstr("Command[63]"),
                                        Not(HasSubstr("Command[64]"))));
 }
