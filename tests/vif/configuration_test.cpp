@@ -258,11 +258,25 @@ TEST_F(VifConfigurationTest, TheConverterAndTheYuvPipeFollowThePort) {
     EXPECT_EQ(BitsOf(Peek(0x1308, 0x79), 8, 11), 0x2u) << "16-bit YUV samples, not packed";
     ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &kOff), 0);
 
+    VifPortAttr live = bayer;
+    live.workMode = kVifRealTime;
+    ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &live), 0);
+    EXPECT_EQ(BitsOf(converter(2), 4, 10), 6u) << "guard cycles between the lines into the ISP";
+    ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &kOff), 0);
+
     ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &yuv), 0);
     EXPECT_TRUE(BitOf(Peek(0x1302, 0x03), 1));
     ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &bayer), 0);
     ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &kOff), 0);
     EXPECT_FALSE(BitOf(Peek(0x1302, 0x03), 1));
+
+    // The second port scales into a mosaic of the last Bayer order when asked for YUV, and its DMA, engine 10, stores
+    // the scaled size.
+    VifPortAttr scaled = DecoderRig::kScaledPort;
+    scaled.pixelFormat = kVifPixelUyvy;
+    ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 1, &scaled), 0);
+    EXPECT_EQ(BitsOf(board.chip.registers.Peek(0x134D04), 0, 1), 2u) << "Bayer order 3";
+    EXPECT_EQ(Peek(0x1348, 0x45), 0x8000u | (DecoderRig::kHeight / 2 - 1));
 }
 
 // The line comes earlier in a taller frame: 30 % before the end below 480 lines, 40 % below 720, 50 % from 720 on.
