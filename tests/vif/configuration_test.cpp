@@ -206,6 +206,8 @@ TEST_F(VifConfigurationTest, TheDmaGetsThePitchAndBusSettingsOfItsLayout) {
         EXPECT_EQ(engine(0x05), 0x8000u | 1079);
         EXPECT_EQ(engine(0x09), 0x8000u);
         EXPECT_EQ(BitOf(Peek(0x130B, 0x78), 5), compress);
+        EXPECT_EQ(BitsOf(Peek(0x130B, 0x79), 4, 7), compress ? 0x6u : 0x5u)
+            << "four pixels packed at the top, and the sensor precision's two bits";
         EXPECT_EQ(Peek(0x130B, 0x59), compress ? width - 1u : 0);
     }
 }
