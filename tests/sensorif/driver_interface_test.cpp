@@ -292,6 +292,28 @@ TEST_F(SensorDriverTest, WorkThatWasQueuedBeforeAStopDoesNotWakeTheSensor) {
     EXPECT_THAT(gCalls, ElementsAre("sensor:off"));
 }
 
+// The monitor restarts a parallel or MIPI sensor whose frames stop, at each of its 1.5 s ticks; a decoder, which
+// may have no camera behind it, is left alone.
+TEST_F(SensorDriverTest, OnlyParallelAndMipiSensorsAreWatched) {
+    const struct {
+        const char* name;
+        u32 pad;
+        u32 device;
+        SensorBusType bus;
+        long inits;
+    } kCases[] = {
+        {"mipi", 1, 8, kSensorBusMipi, 3}, {"bt656", 2, 4, kSensorBusBt656, 1}, {"bt1120", 3, 12, kSensorBusBt1120, 1}};
+    for (const auto& [name, pad, device, bus, inits] : kCases) {
+        ASSERT_EQ(DrvRegisterSensorDriverEx(pad, InitFake, const_cast<char*>(name)), 0);
+        gRegistered->busType = bus;
+        ASSERT_EQ(Vemo_SNR_SetPlaneMode(pad, 0) | Vemo_VIF_InputMask(device, 0) | Vemo_SNR_SensorEnable(pad), 0);
+    }
+    board.Run(3100ms);
+    for (const auto& [name, pad, device, bus, inits] : kCases) {
+        EXPECT_EQ(std::ranges::count(gCalls, std::string(name) + ":init"), inits) << name;
+    }
+}
+
 TEST_F(SensorDriverTest, ALensMotorStartsWithItsSensorAndGoesWhenItIsReleased) {
     AddSensor();
     const VcmInitFunction init = [](VcmHandle* vcm) {
