@@ -215,14 +215,25 @@ TEST_F(SensorDriverTest, ADriversCodesAreTranslatedForTheUpperLayer) {
         EXPECT_EQ(info.mipiHdrMode, code <= 7 ? plane0.hdrMode : kUntouched);
     }
 
-    // A decoder bus feeds all four devices of the group, none of them as a plane.
-    sensor.busType = kSensorBusBt656;
-    VifPadMux mux{.pad = 9, .plane = {0, 1, 0, 1}};
-    ASSERT_EQ(Vemo_VIF_SetVIFDev2SensorPadMux(0, &mux), 0);
-    ASSERT_EQ(Vemo_SNR_SetPlaneMode(0, 0), 0);
-    ASSERT_EQ(Vemo_VIF_GetVIFDev2SensorPadMux(0, &mux), 0);
-    EXPECT_EQ(mux.pad, 0u);
-    EXPECT_THAT(mux.plane, Each(kVifNone));
+    // A decoder bus feeds all four devices of the group, none of them as a plane; a BT601 bus leaves the map alone.
+    const struct {
+        SensorBusType bus;
+        VifPadMux mux;
+    } kDecoders[] = {
+        {kSensorBusBt656, {.pad = 0, .plane = {kVifNone, kVifNone, kVifNone, kVifNone}}},
+        {kSensorBusBt1120, {.pad = 0, .plane = {kVifNone, kVifNone, kVifNone, kVifNone}}},
+        {kSensorBusBt601, {.pad = 9, .plane = {0, 1, 0, 1}}},
+    };
+    for (const auto& [bus, expected] : kDecoders) {
+        SCOPED_TRACE(bus);
+        sensor.busType = bus;
+        VifPadMux mux{.pad = 9, .plane = {0, 1, 0, 1}};
+        ASSERT_EQ(Vemo_VIF_SetVIFDev2SensorPadMux(0, &mux), 0);
+        ASSERT_EQ(Vemo_SNR_SetPlaneMode(0, 0), 0);
+        ASSERT_EQ(Vemo_VIF_GetVIFDev2SensorPadMux(0, &mux), 0);
+        EXPECT_EQ(mux.pad, expected.pad);
+        EXPECT_THAT(mux.plane, testing::ElementsAreArray(expected.plane));
+    }
 
     // An orientation that is neither mirror nor flip leaves both alone.
     sensor.getOrientation = [](SensorHandle*, u32* orientation) { return *orientation = 5, 0; };
