@@ -292,8 +292,8 @@ TEST_F(VifConfigurationTest, Bt656ChannelsShareTheInterruptLineOfTheShortest) {
         {{1080, 719}, 432},
         {{480}, 288},
         {{479, 1080}, 336},
-        {{1080}, 540},  // group 2 again: its disable forgot the 720 lines
-        {{1080}, 540},  // group 3 again: its disable forgot the 719 lines of its second channel
+        {{1080}, 540},  // group 2 again, whose disable must have forgotten its 720 lines
+        {{1080}, 540},  // group 3 again, whose disable must have forgotten the 719 lines of its second channel
     };
     for (u32 group = 0; const auto& [heights, line] : kCases) {
         SCOPED_TRACE(line);
@@ -313,8 +313,8 @@ TEST_F(VifConfigurationTest, Bt656ChannelsShareTheInterruptLineOfTheShortest) {
     }
 }
 
-// Both buses take the ITU decoder; BT1120 carries luma and chroma side by side and skips the BT656 set-up, whose
-// syncs come from the codes in the stream, a line later for hsync and three lines later for vsync.
+// Both buses take the ITU decoder; BT1120 carries luma and chroma side by side and skips the BT656 set-up, which takes
+// the syncs from the stream with the hsync delay on and a vsync delay of 3.
 TEST_F(VifConfigurationTest, EachItuBusSelectsItsOwnInput) {
     const struct {
         VifIntfMode mode;
