@@ -91,6 +91,11 @@ s32 Bypass(Isp isp) {
     return DrvIsp_ApplyIspBypassMode(isp);
 }
 
+s32 Rotate(Isp isp, u32 rotation, u32 bitDepth = 0) {
+    const IspRotConfig config{.rotation = rotation, .width = 1920, .height = 1080, .bitDepth = bitDepth};
+    return DrvIsp_ROTEngineInit(isp, &config);
+}
+
 s32 Gains(Isp isp, IspWhiteBalance gains) {
     return DrvIsp_ApplyDGain(isp, &gains, 0, 0x23456, 1024, 1024);
 }
@@ -248,11 +253,35 @@ const Case kAccepted[] = {
      {{0x132804, 3}, {0x13280A, 1}, {0x132B1A, 192}, {0x132B14, 0x3456}, {0x132CA2, 539}, {0x132CA4, 384},
       {0x132CAA, 32}, {0x132CC4, 8}, {0x132DA8, 62 << 8}}},
     {"rotation", [](Isp isp) {
-         const IspRotConfig config{.rotation = kIspRotate270, .width = 1921, .bitDepth = 1, .rdmaRequests = 99,
-                                   .ringMode = 1};
+         const IspRotConfig config{.rotation = kIspRotate270, .width = 1921, .bitDepth = 1,
+                                   .addr = {BusAddr{0x1234560}, BusAddr{0x2345670}, BusAddr{0x3456780},
+                                            BusAddr{0x4567890}},
+                                   .rdmaRequests = 99, .ringMode = 1};
          return DrvIsp_ROTEngineInit(isp, &config) | DrvIsp_ROTSetFramePeriod(isp, 10000, 1080, 1920);
      },
-     {{0x130204, 1}, {0x13100A, 1}, {0x131026, 385}, {0x131038, 64}, {0x131006, 0x31}, {0x131000, 1}, {0x131022, 1262}}},
+     {{0x130204, 1}, {0x13100A, 1}, {0x131026, 385}, {0x131038, 64}, {0x131006, 0x31}, {0x131000, 1}, {0x131022, 1262},
+      {0x131010, 0x3456}, {0x131012, 0x12}, {0x13101C, 0x6789}, {0x13101E, 0x45}}},
+    // The mirror ahead of the engine, and the order it reads in: 0 in turn, 1 against it, 2 flipped.
+    {"a quarter turn", [](Isp isp) { return Rotate(isp, kIspRotate90); },
+     {{0x130204, 0, 1}, {0x13100A, 0, 3}, {0x131000, 1, 1}, {0x131038, 1, 0x7F}}},
+    {"a half turn", [](Isp isp) { return Rotate(isp, kIspRotate180); }, {{0x130204, 1, 1}, {0x13100A, 2, 3}}},
+    {"a mirror needs no rotation engine", [](Isp isp) { return Rotate(isp, kIspRotateMirror); },
+     {{0x130204, 1, 1}, {0x13100A, 0, 3}, {0x131000, 0, 1}, {0x130208, 0, 1 << 4}}},
+    {"a flip", [](Isp isp) { return Rotate(isp, kIspRotateFlip); },
+     {{0x130204, 0, 1}, {0x13100A, 2, 3}, {0x131000, 1, 1}, {0x130208, 1 << 4, 1 << 4}}},
+    {"a transpose", [](Isp isp) { return Rotate(isp, kIspRotateTranspose); }, {{0x130204, 0, 1}, {0x13100A, 1, 3}}},
+    {"an anti-transpose", [](Isp isp) { return Rotate(isp, kIspRotateAntiTranspose); },
+     {{0x130204, 1, 1}, {0x13100A, 0, 3}}},
+    {"an unknown direction or depth is refused", [](Isp isp) {
+         return Rotate(isp, kIspRotateAntiTranspose + 1, 2) == -1 && Rotate(isp, kIspRotate90, 2) == -1 ? 0 : -1;
+     },
+     {{0x131008, 0, 3}, {0x131026, 0, 0x3FF}}},
+    // 1,000 us at 480 MHz is 444 cycles a line, fewer than the line has pixels.
+    {"a frame too short for its lines", [](Isp isp) { return DrvIsp_ROTSetFramePeriod(isp, 1000, 1080, 1920); },
+     {{0x131022, 4}}},
+    {"a stopped clock leaves the line blanking",
+     [](Isp isp) { return DrvIsp_SetClockRate(0) | DrvIsp_ROTSetFramePeriod(isp, 10000, 1080, 1920); },
+     {{0x131022, 0}}},
     {"rotation stopped", [](Isp isp) {
          const IspRotConfig config{.rotation = kIspRotate270, .width = 1920, .height = 1080, .ringMode = 1};
          return DrvIsp_ROTEngineInit(isp, &config) | DrvIsp_ROTEngineDeInit(isp);
@@ -274,6 +303,12 @@ const Case kAccepted[] = {
          return DrvIsp_MotionEngineInit(isp, &motion);
      },
      {{0x131060, 0}, {0x131062, 0}, {0x131050, 1, 1}}},
+    {"motion of one frame and its second buffer", [](Isp isp) {
+         const IspMotionConfig motion{.enable = 1, .rotation = kIspRotate90,
+                                      .addr = {BusAddr{0x3450000}, {}, {}, {}, BusAddr{0x4560000}}};
+         return DrvIsp_MotionEngineInit(isp, &motion);
+     },
+     {{0x131060, 0x5000}, {0x131062, 0x34}, {0x131064, 0x6000}, {0x131066, 0x45}, {0x131050, 1, 1}}},
     {"motion stopped", [](Isp isp) {
          const IspMotionConfig motion{.enable = 1, .rotation = kIspRotate90};
          return DrvIsp_MotionEngineInit(isp, &motion) | DrvIsp_MotionEngineDeInit(isp);
