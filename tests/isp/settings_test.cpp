@@ -251,7 +251,30 @@ const Case kAccepted[] = {
          return DrvIsp_DNREngineInit(isp, 0, &config);
      },
      {{0x132804, 3}, {0x13280A, 1}, {0x132B1A, 192}, {0x132B14, 0x3456}, {0x132CA2, 539}, {0x132CA4, 384},
-      {0x132CAA, 32}, {0x132CC4, 8}, {0x132DA8, 62 << 8}}},
+      {0x132CAA, 32}, {0x132CC4, 8}, {0x132DA8, 62 << 8}, {0x132878, 3, 3}, {0x132B60, 0, 1}}},
+    // A down-scale it does not know keeps the history at full width. Wider than 4,095 columns, the size stops there.
+    {"8-bit linear 3DNR", [](Isp isp) {
+         const IspDnrConfig config{.width = 4200, .height = 720, .depthMode = kIspDnrDepth8,
+                                   .arrangement = kIspDnrLinear, .historyDownscale = 5, .wdmaRequests = 16};
+         return DrvIsp_DNREngineInit(isp, 0, &config);
+     },
+     {{0x132800, 4095}, {0x132804, 0, 3}, {0x13280A, 2, 3}, {0x132878, 0, 3}, {0x132B60, 1, 1}, {0x132B1A, 263},
+      {0x132CA4, 525}, {0x132CC4, 132}, {0x132DA4, 525}, {0x132DC4, 132}, {0x132DA6, 16, 0xFF}}},
+    {"an unknown 3DNR depth is refused", [](Isp isp) {
+         const IspDnrConfig config{.width = 1920, .height = 1080, .depthMode = 1};
+         return DrvIsp_DNREngineInit(isp, 0, &config) == -1 ? 0 : -1;
+     },
+     {{0x132B1A, 0, 0x1FF}}},
+    {"on-chip memory ends below 1 MiB", [](Isp isp) { return DrvIsp_IMI_Enable(isp, 1, BusAddr{0x100000}); },
+     {{0x1308F0, 0, 1 << 13}, {0x130380, 0, 1}, {0x13280A, 2, 3}}},
+    {"on-chip memory", [](Isp isp) { return DrvIsp_IMI_Enable(isp, 1, BusAddr{0xFFFF0}); },
+     {{0x1308F0, 1 << 13, 1 << 13}, {0x130380, 1, 1}}},
+    // The table's address has no bit 31.
+    {"WDR", [](Isp isp) {
+         return DrvIsp_WDRSetWdrMloadBuffer(isp, BusAddr{0xFFF23450}) | DrvIsp_WDRSetWdrGlobalSize(isp, 1920, 1080) |
+                DrvIsp_WDRMultipleFrameEnable(isp, 2);
+     },
+     {{0x1322FC, 0x2345}, {0x1322FE, 0x7FF}, {0x132216, 1919}, {0x132218, 1079}, {0x132200, 1 << 5, 1 << 5}}},
     {"rotation", [](Isp isp) {
          const IspRotConfig config{.rotation = kIspRotate270, .width = 1921, .bitDepth = 1,
                                    .addr = {BusAddr{0x1234560}, BusAddr{0x2345670}, BusAddr{0x3456780},
@@ -305,10 +328,12 @@ const Case kAccepted[] = {
      {{0x131060, 0}, {0x131062, 0}, {0x131050, 1, 1}}},
     {"motion of one frame and its second buffer", [](Isp isp) {
          const IspMotionConfig motion{.enable = 1, .rotation = kIspRotate90,
+                                      .wdmaCycles = 5, .rdmaRequests = 99, .rdmaCycles = 7,
                                       .addr = {BusAddr{0x3450000}, {}, {}, {}, BusAddr{0x4560000}}};
          return DrvIsp_MotionEngineInit(isp, &motion);
      },
-     {{0x131060, 0x5000}, {0x131062, 0x34}, {0x131064, 0x6000}, {0x131066, 0x45}, {0x131050, 1, 1}}},
+     {{0x131060, 0x5000}, {0x131062, 0x34}, {0x131064, 0x6000}, {0x131066, 0x45}, {0x131050, 1, 1},
+      {0x131072, 1, 0x7F}, {0x131074, 5}, {0x131076, 64, 0x7F}, {0x131078, 7}}},
     {"motion stopped", [](Isp isp) {
          const IspMotionConfig motion{.enable = 1, .rotation = kIspRotate90};
          return DrvIsp_MotionEngineInit(isp, &motion) | DrvIsp_MotionEngineDeInit(isp);
@@ -316,8 +341,13 @@ const Case kAccepted[] = {
      {{0x131050, 0, 1}}},
     {"3DNR stopped", [](Isp isp) { return DrvIsp_DNREngineEnable(isp, 0, 1) | DrvIsp_DNREngineDeInit(isp); },
      {{0x132806, 0, 1}, {0x132600, 0, 1}}},
-    {"3DNR's first frame", [](Isp isp) { return DrvIsp_DNREngineSoftwareResetFor1stFrame(isp, 0, 1); },
-     {{0x132808, 1, 1}}},
+    {"3DNR's first frame", [](Isp isp) {
+         const IspMotionConfig motion{.enable = 1};
+         return DrvIsp_MotionEngineInit(isp, &motion) | DrvIsp_DNREngineSoftwareResetFor1stFrame(isp, 0, 1);
+     },
+     {{0x132808, 1, 1}, {0x131050, 0, 1}, {0x132600, 1, 1}, {0x132622, 0, 0x3F}}},
+    {"3DNR's reset is a pulse", [](Isp isp) { return DrvIsp_DNREngineSoftwareResetFor1stFrame(isp, 0, 0); },
+     {{0x130210, 2, 2}}},
     {"3DNR memory bus", [](Isp isp) { return DrvIsp_DNRMIUSel(isp, 0, 2); }, {{0x132B02, 0xA000, 0xF000}}},
     {"rotation keeps the noise estimate off", [](Isp isp) {
          const IspNeConfig upright{.enable = 1}, rotated{.enable = 1, .rotation = kIspRotate90};
@@ -383,6 +413,12 @@ const Case kRefused[] = {
     {"output address", [](Isp isp) { return Output(isp, kIspExtWdmaIr, 0, 1u << 31); }},
     {"no handle to enable a check", [](Isp) { return DrvIsp_EnableIrq(nullptr, kIspIrqCheckFrame, 1); }},
     {"slot 7", [](Isp isp) { return DrvIsp_RegisterCallback(isp, 7, [](void*, u32) {}, nullptr); }},
+    {"no handle for the noise estimate", [](Isp) {
+         IspNoiseStatistics statistics;
+         const std::array<u16, 288> area{};
+         return DrvIsp_DNRReadIQNoiseEst(nullptr, 0, &statistics, area.data());
+     }},
+    {"no buffer for the defog statistics", [](Isp isp) { return DrvIsp_WDRReadDefogStatic(isp, nullptr); }},
 };
 // clang-format on
 
@@ -486,14 +522,23 @@ TEST(IspSettings, TheNoiseEstimateIsSortedByMeasure) {
     std::array<u16, 288> area;
     std::ranges::generate(area, [word = 0]() mutable { return word++; });
     DrvIsp_SaveDebugValue(isp, 0xBEEF);
+    board.chip.registers.Poke(0x1321FC, 0xCAFE);
     IspNoiseStatistics statistics;
     ASSERT_EQ(DrvIsp_DNRReadIQNoiseEst(isp, 0, &statistics, area.data()), 0);
 
     // The last channel of bin 1 is words 40 to 47.
     std::array<u16, 256> words;
     std::memcpy(words.data(), &statistics, sizeof statistics);
-    for (const auto& [byte, value] : std::map<u32, u32>{
-             {338, 40}, {364, 41}, {366, 42}, {410, 43}, {436, 44}, {438, 45}, {482, 46}, {504, 0}, {510, 0xBEEF}}) {
+    for (const auto& [byte, value] : std::map<u32, u32>{{338, 40},
+                                                        {364, 41},
+                                                        {366, 42},
+                                                        {410, 43},
+                                                        {436, 44},
+                                                        {438, 45},
+                                                        {482, 46},
+                                                        {504, 0},
+                                                        {508, 0xCAFE},
+                                                        {510, 0xBEEF}}) {
         EXPECT_EQ(words[byte / 2], value) << byte;
     }
 }
@@ -537,6 +582,9 @@ TEST(IspSettings, BufferSizes) {
     EXPECT_EQ(DrvIsp_3DNR_CalHistBufSize(&config), 1080u * 31 * 16);
     EXPECT_EQ(DrvIsp_MotionCalBufSize(2048, 1080), 5u * 9 * 16384);
     EXPECT_EQ(DrvIsp_GetCmdqBuffSizePerFrame(), 32768u);
+    EXPECT_EQ(DrvIsp_NE_CalBufSize(), 576u);
+    EXPECT_EQ(DrvIsp_IMI_ReservedSize(), 92160u);
+    EXPECT_EQ(DrvIsp_IMI_GetWidthLimit(), 2560u);
 }
 
 }  // namespace
