@@ -27,9 +27,9 @@ s32 Configure(Isp isp, IspInOutConfig channel) {
     return DrvIsp_3A_StatisticConfig(isp, &channel);
 }
 
-s32 RgbIr(Isp isp, u16 width, u16 height) {
+s32 RgbIr(Isp isp, u16 width, u16 height, u32 format = 5) {
     IspInOutConfig channel = BayerChannel(width, height);
-    channel.rgbIrFormat = 5;
+    channel.rgbIrFormat = format;
     return Configure(isp, channel);
 }
 
@@ -91,6 +91,14 @@ s32 Bypass(Isp isp) {
     return DrvIsp_ApplyIspBypassMode(isp);
 }
 
+// Output lines are counted across the picture when 3DNR turns it.
+s32 TurnedInput(Isp isp, u32 rotation) {
+    IspInOutConfig channel = BayerChannel(1920, 1080);
+    channel.rotation = rotation;
+    channel.post3dnr = 1;
+    return DrvIsp_InOutModeConfig(isp, &channel);
+}
+
 s32 Rotate(Isp isp, u32 rotation, u32 bitDepth = 0) {
     const IspRotConfig config{.rotation = rotation, .width = 1920, .height = 1080, .bitDepth = bitDepth};
     return DrvIsp_ROTEngineInit(isp, &config);
@@ -109,9 +117,9 @@ const Case kAccepted[] = {
       {0x132CCA, 19, 0xFF}, {0x133ED0, 2, 2}, {0x131D8E, 0, 1 << 10}, {0x130A1A, 63, 0x3F}, {0x1308FE, 0x30, 0x30},
       {0x1349FE, 0x30, 0x30}, {0x13022C, 0x13, 0x13}, {0x131B06, 2, 0xF}, {0x131B08, 2, 0xF}, {0x131B00, 0x11, 0x11},
       {0x132824, 2, 0xFF}, {0x132CC8, 22, 0xFF}, {0x1302D0, 0x0300}, {0x1302D2, 0x0001}, {0x1302D4, 0x00FF},
-      {0x1302D6, 0x000F}}},
+      {0x1302D6, 0x000F}, {0x130206, 3, 3}, {0x130200, 1, 1}, {0x130202, 1, 1}}},
     {"power off", [](Isp isp) { return DrvIsp_PowerOff(isp, true); },
-     {{0x130200, 0}, {0x130208, 0x0080}, {0x13021E, 1, 1}, {0x130230, 0}}},
+     {{0x130200, 0}, {0x130208, 0x0080}, {0x13021E, 1, 1}, {0x130230, 0}, {0x130206, 0, 3}}},
     {"rotated HDR input", [](Isp isp) {
          IspInOutConfig channel = BayerChannel(1920, 1080, kIspBayerBg);
          channel.rotation = kIspRotate270;
@@ -119,7 +127,37 @@ const Case kAccepted[] = {
          return DrvIsp_InOutModeConfig(isp, &channel);
      },
      {{0x130228, 0x0301, 0x0305}, {0x130364, 1919}, {0x130366, 1079}, {0x13023A, 1920}, {0x1312BA, 1080},
-      {0x131E00, 1}, {0x131EF2, 1080}}},
+      {0x131E00, 1}, {0x131EF2, 1080}, {0x131EF0, 1080}, {0x130208, 1 << 2, 1 << 2}, {0x13020C, 0, 1 << 4}}},
+    {"a quarter turn counts lines across", [](Isp isp) { return TurnedInput(isp, kIspRotate90); }, {{0x13023A, 1920}}},
+    {"a transpose counts lines across", [](Isp isp) { return TurnedInput(isp, kIspRotateTranspose); },
+     {{0x13023A, 1920}}},
+    {"an anti-transpose counts lines across", [](Isp isp) { return TurnedInput(isp, kIspRotateAntiTranspose); },
+     {{0x13023A, 1920}}},
+    {"a flip counts lines down", [](Isp isp) { return TurnedInput(isp, kIspRotateFlip); }, {{0x13023A, 1080}}},
+    // Live YUV goes to pipe 0 as well: this chip has no pipe of its own for it.
+    {"live YUV input, turned before 3DNR", [](Isp isp) {
+         IspInOutConfig channel = BayerChannel(1280, 720);
+         channel.mode = kIspModeRealTime;
+         channel.yuvInput = channel.ycOrder = channel.asyncAck = 1;
+         channel.rotation = kIspRotate90;
+         return DrvIsp_InOutModeConfig(isp, &channel);
+     },
+     {{0x130228, 0x0006, 0x0007}, {0x13022C, 1, 1}, {0x13023A, 720}, {0x130360, 1279}, {0x130362, 719}}},
+    {"an unknown Bayer order keeps the last", [](Isp isp) {
+         IspInOutConfig channel = BayerChannel(1920, 1080, kIspBayerBg);
+         const s32 first = DrvIsp_InOutModeConfig(isp, &channel);
+         channel.bayerOrder = kIspBayerGb + 1;
+         return first | DrvIsp_InOutModeConfig(isp, &channel);
+     },
+     {{0x130228, 0x0300, 0x0300}}},
+    {"HDR off", [](Isp isp) { return DrvIsp_HDREnable(isp, 1) | DrvIsp_HDREnable(isp, 0); },
+     {{0x131E00, 0, 1}, {0x130208, 0, 1 << 2}, {0x13020C, 1 << 4, 1 << 4}, {0x130218, 1 << 15, 1 << 15}}},
+    {"the acknowledge tie", [](Isp isp) { return DrvIsp_ConfigAckTie1(isp, 0); }, {{0x13022C, 0, 1}}},
+    // Entry 8 is past the last, and would land on the register after them.
+    {"a pipe source out of range", [](Isp isp) {
+         return DrvIsp_ConfigIspPipeSrcMux(isp, 3, -1, 6) | DrvIsp_ConfigIspPipeSrcMux(isp, 8, 1, 1);
+     },
+     {{0x130326, 0x0304}, {0x130330, 0}}},
 
     {"AE grid is centred", [](Isp isp) { return Ae(isp, {.x = 100, .y = 50, .height = 288, .width = 363}); },
      {{0x131B60, 10}, {0x131B62, 8}, {0x131B68, 106}, {0x131B6A, 50},
@@ -174,6 +212,7 @@ const Case kAccepted[] = {
      {{0x131B10, 0}, {0x131B12, 0x10}, {0x131AC4, 0x10}}},
     {"RGB-IR", [](Isp isp) { return RgbIr(isp, 1920, 1080); },
      {{0x131800, 0x1B}, {0x131848, 0x0B0D}, {0x13184C, 0x597F}, {0x13184E, 1560}, {0x130228, 0x5000, 0xF000}}},
+    {"the last RGB-IR pattern", [](Isp isp) { return RgbIr(isp, 1920, 1080, 7); }, {{0x130228, 0x7000, 0xF000}}},
     {"RGB-IR too small", [](Isp isp) { return RgbIr(isp, 252, 400); }, {{0x131800, 0}}},
 
     {"white balance", [](Isp isp) { return Gains(isp, {.r = {9000, 3000}, .gr = {1100}, .b = {0}, .gb = {1200}}); },
