@@ -54,26 +54,36 @@ s32 Af(Isp isp, IspAfWindow window, u32 index) {
     return DrvIsp_SetAfWin(isp, &window, index, 1920, 1080);
 }
 
-s32 Store(Isp isp, u32 id, u32 precision, u32 pack) {
-    IspRawStoreConfig config{.width = 1930, .height = 1080, .precision = precision, .pack = pack, .burstNumber = 64};
+s32 Store(Isp isp, u32 id, u32 precision, u32 pack, u8 autoMode = 0, u8 requestThreshold = 0) {
+    IspRawStoreConfig config{.width = 1930,
+                             .height = 1080,
+                             .precision = precision,
+                             .pack = pack,
+                             .autoMode = autoMode,
+                             .requestThreshold = requestThreshold,
+                             .burstNumber = 64};
     return DrvIsp_RawStorePipeConfig(isp, id, &config);
 }
 
-s32 Fetch(Isp isp, IspRawFetchConfig config) {
+s32 Fetch(Isp isp, IspRawFetchConfig config, u32 id = 0) {
     config.width = config.height = 64;
     config.pitch = 80;
-    return DrvIsp_RawFetchPipeConfig(isp, 0, &config);
+    return DrvIsp_RawFetchPipeConfig(isp, id, &config);
+}
+
+IspExtWdmaConfig OutputConfig(u32 kind, u32 format, u32 address = 0x1000000) {
+    return {.width = 640,
+            .height = 480,
+            .kind = kind,
+            .plane0Addr = BusAddr{address},
+            .plane1Addr = BusAddr{0x2000000},
+            .plane0Pitch = 1280,
+            .enable = 1,
+            .format = format};
 }
 
 s32 Output(Isp isp, u32 kind, u32 format, u32 address = 0x1000000) {
-    return DrvIsp_ExtWdmaActConfig(isp, {.width = 640,
-                                         .height = 480,
-                                         .kind = kind,
-                                         .plane0Addr = BusAddr{address},
-                                         .plane1Addr = BusAddr{0x2000000},
-                                         .plane0Pitch = 1280,
-                                         .enable = 1,
-                                         .format = format});
+    return DrvIsp_ExtWdmaActConfig(isp, OutputConfig(kind, format, address));
 }
 
 // Applies an image that switches everything on, then bypasses every block.
@@ -240,10 +250,23 @@ const Case kAccepted[] = {
       {0x133D00, 0, 1}, {0x133A00, 0, 1}, {0x132700, 0, 1}, {0x133E00, 0, 1}, {0x133E80, 0, 1}}},
 
     {"10-bit pitch rounds down", [](Isp isp) { return Store(isp, 5, kIspPrecision10, 0); },
-     {{0x130B40, 0x0101}, {0x130B42, 150}, {0x130B48, 1929}, {0x130B4A, 0x8000 | 1079}, {0x130BB2, 1929}}},
-    {"packed, on engine 0", [](Isp isp) { return Store(isp, 16, kIspPrecision10, 1); },
-     {{0x130800, 0x0501}, {0x130802, 155}, {0x130808, 482}, {0x1308F2, 5}, {0x130220, 1, 1}, {0x13081A, 64},
+     {{0x130B40, 0x0101}, {0x130B42, 150}, {0x130B48, 1929}, {0x130B4A, 0x8000 | 1079}, {0x130BB2, 1929},
+      {0x130224, 0, 1 << 4}}},
+    {"packed, on engine 0", [](Isp isp) { return Store(isp, 16, kIspPrecision10, 1, 1); },
+     {{0x130800, 0x0511}, {0x130802, 155}, {0x130808, 482}, {0x1308F2, 5}, {0x130220, 1, 1}, {0x13081A, 64},
       {0x130818, 15 << 8, 0x3F00}}},
+    {"a store's request threshold stops at 127", [](Isp isp) { return Store(isp, 2, kIspPrecision10, 0, 0, 200); },
+     {{0x130898, 127, 0xFF}}},
+    {"the write FIFO for HDR", [](Isp isp) { return DrvIsp_DMA_WdmaFifoConfig(isp, 2); }, {{0x1308FC, 0xC4D8}}},
+    {"compression set-up stops it on the first four write DMAs", [](Isp isp) {
+         return DrvIsp_DMA_FbcEnable(isp, 3, 1) | DrvIsp_DMA_FbcEnable(isp, 4, 1) |
+                DrvIsp_DMA_FbcInit(isp, kIspPrecision10);
+     },
+     {{0x1308F0, 0, 0xF0}, {0x130BF0, 1 << 4, 1 << 4}}},
+    {"compressed frames keep their compression", [](Isp isp) {
+         return DrvIsp_DMA_FbcEnable(isp, 3, 1) | DrvIsp_DMA_FbcInit(isp, kIspPrecisionCompressed);
+     },
+     {{0x1308F0, 1 << 7, 1 << 7}}},
     {"a disabled store", [](Isp isp) { return Store(isp, 0, kIspPrecision10, 1) | DrvIsp_RawStorePipeDisable(isp, 0); },
      {{0x130800, 0, 1}, {0x130818, 16, 0xFF}, {0x13081A, 32, 0xFF}, {0x130220, 0, 1}}},
     {"8-bit data is not compressed", [](Isp isp) {
@@ -268,15 +291,71 @@ const Case kAccepted[] = {
       {0x1308F0, 0x200}}},
     {"a fetch keeps what it is not given", [](Isp isp) {
          const s32 first = Fetch(isp, {.autoMode = 1, .autoTriggerMode = 3, .requestThreshold = 20, .burstNumber = 40});
-         return first | Fetch(isp, {.vsyncLine = 7, .vsyncFromLine = 1, .autoTriggerMode = 5});
+         return first |
+                Fetch(isp, {.ycOrder = 1, .autoMode = 0x100, .vsyncLine = 7, .vsyncFromLine = 1, .autoTriggerMode = 5});
      },
-     {{0x130A18, 40 << 8 | 20}, {0x130222, 3, 0xF}, {0x130A00, 0x3, 0x13}, {0x130814, 7}}},
+     {{0x130A18, 40 << 8 | 20}, {0x130222, 3, 0xF}, {0x130A00, 0x3, 0x13}, {0x130814, 7}, {0x130228, 0x6, 0x7},
+      {0x130220, 0, 0x22}}},
+    // Ids 1 to 3 name the pipe whose format the fetch sets; pipe 0 keeps its own.
+    {"a fetch for another pipe", [](Isp isp) {
+         return Fetch(isp, {.bayerOrder = kIspBayerBg, .autoMode = 1, .autoTriggerMode = 20}, 1) |
+                Fetch(isp, {.bayerOrder = kIspBayerBg}, 3);
+     },
+     {{0x130222, 0xF0, 0xFF}, {0x130228, 0, 0x0300}}},
+    {"stopping pipe 0's fetch leaves pipe 1 fetching",
+     [](Isp isp) { return Fetch(isp, {.pack = 1}) | DrvIsp_RawFetchPipeDisable(isp, 0); },
+     {{0x130220, 1 << 5, 0x22}, {0x130A00, 0, 1}}},
+    {"read DMAs without the double buffer", [](Isp isp) { return DrvIsp_DMA_DoubleBuffEnable(isp, 0, 0); },
+     {{0x130A00, 1 << 6, 1 << 6}, {0x130A40, 1 << 6, 1 << 6}}},
+    {"read-DMA limits", [](Isp isp) {
+         return DrvIsp_DMA_FbdFrameWidth(isp, 0, 5000) | DrvIsp_DMA_RingBufferSetSize(isp, 1, 9000);
+     },
+     {{0x130A34, 4095}, {0x130A44, 8191}}},
+    {"write DMA 5 rings with read DMA 1", [](Isp isp) { return DrvIsp_DMA_RingBufferEnable(isp, 5, 1); },
+     {{0x130A40, 1 << 2, 1 << 2}, {0x130A00, 0, 1 << 2}}},
+    {"the read trigger's reset releases 3DNR", [](Isp isp) { return DrvIsp_DMA_ResetRdmaTrigger(isp); },
+     {{0x130210, 0xA, 0xA}, {0x130A00, 0, 1 << 15}}},
     {"third plane follows the second", [](Isp isp) { return Output(isp, kIspExtWdmaYuv, kIspExtWdmaYuv420Planar); },
      {{0x130C4A, 0x20}, {0x130C50, 640 * 480 / 4 / 8}, {0x130C52, 0x40}, {0x130C44, 1}, {0x130C40, 0x8000}}},
+    {"4:2:2 in two planes", [](Isp isp) { return Output(isp, kIspExtWdmaYuv, kIspExtWdmaYuv422SemiPlanar); },
+     {{0x130C44, 2, 7}, {0x130C40, 0x8000, 0xC000}, {0x130C50, 0x9600}, {0x130C52, 0x20}, {0x130C98, 1280},
+      {0x130C80, 0x3C3C}, {0x130C82, 124, 0xFF}, {0x130C46, 0x3434}, {0x130C7A, 0x3434}, {0x130C94, 5},
+      {0x130C96, 480}, {0x130CA0, 0, 1 << 4}}},
+    {"4:2:2 in three planes", [](Isp isp) { return Output(isp, kIspExtWdmaYuv, kIspExtWdmaYuv422Planar); },
+     {{0x130C44, 4, 7}, {0x130C50, 0x4B00}, {0x130C52, 0x40}}},
+    {"four bytes a pixel", [](Isp isp) { return Output(isp, kIspExtWdmaYuv, kIspExtWdmaFourBytes); },
+     {{0x130C44, 0, 7}, {0x130C40, 0x8000, 0xC000}, {0x130CA0, 1 << 4, 1 << 4}, {0x130C98, 0}}},
+    {"a cropped YUV output from the second tap", [](Isp isp) {
+         IspExtWdmaConfig config = OutputConfig(kIspExtWdmaYuv, kIspExtWdmaYuv420SemiPlanar);
+         config.cropEnable = config.outputFlag = 1;
+         config.cropX = 8, config.cropY = 4, config.cropWidth = 320, config.cropHeight = 240;
+         return DrvIsp_ExtWdmaActConfig(isp, config);
+     },
+     {{0x133EA2, 8}, {0x133EA4, 319}, {0x133EA6, 4}, {0x133EA8, 239}, {0x133EA0, 3, 7}, {0x133E20, 1 << 10, 1 << 10}}},
+    // The crop window is set, but not switched on.
+    {"stopping the YUV output clears its second tap", [](Isp isp) {
+         IspExtWdmaConfig config = OutputConfig(kIspExtWdmaYuv, kIspExtWdmaYuv420SemiPlanar);
+         config.outputFlag = 1;
+         config.cropX = 8, config.cropY = 4, config.cropWidth = 320, config.cropHeight = 240;
+         return DrvIsp_ExtWdmaActConfig(isp, config) | DrvIsp_ExtWdmaActDisable(isp, kIspExtWdmaYuv, 0);
+     },
+     {{0x133E20, 0, 1 << 10}, {0x130C40, 0, 0x8000}, {0x133EA0, 2, 7}}},
+    {"a YUV output left off sets nothing up", [](Isp isp) {
+         IspExtWdmaConfig config = OutputConfig(kIspExtWdmaYuv, kIspExtWdmaYuv420Planar);
+         config.enable = 0;
+         return DrvIsp_ExtWdmaActConfig(isp, config);
+     },
+     {{0x130C44, 0, 7}, {0x130C98, 0}, {0x130C40, 0, 0x8000}}},
     {"packed output", [](Isp isp) { return Output(isp, kIspExtWdmaYuv, 9); }, {{0x130C98, 640}, {0x130C40, 0xC000}}},
     {"IR output", [](Isp isp) { return Output(isp, kIspExtWdmaIr, 0); },
      {{0x130BC0, 0x0081}, {0x130BC2, 40}, {0x130BC4, 479}, {0x130302, 1}, {0x131800, 0x20}, {0x130224, 0x1000},
       {0x130BD8, 15 << 8 | 11, 0x3FFF}, {0x130BDA, 32, 0xFF}, {0x130BE0, 2, 2}}},
+    {"a tap of the Bayer pipe runs by itself", [](Isp isp) {
+         IspExtWdmaConfig config = OutputConfig(kIspExtWdmaRawDenoised, 0);
+         config.autoMode = 1;
+         return DrvIsp_ExtWdmaActConfig(isp, config);
+     },
+     {{0x130BC0, 0x0291}, {0x131800, 0, 0x20}}},
     {"stopping the IR output leaves the YUV one", [](Isp isp) {
          return Output(isp, kIspExtWdmaYuv, kIspExtWdmaYuv420SemiPlanar) | Output(isp, kIspExtWdmaIr, 0) |
                 DrvIsp_ExtWdmaActDisable(isp, kIspExtWdmaIr, 0);
@@ -451,6 +530,10 @@ const Case kRefused[] = {
      }},
     {"output address", [](Isp isp) { return Output(isp, kIspExtWdmaIr, 0, 1u << 31); }},
     {"no handle to enable a check", [](Isp) { return DrvIsp_EnableIrq(nullptr, kIspIrqCheckFrame, 1); }},
+    {"a third frame address", [](Isp isp) {
+         return DrvIsp_WdmaUpdateBaseAddrEx(isp, 0, BusAddr{0x100000}, 2) &
+                DrvIsp_RdmaUpdateBaseAddrEx(isp, 0, BusAddr{0x100000}, 2);
+     }},
     {"slot 7", [](Isp isp) { return DrvIsp_RegisterCallback(isp, 7, [](void*, u32) {}, nullptr); }},
     {"no handle for the noise estimate", [](Isp) {
          IspNoiseStatistics statistics;
@@ -505,19 +588,28 @@ TEST(IspSettings, ResumeStartsFromAKnownState) {
 
 // Packed depths go four pixels to a unit, from the top bit; any other depth is stored as 16 bits.
 TEST(IspSettings, ARawStorePacksWhatItCan) {
+    // A line of 1,930 pixels: its pitch in 16-byte units, and the last unit the engine counts.
     const struct {
-        u32 precision, stored, packedAtMsb;
-    } kCases[] = {{kIspPrecision8, kIspPrecision8x4, 1},   {kIspPrecision10, kIspPrecision10x4, 1},
-                  {kIspPrecision12, kIspPrecision12x4, 1}, {kIspPrecisionCompressed, kIspPrecisionCompressed, 1},
-                  {kIspPrecision16, kIspPrecision16x4, 0}, {kIspPrecision12x4, kIspPrecision16x4, 0}};
+        u32 precision, pack, stored, packedAtMsb, pitch, lastUnit;
+    } kCases[] = {{kIspPrecision8, 1, kIspPrecision8x4, 1, 121, 482},
+                  {kIspPrecision10, 1, kIspPrecision10x4, 1, 155, 482},
+                  {kIspPrecision12, 1, kIspPrecision12x4, 1, 183, 482},
+                  {kIspPrecisionCompressed, 1, kIspPrecisionCompressed, 1, 121, 241},
+                  {kIspPrecision16, 1, kIspPrecision16x4, 0, 242, 482},
+                  {kIspPrecision12x4, 1, kIspPrecision16x4, 0, 242, 482},
+                  {kIspPrecision8, 0, kIspPrecision8, 0, 121, 1929},
+                  {kIspPrecision16, 0, kIspPrecision16, 0, 242, 1929},
+                  {kIspPrecision12, 0, kIspPrecision12, 0, 180, 1929}};
     for (const auto& test : kCases) {
-        SCOPED_TRACE(test.precision);
+        SCOPED_TRACE(testing::Message() << test.precision << (test.pack ? " packed" : ""));
         Board board;
         IspRig isp(board);
-        IspRawStoreConfig config{.width = 64, .height = 64, .precision = test.precision, .pack = 1};
+        IspRawStoreConfig config{.width = 1930, .height = 64, .precision = test.precision, .pack = test.pack};
         ASSERT_EQ(DrvIsp_RawStorePipeConfig(isp, 2, &config), 0);
         EXPECT_EQ(config.precision, test.stored);
         EXPECT_EQ(isp.Register(0x1308F2) >> 8 & 0x7, (test.stored & 3) | test.packedAtMsb << 2);
+        EXPECT_EQ(isp.Register(0x130882), test.pitch);
+        EXPECT_EQ(isp.Register(0x130888), test.lastUnit);
     }
 }
 
