@@ -178,6 +178,9 @@ const Case kAccepted[] = {
     {"AWB samples are whole Bayer cells",
      [](Isp isp) { return Awb(isp, {.sampleWidth = 5, .sampleHeight = 3}, {.height = 1080, .width = 1920}); },
      {{0x131B90, 3}, {0x131B92, 1}}},
+    {"an AWB grid that just fits",
+     [](Isp isp) { return Awb(isp, {.blocksAcross = 128, .blocksDown = 90}, {.height = 720, .width = 1280}); },
+     {{0x131B84, 127}, {0x131B86, 89}}},
     {"AF window is clipped", [](Isp isp) { return Af(isp, {101, 20, 1920, 1080}, 15); },
      {{0x131A94, 50}, {0x131A96, 959}, {0x131A98, 10}, {0x131A9A, 539}}},
     {"histogram and AF defaults", [](Isp isp) { return Configure(isp, BayerChannel(3840, 2160)); },
@@ -201,6 +204,22 @@ const Case kAccepted[] = {
          return Configure(isp, channel);
      },
      {{0x131B04, 0x1111}, {0x131A08, 0, 0x9F}}},
+    {"AE and AWB statistics off", [](Isp isp) {
+         IspInOutConfig channel = BayerChannel(1920, 1080);
+         channel.aeEnable = channel.awbEnable = 0;
+         return Configure(isp, channel);
+     },
+     {{0x131B04, 0x1100}}},
+    {"custom AF loads no AF defaults", [](Isp isp) {
+         IspInOutConfig channel = BayerChannel(1920, 1080);
+         channel.afApply = 1;
+         return Configure(isp, channel);
+     },
+     {{0x131A08, 0x9F, 0x9F}, {0x131AB0, 0}, {0x131C62, 0}}},
+    {"an AF image of 5 lines is still measured", [](Isp isp) { return Configure(isp, BayerChannel(320, 5)); },
+     {{0x131A08, 0x9F, 0x9F}}},
+    {"statistics off", [](Isp isp) { return RgbIr(isp, 1920, 1080) | DrvIsp_3A_StatisticDisable(isp); },
+     {{0x131800, 0, 0x1B}, {0x131B04, 0}, {0x131A08, 0, 0x9F}}},
     {"YUV input has no colour statistics", [](Isp isp) {
          IspInOutConfig channel = BayerChannel(1920, 1080);
          const s32 bayer = Configure(isp, channel);
@@ -223,6 +242,9 @@ const Case kAccepted[] = {
     {"RGB-IR", [](Isp isp) { return RgbIr(isp, 1920, 1080); },
      {{0x131800, 0x1B}, {0x131848, 0x0B0D}, {0x13184C, 0x597F}, {0x13184E, 1560}, {0x130228, 0x5000, 0xF000}}},
     {"the last RGB-IR pattern", [](Isp isp) { return RgbIr(isp, 1920, 1080, 7); }, {{0x130228, 0x7000, 0xF000}}},
+    {"RGB-IR switched off again",
+     [](Isp isp) { return RgbIr(isp, 1920, 1080) | Configure(isp, BayerChannel(1920, 1080)); },
+     {{0x131800, 0, 0x1B}, {0x130228, 0, 0xF000}}},
     {"RGB-IR too small", [](Isp isp) { return RgbIr(isp, 252, 400); }, {{0x131800, 0}}},
 
     {"white balance", [](Isp isp) { return Gains(isp, {.r = {9000, 3000}, .gr = {1100}, .b = {0}, .gb = {1200}}); },
