@@ -53,6 +53,8 @@ TEST(IspInterrupt, OnePassRoutesEveryEventInOrder) {
     for (const char* reset : {"[rt]0x180-", "[rt]0x280-", "[rt]0x480-", "[rt]0x880-"}) {
         EXPECT_TRUE(board.Logged(reset)) << reset;
     }
+    // Frame start is stamped first, so the frame done of the same pass measures no time.
+    EXPECT_THAT(ReadNode("/sys/class/velq/isp0/isp_ints"), testing::HasSubstr("\nOUTPUT_DONE period\t\t: 0 us\n"));
 }
 
 // In frame mode a FIFO feeds only write DMAs, whose owners are told; in real time the pipe behind it is reset too.
@@ -120,16 +122,23 @@ TEST(IspInterrupt, TheCheckReportsTheWeightiestFinding) {
     }
 
     // An unknown check is still served, but a bit that the decoder does not know stays.
-    constexpr Status::Status kUnknown{1, 11};
-    board.chip.registers.Write(0x130250, 0);
+    constexpr Status::Status kUnknown[] = {{1, 11}, {3, 8}, {7, 0}};
+    constexpr Status::Status kAeWindowDone{4, 5};
+    for (const u32 mask : {0x130250, 0x130260, 0x130268, 0x130280}) {
+        board.chip.registers.Write(mask, 0);
+    }
     isp.model.Interrupts().Raise(Status::kIdle);
-    isp.model.Interrupts().Raise(kUnknown);
+    isp.model.Interrupts().Raise(kAeWindowDone);
+    std::ranges::for_each(kUnknown, [&](auto status) { isp.model.Interrupts().Raise(status); });
     u32 state = 99;
     EXPECT_EQ(DrvIsp_CheckIrq(isp, 0, &state), -1);
     EXPECT_EQ(state, kIspIrqStateNone);
     EXPECT_FALSE(isp.model.Interrupts().IsLatched(Status::kIdle));
-    EXPECT_TRUE(isp.model.Interrupts().IsLatched(kUnknown));
+    for (const auto unknown : kUnknown) {
+        EXPECT_TRUE(isp.model.Interrupts().IsLatched(unknown)) << unknown.group << ", " << unknown.bit;
+    }
     EXPECT_EQ(DrvIsp_GetIrqsCnt(kIspCountIdle), 4u);
+    EXPECT_EQ(DrvIsp_GetIrqsCnt(kIspCountAeWindowDone), 1u);
 }
 
 TEST(IspInterrupt, AnIntervalRunsOnAcrossASecond) {
