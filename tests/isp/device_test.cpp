@@ -134,6 +134,7 @@ TEST(IspDevice, CommandsAndIoctls) {
     EXPECT_TRUE(board.Logged("ISP output wdma: W=640 , H=480, BufAddr=0xABC\n"));
     EXPECT_EQ(device.Ioctl(0x4901, output), -CAM_EFAULT);
     EXPECT_EQ(device.Ioctl(0x4A01), -CAM_ENOTTY);
+    EXPECT_EQ(device.Ioctl(0x4905), 0);
     EXPECT_EQ(device.Ioctl(0x4902), 0);
     EXPECT_TRUE(board.Logged("[rt]0xf00-"));
     EXPECT_EQ(isp.Register(0x130200), 0u);

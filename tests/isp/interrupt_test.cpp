@@ -274,14 +274,14 @@ TEST(IspReset, OnRequestItWaitsForIdleButNotForLong) {
     // The bit that would keep the flags for another idle is not the caller's to set.
     board.chip.time.After(5ms, [&] { isp.model.Interrupts().Raise(Status::kIdle); });
     start = board.Now();
-    EXPECT_EQ(WriteNode("/sys/class/velq/isp0/isp_reset", "32772\n"), 6);
+    EXPECT_EQ(WriteNode("/sys/class/velq/isp0/isp_reset", "32788\n"), 6);
     EXPECT_GE(board.Now() - start, 5ms);
     EXPECT_LT(board.Now() - start, 7ms);
-    EXPECT_EQ(board.CountInLog("[rt]0x4-"), 1u);
+    EXPECT_EQ(board.CountInLog("[rt]0x14-"), 1u);
     EXPECT_TRUE(board.Logged("status = 1"));
     isp.model.Interrupts().Raise(Status::kIdle);
     board.Run(1ms);
-    EXPECT_EQ(board.CountInLog("[rt]0x4-"), 1u);
+    EXPECT_EQ(board.CountInLog("[rt]0x14-"), 1u);
 
     // In frame mode idle leaves the reset alone, since a command queue may be setting up the next frame.
     DrvIsp_SetDebugFenceID(isp, kIspFenceFrameMode, 1);
