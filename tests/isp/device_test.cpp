@@ -71,6 +71,8 @@ TEST(IspDevice, TheClockFollowsParametersAndItsFileThroughASuspend) {
     EXPECT_EQ(DrvIsp_GetClockIdxByRate(216), 5);
     EXPECT_EQ(DrvIsp_GetClockIdxByRate(172'800'000), 6);
     EXPECT_EQ(DrvIsp_GetClockIdxByRate(100), -1);
+    EXPECT_EQ(DrvIsp_GetClockIdxByRate(7), 7);
+    EXPECT_EQ(DrvIsp_GetClockIdxByRate(8), -1);  // 8 MHz
 }
 
 TEST(IspDevice, APresetRateHoldsAtTheProbe) {
