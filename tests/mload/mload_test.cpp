@@ -106,6 +106,10 @@ TEST(Mload, EightFramesInFlightEachLoadTheirOwnTables) {
     const std::string bytes = ReadNode("/sys/class/chardrv/mload/sram");
     ASSERT_EQ(bytes.size(), 459u * 6);
     EXPECT_EQ(std::memcmp(bytes.data(), engine.Sram(kMloadSramAlsc).data(), bytes.size()), 0);
+    // Six bytes are read as eight.
+    device.Write("isp_read 2 1 12");
+    device.Write("isp_read 6 1 2");
+    EXPECT_EQ(board.chip.registers.Peek(0x130D16) & 3, 2u);
 
     const u64 allocations = board.system.allocations.Count();
     EXPECT_EQ(IspMLoadFreeFrame(handle, 3), 0);
@@ -142,8 +146,12 @@ TEST(Mload, OnlyChangedTablesAreLoaded) {
     WriteNode("/dev/mload", "mload_isp_domain 1");
     // The engine, still running from the last apply, is stopped by three writes before it runs again.
     std::vector<sim::RegisterWrite>& control = board.chip.registers.Trace(0x130D16, 0x130D16);
+    std::vector<sim::RegisterWrite>& triggers = board.chip.registers.Trace(0x130D12, 0x130D12);
     control.clear();
+    triggers.clear();
     EXPECT_EQ(IspMLoadApply(handle), 0);
+    // The trigger, 32 writes that give the engine time, and the end of the apply.
+    EXPECT_EQ(triggers.size(), 34u);
     std::vector<u32> running;
     for (const sim::RegisterWrite& write : control) {
         running.push_back(write.value >> 15 & 1);
