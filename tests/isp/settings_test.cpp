@@ -181,6 +181,16 @@ const Case kAccepted[] = {
     {"an AWB grid that just fits",
      [](Isp isp) { return Awb(isp, {.blocksAcross = 128, .blocksDown = 90}, {.height = 720, .width = 1280}); },
      {{0x131B84, 127}, {0x131B86, 89}}},
+    {"an AF window of one column", [](Isp isp) { return Af(isp, {100, 0, 100, 100}, 0); },
+     {{0x131A1C, 50}, {0x131A1E, 50}}},
+    {"AF matrix rows stop at 16", [](Isp isp) { return DrvIsp_SetAfROIMode(isp, kIspAfMatrix, 20); },
+     {{0x131A08, 1 << 10, 1 << 10}, {0x131ACE, 0xF0, 0xF0}}},
+    {"free AF windows", [](Isp isp) {
+         return DrvIsp_SetAfROIMode(isp, kIspAfMatrix, 3) | DrvIsp_SetAfROIMode(isp, kIspAfFreeWindows, 5);
+     },
+     {{0x131A08, 0, 1 << 10}, {0x131ACE, 0, 0xF0}}},
+    {"the first AWB tap", [](Isp isp) { return DrvIsp_AWB_SourceSelect(isp, kIspStatsSourceFirst); },
+     {{0x131B08, 2, 0xF}}},
     {"AF window is clipped", [](Isp isp) { return Af(isp, {101, 20, 1920, 1080}, 15); },
      {{0x131A94, 50}, {0x131A96, 959}, {0x131A98, 10}, {0x131A9A, 539}}},
     {"histogram and AF defaults", [](Isp isp) { return Configure(isp, BayerChannel(3840, 2160)); },
@@ -194,6 +204,16 @@ const Case kAccepted[] = {
          return Configure(isp, channel);
      },
      {{0x131B06, 7, 0xF}, {0x131B08, 6, 0xF}, {0x131B0A, 7, 0xF}}},
+    // AF before white balance sees the sensor's picture, in either pipe.
+    {"the HDR pipe measures its own picture", [](Isp isp) {
+         IspInOutConfig channel = BayerChannel(1920, 1080);
+         channel.crop = {.height = 720, .width = 1280};
+         channel.hdrPipe = 1;
+         channel.af.source = kIspStatsSourceBeforeWb;
+         const s32 result = DrvIsp_3A_StatisticConfig(isp, &channel);
+         return result == 0 && channel.af.windows.baseWidth == 1920 ? 0 : -1;
+     },
+     {{0x131BC6, 63, 0x7F}, {0x131B60, 39, 0xFF}}},
     {"histogram reciprocals are rounded", [](Isp isp) { return Configure(isp, BayerChannel(640, 480)); },
      {{0x131BF0, 3276}}},
     {"a histogram block of one line has no pixels in some phases", [](Isp isp) { return Histogram(isp, 120, 5); },
