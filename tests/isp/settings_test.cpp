@@ -518,6 +518,16 @@ const Case kAccepted[] = {
     {"an input mask waits for the double buffer",
      [](Isp isp) { return DrvIsp_SetIspInputMask(isp, 0, 1, 0) == 1 ? 0 : -1; },
      {{0x13021C, 1, 1}, {0x130218, 0, 3 << 13}}},
+    {"pipe 2 has no input mask", [](Isp isp) {
+         return DrvIsp_SetIspInputMask(isp, 2, 1, 1) == 0 && DrvIsp_GetIspInputMask(isp, 2) == 0 ? 0 : -1;
+     },
+     {}},
+    // A VIF channel is masked in each of the four groups; there are four channels to a group.
+    {"a VIF channel masked in every group", [](Isp isp) {
+         const s32 previous = DrvIsp_Vif_InputMask(isp, 2, 0x1FF) | DrvIsp_Vif_InputMask(isp, 4, 1);
+         return previous == 0 && DrvIsp_Vif_GetInputMask(isp) == 0x4444 ? 0 : -1;
+     },
+     {{0x130414, 0xFF}, {0x130714, 0xFF}, {0x130418, 0}, {0x130718, 0}}},
     {"the frame check can mask idle", [](Isp isp) { return DrvIsp_EnableIrq(isp, kIspIrqCheckFrame, 0); },
      {{0x130250, 0x2A3F | 1 << 10}}},
     {"unmasking one source masks the others", [](Isp isp) {
