@@ -298,23 +298,28 @@ TEST(IspReset, FlagsPulseTheirOwnBlocks) {
         u32 revision;
         u32 pulsedIn0x10;
         u32 pulsedIn0x12;
+        u32 setIn0x30 = 0;
     };
-    // Source 1 feeds input 2, and source 3 feeds input 5 through a running scaler.
+    // Source 1 feeds input 2, source 2 input 3, and source 3 input 5 through a running scaler. A reset of two
+    // sources at once restarts no input of either.
     for (const Case& test : std::vector<Case>{{0x001, 2, 0x1F, 0x001},
                                               {0x002, 2, 0x01, 0x002},
                                               {0x00C, 2, 0x06, 0x000},
                                               {0x010, 2, 0x08, 0x078},
                                               {0x080, 2, 0x00, 0x008},
-                                              {0x180, 2, 0x00, 0x100},
-                                              {0x280, 2, 0x00, 0x208},
-                                              {0x280, 1, 0x00, 0x278},
-                                              {0x880, 2, 0x00, 0x850},
-                                              {0x400, 2, 0x00, 0x404}}) {
+                                              {0x180, 2, 0x00, 0x100, 1},
+                                              {0x280, 2, 0x00, 0x208, 2},
+                                              {0x280, 1, 0x00, 0x278, 2},
+                                              {0x880, 2, 0x00, 0x850, 8},
+                                              {0x400, 2, 0x00, 0x404, 4},
+                                              {0x480, 2, 0x00, 0x40C, 4},
+                                              {0xA80, 2, 0x00, 0xA00, 0xA}}) {
         SCOPED_TRACE(test.flags);
         Board board;
         board.chip.revision = test.revision;
         IspRig isp(board);
         DrvIsp_ConfigIspPipeSrcMux(isp, 2, 1, 0);
+        DrvIsp_ConfigIspPipeSrcMux(isp, 3, 2, 0);
         DrvIsp_ConfigIspPipeSrcMux(isp, 5, 3, 0);
         board.chip.registers.Poke(0x13428C, 1 << 5);
         board.chip.registers.PokePair(0x130210, 0xFFFFFFFF);
@@ -328,6 +333,7 @@ TEST(IspReset, FlagsPulseTheirOwnBlocks) {
         }
         EXPECT_EQ(pulsed[0x130210], test.pulsedIn0x10);
         EXPECT_EQ(pulsed[0x130212], test.pulsedIn0x12);
+        EXPECT_EQ(isp.Register(0x130230) & 0xF, test.setIn0x30);
         EXPECT_EQ(board.chip.registers.PeekPair(0x130210), 0xFFFFFFFF);
         EXPECT_EQ(isp.Register(kIspResetMarkAddress), kIspFenceMark);
     }
