@@ -536,7 +536,8 @@ TEST_F(Rgn, OutOfSizeIsRateLimited) {
     }
     EXPECT_EQ(board.CountInLog("Out of Size"), 10u);
     board.Run(5s);
-    board.TakeLog();
+    // The count waits for the next message, however long the log stays quiet.
+    EXPECT_THAT(board.TakeLog(), testing::Not(testing::HasSubstr("suppressed")));
     WriteNode("/proc/krgn/gop", tooManyWords);
     EXPECT_THAT(board.TakeLog(), testing::ContainsRegex("20 callbacks suppressed\n.*Out of Size"));
 }
