@@ -271,12 +271,16 @@ TEST_F(Control, WhatIsReadCanBeSetAgainOnASensorThatTheTuningExceeds) {
 TEST_F(Control, StepsGiveTheWorkedFigures) {
     AeExposure exposure = ae->longTrack.exposure;
     AeApex apex{};
-    exposure.values = {10000, 1024, 1024};
-    camera->SetExposure(ae, &apex, &exposure);
-    EXPECT_THAT(exposure.values, FieldsAre(9986, 1024, 1025));
-    exposure.values = {10, 1024, 1024};
-    camera->SetExposure(ae, &apex, &exposure);
-    EXPECT_THAT(exposure.values, FieldsAre(10, 1024, 1024)) << "shorter than a line, so the sensor rounds it";
+    // Shorter than a line, the sensor rounds it. The ISP gain may make up for the rounding up to its maximum, 16383.
+    for (const auto& [asked, taken] :
+         {std::pair{AeExposureValues{10000, 1024, 1024}, AeExposureValues{9986, 1024, 1025}},
+          {{10, 1024, 1024}, {10, 1024, 1024}},
+          {{10000, 1024, 16367}, {9986, 1024, 16383}},
+          {{10000, 1024, 16368}, {10000, 1024, 16368}}}) {
+        exposure.values = asked;
+        camera->SetExposure(ae, &apex, &exposure);
+        EXPECT_THAT(exposure.values, FieldsAre(taken.shutterUs, taken.sensorGain, taken.ispGain)) << asked.shutterUs;
+    }
 
     // The sensor gain takes the rounding where the tuning says so, within the user's limit, but not when the two
     // exposures of an HDR frame share it.
@@ -294,7 +298,15 @@ TEST_F(Control, StepsGiveTheWorkedFigures) {
     ae->sensorGainTakesStep = false;
     exposure.user.maxSensorGain = ae->longTrack.exposure.user.maxSensorGain;
 
-    // Anti-banding: a detection under way keeps off the multiples that both mains share.
+    // Anti-banding: a detection under way keeps off the multiples that both mains share. What a gain cannot take moves
+    // to the other, up to both maximums. The brightness stays, so the exposure's stops follow the plain values, and
+    // planning by energy aims at what was taken.
+    const auto stops = [](double ratio) { return static_cast<s32>(std::lround(16384 * std::log2(ratio))); };
+    constexpr s32 kRounding = 16384 / 80;  // the stops come from two or three significant figures
+    const auto energy = [&](const AeExposureValues& values) {
+        return u64{values.shutterUs} * values.sensorGain * values.ispGain / (exposure.fNumber * exposure.fNumber);
+    };
+    ae->controlMask = AE_PLAN_BY_ENERGY;
     struct Banding {
         u32 mode, frequency;
         bool detecting;
@@ -308,12 +320,15 @@ TEST_F(Control, StepsGiveTheWorkedFigures) {
              {AE_MODE_SV, k60, false, {20000, 1024, 1024}, {16666, 1024, 1228}},
              {AE_MODE_TV, k60, false, {20000, 1024, 1024}, {20000, 1024, 1024}},
              {AE_MODE_AUTO, k50, false, {15000, 43691, 1024}, {10000, 43691, 1536}},
+             {AE_MODE_SV, k50, false, {15000, 4096, 16383}, {10000, 6143, 16383}},
+             {AE_MODE_AUTO, k50, false, {15000, 64 * 1024, 16383}, {10000, 64 * 1024, 16383}},
              {AE_MODE_AUTO, k50, false, {5000, 1024, 1024}, {5000, 1024, 1024}},
              {AE_MODE_AUTO, k50, true, {5000, 2048, 1024}, {10000, 1024, 1024}},
              {AE_MODE_AUTO, k50, true, {5000, 1024, 1024}, {10000, 1024, 1024}},
              {AE_MODE_AUTO, k50, true, {50000, 1024, 1024}, {40000, 1280, 1024}},
              {AE_MODE_AUTO, k50, true, {100000, 1024, 1024}, {90000, 1137, 1024}},
              {AE_MODE_AUTO, k50, true, {150000, 1024, 1024}, {140000, 1097, 1024}},
+             {AE_MODE_AUTO, k60, true, {41665, 1024, 1024}, {33332, 1280, 1024}},
              {AE_MODE_AUTO, k60, true, {91663, 1024, 1024}, {83330, 1126, 1024}},
              {AE_MODE_AUTO, k60, true, {49998, 1024, 1024}, {58331, 877, 1024}},
              {AE_MODE_AUTO, k60, true, {99996, 1024, 1024}, {108329, 945, 1024}},
@@ -323,24 +338,34 @@ TEST_F(Control, StepsGiveTheWorkedFigures) {
         ae->settings.flickerFrequency = frequency;
         ae->oneShotFlicker.requested = detecting;
         exposure.values = asked;
+        apex = {.tv = stops(1e6 / asked.shutterUs),
+                .dsv = stops(asked.sensorGain / 1024.0 * asked.ispGain / 1024.0 * 32)};
+        ae->longTrack.exposure.targetEnergy = 0;
         camera->DoDeBanding(ae, &apex, &exposure);
         EXPECT_THAT(exposure.values, FieldsAre(taken.shutterUs, taken.sensorGain, taken.ispGain));
+        EXPECT_NEAR(apex.tv, stops(1e6 / taken.shutterUs), kRounding);
+        EXPECT_NEAR(apex.Sv(), stops(taken.sensorGain / 1024.0 * taken.ispGain / 1024.0 * 32), kRounding);
+        EXPECT_EQ(ae->longTrack.exposure.targetEnergy, mode == AE_MODE_TV ? 0 : energy(taken));
     }
     ae->oneShotFlicker.requested = false;
+    ae->controlMask = 0;
 
     // The limits: the free factors make up for what a limit took, and a manual exposure is left alone.
     for (const auto& [mode, asked, taken] : {
              std::tuple{AE_MODE_AUTO, AeExposureValues{10000, 512, 1024}, AeExposureValues{5000, 1024, 1024}},
              {AE_MODE_TV, {10000, 512, 1024}, {10000, 1024, 1024}},
+             {AE_MODE_SV, {100000, 2048, 1024}, {33333, 2048, 1024}},
              {AE_MODE_MANUAL, {500000, 512, 1024}, {500000, 512, 1024}},
          }) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
         ae->settings.mode = mode;
         exposure.values = asked;
         exposure.limited = false;
+        ae->longTrack.exposure.targetEnergy = 0;
         camera->LimitMinMax(ae, &apex, &exposure);
         EXPECT_THAT(exposure.values, FieldsAre(taken.shutterUs, taken.sensorGain, taken.ispGain));
         EXPECT_EQ(exposure.limited, mode != AE_MODE_MANUAL);
+        EXPECT_EQ(ae->longTrack.exposure.targetEnergy, mode == AE_MODE_MANUAL ? 0 : energy(taken));
     }
     ae->settings.mode = AE_MODE_AUTO;
 
