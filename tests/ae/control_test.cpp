@@ -572,6 +572,19 @@ TEST_F(Control, PriorityModesMoveTheApertureWhenTheOtherPartRunsOut) {
     table.entries[2] = table.darkest = apex(20, 36, 8, wide);
     AeApex& manual = ae->settings.manualLong.apex;
 
+    // The search for an aperture value at most or at least the one asked counts an entry at exactly that value, walking
+    // from the brightest entry or from the darkest.
+    constexpr u32 kAtMost = 0;
+    constexpr u32 kAtLeast = 1;
+    for (const auto& [asked, mode, found] : {std::tuple{middle, kAtMost, middle},
+                                             {middle, kAtLeast, middle},
+                                             {middle + 1, kAtMost, middle},
+                                             {middle + 1, kAtLeast, narrow},
+                                             {middle - 1, kAtMost, wide},
+                                             {middle - 1, kAtLeast, middle}}) {
+        EXPECT_EQ(camera->FindClosestAV(ae, asked, mode, 0), found) << asked - middle << ", mode " << mode;
+    }
+
     // Four quarters more gain at f/2.8 would take the shutter past the table's shortest.
     manual = apex(0, 24, 0, 0);
     AeApex next = apex(50, 20, 0, wide);
@@ -613,6 +626,8 @@ TEST_F(Control, AutomaticExposureSnapsToAnEntrysAperture) {
              {apex(25, 24, 0, between), {24 * kQuarter, 24 * kQuarter + toNarrow - kQuarter, 0, narrow}},
              {apex(32, 31, 6, between), {32 * kQuarter - toNarrow, 31 * kQuarter, 6 * kQuarter, narrow}},
              {apex(28, 32, 7, between), {28 * kQuarter + toWide, 32 * kQuarter, 7 * kQuarter, wide}},
+             {{24 * kQuarter, 32 * kQuarter, 8 * kQuarter - toNarrow, between},
+              {24 * kQuarter, 32 * kQuarter, 8 * kQuarter, narrow}},
          }) {
         SCOPED_TRACE(testing::Message() << "from " << from.tv / kQuarter << ", " << from.ssv / kQuarter << ", "
                                         << from.dsv / kQuarter);
@@ -633,6 +648,13 @@ TEST_F(Control, AutomaticExposureSnapsToAnEntrysAperture) {
         AeExposure plain = exposure;
         camera->CalApexAuto2(ae, 1, 0, &next, &plain);
         EXPECT_THAT(next, FieldsAre(to.tv, to.ssv, to.dsv, to.av, from.tv + from.av - from.ssv - from.dsv));
+    }
+
+    // A user limit inside either end of the table's apertures narrows them.
+    for (const auto& [brightEnd, darkEnd, narrowed] : {std::tuple{56, 28, 0u}, {40, 28, 1u}, {56, 40, 1u}}) {
+        exposure.user.brightEndFNumber = brightEnd;
+        exposure.user.darkEndFNumber = darkEnd;
+        EXPECT_EQ(camera->FurtherLimitOnAperture(ae), narrowed) << brightEnd << ", " << darkEnd;
     }
 }
 
