@@ -369,6 +369,17 @@ TEST_F(Control, StepsGiveTheWorkedFigures) {
     }
     ae->settings.mode = AE_MODE_AUTO;
 
+    // Planned by energy, an exposure between two entries that differ in the shutter alone has the shutter that gives
+    // the energy: 2500 us between 1000 and 4000, where the stops half way would give 2000.
+    AePlainExpoTbl byShutter{.u2NumPoints = 2, .entries = {{18, 1000, 1024, 1024}, {18, 4000, 1024, 1024}}};
+    ASSERT_EQ(camera->SetPlainExpTbl(ae, &byShutter), 0);
+    ae->controlMask = AE_PLAN_BY_ENERGY;
+    ae->longTrack.exposure.targetEnergy = u64{2500} * 1024 * 1024 / (18 * 18);
+    const AeApexExpoTbl& byShutterStops = ae->longTrack.table;
+    camera->CalIntpApex(ae, (byShutterStops.brightest.bv + byShutterStops.darkest.bv) / 2);
+    EXPECT_NEAR(ae->longTrack.exposure.values.shutterUs, 2500, 1);
+    ae->controlMask = 0;
+
     u16 bins[AE_HISTOGRAM_BINS] = {};
     bins[127] = 100;
     bins[9] = 900;
@@ -384,6 +395,7 @@ TEST_F(Control, StepsGiveTheWorkedFigures) {
     EXPECT_EQ(mean(true, 500, 0), 180u);
     EXPECT_EQ(mean(true, 0, 0), 470u);
     EXPECT_EQ(mean(false, 100, 200), 2560u) << "an exclusion larger than the share is dropped";
+    EXPECT_EQ(mean(false, 100, 100), 470u) << "an exclusion as large as the share leaves nothing";
     EXPECT_EQ(ask(false, 10, 0).reachedLevel, 254u) << "the start of the bin that completes the share";
     EXPECT_EQ(ask(true, 500, 0).reachedLevel, 18u);
     // The count wanted is rounded: 10 per mille of 150 is 2, one of bin 127 (weighing 128) and one of bin 126.
@@ -423,12 +435,22 @@ TEST_F(Control, StatisticsGiveTheWorkedFigures) {
     camera.input.statistics = camera.input.secondStatistics = cells;
     camera->SetNthWin(ae, 0, 1024, 1024, 0, 0, 2 << 16 | 2);
     camera->SetNthWin(ae, 1, 1024, 1024, 0, 0, 2 << 16 | 2);
-    u8* weights = ae->settings.weights[ae->settings.weightType];
-    std::fill_n(weights, AE_WEIGHT_TABLE_BYTES, 1);
-    weights[1] = 3;  // the top right block
-    camera->CalLumY(ae);
-    // The blocks are 101, 200, 400 and 1180: weighted (101 + 3 x 200 + 400 + 1180 + 3) / 6, and the mean 470.
-    EXPECT_EQ(ae->scene.luma, 380u);
+    // The blocks are 101, 200, 400 and 1180, and the mean 470. Each weight type has its own table, and each table here
+    // weighs one block three times: the top right one, (101 + 3 x 200 + 400 + 1180 + 3) / 6, then the bottom left,
+    // then the bottom right.
+    constexpr u32 kRow = vemo::ae::kMaxGridSide;
+    const std::tuple<u32, u32, u32> kByType[] = {
+        {AE_WEIGHT_AVERAGE, 1, 380}, {AE_WEIGHT_CENTER, kRow, 447}, {AE_WEIGHT_SPOT, kRow + 1, 707}};
+    for (const auto& [type, heavyBlock, luma] : kByType) {
+        u8* weights = ae->settings.weights[type];
+        std::fill_n(weights, AE_WEIGHT_TABLE_BYTES, 1);
+        weights[heavyBlock] = 3;
+    }
+    for (const auto& [type, heavyBlock, luma] : kByType) {
+        ae->settings.weightType = type;
+        camera->CalLumY(ae);
+        EXPECT_EQ(ae->scene.luma, luma) << "weight type " << type;
+    }
     EXPECT_EQ(ae->scene.windows[0].meanLuma, 470u);
     EXPECT_EQ(ae->scene.windows[1].weightedLuma, 470u) << "window 1 weighs every block alike";
 
