@@ -180,6 +180,17 @@ TEST_F(Control, ExposureHoldsWhilePausedOrWithoutUsableStatistics) {
         EXPECT_EQ(AeCamera::Product(camera.output.longExposure), before);
         hold(false);
     }
+
+    // Resumed, it sits out one more frame before it plans again.
+    camera->Pause(ae);
+    camera.LightFor(shutterUs *= 2);
+    camera.Run(10);
+    const double paused = AeCamera::Product(camera.output.longExposure);
+    camera->Resume(ae);
+    camera.Run();
+    EXPECT_EQ(AeCamera::Product(camera.output.longExposure), paused);
+    camera.Run();
+    EXPECT_NE(AeCamera::Product(camera.output.longExposure), paused);
 }
 
 TEST_F(Control, NonsenseTuningFallsBackAndStillConverges) {
