@@ -130,8 +130,10 @@ TEST_F(Awb, HoldsWithoutStatisticsOrRunFlag) {
 TEST_F(Awb, UserAreasAddOrShutOutALight) {
     const AwbCaliGains foliage = GainsFor(kFoliage);
     const AwbCaliGains warm = GainsFor(GrayUnder(2800));
-    camera->SetAwbAdvMode(awb, 1);
     camera->SetUserExtraArea(awb, {1, {{foliage.r, foliage.b, 0, 12, 0, 0}, {warm.r, warm.b, 0, 16, 0, 1}}});
+    Show(kFoliage);
+    EXPECT_GT(std::abs(camera.Balanced(kFoliage).r - 1), 0.3) << "only in the advanced mode";
+    camera->SetAwbAdvMode(awb, 1);
     Show(kFoliage);
     ExpectNeutral(kFoliage);
 
@@ -164,6 +166,12 @@ TEST_F(Awb, ZonesAndLightValuesWeighTheSources) {
     camera.input.bv = 7 * 16384;
     camera.Run(30);
     ExpectNeutral(GrayUnder(6500));
+    // From LV 170 up the last column holds: here LV 175.
+    camera->SetLvColorTempWeight(awb, 17, daylightOnly);
+    camera.input.bv = 25 * 16384 / 2;
+    camera.Run(30);
+    ExpectNeutral(GrayUnder(6500));
+    camera.input.bv = 7 * 16384;
 
     const u16 warmer[AWB_LIGHT_AREAS] = {120, 120, 120, 120, 120};
     camera->SetPreferRRatio(awb, 12, warmer);
@@ -211,6 +219,7 @@ TEST_F(Awb, GainsAreScaledUntilTheSmallestIsUnity) {
     for (const auto& [r, b, gains] : {Case{512, 2048, {1024, 2044, 2044, 4088}},
                                       {2000, 1500, {2000, 1024, 1024, 1500}},
                                       {800, 800, {1024, 1309, 1309, 1024}},
+                                      {1024, 2000, {1024, 1024, 1024, 2000}},
                                       {4096, 15, {8191, 8191, 8191, 1024}}}) {
         AwbInputParam input{.initialR = r, .initialG = 1024, .initialB = b};
         AwbOutputParam output{};
@@ -466,6 +475,7 @@ TEST_F(Awb, SecondLightAimsAtItsShareOfTheRange) {
         u8 rg, bg;
         u32 blocks;
     };
+    constexpr Light kArea1{40, 95, 1000};
     constexpr Light kArea3{36, 70, 1000};
     constexpr Light kArea5{52, 45, 1000};
     constexpr Light kArea7{73, 25, 400};
@@ -482,6 +492,7 @@ TEST_F(Awb, SecondLightAimsAtItsShareOfTheRange) {
              {kArea5, kArea7, 100, -100 * (1612 - 1157) / 1654, -100 * (3592 - 2155) / 4174},
              {kArea3, area6(200), 100, -45, -30},  // smoothed, 900 against 180: five times
              {kArea3, area6(150), 100, 0, 0},
+             {kArea1, kArea5, 100, 0, 0},  // as far below the white point as above it
          }) {
         SCOPED_TRACE(testing::Message() << "lights of " << first.blocks << " and " << second.blocks << ", scale "
                                         << +scale);
