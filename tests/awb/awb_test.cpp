@@ -91,6 +91,19 @@ TEST_F(Awb, GainsGlideInAndTakeThreeHalfSteps) {
         moves += moved();
     }
     EXPECT_EQ(moves, 3u);
+
+    // Once stable, a target that moves by more than the in-threshold but not the out-threshold leaves the gains be:
+    // 0.3 % more red is 7 away.
+    Tint nudged = GrayUnder(6500);
+    nudged.r *= 1.003;
+    camera.Paint(nudged);
+    const auto held = awb->current;
+    camera.Run();
+    const u32 away =
+        std::max(std::abs(s32(awb->stages.target.r - held.r)), std::abs(s32(awb->stages.target.b - held.b)));
+    ASSERT_GT(away, 4u);
+    ASSERT_LE(away, 8u);
+    EXPECT_THAT((std::array{awb->current.r, awb->current.b}), ElementsAre(held.r, held.b));
 }
 
 TEST_F(Awb, WithoutALightSourceOnlyGrayWorldMoves) {
