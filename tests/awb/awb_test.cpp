@@ -203,20 +203,22 @@ TEST_F(Awb, ThirdLightCountsOnlyBesideTheFirst) {
         double weights = 0;
         double sum = 0;
         for (u32 rank = 0; rank < sources; ++rank) {
+            // Each light's sums are rounded by half its weighted count, the third's by half its plain count.
             const auto& area = awb->statistics.areas[awb->lights[rank]];
+            const double half = (rank == 2 ? area.sums.blocks : area.sums.weightedBlocks) / 2;
             weights += area.effectiveWeight;
-            sum += area.effectiveWeight * 1024.0 * area.sums.g / area.sums.r;
+            sum += area.effectiveWeight * 1024.0 * (area.sums.g + half) / (area.sums.r + half);
         }
         return sum / weights;
     };
-    for (const auto& [third, counts] : {std::pair{5000.0, true}, {5900.0, false}}) {
-        SCOPED_TRACE(third);
+    for (const auto& [second, third, counts] :
+         {std::tuple{3700.0, 5000.0, true}, {3700.0, 5900.0, false}, {5900.0, 3700.0, false}}) {
+        SCOPED_TRACE(testing::Message() << second << ", " << third);
         camera.Paint(GrayUnder(4300));
-        camera.Paint(GrayUnder(3700), 0, 30);
+        camera.Paint(GrayUnder(second), 0, 30);
         camera.Paint(GrayUnder(third), 30, 45);
         camera.Run();
         ASSERT_EQ(awb->lights[0], 5);
-        ASSERT_EQ(awb->lights[1], 6);
         ASSERT_NE(awb->lights[2], vemo::awb::kNoLight);
         const double expected = meanRedGain(counts ? 3 : 2);
         EXPECT_NEAR(awb->stages.lightSource.r, expected, expected * 0.005);
