@@ -543,6 +543,40 @@ TEST_F(Control, BrightSceneIsConvergedOnTheThirtiethCheck) {
     }
 }
 
+// With RGB-IR AE a luminance in its band is converged only while the infrared top, alone or with the visible top, lies
+// within 50 of its aim (100 once stable), or the feedback is spent. Above 9499 of 10000 feedback any lower level will
+// do. Here the aims are 2400 for both tops and 1800 for the infrared one.
+TEST_F(Control, InfraredConvergesWithinItsMargins) {
+    const AeRgbIrParam param{1, 2400, 2500};
+    ae->settings.rgbIr = param;
+    ae->scene.luma = ae->target.compensated = 470;
+    struct Case {
+        bool stable;
+        u16 top, visibleTop, feedback, previousFeedback;
+        bool converged;
+    };
+    for (const auto& [stable, top, visibleTop, feedback, previousFeedback, converged] : {
+             Case{false, 1000, 1350, 5000, 6000, true},
+             {false, 1000, 1349, 5000, 6000, false},
+             {false, 1000, 1450, 5000, 6000, true},
+             {false, 1000, 1451, 5000, 6000, false},
+             {true, 1000, 1300, 5000, 6000, true},
+             {true, 1000, 1299, 5000, 6000, false},
+             {false, 1750, 0, 5000, 6000, true},
+             {false, 1749, 0, 5000, 6000, false},
+             {false, 1000, 1000, 9500, 6000, true},
+             {false, 1000, 1000, 9499, 6000, false},
+             {false, 1000, 1000, 2500, 2500, true},
+             {false, 1000, 1000, 2500, 3000, false},
+         }) {
+        SCOPED_TRACE(testing::Message() << "stable " << stable << ", tops " << top << " and " << visibleTop
+                                        << ", feedback " << feedback << " after " << previousFeedback);
+        ae->convergence.stable = stable;
+        ae->rgbIr = {.feedback = feedback, .previousFeedback = previousFeedback, .top = top, .visibleTop = visibleTop};
+        EXPECT_EQ(camera->isConverged(ae), converged ? 1u : 0u);
+    }
+}
+
 // A table of one aperture, from 1/8192 s at 1x to 1/32 s at 16x with 4x more in the ISP. Each priority mode keeps the
 // user's part within the table, and the rest of the exposure moves into the other parts as far as they reach.
 TEST_F(Control, PriorityModesSplitWithinTheTable) {
