@@ -24,4 +24,16 @@ void PageWriter::Printf(const char* format, ...) {
     va_end(arguments);
 }
 
+u32 ShownKernelAddress(const volatile void* pointer) {
+    return static_cast<u32>(reinterpret_cast<uintptr_t>(ShownPointer(pointer)));
+}
+
+const volatile void* ShownPointer(const volatile void* pointer) {
+    return CamReaderSeesKernelAddresses() ? pointer : nullptr;
+}
+
+u32 ShownBusAddress(u32 bus) {
+    return CamReaderSeesBusAddresses() ? bus : 0;
+}
+
 }  // namespace vemo

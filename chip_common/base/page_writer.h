@@ -29,4 +29,14 @@ private:
     size_t _length = 0;
 };
 
+// What a node shows of an address: the address to a reader who may see it, and 0 in its place to anyone else. A kernel
+// address is shown as "%pK" would show it, a bus address as /proc/iomem does. Only in a node's show, read or write, and
+// in the messages that one prints.
+u32 ShownKernelAddress(const volatile void* pointer);
+const volatile void* ShownPointer(const volatile void* pointer);
+u32 ShownBusAddress(u32 bus);
+inline u32 ShownBusAddress(BusAddr bus) {
+    return ShownBusAddress(Raw(bus));
+}
+
 }  // namespace vemo
