@@ -38,6 +38,42 @@ write_blanks_to_new_proc_files() {
     done
 }
 
+# What user space can do to the nodes at will: any user reads them, and root writes what it likes. Each costs the log a
+# few lines at most, shows no address to a user without rights, and a write of n bytes never answers 0. Every node is
+# tried, and all that misbehave are named before the run fails.
+readonly most_lines_per_reader=25
+readonly most_lines_per_writer=300
+
+# Runs node-probe $1 on $2, and answers the lines that it cost the kernel log.
+log_lines_of() {
+    dmesg -c >/dev/null
+    node-probe "$1" "$2" >>/tmp/failures || true
+    dmesg | wc -l
+}
+
+use_nodes_at_will() {
+    local node lines
+    : >/tmp/failures
+    for node in $(new_nodes /tmp/nodes); do
+        [ -f "$node" ] || [ -c "$node" ] || continue
+        lines=$(log_lines_of read "$node")
+        [ "$lines" -le $most_lines_per_reader ] ||
+            echo "50 reads of $node by uid 1000 print $lines lines" >>/tmp/failures
+    done
+    for node in $(new_nodes /tmp/nodes); do
+        [ -f "$node" ] || [ -c "$node" ] || continue
+        node-probe nul "$node" >>/tmp/failures || true
+        lines=$(log_lines_of bad "$node")
+        [ "$lines" -le $most_lines_per_writer ] ||
+            echo "10000 bad writes to $node print $lines lines" >>/tmp/failures
+    done
+    dmesg -c >/dev/null
+    if [ -s /tmp/failures ]; then
+        cat /tmp/failures
+        fail "$(wc -l </tmp/failures) uses of the nodes misbehave"
+    fi
+}
+
 expect_nothing_left() {
     list_nodes | diff -U0 /tmp/nodes - || fail "$1 left nodes behind"
     list_resources | diff -U0 /tmp/resources - || fail "$1 left resources behind"
@@ -58,6 +94,7 @@ for round in first second; do
     load_client
     read_new_nodes
     write_blanks_to_new_proc_files
+    [ $round = second ] || use_nodes_at_will
     unload vemo_client
     unload vemo
     expect_nothing_left vemo.ko
