@@ -107,8 +107,7 @@ void ShowRegisters(PageWriter& page, u32 engine) {
     }
     page.Append(kDumpRule);
     DumpPairs(engine, [&page](const DumpedPair& pair, u32 address, u32 value) {
-        // The registers' own addresses are bus addresses too, as /proc/iomem shows them.
-        page.Printf("%s0x%08x-0x%08x\n", pair.nodeLabel, ShownBusAddress(address),
+        page.Printf("%s0x%08x-0x%08x\n", pair.nodeLabel, address,
                     pair.holdsBusAddress ? ShownBusAddress(value) : value);
     });
 }
