@@ -131,7 +131,8 @@ int csi_dbg_mask_store(std::string_view text) {
     if (words.Scan(Radix::Decimal, pad) == 1) {
         words.Scan(Radix::Hex, mask);
     }
-    CamOsPrintf("Sensor Pad %d new mask 0x%X\n", pad, mask);
+    // Root may write this as often as it likes.
+    CamOsPrintfRateLimited("Sensor Pad %d new mask 0x%X\n", pad, mask);
     if (const std::optional<Receiver> receiver = ReceiverOf(pad)) {
         HalCsiMac_ErrIntMaskSet(*receiver, mask);
     }
