@@ -129,7 +129,8 @@ int StoreReset(std::string_view text) {
     if (!flags) {
         return -CAM_EINVAL;
     }
-    DrvIsp_ForceIpReset(gIspDrvHandle, static_cast<u32>(*flags));
+    // Root may write this as often as it likes.
+    ForceIpReset(gIspDrvHandle, static_cast<u32>(*flags), CamOsPrintfRateLimited);
     return 0;
 }
 
