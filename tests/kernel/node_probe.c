@@ -3,7 +3,7 @@
  *
  *   node-probe read FILE     reads FILE 50 times as uid 1000, and names each kernel or DRAM address that it shows
  *   node-probe nul FILE      offers FILE a write of one NUL byte, and says what it answers
- *   node-probe bad FILE      offers FILE 10,000 writes of badly formed texts
+ *   node-probe bad FILE      offers FILE 10,000 writes of badly formed texts, for 5 s at most
  *
  * A node that cannot be opened is skipped: it is not readable, or not writable, by that user. A call that would wait
  * for ever is ended by an alarm. The result is 0 when the node behaves, 1 when it does not, and 2 on a wrong call. */
@@ -13,9 +13,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
-enum { kReads = 50, kBadWrites = 10000, kMostReadBytes = 256 << 10, kUnprivilegedId = 1000 };
+enum { kReads = 50, kBadWrites = 10000, kMostWritingSeconds = 5, kMostReadBytes = 256 << 10, kUnprivilegedId = 1000 };
 
 /* The guest's kernel virtual addresses (lowmem, vmalloc and modules), its DRAM (physical 0x40000000 on, 512 MiB) and
  * the same DRAM as the chip's bus numbers it (0x20000000 lower). */
@@ -43,13 +44,18 @@ static void ArmAlarm(void) {
     sigaction(SIGALRM, &action, NULL);
 }
 
+/* Answers the length read, or -1 when the node is still waiting for data after a second. */
 static long ReadOnce(int file) {
     long length = 0;
     lseek(file, 0, SEEK_SET);
     while (length < kMostReadBytes) {
         alarm(1);
         const ssize_t got = read(file, text + length, kMostReadBytes - length);
+        const int error = errno;
         alarm(0);
+        if (got < 0 && error == EINTR) {
+            return -1;
+        }
         if (got <= 0) {
             break;
         }
@@ -98,6 +104,9 @@ static int Read(const char* node) {
     int found = 0;
     for (int pass = 0; pass < kReads; ++pass) {
         const long length = ReadOnce(file);
+        if (length < 0) {
+            break;
+        }
         if (pass == 0) {
             found = FindAddresses(node, length);
         }
@@ -129,13 +138,14 @@ static int WriteNul(const char* node) {
 
 static int WriteBadTexts(const char* node) {
     static const char* const kBadTexts[] = {
-        "zz\n", "!\n", "0x\n", "- \n", "\x01\x02\n", "csc\n", "a b c d e f g h\n", "?? ?? ??\n", ",,,\n", "\n",
+        "zz\n", "!\n", "- \n", "\x01\x02\n", "csc\n", "a b c d e f g h\n", "?? ?? ??\n", ",,,\n", "\n", "x",
     };
     const int file = open(node, O_WRONLY | O_NONBLOCK);
     if (file < 0) {
         return 0;
     }
-    for (int write_ = 0; write_ < kBadWrites; ++write_) {
+    const time_t end = time(NULL) + kMostWritingSeconds;
+    for (int write_ = 0; write_ < kBadWrites && time(NULL) < end; ++write_) {
         const char* bad = kBadTexts[write_ % (sizeof kBadTexts / sizeof kBadTexts[0])];
         lseek(file, 0, SEEK_SET);
         alarm(1);

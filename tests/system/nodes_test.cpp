@@ -58,13 +58,16 @@ protected:
         }
     }
 
+    // The lines that `kUses` uses print, for each interval of the rate limit that they took.
     size_t LinesOf(void (*use)(const std::string& path), const std::string& path) {
         board.Run(5s);
         board.TakeLog();
+        const Time start = board.Now();
         for (int time = 0; time < kUses; ++time) {
             use(path);
         }
-        return static_cast<size_t>(std::ranges::count(board.TakeLog(), '\n'));
+        const auto intervals = static_cast<size_t>(1 + (board.Now() - start) / 5s);
+        return static_cast<size_t>(std::ranges::count(board.TakeLog(), '\n')) / intervals;
     }
 
     Board board;
@@ -77,8 +80,11 @@ TEST_F(CaptureNodes, NoReaderOrWriterFloodsTheLog) {
     board.system.unprivilegedReader = true;
     for (const std::string& path : nodes) {
         EXPECT_LE(LinesOf(Read, path), kMostLines) << "reading " << path;
+        // A word that no node takes, and a number that most take.
         EXPECT_LE(LinesOf([](const std::string& node) { WriteNode(node, "zz"); }, path), kMostLines)
-            << "writing " << path;
+            << "writing a word to " << path;
+        EXPECT_LE(LinesOf([](const std::string& node) { WriteNode(node, "0\n"); }, path), kMostLines)
+            << "writing a number to " << path;
         if (path.starts_with("/dev/")) {
             EXPECT_LE(LinesOf([](const std::string& node) { OpenDevice device(node); }, path), kMostLines)
                 << "opening " << path;

@@ -47,8 +47,13 @@ readonly most_lines_per_writer=300
 # Runs node-probe $1 on $2, and answers the lines that it cost the kernel log.
 log_lines_of() {
     dmesg -c >/dev/null
-    node-probe "$1" "$2" >>/tmp/failures || true
+    node-probe "$1" "$2" | tee -a /tmp/failures >&2 || true
     dmesg | wc -l
+}
+
+# Says what a node did wrong, and keeps it for the end of the run.
+misbehaves() {
+    echo "$*" | tee -a /tmp/failures
 }
 
 use_nodes_at_will() {
@@ -57,21 +62,16 @@ use_nodes_at_will() {
     for node in $(new_nodes /tmp/nodes); do
         [ -f "$node" ] || [ -c "$node" ] || continue
         lines=$(log_lines_of read "$node")
-        [ "$lines" -le $most_lines_per_reader ] ||
-            echo "50 reads of $node by uid 1000 print $lines lines" >>/tmp/failures
+        [ "$lines" -le $most_lines_per_reader ] || misbehaves "50 reads of $node by uid 1000 print $lines lines"
     done
     for node in $(new_nodes /tmp/nodes); do
         [ -f "$node" ] || [ -c "$node" ] || continue
-        node-probe nul "$node" >>/tmp/failures || true
+        node-probe nul "$node" | tee -a /tmp/failures || true
         lines=$(log_lines_of bad "$node")
-        [ "$lines" -le $most_lines_per_writer ] ||
-            echo "10000 bad writes to $node print $lines lines" >>/tmp/failures
+        [ "$lines" -le $most_lines_per_writer ] || misbehaves "10000 bad writes to $node print $lines lines"
     done
     dmesg -c >/dev/null
-    if [ -s /tmp/failures ]; then
-        cat /tmp/failures
-        fail "$(wc -l </tmp/failures) uses of the nodes misbehave"
-    fi
+    [ ! -s /tmp/failures ] || fail "$(wc -l </tmp/failures) uses of the nodes misbehave, as above"
 }
 
 expect_nothing_left() {
