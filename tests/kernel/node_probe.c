@@ -1,9 +1,10 @@
 /* What a node costs the kernel log, and what it shows, when user space uses it as it likes. One node a run, so that the
  * shell can count the log's lines around it.
  *
- *   node-probe read FILE     reads FILE 50 times as uid 1000, and names each kernel or DRAM address that it shows
+ *   node-probe read FILE     opens and reads FILE 50 times as uid 1000, and names each kernel or DRAM address that
+ *                            it shows
  *   node-probe nul FILE      offers FILE a write of one NUL byte, and says what it answers
- *   node-probe bad FILE      offers FILE 10,000 writes of badly formed texts, for 5 s at most
+ *   node-probe bad FILE      opens FILE and offers it a badly formed text 10,000 times, for 5 s at most
  *
  * A node that cannot be opened is skipped: it is not readable, or not writable, by that user. A call that would wait
  * for ever is ended by an alarm. The result is 0 when the node behaves, 1 when it does not, and 2 on a wrong call. */
@@ -97,13 +98,14 @@ static int Read(const char* node) {
         perror("setuid");
         return 2;
     }
-    const int file = open(node, O_RDONLY | O_NONBLOCK);
-    if (file < 0) {
-        return 0;
-    }
     int found = 0;
     for (int pass = 0; pass < kReads; ++pass) {
+        const int file = open(node, O_RDONLY | O_NONBLOCK);
+        if (file < 0) {
+            break;
+        }
         const long length = ReadOnce(file);
+        close(file);
         if (length < 0) {
             break;
         }
@@ -111,7 +113,6 @@ static int Read(const char* node) {
             found = FindAddresses(node, length);
         }
     }
-    close(file);
     return found;
 }
 
@@ -140,24 +141,23 @@ static int WriteBadTexts(const char* node) {
     static const char* const kBadTexts[] = {
         "zz\n", "!\n", "- \n", "\x01\x02\n", "csc\n", "a b c d e f g h\n", "?? ?? ??\n", ",,,\n", "\n", "x",
     };
-    const int file = open(node, O_WRONLY | O_NONBLOCK);
-    if (file < 0) {
-        return 0;
-    }
     const time_t end = time(NULL) + kMostWritingSeconds;
     for (int write_ = 0; write_ < kBadWrites && time(NULL) < end; ++write_) {
         const char* bad = kBadTexts[write_ % (sizeof kBadTexts / sizeof kBadTexts[0])];
-        lseek(file, 0, SEEK_SET);
+        const int file = open(node, O_WRONLY | O_NONBLOCK);
+        if (file < 0) {
+            return 0;
+        }
         alarm(1);
         const ssize_t taken = write(file, bad, strlen(bad));
+        const int error = errno;
         alarm(0);
-        if (taken < 0 && errno == EINTR) {
+        close(file);
+        if (taken < 0 && error == EINTR) {
             printf("%s is still waiting after a second for a write\n", node);
-            close(file);
             return 1;
         }
     }
-    close(file);
     return 0;
 }
 

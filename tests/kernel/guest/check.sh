@@ -59,6 +59,9 @@ misbehaves() {
 use_nodes_at_will() {
     local node lines
     : >/tmp/failures
+    # The boot's slub_debug turns off the hashing of "%p", so that with kptr_restrict at 0 anyone would see kernel
+    # pointers. At 1 a reader without CAP_SYSLOG may not.
+    echo 1 >/proc/sys/kernel/kptr_restrict
     for node in $(new_nodes /tmp/nodes); do
         [ -f "$node" ] || [ -c "$node" ] || continue
         lines=$(log_lines_of read "$node")
