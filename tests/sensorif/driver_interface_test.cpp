@@ -552,13 +552,20 @@ TEST_F(SensorDriverTest, NeitherAReaderNorAWriterCanFloodTheLog) {
     AddSensor();
     board.Run(5s);
     board.TakeLog();
-    OpenDevice device("/dev/sensorif");
-    for (int pass = 0; pass < 30; ++pass) {
-        EXPECT_THAT(ReadNode("/sys/class/velq/sensorif0/info"), testing::HasSubstr("== SENSOR PAD 3 ==\n"));
-        EXPECT_EQ(device.Write("zz"), 2);
+    board.chip.tree.nodes.emplace_back(sim::TreeNode{"early", {}}).SetString("compatible", "velq,sensor_earlyinit");
+    ASSERT_EQ(sensorif::vq_sensor_earlyinit_init_driver(), 0);
+    {
+        OpenDevice device("/dev/sensorif");
+        OpenDevice earlyInit("/dev/sensor_earlyinit");
+        for (int pass = 0; pass < 30; ++pass) {
+            EXPECT_THAT(ReadNode("/sys/class/velq/sensorif0/info"), testing::HasSubstr("== SENSOR PAD 3 ==\n"));
+            EXPECT_EQ(device.Write("zz"), 2);
+            EXPECT_EQ(earlyInit.Write("zz"), 2);
+        }
     }
     const std::string log = board.TakeLog();
     EXPECT_EQ(std::ranges::count(log, '\n'), 10) << log;
+    sensorif::vq_sensor_earlyinit_exit_driver();
 }
 
 }  // namespace
