@@ -46,8 +46,9 @@
 
 namespace vemo {
 
-// Where a message goes: CamOsPrintf, or CamOsPrintfRateLimited for a message that a node's reader caused.
-using Printer = void (*)(const char* format, ...);
+// Where a message goes: CamOsPrintf, or CamOsPrintfRateLimited for a message that user space caused. The compiler
+// checks the formats given to it.
+typedef void (*Printer)(const char* format, ...) CAM_PRINTF_LIKE(1, 2);
 
 // A component's debug switches. A racing change costs a message at worst, so there is no lock.
 class LogMask {
