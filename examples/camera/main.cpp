@@ -1,6 +1,12 @@
 // A camera on the chip model: sensor, video input, ISP, scaler and JPEG encoder. It starts dark and tinted, and keeps
 // its first picture and the one that it takes when exposure and white balance have settled.
 //
+// Each frame's line is what AE and AWB report once the frame has been developed. AE aims for a luma of 47.0, stops
+// within 2.5 of it and stays while within 4.0; its luma here trails the picture by a frame, and its choice from a
+// picture is in the fourth picture after it. So it overshoots (brightest picture 13, reported at frame 14) and settles
+// at 12.575 ms and a luma of 43.7 from frame 25. AWB settles at red 1.32 and blue 2.47 to 2.48 from frame 24. The
+// README's "A camera in one page" says where each figure comes from.
+//
 //     camera [FOLDER]
 #include <cstdio>
 #include <filesystem>

@@ -1,5 +1,6 @@
 #include "tests/support/model.h"
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "sim/display.h"
 #include "sim/graphics.h"
 #include "sim/hdmi_sink.h"
+#include "sim/image_sensor.h"
 #include "sim/isp.h"
 #include "sim/jpeg_decoder.h"
 #include "sim/jpeg_encoder.h"
@@ -23,6 +25,7 @@ using namespace vemo;
 
 std::unique_ptr<test::Board> gModel;
 bool gSinkPlugged = false;
+std::array<bool, 4> gSensorOnPad{};
 
 test::Board& Model() {
     if (gModel == nullptr) {
@@ -51,6 +54,7 @@ void VemoModelLoad() {
     chip.Get<sim::Audio>();
     chip.Get<sim::HdmiSink>();
     gSinkPlugged = false;
+    gSensorOnPad = {};
     gModel->Load();
 }
 
@@ -97,4 +101,21 @@ void VemoModelUnplugHdmiSink() {
     if (std::exchange(gSinkPlugged, false)) {
         sink.Unplug();
     }
+}
+
+void VemoModelAttachImageSensor(u32 pad, VemoModelScene scene, void* context) {
+    test::Board& model = Model();
+    if (pad >= gSensorOnPad.size()) {
+        sim::Fatal(sim::Format("there is no sensor pad %u", pad));
+    }
+    if (scene == nullptr) {
+        sim::Fatal("an image sensor needs a scene");
+    }
+    if (std::exchange(gSensorOnPad[pad], true)) {
+        sim::Fatal(sim::Format("pad %u has an image sensor already", pad));
+    }
+    model.chip.Add<sim::ImageSensor>(pad).scene = [scene, context](double x, double y) {
+        const VemoModelLight light = scene(x, y, context);
+        return sim::ImageSensor::Light{light.red, light.green, light.blue};
+    };
 }

@@ -43,6 +43,33 @@ size_t VemoModelPlayed(u32 channel, const u8** bytes);
  */
 size_t VemoModelJpegBlocks(u32 engine, const s16** coefficients);
 
+/* The light that falls on one place of an image sensor: 1.0 of a colour reaches full scale in 10 ms at a gain of 1. */
+typedef struct VemoModelLight {
+    double red, green, blue;
+} VemoModelLight;
+
+/*
+ * What an image sensor looks at: the light at a place of its field, where x runs from 0 at the left to 1 at the right
+ * and y from 0 at the top to 1 at the bottom. `context` is the one given to VemoModelAttachImageSensor. The model calls
+ * it as it exposes the samples of a frame, from within whichever call of the program lets time pass: it may compute,
+ * and must call nothing of the driver or the model.
+ */
+typedef VemoModelLight (*VemoModelScene)(double x, double y, void* context);
+
+/*
+ * Attaches the test board's image sensor, looking at `scene`, to sensor pad 0 to 3 of video input, on the pad's I2C
+ * bus (1, 2, 3 and 0 for pads 0 to 3), at address 0x36. Call it after VemoModelLoad, once for each pad. Until then the
+ * pad is empty, and a sensor driver's first transfer to it times out ("i2c-1 timeout" for pad 0).
+ *
+ * examples/demo_sensor is its driver: DemoSensorRegister(pad) puts it in <vemo/sensor.h>. It sends 12-bit RGGB Bayer
+ * on MIPI in its driver's three modes (1920x1080, 640x360, 128x96): the long exposure on virtual channel 0 and, with
+ * HDR, the short one on channel 1. A line takes 25 us. A sample is 4095 x light x shutter / 10 ms x gain / 1024,
+ * rounded and held to 0..4095, where the light is that of the sample's colour at the middle of its pixel. A shutter
+ * written during frame n shows in frame n + 2, a gain in frame n + 1. A pad out of range, a second sensor on a pad or
+ * a NULL scene ends the program with a message.
+ */
+void VemoModelAttachImageSensor(u32 pad, VemoModelScene scene, void* context);
+
 /*
  * Plugs a sink into the HDMI connector, for the transmitter of <vemo/hdmitx.h>. `edid` is the sink's EDID, `size`
  * bytes of it, block 0 first: 1 to 512 whole blocks of 128 bytes (as many as the DDC segment pointer reaches). The
