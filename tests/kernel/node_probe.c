@@ -4,7 +4,8 @@
  *   node-probe read FILE     opens and reads FILE 50 times as uid 1000, and names each kernel or DRAM address that
  *                            it shows
  *   node-probe nul FILE      offers FILE a write of one NUL byte, and says what it answers
- *   node-probe bad FILE      opens FILE and offers it a badly formed text 10,000 times, for 5 s at most
+ *   node-probe bad FILE      offers FILE a badly formed text 10,000 times, for 5 s at most, opening it afresh for
+ *                            every 20
  *
  * A node that cannot be opened is skipped: it is not readable, or not writable, by that user. A call that would wait
  * for ever is ended by an alarm. The result is 0 when the node behaves, 1 when it does not, and 2 on a wrong call. */
@@ -17,7 +18,14 @@
 #include <time.h>
 #include <unistd.h>
 
-enum { kReads = 50, kBadWrites = 10000, kMostWritingSeconds = 5, kMostReadBytes = 256 << 10, kUnprivilegedId = 1000 };
+enum {
+    kReads = 50,
+    kBadWrites = 10000,
+    kWritesPerOpen = 20,
+    kMostWritingSeconds = 5,
+    kMostReadBytes = 256 << 10,
+    kUnprivilegedId = 1000,
+};
 
 /* The guest's kernel virtual addresses (lowmem, vmalloc and modules), its DRAM (physical 0x40000000 on, 512 MiB) and
  * the same DRAM as the chip's bus numbers it (0x20000000 lower). */
@@ -142,21 +150,31 @@ static int WriteBadTexts(const char* node) {
         "zz\n", "!\n", "- \n", "\x01\x02\n", "csc\n", "a b c d e f g h\n", "?? ?? ??\n", ",,,\n", "\n", "x",
     };
     const time_t end = time(NULL) + kMostWritingSeconds;
+    int file = -1;
     for (int write_ = 0; write_ < kBadWrites && time(NULL) < end; ++write_) {
         const char* bad = kBadTexts[write_ % (sizeof kBadTexts / sizeof kBadTexts[0])];
-        const int file = open(node, O_WRONLY | O_NONBLOCK);
-        if (file < 0) {
-            return 0;
+        if (write_ % kWritesPerOpen == 0) {
+            if (file >= 0) {
+                close(file);
+            }
+            file = open(node, O_WRONLY | O_NONBLOCK);
+            if (file < 0) {
+                return 0;
+            }
         }
+        lseek(file, 0, SEEK_SET);
         alarm(1);
         const ssize_t taken = write(file, bad, strlen(bad));
         const int error = errno;
         alarm(0);
-        close(file);
         if (taken < 0 && error == EINTR) {
             printf("%s is still waiting after a second for a write\n", node);
+            close(file);
             return 1;
         }
+    }
+    if (file >= 0) {
+        close(file);
     }
     return 0;
 }

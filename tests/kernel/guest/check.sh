@@ -57,8 +57,11 @@ misbehaves() {
 }
 
 use_nodes_at_will() {
-    local node lines
+    local node lines console_level
     : >/tmp/failures
+    # The log keeps every line, but the emulated serial console would take minutes to print a flood of them.
+    console_level=$(cut -f1 /proc/sys/kernel/printk)
+    dmesg -n 1
     # The boot's slub_debug turns off the hashing of "%p", so that with kptr_restrict at 0 anyone would see kernel
     # pointers. At 1 a reader without CAP_SYSLOG may not.
     echo 1 >/proc/sys/kernel/kptr_restrict
@@ -74,6 +77,7 @@ use_nodes_at_will() {
         [ "$lines" -le $most_lines_per_writer ] || misbehaves "10000 bad writes to $node print $lines lines"
     done
     dmesg -c >/dev/null
+    dmesg -n "$console_level"
     [ ! -s /tmp/failures ] || fail "$(wc -l </tmp/failures) uses of the nodes misbehave, as above"
 }
 
