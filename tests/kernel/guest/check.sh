@@ -57,7 +57,8 @@ misbehaves() {
 }
 
 use_nodes_at_will() {
-    local node lines console_level
+    local node lines console_level start
+    start=$(date +%s)
     : >/tmp/failures
     # The log keeps every line, but the emulated serial console would take minutes to print a flood of them.
     console_level=$(cut -f1 /proc/sys/kernel/printk)
@@ -78,6 +79,7 @@ use_nodes_at_will() {
     done
     dmesg -c >/dev/null
     dmesg -n "$console_level"
+    echo "used the nodes at will in $(($(date +%s) - start)) s"
     [ ! -s /tmp/failures ] || fail "$(wc -l </tmp/failures) uses of the nodes misbehave, as above"
 }
 
