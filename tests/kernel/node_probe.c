@@ -5,7 +5,7 @@
  *                            it shows
  *   node-probe nul FILE      offers FILE a write of one NUL byte, and says what it answers
  *   node-probe bad FILE      offers FILE a badly formed text 10,000 times, for 5 s at most, opening it afresh for
- *                            every 20
+ *                            every 20; a FILE that refuses to be opened for writing is only asked 500 times
  *
  * A node that cannot be opened is skipped: it is not readable, or not writable, by that user. A call that would wait
  * for ever is ended by an alarm. The result is 0 when the node behaves, 1 when it does not, and 2 on a wrong call. */
@@ -22,6 +22,7 @@ enum {
     kReads = 50,
     kBadWrites = 10000,
     kWritesPerOpen = 20,
+    kRefusedOpens = kBadWrites / kWritesPerOpen,
     kMostWritingSeconds = 5,
     kMostReadBytes = 256 << 10,
     kUnprivilegedId = 1000,
@@ -158,6 +159,16 @@ static int WriteBadTexts(const char* node) {
                 close(file);
             }
             file = open(node, O_WRONLY | O_NONBLOCK);
+            if (file < 0 && write_ == 0) {
+                /* What a refusal costs the log counts too. */
+                for (int open_ = 1; open_ < kRefusedOpens; ++open_) {
+                    file = open(node, O_WRONLY | O_NONBLOCK);
+                    if (file >= 0) {
+                        close(file);
+                    }
+                }
+                return 0;
+            }
             if (file < 0) {
                 return 0;
             }
