@@ -24,8 +24,10 @@ struct DumpedPair {
 
 // clang-format off
 constexpr DumpedPair kDumpedPairs[] = {
-    {0x00}, {0x02}, {0x04, "", "", true}, {0x06, "", "", true}, {0x08, "", "", true}, {0x0A, "", "", true},
-    {0x0C}, {0x10},  // control and pointers
+    {0x00}, {0x02},  // control
+    {.index = 0x04, .holdsBusAddress = true}, {.index = 0x06, .holdsBusAddress = true},  // the ring's pointers
+    {.index = 0x08, .holdsBusAddress = true}, {.index = 0x0A, .holdsBusAddress = true},
+    {0x0C}, {0x10},
     {0x20}, {0x22}, {0x24}, {0x28}, {0x2A}, {0x2C}, {0x30},          // bridge, timer, stepping and reset
     {0x44}, {0x46}, {0x48}, {0x4A}, {0x4C},                          // interrupts and status
     {0x50, "tb final irq = "},
