@@ -74,9 +74,25 @@ inline const char* NoticePrefix(LogRow row) {
 #define VEN_INFO(row, format, ...) VEN_PRINT(row, ::vemo::vcodec::kLogInfo, "[ven-i]", format "\n", __VA_ARGS__)
 #define VEN_DEBUG(row, format, ...) VEN_PRINT(row, ::vemo::vcodec::kLogDebug, "[ven-d]", format "\n", __VA_ARGS__)
 
+// The same through the rate limit, for a message that a node's reader or writer can repeat at will.
+#define VEN_NODE_PRINT(row, level, prefix, format, ...)                                            \
+    do {                                                                                           \
+        if (::vemo::vcodec::LogEnabled(row, level)) {                                              \
+            CamOsPrintfRateLimited(prefix "[%s] " format,                                          \
+                                   ::vemo::vcodec::LogFilter(row).tag __VA_OPT__(, ) __VA_ARGS__); \
+        }                                                                                          \
+    } while (false)
+
+#define VEN_NODE_ERROR(row, format, ...) \
+    VEN_NODE_PRINT(row, ::vemo::vcodec::kLogError, "[ven-e]", format "\n", __VA_ARGS__)
+#define VEN_NODE_WARN(row, format, ...) \
+    VEN_NODE_PRINT(row, ::vemo::vcodec::kLogWarning, "[ven-w]", format "\n", __VA_ARGS__)
+
 // Printed at every level.
 #define VEN_MESSAGE(row, format, ...) \
     CamOsPrintf("[ven-m][%s] " format "\n", ::vemo::vcodec::LogFilter(row).tag __VA_OPT__(, ) __VA_ARGS__)
+#define VEN_NODE_MESSAGE(row, format, ...) \
+    CamOsPrintfRateLimited("[ven-m][%s] " format "\n", ::vemo::vcodec::LogFilter(row).tag __VA_OPT__(, ) __VA_ARGS__)
 
 #define VEN_NOTICE(row, format, ...)                                                    \
     do {                                                                                \

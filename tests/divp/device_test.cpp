@@ -112,5 +112,23 @@ TEST_F(DivpDevice, Switches) {
     EXPECT_EQ(WriteNode("/proc/divp/forceDipr", "0\n"), -CAM_EFAULT);
 }
 
+// A NUL ends the text and the write with it: a writer that heard 0 would offer the same bytes for ever.
+TEST_F(DivpDevice, AWriteEndedByANulIsTakenWhole) {
+    const struct {
+        const char* node;
+        std::string_view text;
+        const char* shown;
+    } kCases[] = {
+        {"/proc/divp/dbglvl", {"\0", 1}, "dbglvl = 0x0000\n"},
+        {"/proc/divp/forceDipr", {"\0x", 2}, "forceDipr = 0x0000\n"},
+        {"/proc/divp/clkRateEn", {"1\0junk", 6}, "gbClkRateEn = 0x0001\n"},
+        {"/proc/divp/ddaOutSize", {"8 6\0", 4}, "Current: 8 x 6\n"},
+    };
+    for (const auto& [node, text, shown] : kCases) {
+        EXPECT_EQ(WriteNode(node, text), std::ssize(text)) << node;
+        EXPECT_THAT(ReadNode(node), EndsWith(shown)) << node;
+    }
+}
+
 }  // namespace
 }  // namespace vemo::test

@@ -160,6 +160,9 @@ TEST_F(GeBlit, ARefusedBufferFailsEveryCommandThatNeedsIt) {
 }
 
 TEST_F(GeBlit, StretchesGetTheirRatioPhaseAndPixelMode) {
+    // For the stretch by one, which copies.
+    const Canvas wide = DrawOn(64, 8);
+    KApi_GFX_SetSrcBufferInfo(&wide.info, 0);
     Clip(4095, 4095);
     struct Case {
         u16 from;
@@ -192,6 +195,16 @@ TEST_F(GeBlit, StretchesGetTheirRatioPhaseAndPixelMode) {
     KApi_GFX_SetSrcBufferInfo(&canvas.info, 0);
     ASSERT_EQ(Blit({0, 0, 4, 4}, {0, 0, 4, 4}), GFX_SUCCESS);
     EXPECT_EQ(Seen({96}), Values{0x40});
+}
+
+TEST_F(GeBlit, AStretchBetweenRectanglesOfOneSizeCopies) {
+    for (const bool nearest : {false, true}) {
+        const Canvas source = ReadFrom(8, 6);
+        const Canvas copy = DrawOn(8, 6);
+        KApi_GFX_SetNearestMode(nearest);
+        ASSERT_EQ(Blit({0, 0, 8, 6}, {0, 0, 8, 6}, GFX_BLIT_STRETCH), GFX_SUCCESS);
+        EXPECT_EQ(copy.Bytes(), source.Bytes()) << nearest;
+    }
 }
 
 TEST_F(GeBlit, RefusesWhatTheEngineCannotDo) {

@@ -187,6 +187,9 @@ TEST_F(HdmiTest, TimingsThatTheChipCannotSendLeaveTheGeneratorAlone) {
         {HDMITX_3840X2160P60, HDMITX_DEPTH_10, HDMITX_COLOR_YUV420, false, 1920},
         {HDMITX_3840X2160P60, HDMITX_DEPTH_8, HDMITX_COLOR_YUV420, true, 1920},
         {HDMITX_3840X2160P30, HDMITX_DEPTH_10, HDMITX_COLOR_YUV420, false, 3840},
+        // Counted among those above 340 MHz when deep, though its clock is not.
+        {HDMITX_1280X720P60_PACKED, HDMITX_DEPTH_8, HDMITX_COLOR_RGB, true, 3840},
+        {HDMITX_1280X720P60_PACKED, HDMITX_DEPTH_12, HDMITX_COLOR_RGB, false, 3840},
     };
     Start();
     for (const auto& test : cases) {

@@ -488,12 +488,18 @@ TEST_F(Rgn, ProcShowsWhatIsEnabledAndTakesCommands) {
     const std::string longCsc = "csc 0 r2y " + std::string(300, '0') + "1 2 3 4 5 6 7 8 9 a\n";
     EXPECT_EQ(WriteNode("/proc/krgn/gop", longCsc), std::ssize(longCsc));
     EXPECT_THAT(board.TakeLog(), HasSubstr("Csc:1, Num:10"));
+    // 256 words of up to 31 characters fill the room just short of 8 KiB, and are read whole.
+    std::string wholeWords = "csc";
+    for (int word = 1; word < 256; ++word) {
+        wholeWords += ' ' + std::string(31, '7');
+    }
     struct Case {
         std::string text;
         bool outOfSize, usage, ran;
     };
     const Case cases[] = {
         {"csc" + std::string(255, ' '), false, true, false},
+        {wholeWords, false, true, false},
         {"csc" + std::string(256, ' '), true, true, false},
         {"csc" + std::string(8189, ' ') + "1 2 3", true, true, false},
         {"csc 0 y2r " + std::string(8200, '0') + "1 2 3 4 5 6 7 8 9 a\n", true, false, false},

@@ -223,7 +223,8 @@ TEST_F(Decoder, CropAndScaleShapeTheCallersOutput) {
     EXPECT_EQ(small.pixels[32 + 1], coded.picture.pixels[8 * 256 + 8]);
 }
 
-// From an eighth of the picture, rounded down to even, to all of it rounded up to 8.
+// From one more than a whole eighth of the picture, rounded down to even (26 x 16 of 204 x 122), to all of it rounded
+// up to 8 (208 x 128).
 TEST_F(Decoder, AScaledSizeReachesFromAnEighthToTheAlignedPicture) {
     const Coded odd = Coded::Of(Picture::Pattern(204, 122, 3));
     DecoderChannel decoder(rig, {});

@@ -143,6 +143,16 @@ TEST_F(Nodes, ProcShowsTheChannelsAndTheirRates) {
     EXPECT_EQ(board.system.files["/mnt/fw_ven_task_1.data"].size(), 0xF000u);
 }
 
+// A NUL ends the text and the write with it: a writer that heard 0 would offer the same bytes for ever.
+TEST_F(Nodes, AProcWriteEndedByANulIsTakenWhole) {
+    ASSERT_EQ(rig.CreateEncoder(), 0);
+    for (const char* node : {"/proc/khe/ctx_info", "/proc/khe/fw_info", "/proc/khe/fw_dbg"}) {
+        EXPECT_EQ(WriteNode(node, std::string_view("\0", 1)), 1) << node;
+        EXPECT_EQ(WriteNode(node, std::string_view("0 0\0x", 5)), 5) << node;
+    }
+    EXPECT_THAT(ReadNode("/proc/khe/ctx_info"), HasSubstr("Dev0-Ctx0"));
+}
+
 TEST_F(Nodes, TheRamLogIsReadFollowedAndKeptAfterTheFirmware) {
     ASSERT_EQ(rig.CreateEncoder(), 0);
     EXPECT_THAT(ReadRamLog(), HasSubstr("print retry 0 mag:0 log count:0 size: 8192"));

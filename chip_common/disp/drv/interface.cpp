@@ -13,12 +13,12 @@ namespace {
 // Anybody may read the counters at any time, so a device must not go away under the reader.
 constinit Mutex gDeviceDestruction;
 
-bool Execute(const Ctx* ctx, Query& query, Caller caller = {}) {
+bool Execute(const Ctx* ctx, Query& query, Caller caller = {}, bool limited = false) {
     if (!HalDispIfQuery(ctx, &query)) {
         VEMO_ERROR_AS(caller, "%s %d, Query Fail\n");
         return false;
     }
-    return HalDispIfApply(*ctx, query, caller.function, caller.line);
+    return HalDispIfApply(*ctx, query, caller.function, caller.line, limited);
 }
 
 void DropTableIfUnused() {
@@ -66,6 +66,11 @@ bool _DrvDispIfExecuteQuery(const Ctx* ctx, Query query) {
 bool _DrvDispIfExecuteQueryWithoutCtx(Query query, u32 index) {
     const Ctx standIn{ObjectType::Device, index};
     return HalDispIfInit() && Execute(&standIn, query);
+}
+
+bool _DrvDispIfExecuteNodeQuery(Query query, Caller caller) {
+    const Ctx standIn{ObjectType::Device, 0};
+    return HalDispIfInit() && Execute(&standIn, query, caller, true);
 }
 
 bool IsOfType(const Ctx& handle, ObjectType type, Caller caller) {

@@ -35,14 +35,18 @@ void DispDbgmgStore(const NodeCommand& command) {
         "Inter IRQ: 0x00000080 \n", "CLK:       0x00000100 \n",
     };
     if (command.size() != 1) {
+        // One message, so that the rate limit passes all of it or none.
+        std::array<char, kHelpTextBytes> buffer;
+        PageWriter help(buffer);
         for (const char* line : kHelp) {
-            CamOsPrintf(VEMO_GREEN("%s"), line);
+            help.Printf(VEMO_GREEN("%s"), line);
         }
+        CamOsPrintfRateLimited("%s", buffer.data());
         return;
     }
     u32DispDbgmgLevel = WholeNumber(command[0], Radix::Hex);
     VEMO_DISP_DbgLevel(&u32DispDbgmgLevel);
-    CamOsPrintf("DbgLevel:%08x\n", u32DispDbgmgLevel);
+    CamOsPrintfRateLimited("DbgLevel:%08x\n", u32DispDbgmgLevel);
 }
 
 void DispDbgmgShow(PageWriter& page) {
@@ -61,17 +65,17 @@ void PrintClockHelp() {
     for (const char* name : kClockNames) {
         help.Printf("%s, %s\n", name, "ClkRate");
     }
-    CamOsPrintf(VEMO_GREEN("%s\n"), buffer.data());
+    CamOsPrintfRateLimited(VEMO_GREEN("%s\n"), buffer.data());
 }
 
 // Through the clock framework.
 void SwitchClockTree(bool on, const ClockRates& rates) {
     constexpr ClockEnables kNoneRunning{};
     if (on && !DrvDispOsSetClkOn(kNoneRunning, rates)) {
-        DISP_ERROR("%s %d, Set Clk On Fail\n");
+        DISP_NODE_ERROR("%s %d, Set Clk On Fail\n");
     }
     if (!on && !DrvDispOsSetClkOff()) {
-        DISP_ERROR("%s %d, Set Clk Off Fail\n");
+        DISP_NODE_ERROR("%s %d, Set Clk Off Fail\n");
     }
 }
 
@@ -79,18 +83,18 @@ void SwitchClockTree(bool on, const ClockRates& rates) {
 void SetOneClock(std::string_view name, bool on, u32 rate) {
     ClockConfig clocks{};
     if (!DrvDispIfGetClk(clocks)) {
-        DISP_ERROR("%s %d, Get Clk Fail\n");
+        DISP_NODE_ERROR("%s %d, Get Clk Fail\n");
         return;
     }
     const auto index = static_cast<size_t>(std::ranges::find(kClockNames, name) - kClockNames.begin());
     if (index == kClockCount) {
-        DISP_ERROR("%s %d, ClkName (%.*s) is not correct\n", VEMO_TEXT_ARGS(name));
+        DISP_NODE_ERROR("%s %d, ClkName (%.*s) is not correct\n", VEMO_TEXT_ARGS(name));
         return;
     }
     clocks.enable[index] = on;
     clocks.rate[index] = rate;
     if (!DrvDispIfSetClk(clocks)) {
-        DISP_ERROR("%s %d, Set Clk Fail\n");
+        DISP_NODE_ERROR("%s %d, Set Clk Fail\n");
     }
 }
 
@@ -117,7 +121,7 @@ void DispClkStore(const NodeCommand& command) {
 void DispClkShow(PageWriter& page) {
     ClockConfig clocks{};
     if (!DrvDispIfGetClk(clocks)) {
-        DISP_ERROR("%s %d, Get Clk Fail\n");
+        DISP_NODE_ERROR("%s %d, Get Clk Fail\n");
     }
     for (u32 index = 0; index < kClockCount; ++index) {
         page.Printf("CLK_%-15s: En:%d, ClkRate:%d \n", kClockNames[index], clocks.enable[index], clocks.rate[index]);
@@ -129,7 +133,7 @@ Buffer<char> ReadPqText(u32 flag) {
     Buffer<char> text(kPqTextBytes);
     if (text) {
         VemoDispPqConfig config{flag, 0, text.data()};
-        _DrvDispIfExecuteQueryWithoutCtx(Query(QueryId::PqGet, config));
+        _DrvDispIfExecuteNodeQuery(Query(QueryId::PqGet, config));
     }
     return text;
 }
@@ -143,7 +147,7 @@ void OfferPqFile(std::string_view path, u32 flag) {
     CopyText(path, terminatedPath.data(), terminatedPath.size());
     const DrvDispOsTxtConfig parsed = DrvDispOsParsingTxt(terminatedPath.data());
     VemoDispPqConfig config{flag, 0, &parsed};
-    _DrvDispIfExecuteQueryWithoutCtx(Query(QueryId::PqSet, config));
+    _DrvDispIfExecuteNodeQuery(Query(QueryId::PqSet, config));
 }
 
 void DispPqStore(const NodeCommand& command) {
@@ -151,7 +155,7 @@ void DispPqStore(const NodeCommand& command) {
     if (command.size() == 2 && flag != kPqReadBackFlag) {
         OfferPqFile(command[0], flag);
     } else if (const Buffer<char> text = ReadPqText(kPqReadBackFlag)) {
-        CamOsPrintf(VEMO_GREEN("%s"), text.data());
+        CamOsPrintfRateLimited(VEMO_GREEN("%s"), text.data());
     }
 }
 
@@ -163,18 +167,18 @@ void DispPqShow(PageWriter& page) {
 
 void DispTurnDrvStore(const NodeCommand& command) {
     if (command.size() != 2 || command[0] != "vga_drv") {
-        CamOsPrintf(VEMO_GREEN("vga_drv [value] \n"));
+        CamOsPrintfRateLimited(VEMO_GREEN("vga_drv [value] \n"));
         return;
     }
     u16 steps = 0;
     DrvDispOsStrToL(command[1], Radix::Decimal, steps);
     DriveTuning tuning{DriveTuning::kVgaDac, {steps, steps, steps}};
-    _DrvDispIfExecuteQueryWithoutCtx(Query(QueryId::DriveTuningSet, tuning));
+    _DrvDispIfExecuteNodeQuery(Query(QueryId::DriveTuningSet, tuning));
 }
 
 void DispTurnDrvShow(PageWriter& page) {
     DriveTuning tuning{DriveTuning::kVgaDac, {}};
-    _DrvDispIfExecuteQueryWithoutCtx(Query(QueryId::DriveTuningGet, tuning));
+    _DrvDispIfExecuteNodeQuery(Query(QueryId::DriveTuningGet, tuning));
     page.Printf("Vga Drv: 0x%02x 0x%02x 0x%02x \n", tuning.trim[0], tuning.trim[1], tuning.trim[2]);
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "base/log.h"
+#include "base/page_writer.h"
 #include "base/sync.h"
 #include "base/tokeniser.h"
 
@@ -48,14 +49,16 @@ void check_geclk_show(PageWriter& page) {
     }
 }
 
+// One message, so that the rate limit passes all of it or none.
 void PrintUsage() {
-    CamOsPrintf("echo [id] [clk=xxx] >geclk\n");
-    CamOsPrintf("clk=\n");
-    CamOsPrintf(" 0 (->clk_miu)\n");
+    std::array<char, 160> buffer;
+    PageWriter usage(buffer);
+    usage.Append("echo [id] [clk=xxx] >geclk\nclk=\n 0 (->clk_miu)\n");
     for (const u32 rate : kSelectableRatesHz) {
-        CamOsPrintf(" %u\n", rate);
+        usage.Printf(" %u\n", rate);
     }
-    CamOsPrintf(" 172800000\n");
+    usage.Append(" 172800000\n");
+    CamOsPrintfRateLimited("%s", buffer.data());
 }
 
 // "ID clk=RATE", of which the id is not used.
@@ -72,7 +75,7 @@ int check_geclk_store(std::string_view text) {
     if (rate != 0) {
         gChosenRate = rate;
         DrvDeOsSetClk(rate);
-        CamOsPrintf("Geclk %d success \n", rate);
+        CamOsPrintfRateLimited("Geclk %d success \n", rate);
     }
     return 0;
 }
@@ -97,7 +100,7 @@ void DrvDeOsSetClk(u32 rate) {
     const Guard guard(gClockLock);
     for (u32 index = 0; index < ClockCount(); ++index) {
         if (!StartClock(index, rate)) {
-            CamOsPrintf("[%s] Fail to get clk!\n", __func__);
+            CamOsPrintfRateLimited("[%s] Fail to get clk!\n", __func__);
         }
     }
 }

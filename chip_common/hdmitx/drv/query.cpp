@@ -310,7 +310,7 @@ void _HalHdmitxIfGetCallBack(HdmitxCtxEntry& entry, Query& query) {
     if (!gbHalIfInit) {
         query.result = NotSupported;
     } else if (kTable.Resolve(entry, query) == QueryMiss::WrongSize) {
-        VEMO_ERROR("Size %d != %d\n", query.configSize, kTable.Row(query.id).configSize);
+        HDMITX_NODE_ERROR("Size %d != %d\n", query.configSize, kTable.Row(query.id).configSize);
     }
 }
 

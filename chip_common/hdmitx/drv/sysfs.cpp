@@ -20,7 +20,7 @@ constinit HdmitxCtxEntry gNoInstance;
 void check_hdmitxdbgmg_store(const NodeCommand& command) {
     u32HdmitxDbgmgLevel = WholeNumber(command[0], Radix::Hex);
     VemoHdmitxSetDebugLevel(&gNoInstance, u32HdmitxDbgmgLevel);
-    CamOsPrintf(VEMO_GREEN("%s %d, DebugLevel=%x\n"), __func__, __LINE__, u32HdmitxDbgmgLevel);
+    CamOsPrintfRateLimited(VEMO_GREEN("%s %d, DebugLevel=%x\n"), __func__, __LINE__, u32HdmitxDbgmgLevel);
 }
 
 void check_hdmitxdbgmg_show(PageWriter& page) {
@@ -30,7 +30,7 @@ void check_hdmitxdbgmg_show(PageWriter& page) {
 // Only remembered: this chip has a command queue's ring pointer where the pattern generator's register would be.
 void check_hdmitxptgen_store(const NodeCommand& command) {
     if (command.size() != 2) {
-        CamOsPrintf(VEMO_GREEN("[En] [Pt Wdith]\n"));
+        CamOsPrintfRateLimited(VEMO_GREEN("[En] [Pt Wdith]\n"));
         return;
     }
     bPtGenEn = WholeNumber(command[0]) != 0;
@@ -42,24 +42,24 @@ void check_hdmitxptgen_show(PageWriter& page) {
 }
 
 void PrintClockHelp() {
-    CamOsPrintf(VEMO_GREEN("----------------- CLK TREE  -----------------\n"
-                           "clktree [En] [%s 0 ~ %d]\n"
-                           "----------------- DRV Update -----------------\n"
-                           "[CLK Type] [En] [%s]\n"
-                           "----------------- CLK Type ----------------- \n"
-                           "%s, \n"
-                           "\n"),
-                "ClkRate", kClockCount - 1, "ClkRate", kGateName);
+    CamOsPrintfRateLimited(VEMO_GREEN("----------------- CLK TREE  -----------------\n"
+                                      "clktree [En] [%s 0 ~ %d]\n"
+                                      "----------------- DRV Update -----------------\n"
+                                      "[CLK Type] [En] [%s]\n"
+                                      "----------------- CLK Type ----------------- \n"
+                                      "%s, \n"
+                                      "\n"),
+                           "ClkRate", kClockCount - 1, "ClkRate", kGateName);
 }
 
 // Through the clock framework.
 void SwitchClockTree(ClockState wanted) {
     const u8 running = !wanted.bEn;
     if (wanted.bEn && !DrvHdmitxOsSetClkOn(&running, &wanted.u32Rate, kClockCount)) {
-        VEMO_ERROR("Set Clk On Fail\n");
+        HDMITX_NODE_ERROR("Set Clk On Fail\n");
     }
     if (!wanted.bEn && !DrvHdmitxOsSetClkOff(&running, &wanted.u32Rate, kClockCount)) {
-        VEMO_ERROR("Set Clk Off Fail\n");
+        HDMITX_NODE_ERROR("Set Clk Off Fail\n");
     }
 }
 
@@ -67,11 +67,11 @@ void SwitchClockTree(ClockState wanted) {
 void SwitchGate(std::string_view name, ClockState wanted) {
     ClockState gate{};
     if (DrvHdmitxIfGetClk(gNoInstance, gate, kClockCount) != VEMO_HDMITX_OK) {
-        VEMO_ERROR("Get Clk Fail\n");
+        HDMITX_NODE_ERROR("Get Clk Fail\n");
     } else if (name != kGateName) {
-        VEMO_ERROR("ClkName (%.*s) is not correct\n", VEMO_TEXT_ARGS(name));
+        HDMITX_NODE_ERROR("ClkName (%.*s) is not correct\n", VEMO_TEXT_ARGS(name));
     } else if (DrvHdmitxIfSetClk(gNoInstance, wanted, kClockCount) != VEMO_HDMITX_OK) {
-        VEMO_ERROR("Set Clk Fail\n");
+        HDMITX_NODE_ERROR("Set Clk Fail\n");
     }
 }
 
@@ -92,7 +92,7 @@ void check_hdmitxclk_store(const NodeCommand& command) {
 void check_hdmitxclk_show(PageWriter& page) {
     ClockState gate{};
     if (DrvHdmitxIfGetClk(gNoInstance, gate, kClockCount) != VEMO_HDMITX_OK) {
-        VEMO_ERROR("Get CLK Fail\n");
+        HDMITX_NODE_ERROR("Get CLK Fail\n");
     }
     page.Printf("%-15s: En:%d, ClkRate:%d \n", "CLK_HDMI", gate.bEn, gate.u32Rate);
 }
@@ -109,7 +109,7 @@ ForceConfig QueryForcedMode(QueryId id, ForceConfig config) {
 
 void check_hdmitxforcecfg_store(const NodeCommand& command) {
     if (command.size() != 2) {
-        CamOsPrintf(VEMO_GREEN("[OutputModeEn] [OutputMode]\n"));
+        CamOsPrintfRateLimited(VEMO_GREEN("[OutputModeEn] [OutputMode]\n"));
         return;
     }
     const VemoHdmitxOutputMode mode = command[1] == "hdmi" ? VEMO_HDMITX_MODE_HDMI : VEMO_HDMITX_MODE_DVI;

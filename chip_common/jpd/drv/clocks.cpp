@@ -29,7 +29,7 @@ void DrvJpdOsSetClk(u32 rate) {
     for (u32 index = 0; index < std::min(gpJPDDeviceNode.ClockCount(), kMostNodeClocks); ++index) {
         Clock& clock = clocks[index];
         if (!clock && !clock.Acquire(gpJPDDeviceNode, index)) {
-            CamOsPrintf("[%s] Fail to get clk!\n", __func__);
+            CamOsPrintfRateLimited("[%s] Fail to get clk!\n", __func__);
             continue;
         }
         clock.SetRate(rate);

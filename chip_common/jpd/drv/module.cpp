@@ -17,7 +17,7 @@ constinit u32 gClockSettingHz = kDefaultClockHz;
 constinit Slot<ClassDevice> gClassDevice;
 
 void ShowClock(PageWriter& page) {
-    CamOsPrintf("Now JPDclk = %d\n", gClockSettingHz);
+    CamOsPrintfRateLimited("Now JPDclk = %d\n", gClockSettingHz);
     page.Printf("======================== JPD All Clk Msg ========================\n");
     for (const u32 rate : kClockRatesHz) {
         page.Printf(" %d\n", rate);
@@ -37,15 +37,18 @@ std::optional<u32> ParseClockCommand(std::string_view text) {
 int StoreClock(std::string_view text) {
     const std::optional<u32> rate = ParseClockCommand(text);
     if (!rate) {
-        CamOsPrintf("echo [id] [clk=xxx] >jpdclk\n");
-        CamOsPrintf("clk=\n");
+        // One message, so that the rate limit passes all of it or none.
+        std::array<char, 128> buffer;
+        PageWriter usage(buffer);
+        usage.Append("echo [id] [clk=xxx] >jpdclk\nclk=\n");
         for (const u32 known : kClockRatesHz) {
-            CamOsPrintf(" %d\n", known);
+            usage.Printf(" %d\n", known);
         }
+        CamOsPrintfRateLimited("%s", buffer.data());
     } else if (*rate != 0) {
         gClockSettingHz = *rate;
         DrvJpdOsSetClk(*rate);
-        CamOsPrintf("[JPDMODULE] jpd set %d clk success.\n", *rate);
+        CamOsPrintfRateLimited("[JPDMODULE] jpd set %d clk success.\n", *rate);
     }
     return 0;
 }

@@ -18,10 +18,10 @@ struct ProbeRecord {
 constinit Slot<Owned<ProbeRecord>> gProbed;
 
 int Refuse(const char* operation) {
-    VEN_ERROR(LogRow::Ut,
-              "%s not support please enable MACRO VEMO_VENC_UT_ENABLE in sdk/vemo/chip_common/venc/config.mk or "
-              "venc/Makefile",
-              operation);
+    VEN_NODE_ERROR(LogRow::Ut,
+                   "%s not support please enable MACRO VEMO_VENC_UT_ENABLE in sdk/vemo/chip_common/venc/config.mk or "
+                   "venc/Makefile",
+                   operation);
     return -CAM_EFAULT;
 }
 
@@ -86,7 +86,7 @@ int SetUp(DeviceNode node) {
         return -CAM_ENOMEM;
     }
     JpeDevice* device = nullptr;
-    if (VEMO_JPE_CreateDevice(0, &device) != VEMO_CODEC_OK) {
+    if (JpeDevCreateAtProbe(&device) != VEMO_CODEC_OK) {
         CamOsPrintf(VEMO_ERR "create jpe device failed\n");
         return -CAM_EINVAL;
     }

@@ -56,9 +56,9 @@ void jpe_rc_attr_get(PageWriter& page) {
 }
 
 void PrintRateUsage() {
-    VEN_ERROR(kLog, "rc params format error");
-    VEN_ERROR(kLog, "rc set fromat : " RATE_FIELDS);
-    VEN_ERROR(kLog, "Eg: 0_20000000_1000_30_1_99_8");
+    VEN_NODE_ERROR(kLog, "rc params format error");
+    VEN_NODE_ERROR(kLog, "rc set fromat : " RATE_FIELDS);
+    VEN_NODE_ERROR(kLog, "Eg: 0_20000000_1000_30_1_99_8");
 }
 
 int jpe_rc_attr_set(std::string_view text) {
@@ -77,7 +77,7 @@ int jpe_rc_attr_set(std::string_view text) {
         if (HasConstantBitRate(context)) {
             context.ops->Tune(tuning);
         } else {
-            VEN_ERROR(kLog, "ctx %d rc mod isn't cbr", context.id);
+            VEN_NODE_ERROR(kLog, "ctx %d rc mod isn't cbr", context.id);
         }
     });
     return 0;

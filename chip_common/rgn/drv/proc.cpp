@@ -116,7 +116,7 @@ constexpr size_t kCscWords = kFirstCoefficientWord + VEMO_RGN_CSC_COEFFICIENTS;
 
 void _RgnPorcGopCsc(const Words<kCscWords>& words) {
     if (words.size() != kCscWords) {
-        CamOsPrintf(VEMO_WARNING "csc [GopId] [Type] [Coef]");
+        CamOsPrintfRateLimited(VEMO_WARNING "csc [GopId] [Type] [Coef]");
         return;
     }
     u16 coefficients[VEMO_RGN_CSC_COEFFICIENTS];

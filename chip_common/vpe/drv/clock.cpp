@@ -58,9 +58,9 @@ bool SelectRate(u32 rate) {
         return true;
     }
     if (genScinit == InitState::Initialised) {
-        SCL_ERROR("Can't find clock idx, desired rate [%d] Hz", rate);
+        SCL_NODE_ERROR("Can't find clock idx, desired rate [%d] Hz", rate);
     } else {
-        SCL_ERROR("Pre-set clock rate [%d] Hz.", rate);
+        SCL_NODE_ERROR("Pre-set clock rate [%d] Hz.", rate);
     }
     return false;
 }

@@ -63,7 +63,7 @@ void DrvSclDebugInit() {
 }
 
 void DrvSclDebugSetDbgIrqType(SclIsrType type) {
-    SCL_ERROR("Set Debug Irq Type [%d]", Raw(type));
+    SCL_NODE_ERROR("Set Debug Irq Type [%d]", Raw(type));
     gDebugSelection.isrType = type;
 }
 
@@ -71,7 +71,7 @@ void SetMessageLevel(std::string_view name, u32 value) {
     if (name == "reset") {
         gbDbgMessageLv = {};
         gbDbgLevel = 0;
-        CamOsPrintf(VEMO_DEBUG "Reset All Debug Level\n");
+        CamOsPrintfRateLimited(VEMO_DEBUG "Reset All Debug Level\n");
         return;
     }
     if (name == "info") {
@@ -89,7 +89,7 @@ void SetMessageLevel(std::string_view name, u32 value) {
     if (found->level == &MessageLevels::frames) {
         gbDbgLevel = level;
     }
-    CamOsPrintf(VEMO_DEBUG "%s [0x%x]\n", found->confirmedAs, level);
+    CamOsPrintfRateLimited(VEMO_DEBUG "%s [0x%x]\n", found->confirmedAs, level);
 }
 
 void DrvSclDebugGetMsgDbgLevel(PageWriter& page) {
@@ -107,11 +107,11 @@ void DrvSclDebugGetMsgDbgLevel(PageWriter& page) {
 void DrvSclDebugFuncEnable(std::string_view name, u8 value) {
     const std::optional<Switch> which = HalSclDebugFuncParser(name);
     if (!which) {
-        SCL_ERROR("No this type");
+        SCL_NODE_ERROR("No this type");
         return;
     }
     if (value == 0 && IsOneOf(*which, Switch::DdaHorizontalDivisor, Switch::DdaVerticalDivisor)) {
-        SCL_ERROR("A divisor cannot be 0");
+        SCL_NODE_ERROR("A divisor cannot be 0");
         return;
     }
     gbFunc[*which] = value;
@@ -135,7 +135,7 @@ void DrvSclDebugSetMsgDbgLevel(const char* name, u32 value) {
 }
 
 void DrvSclDebugSetDbgInst(u32 instance) {
-    SCL_ERROR("Set Debug Inst [%d]", instance);
+    SCL_NODE_ERROR("Set Debug Inst [%d]", instance);
     gDebugSelection.instance = static_cast<u8>(instance);
 }
 
@@ -145,7 +145,7 @@ void DrvSclDebugSetPatgenEx(const char* command) {
         return;
     }
     const PatternCommand& chosen = kPatternCommands[digit];
-    SCL_ERROR("%s, cmd [%d]", chosen.description, command[0]);
+    SCL_NODE_ERROR("%s, cmd [%d]", chosen.description, command[0]);
 
     const InputMux mux = chosen.pattern != Pattern::None ? InputMux::Pattern : InputMux::Isp;
     ForEachInstance(chosen.forAll ? kAllInstances : gDebugSelection.instance, [&](u8, SclHalCtx& ctx) {

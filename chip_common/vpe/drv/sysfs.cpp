@@ -87,7 +87,7 @@ void check_clk_show(PageWriter& page) {
 int check_clk_store(std::string_view text) {
     const u32 rate = Command(text).Number(0);
     HalSclHwShowAllFclk1Clock();
-    CamOsPrintf(VEMO_DEBUG "[%s] Set clock [%d]\n", __func__, rate);
+    CamOsPrintfRateLimited(VEMO_DEBUG "[%s] Set clock [%d]\n", __func__, rate);
     OverrideClock(rate);
     return 0;
 }
@@ -96,7 +96,7 @@ int StoreColourMatrix(std::string_view text) {
     if (const Command command(text); command.size() >= 2) {
         DrvSclDebugSetDmaCsc(command[0], command[1], command[2]);
     } else {
-        SCL_ERROR("echo [wdma/rdma] [601/709/user] [user file]");
+        SCL_NODE_ERROR("echo [wdma/rdma] [601/709/user] [user file]");
     }
     return 0;
 }

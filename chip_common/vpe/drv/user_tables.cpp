@@ -23,7 +23,7 @@ File Open(std::string_view path) {
     char terminated[kLongestPath];
     File file = CopyText(path, terminated, sizeof terminated) ? File::ForReading(terminated) : File();
     if (!file) {
-        SCL_ERROR("Open File Fail [%s]", terminated);
+        SCL_NODE_ERROR("Open File Fail [%s]", terminated);
     }
     return file;
 }
@@ -33,19 +33,20 @@ void ParseFilter(std::string_view text, Direction direction, CoefficientSet& tab
     constexpr u32 kRowBytes = sizeof(CoefficientRow);
     Tokeniser words(WithoutNewline(text), " ", Tokeniser::EmptyWords::Kept);
     const u32 count = std::min<size_t>(Words<1>(words).size(), sizeof table);
-    CamOsPrintf(VEMO_DEBUG "[%s @ %d] %s entry cnt [%d]\n", __func__, __LINE__, kTableNames[direction], count);
+    CamOsPrintfRateLimited(VEMO_DEBUG "[%s @ %d] %s entry cnt [%d]\n", __func__, __LINE__, kTableNames[direction],
+                           count);
 
     for (u32 index = 0; index < count; ++index) {
         const std::string_view word = *words.Next();
         if (word.empty()) {
-            CamOsPrintf(VEMO_DEBUG "NULL pointer at [%d]\n", index);
+            CamOsPrintfRateLimited(VEMO_DEBUG "NULL pointer at [%d]\n", index);
             continue;
         }
         u8& byte = table[index / kRowBytes][index % kRowBytes];
         byte = static_cast<u8>(ParseLeadingNumber(word, Radix::Hex).value_or(0));
-        CamOsPrintf(VEMO_DEBUG "[%s @ %d] Arg_%d [%.*s]\n", __func__, __LINE__, index, VEMO_TEXT_ARGS(word));
-        CamOsPrintf(VEMO_DEBUG "[%s @ %d] %s %.*s  [0x%x]\n", __func__, __LINE__, kSramNames[direction],
-                    VEMO_TEXT_ARGS(word), byte);
+        CamOsPrintfRateLimited(VEMO_DEBUG "[%s @ %d] Arg_%d [%.*s]\n", __func__, __LINE__, index, VEMO_TEXT_ARGS(word));
+        CamOsPrintfRateLimited(VEMO_DEBUG "[%s @ %d] %s %.*s  [0x%x]\n", __func__, __LINE__, kSramNames[direction],
+                               VEMO_TEXT_ARGS(word), byte);
     }
 }
 
@@ -57,7 +58,7 @@ void LoadFilter(u32 port, Direction direction, std::string_view path) {
     const Guard guard(gstSclCtxLockTbl);
     CoefficientSet* table = HalSclGetHvspSramDataBuffer(port, direction);
     if (table == nullptr) {
-        SCL_ERROR("Allocate Buffer Fail [%.*s]", VEMO_TEXT_ARGS(path));
+        SCL_NODE_ERROR("Allocate Buffer Fail [%.*s]", VEMO_TEXT_ARGS(path));
         return;
     }
     ParseFilter({reinterpret_cast<const char*>(text.data()), text.size()}, direction, *table);

@@ -1,5 +1,6 @@
 #include "ldc/hal/clock.h"
 
+#include "base/page_writer.h"
 #include "ldc/hal/log.h"
 #include "ldc/hal/vantor6/image.h"
 
@@ -56,12 +57,19 @@ void HAL_LDC_SetIdleClockDiv(u32 sixteenths) {
     SetDivider(core::kIdleDivider, sixteenths);
 }
 
+// In two messages, each within the length of a kernel log line, so that the rate limit passes whole halves.
 void HAL_LDC_ShowAllClockDiv() {
-    LDC_NOTICE("ClockDiv Idx [%d] No Clock", 0);
-    for (u32 divider = 1; divider < core::kAlwaysOn; ++divider) {
-        LDC_NOTICE("ClockDiv Idx [%d] n/16 Clocks", divider);
+    constexpr const char* kLine = VEMO_YELLOW("[%s @ %d] ClockDiv Idx [%d] %s\r\n");
+    constexpr u32 kHalf = (core::kAlwaysOn + 1) / 2;
+    std::array<char, 80 * kHalf> buffer;
+    for (const u32 first : {0u, kHalf}) {
+        PageWriter list(buffer);
+        for (u32 divider = first; divider < first + kHalf; ++divider) {
+            const char* meaning = divider == 0 ? "No Clock" : divider == core::kAlwaysOn ? "Always On" : "n/16 Clocks";
+            list.Printf(kLine, __func__, __LINE__, divider, meaning);
+        }
+        CamOsPrintfRateLimited(VEMO_WARNING "%s", buffer.data());
     }
-    LDC_NOTICE("ClockDiv Idx [%d] Always On", core::kAlwaysOn);
 }
 
 }  // namespace vemo::ldc

@@ -92,14 +92,14 @@ void WriteToFile(const char* path, const VpuBuffer& buffer) {
     if (buffer.virt_addr == nullptr) {
         return;
     }
-    VEN_MESSAGE(kLog, "CamFs Start[%s] len=0x%x pBuf=%p phyaddr=0x%llx.", path, buffer.size, buffer.virt_addr,
-                u64{Raw(buffer.phys_addr)});
+    VEN_NODE_MESSAGE(kLog, "CamFs Start[%s] len=0x%x pBuf=%p phyaddr=0x%llx.", path, buffer.size, buffer.virt_addr,
+                     u64{Raw(buffer.phys_addr)});
     File file(path, CAM_FS_O_RDWR | CAM_FS_O_CREAT, kReadWrite);
     if (!file) {
-        VEN_ERROR(kLog, "Open %s FAIL", path);
+        VEN_NODE_ERROR(kLog, "Open %s FAIL", path);
         return;
     }
-    VEN_MESSAGE(kLog, "Open %s filelen=%d SUCCESS", path, buffer.size);
+    VEN_NODE_MESSAGE(kLog, "Open %s filelen=%d SUCCESS", path, buffer.size);
     file.Write({buffer.virt_addr, buffer.size});
 }
 
@@ -118,7 +118,7 @@ void VfwVpuDumpBuffer(const char* directory) {
     dumpCommon("ramlog_buffer", Device().memory.vpu_ramlog_memory);
     const auto hasInstance = [](const CodecChannel& channel, const char* side) {
         if (channel.pHandle == nullptr) {
-            VEN_MESSAGE(kLog, "%s ctx=%d pInstance is null.", side, channel.u8CtxId);
+            VEN_NODE_MESSAGE(kLog, "%s ctx=%d pInstance is null.", side, channel.u8CtxId);
         }
         return channel.pHandle != nullptr;
     };
@@ -152,16 +152,16 @@ void VencProcWriteFwDbg(std::string_view text) {
     CopyText(words.Next().value_or(""), path, sizeof path);
 
     if (request == kFlush) {
-        VEN_MESSAGE(kLog, "%s:%d case 1 flush.", __func__, __LINE__);
+        VEN_NODE_MESSAGE(kLog, "%s:%d case 1 flush.", __func__, __LINE__);
         VfwVpuFlush(kCore);
     } else if (request == kQueryStatus) {
-        VEN_MESSAGE(kLog, "%s:%d case 2 query staus.", __func__, __LINE__);
+        VEN_NODE_MESSAGE(kLog, "%s:%d case 2 query staus.", __func__, __LINE__);
         VfwVpuQueryStatus(kCore);
     } else if (request == kDumpBuffers && *path != '\0') {
-        VEN_MESSAGE(kLog, "%s:%d case 3 dump buffer path=%s.", __func__, __LINE__, path);
+        VEN_NODE_MESSAGE(kLog, "%s:%d case 3 dump buffer path=%s.", __func__, __LINE__, path);
         VfwVpuDumpBuffer(path);
     } else {
-        VEN_MESSAGE(kLog, "%s:%d unsupport case 0x%x path=%s.", __func__, __LINE__, request, path);
+        VEN_NODE_MESSAGE(kLog, "%s:%d unsupport case 0x%x path=%s.", __func__, __LINE__, request, path);
     }
 }
 
@@ -176,7 +176,8 @@ long TakeWrite(const CamUserMemory* buffer, size_t size) {
     }
     Guard guard(gtVencProcMutex);
     kHandle(text.View());
-    return static_cast<long>(text.View().size());
+    // A NUL ends the text and the write with it, so that a writer never hears that nothing was taken.
+    return static_cast<long>(text.View().size() < text.BytesCopied() ? size : text.View().size());
 }
 
 constexpr ProcEntry kEntries[] = {

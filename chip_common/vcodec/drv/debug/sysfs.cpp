@@ -56,7 +56,7 @@ bool ApplyLogToken(std::string_view token) {
         }
     }
     if (tag != "all") {
-        VEN_ERROR(kLog, "unknown tag --> %.*s", VEMO_TEXT_ARGS(tag));
+        VEN_NODE_ERROR(kLog, "unknown tag --> %.*s", VEMO_TEXT_ARGS(tag));
     }
     return tag == "all";
 }
@@ -65,7 +65,7 @@ int ven_log_filter_set(std::string_view text) {
     Tokeniser tokens(text);
     while (const std::optional<std::string_view> token = tokens.Next()) {
         if (!ApplyLogToken(*token)) {
-            VEN_ERROR(kLog, "illegal format");
+            VEN_NODE_ERROR(kLog, "illegal format");
             break;
         }
     }
@@ -79,7 +79,7 @@ u32& BlockRateControlOf(const EncChannel& channel) {
 void venc_param_get(PageWriter& page) {
     const VencDevice* device = VEMO_VENC_Get_GDev();
     if (device == nullptr) {
-        VEN_ERROR(kLog, "venc_param_get with NULL device");
+        VEN_NODE_ERROR(kLog, "venc_param_get with NULL device");
         return;
     }
     Guard guard(gtVencProcMutex);
@@ -139,14 +139,15 @@ bool ApplyTuning(const VencDevice& device, std::string_view word) {
 int venc_param_set(std::string_view text) {
     const VencDevice* device = VEMO_VENC_Get_GDev();
     if (device == nullptr) {
-        VEN_ERROR(kLog, "venc_param_set with NULL device");
+        VEN_NODE_ERROR(kLog, "venc_param_set with NULL device");
         return 0;
     }
     const std::string_view word = Tokeniser(text).Next().value_or("");
     Guard guard(gtVencProcMutex);
     if (word.size() > kMostWordChars || !ApplyTuning(*device, word)) {
-        VEN_ERROR(kLog, "plz use check venc_param_get input format & valid chnId\n             your input argv:%.*s",
-                  static_cast<int>(std::min(word.size(), kMostWordChars)), word.data());
+        VEN_NODE_ERROR(kLog,
+                       "plz use check venc_param_get input format & valid chnId\n             your input argv:%.*s",
+                       static_cast<int>(std::min(word.size(), kMostWordChars)), word.data());
     }
     return 0;
 }
@@ -162,12 +163,13 @@ int venc_sys_fw_log_set(std::string_view text) {
     }
     const std::optional<s64> number = ParseLeadingNumber(text);
     if (!number) {
-        VEN_WARN(kLog, "illegal enable/disable fw log format");
+        VEN_NODE_WARN(kLog, "illegal enable/disable fw log format");
         return 0;
     }
     g_hw_uart_enable = *number != 0;
     if (g_hw_uart_enable && !FirmwareUartPadsMuxed()) {
-        VEN_WARN(kLog, "pad mux not be enabled for uart2, please check padmux.dtsi OR try #reg_w 3f 56 0C temporarily");
+        VEN_NODE_WARN(kLog,
+                      "pad mux not be enabled for uart2, please check padmux.dtsi OR try #reg_w 3f 56 0C temporarily");
     }
     RouteFirmwareUart(g_hw_uart_enable);
     return 0;
@@ -178,8 +180,8 @@ void VenClockShow(PageWriter& page) {
     VencPlatformCtx& platform = *PlatformContext();
     const Clock& clock = platform.clocks[kIndex];
     if (!clock) {
-        VEN_ERROR(kLog, "venc_attr=%p venc_dev=%p clock=%p clk_hw=%p.", gNodes.Get(), &platform, &clock,
-                  clock.Native());
+        VEN_NODE_ERROR(kLog, "venc_attr=%p venc_dev=%p clock=%p clk_hw=%p.", gNodes.Get(), &platform, &clock,
+                       clock.Native());
         return;
     }
     Guard guard(platform.clockFiles);
@@ -214,7 +216,7 @@ int VenClockStore(std::string_view text) {
     VencPlatformCtx& platform = *PlatformContext();
     Guard guard(platform.clockFiles);
     if (VEMO_VENC_Get_GDev()->b_vpuInit) {
-        VEN_ERROR(kLog, "venc dev created, no support set clk, pls set before createdev");
+        VEN_NODE_ERROR(kLog, "venc dev created, no support set clk, pls set before createdev");
     } else {
         venc_clock_init(kIndex, platform, static_cast<u32>(std::clamp<s64>(*rate, 1, kMaxClockHz)));
     }

@@ -19,10 +19,10 @@ constinit PlatformDriver gRegistration;
 constinit bool vemo_mode = false;  // the driver is registered
 
 int RefuseFileOperation(const char* operation, const char* gap) {
-    VEN_ERROR(LogRow::Ut,
-              "%s not support please enable MACRO VEMO_VENC_UT_ENABLE in sdk/vemo/chip_common/venc/config.mk%sor "
-              "venc/Makefile",
-              operation, gap);
+    VEN_NODE_ERROR(LogRow::Ut,
+                   "%s not support please enable MACRO VEMO_VENC_UT_ENABLE in sdk/vemo/chip_common/venc/config.mk%sor "
+                   "venc/Makefile",
+                   operation, gap);
     return -CAM_EFAULT;
 }
 

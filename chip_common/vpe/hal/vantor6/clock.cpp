@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/page_writer.h"
 #include "vpe/hal/log.h"
 #include "vpe/hal/vantor6/registers.h"
 
@@ -36,10 +37,14 @@ u32 HalSclHwGetDefaultFclk1Clock(bool overdrive) {
     return kRates[overdrive ? 0 : 1];
 }
 
+// One message, so that the rate limit passes all of it or none.
 void HalSclHwShowAllFclk1Clock() {
+    std::array<char, 64 * kRates.size()> buffer;
+    PageWriter list(buffer);
     for (u32 index = 0; index < kRates.size(); ++index) {
-        CamOsPrintf(VEMO_DEBUG "[%s] Clock Idx [%d] Val [%d]\r\n ", kLogTag, index, kRates[index]);
+        list.Printf("[%s] Clock Idx [%d] Val [%d]\r\n ", kLogTag, index, kRates[index]);
     }
+    CamOsPrintfRateLimited(VEMO_DEBUG "%s", buffer.data());
 }
 
 }  // namespace vemo::vpe
