@@ -4,7 +4,7 @@
  *   node-probe read FILE     opens and reads FILE 50 times as uid 1000, and names each kernel or DRAM address that
  *                            it shows
  *   node-probe nul FILE      offers FILE a write of one NUL byte, and says what it answers
- *   node-probe bad FILE      offers FILE a badly formed text 10,000 times, for 5 s at most, opening it afresh for
+ *   node-probe bad FILE      offers FILE a badly formed text 10,000 times, for 2 s at most, opening it afresh for
  *                            every 20; a FILE that refuses to be opened for writing is only asked 500 times
  *
  * A node that cannot be opened is skipped: it is not readable, or not writable, by that user. A call that would wait
@@ -23,7 +23,7 @@ enum {
     kBadWrites = 10000,
     kWritesPerOpen = 20,
     kRefusedOpens = kBadWrites / kWritesPerOpen,
-    kMostWritingSeconds = 5,
+    kMostWritingSeconds = 2,
     kMostReadBytes = 256 << 10,
     kUnprivilegedId = 1000,
 };
