@@ -465,6 +465,9 @@ TEST_F(Rgn, ProcShowsWhatIsEnabledAndTakesCommands) {
     VEMO_RGN_GopGwinEnable(VEMO_RGN_AT_DIVP, 7);
     EXPECT_THAT(ReadNode("/proc/krgn/cover"), testing::ContainsRegex("COVER_DIP.*\n1 +1 +2 +3 +4 "));
     EXPECT_THAT(ReadNode("/proc/krgn/gop"), testing::ContainsRegex("GOP_5.*\nDIP .*\n7 +I8 +0 +0xabc0 .*GOP_6"));
+    board.system.unprivilegedReader = true;  // who may not see bus addresses
+    EXPECT_THAT(ReadNode("/proc/krgn/gop"), testing::ContainsRegex("GOP_5.*\nDIP .*\n7 +I8 +0 +0x0 .*GOP_6"));
+    board.system.unprivilegedReader = false;
     EXPECT_THAT(ReadNode("/proc/krgn/osd"), HasSubstr("DIP    1   1      5       \nLDC    0   0      UNBIND"));
 
     EXPECT_EQ(WriteNode("/proc/krgn/dbglv", "102\n"), 4);
