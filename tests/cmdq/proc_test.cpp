@@ -168,6 +168,13 @@ TEST_F(CmdqProc, StatisticsShowTheKicksThatTheRingStillHolds) {
         Send(1, 1);
     }
     EXPECT_THAT(Read("stat"), HasSubstr("(curr-max):(1-10)\n"));
+
+    // A wait is shown by the word that it holds: the complement of its trigger bits.
+    queue->CmdqAddWaitEventCmd(queue, kCmdqEventLdcTrig);
+    ASSERT_GT(queue.Kick(), 0);
+    board.chip.triggers.Raise(0x4000);
+    ASSERT_TRUE(queue.RunUntilIdle());
+    EXPECT_THAT(Read("stat"), HasSubstr("WAIT - Trigger Bus 0xbfff"));
 }
 
 TEST_F(CmdqProc, TheInterruptMaskIsSetOnEveryEngineAndOutlivesADelay) {
