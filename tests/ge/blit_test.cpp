@@ -76,6 +76,17 @@ TEST_F(GeBlit, AFillBetweenTwoBlitsDoesNotDisturbTheSecond) {
     KApi_GFX_SetSrcBufferInfo(&same.info, 0);
     Blit({0, 0, 4, 4}, {0, 0, 4, 4});
     EXPECT_EQ(Seen({0})[0] & 2, 0u);
+    // The two kinds of ARGB1555 count as one format.
+    KApi_GFX_SetDither(true);
+    Canvas output = DrawOn(4, 4);
+    output.info.format = GFX_FORMAT_ARGB1555_OUTPUT;
+    KApi_GFX_SetDstBufferInfo(&output.info, 0);
+    Canvas input = NewCanvas(4, 4);
+    input.info.format = GFX_FORMAT_ARGB1555;
+    KApi_GFX_SetSrcBufferInfo(&input.info, 0);
+    ASSERT_EQ(Blit({0, 0, 4, 4}, {0, 0, 4, 4}), GFX_SUCCESS);
+    EXPECT_EQ(Seen({52}), Values{0x0C09});
+    EXPECT_EQ(Seen({0})[0] & 2, 0u);
 }
 
 TEST_F(GeBlit, EachFormatHasItsCodeAndItsUses) {
@@ -187,6 +198,12 @@ TEST_F(GeBlit, StretchesGetTheirRatioPhaseAndPixelMode) {
     KApi_GFX_SetNearestMode(true);
     ASSERT_EQ(KApi_GFX_BitBltEx(&draw, 0, &scale), GFX_SUCCESS);
     EXPECT_EQ(Seen({96, 94, 95, 100, 101}), (Values{0xC040, 0x8001, 2, 0x2345, 0x2000}));
+    // A record without both phases is not the caller's, and nothing then stretches.
+    const GfxScale noPhaseX{0, 2, 0x2000, 0x2000};
+    EXPECT_EQ(KApi_GFX_BitBltEx(&draw, 0, &noPhaseX), GFX_FAIL);
+    // An enlarged height alone also needs one pixel at a time.
+    ASSERT_EQ(Blit({0, 0, 64, 8}, {0, 0, 64, 16}, GFX_BLIT_STRETCH), GFX_SUCCESS);
+    EXPECT_EQ(Seen({101, 95, 0}), (Values{0x0800, 0x1C00, 0xC001}));
     // Nearest sampling is a way of stretching, and nothing without it.
     const Canvas canvas = DrawOn(4, 4);
     KApi_GFX_SetSrcBufferInfo(&canvas.info, 0);
