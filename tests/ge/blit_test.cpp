@@ -282,6 +282,13 @@ TEST_F(GeBlit, ThePaletteIsLoadedOnlyWhenABlitNeedsAChangedOne) {
     ASSERT_EQ(KApi_GFX_SetPaletteOpt(entries, 254, 255), GFX_SUCCESS);
     Fill({0, 0, 4, 4});
     EXPECT_EQ(engine.paletteWrites, 0u);
+    // Indexes copied as they are need no palette.
+    Canvas indexes = NewCanvas(4, 4);
+    indexes.info.format = GFX_FORMAT_INDEX8;
+    KApi_GFX_SetDstBufferInfo(&indexes.info, 0);
+    ASSERT_EQ(Blit({0, 0, 4, 4}, {0, 0, 4, 4}), GFX_SUCCESS);
+    EXPECT_EQ(engine.paletteWrites, 0u);
+    DrawOn(4, 4);
     Blit({0, 0, 4, 4}, {0, 0, 4, 4});
     Blit({0, 0, 4, 4}, {0, 0, 4, 4});
     EXPECT_EQ(engine.paletteWrites, 256u);
