@@ -249,12 +249,14 @@ TEST_F(GeBlit, TurnedCornersAreInTheEnginesFormAndLeaveNothingBehind) {
 
 TEST_F(GeBlit, TrapezoidStripsStayInsideTheirSource) {
     Clip(99, 99);
-    KApi_GFX_SetMirror(false, true);
+    // A row keeps the mirror along itself, and walks back up the source for the other.
+    KApi_GFX_SetMirror(true, true);
     const GfxDrawRect rows{{0, 0, 8, 2}, {.x0 = 20, .y0 = 10, .x1 = 14, .y1 = 13, .width0 = 8, .width1 = 20}};
     ASSERT_EQ(KApi_GFX_BitBlt(&rows, GFX_BLIT_TRAPEZOID_HORIZONTAL | GFX_BLIT_STRETCH), GFX_SUCCESS);
     ASSERT_EQ(engine.commands.size(), 4u);
     for (u32 row = 0; row < 4; ++row) {
-        EXPECT_EQ(Seen({104, 106, 105, 109}, row), (Values{20 - 2 * row, 28 + 2 * row, 10 + row, row == 0 ? 1u : 0u}));
+        EXPECT_EQ(Seen({104, 106, 105, 108, 109, 96}, row),
+                  (Values{20 - 2 * row, 28 + 2 * row, 10 + row, 7, row == 0 ? 1u : 0u, 0x80C0}));
     }
 
     engine.commands.clear();
@@ -265,6 +267,38 @@ TEST_F(GeBlit, TrapezoidStripsStayInsideTheirSource) {
     ASSERT_EQ(KApi_GFX_BitBlt(&columns, GFX_BLIT_TRAPEZOID_VERTICAL), GFX_SUCCESS);
     EXPECT_EQ(canvas.At(32, 14), source.At(2, 4));
     EXPECT_EQ(canvas.At(30, 11), source.At(0, 1));
+    // A column keeps the mirror along itself; across, two source columns go to each of the three.
+    const Canvas wide = ReadFrom(6, 5);
+    KApi_GFX_SetMirror(false, true);
+    columns.source = {0, 0, 6, 5};
+    ASSERT_EQ(KApi_GFX_BitBlt(&columns, GFX_BLIT_TRAPEZOID_VERTICAL), GFX_SUCCESS);
+    EXPECT_EQ(canvas.At(32, 14), wide.At(5, 0));
+    EXPECT_EQ(canvas.At(30, 11), wide.At(1, 3));
+    KApi_GFX_SetMirror(false, false);
+
+    // What the rows of a source in the same place as the trapezoid decide.
+    const GfxTrapezoid middle{.x0 = 20, .y0 = 2, .x1 = 14, .y1 = 5, .width0 = 8, .width1 = 20};
+    struct Refusal {
+        GfxRect source;
+        GfxTrapezoid destination;
+        GfxResult result;
+    };
+    const Refusal refusals[] = {
+        {{0, 0, 8, 10}, middle, GFX_FAIL},
+        {{0, 0, 3, 6}, middle, GFX_SUCCESS},
+        {{0, 2, 3, 8}, middle, GFX_SUCCESS},
+        {{28, 2, 3, 8}, middle, GFX_FAIL},
+        {{14, 5, 3, 4}, middle, GFX_FAIL},
+        {{18, 2, 3, 8}, middle, GFX_FAIL},
+        {{14, 6, 3, 4}, middle, GFX_SUCCESS},
+        {{0, 0, 3, 5}, {.x0 = 20, .y0 = 30, .x1 = 14, .y1 = 33, .width0 = 8, .width1 = 20}, GFX_FAIL},
+        {{0, 0, 3, 5}, {.x0 = 20, .y0 = 10, .x1 = 14, .y1 = 10, .width0 = 8, .width1 = 20}, GFX_FAIL},
+        {{0, 0, 3, 5}, {.x0 = 20, .y0 = 10, .x1 = 14, .y1 = 13, .width0 = 8, .width1 = 0}, GFX_FAIL},
+    };
+    for (const auto& [from, to, result] : refusals) {
+        const GfxDrawRect draw{from, to};
+        EXPECT_EQ(KApi_GFX_BitBlt(&draw, GFX_BLIT_TRAPEZOID_HORIZONTAL), result) << from.x << ", " << from.y;
+    }
     columns.source = {31, 12, 3, 5};
     EXPECT_EQ(KApi_GFX_BitBlt(&columns, GFX_BLIT_TRAPEZOID_VERTICAL), GFX_FAIL);
     columns.source = {0, 0, 0, 5};
