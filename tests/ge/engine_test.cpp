@@ -185,7 +185,9 @@ TEST_F(GeEngine, TagsFollowTheEngineAcrossTheirWrap) {
     EXPECT_EQ(std::ranges::count(tags, 5u, &sim::RegisterWrite::value), 4);
     EXPECT_EQ(KApi_GE_TagIsFinish(6), GFX_SUCCESS);
     engine.hung = true;
-    EXPECT_EQ((Values{KApi_GE_TagIsFinish(5), KApi_GE_TagIsFinish(0xFFF0), KApi_GE_TagIsFinish(6)}), (Values{1, 1, 0}));
+    EXPECT_EQ((Values{KApi_GE_TagIsFinish(5), KApi_GE_TagIsFinish(0xFFF0), KApi_GE_TagIsFinish(6),
+                      KApi_GE_TagIsFinish(0x8005), KApi_GE_TagIsFinish(0x8004)}),
+              (Values{1, 1, 0, 1, 0}));
     // Half the tags behind is already ahead.
     engine.hung = false;
     KApi_GFX_SetTAGID(0x8005);
