@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "rgn/hal/types.h"
 #include "tests/cmdq/cmdq_rig.h"
 
 namespace vemo::test {
@@ -263,6 +264,17 @@ TEST_F(Rgn, WindowsTakeTheirFormatCodesAndWholeFields) {
               (std::vector{3000u, 3007u, 2100u, 2107u}));
     ASSERT_EQ(VEMO_RGN_GopSetAlphaType(0, 0, VEMO_RGN_ALPHA_PER_PIXEL, 0), 0);
     EXPECT_EQ(Peek(0x128200) & 0x2, 0x2u);
+    // An ARGB1555 pixel takes one alpha or the other by its alpha bit.
+    ASSERT_EQ(VEMO_RGN_GopSetArgb1555AlphaVal(0, 0, 1, 0x40) | VEMO_RGN_GopSetArgb1555AlphaVal(0, 0, 0, 0x30), 0);
+    EXPECT_EQ((std::vector{Peek(0x128210) & 0xFF, Peek(0x128212) & 0xFF}), (std::vector{0x30u, 0x40u}));
+    // Any output format but 0 is YUV.
+    for (const auto& [format, yuv] : {std::pair{0u, 0u}, {2u, 0x400u}}) {
+        ASSERT_EQ(VEMO_RGN_GopSetOutputFormat(0, format), 0);
+        EXPECT_EQ(Peek(0x128100) & 0x400, yuv) << format;
+    }
+    // The second display's UI plane is the last one.
+    ASSERT_EQ(VEMO_RGN_GopGwinSetPixelFormat(VEMO_RGN_AT_DISP1_UI, 0, VEMO_RGN_FORMAT_ARGB8888), 0);
+    EXPECT_EQ(Peek(0x11B500) >> 4 & 0xF, 5u);
 }
 
 TEST_F(Rgn, EachBindingReachesItsOwnBankAndQueue) {
@@ -299,6 +311,15 @@ TEST_F(Rgn, EachBindingReachesItsOwnBankAndQueue) {
         VEMO_RGN_GopGwinDisable(c.point, 0);
     }
     EXPECT_EQ(VEMO_RGN_SetGopBindOsd(0xF5E), 255);
+
+    // A binding that the chip does not have, given at load, gives way to the default.
+    VEMO_RGN_GopDeinit();
+    geGopOsdFlag = 0xF7F;
+    VEMO_RGN_GopInit();
+    u32 binding = 0;
+    VEMO_RGN_GetGopBindOsd(&binding);
+    EXPECT_EQ(binding, 0xF5Fu);
+    EXPECT_EQ(Peek(0x121010), 0u);
 }
 
 TEST_F(Rgn, RepeatedAndRefusedCallsQueueNothing) {
