@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "rgn/hal/gop.h"
 #include "rgn/hal/types.h"
 #include "tests/cmdq/cmdq_rig.h"
 
@@ -107,6 +108,10 @@ TEST_F(Rgn, CoversAndWindowsReachTheirRegisters) {
         ElementsAre(std::pair(0x121860, 1), std::pair(0x121862, 100), std::pair(0x121864, 150), std::pair(0x121866, 20),
                     std::pair(0x121868, 50), std::pair(0x12186A, 0x2211), std::pair(0x12186C, 0x33)));
 
+    // Each of the first ports has its own covers.
+    VEMO_RGN_CoverEnable(VEMO_RGN_COVER_PORT1, 0);
+    EXPECT_EQ((std::pair{Peek(0x121440), Peek(0x121540)}), (std::pair{0u, 1u}));
+
     const auto& triggers = board.chip.registers.Trace(0x1289FE, 0x1289FE);
     VEMO_RGN_GopGwinSetBuffer(VEMO_RGN_AT_PORT2, 5, BusAddr{0x23456780});
     EXPECT_EQ(triggers.size(), 3u);
@@ -187,6 +192,8 @@ TEST_F(Rgn, AUiPlaneCountsInBusWordsAndStretches) {
 
     EXPECT_EQ(VEMO_RGN_GopSetBaseWindow(kUi, &screen, &source), -1);
     EXPECT_EQ(VEMO_RGN_GopSetBaseWindow(kUi, &screen, &source), -1);
+    const VemoRgnWindow lower{0, 0, 640, 200};
+    EXPECT_EQ(VEMO_RGN_GopSetBaseWindow(kUi, &source, &lower), -1);
     EXPECT_EQ(Peek(0x11A46A), 0x800u);
 
     // One direction kept and the other enlarged is still no reduction.
@@ -206,13 +213,15 @@ TEST_F(Rgn, APlaneIsSetUpWithItsOwnValues) {
         {0x128104, 0x01C0, 0x0180}, {0x1281E0, 0xC000, 0},      {0x11A1E0, 0xC000, 0},
         {0x11A400, 0x0820, 0},  // both keys of a UI plane are off
         {0x11A44C, 0xFFFF, 0xFFFF}, {0x113742, 0xFFFF, 0},      {0x128210, 0x3FFF, 0x00FF},  // no x offset, opaque
-        {0x128212, 0x00FF, 0x00FF},
+        {0x128212, 0x00FF, 0x00FF}, {0x128132, 0x00FF, 32},  // the DMA threshold given at load
     };
     for (const Field& field : fields) {
         board.chip.registers.Poke(field.address, 0xFFFF);
     }
+    gGopDmaThd = 32;
     VEMO_RGN_GopInitByType(VEMO_RGN_GOP_VIDEO);
     VEMO_RGN_GopInitByType(VEMO_RGN_GOP_DISPLAY);
+    gGopDmaThd = 0;
     for (const Field& field : fields) {
         EXPECT_EQ(Peek(field.address) & field.mask, field.value) << std::hex << field.address;
     }
@@ -280,11 +289,12 @@ TEST_F(Rgn, WindowsTakeTheirFormatCodesAndWholeFields) {
 TEST_F(Rgn, EachBindingReachesItsOwnBankAndQueue) {
     struct Case {
         u32 binding, point, queue, osdRegister, routing, host;
+        const char* clock;
     };
     UseQueues();
-    for (const Case& c : {Case{0xF6F, VEMO_RGN_AT_LDC, VEMO_RGN_QUEUE_LDC, 0x12F0E2, 0x4400, 0x4000},
-                          Case{0xFCF, VEMO_RGN_AT_PORT5, VEMO_RGN_QUEUE_VPE, 0x1219A0, 0x4402, 0x2000},
-                          Case{0xF5F, VEMO_RGN_AT_DIVP, VEMO_RGN_QUEUE_DIVP, 0x1219A0, 0x4402, 0x2000}}) {
+    for (const Case& c : {Case{0xF6F, VEMO_RGN_AT_LDC, VEMO_RGN_QUEUE_LDC, 0x12F0E2, 0x4400, 0x4000, "gop_ldc"},
+                          Case{0xFCF, VEMO_RGN_AT_PORT5, VEMO_RGN_QUEUE_VPE, 0x1219A0, 0x4402, 0x2000, "gop_scaler"},
+                          Case{0xF5F, VEMO_RGN_AT_DIVP, VEMO_RGN_QUEUE_DIVP, 0x1219A0, 0x4402, 0x2000, "gop_scaler"}}) {
         SCOPED_TRACE(c.binding);
         ASSERT_EQ(VEMO_RGN_SetGopBindOsd(c.binding), 0);
         EXPECT_EQ(Peek(0x121010), c.point == VEMO_RGN_AT_LDC ? 0x1000u : 0u);
@@ -297,6 +307,7 @@ TEST_F(Rgn, EachBindingReachesItsOwnBankAndQueue) {
         EXPECT_EQ(Peek(0x129720), 0u);
         VEMO_RGN_GopSetPalette(c.point, 0, 0, 0, 0, 0);
         EXPECT_EQ(Peek(0x129720), c.host);
+        EXPECT_TRUE(board.chip.clocks.At(c.clock).IsOn());
         VEMO_RGN_GopSetPalette(c.point, 0, 0, 0, 0, 255);
         for (const u32 sharer : {VEMO_RGN_AT_DIVP, VEMO_RGN_AT_LDC, VEMO_RGN_AT_PORT5}) {
             EXPECT_EQ(VEMO_RGN_GopGwinEnable(sharer, 0), sharer == c.point ? 0 : -1);
