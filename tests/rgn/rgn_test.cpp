@@ -190,6 +190,19 @@ TEST_F(Rgn, AUiPlaneCountsInBusWordsAndStretches) {
                             std::pair(0x11A508, 4), std::pair(0x11A50A, 20), std::pair(0x11A50C, 5),
                             std::pair(0x11A510, 15), std::pair(0x11A512, 16), std::pair(0x11A514, 0xFF)));
 
+    // Alpha 0 is opaque as asked, but a UI plane counts alpha the other way round unless one alpha bit decides.
+    struct Inversion {
+        u32 point;
+        bool enable, constant;
+        u32 format, control, inverted;
+    };
+    for (const Inversion& c : {Inversion{kUi, true, false, VEMO_RGN_FORMAT_ARGB1555, 0x11A400, 0x8000},
+                               {kUi, true, true, VEMO_RGN_FORMAT_ARGB1555, 0x11A400, 0},
+                               {VEMO_RGN_AT_PORT0, true, false, VEMO_RGN_FORMAT_ARGB8888, 0x128100, 0x8000}}) {
+        ASSERT_EQ(VEMO_RGN_GopSetAlphaZeroOpaque(c.point, c.enable, c.constant, c.format), 0);
+        EXPECT_EQ(Peek(c.control) & 0x8000, c.inverted) << c.point << " " << c.constant;
+    }
+
     EXPECT_EQ(VEMO_RGN_GopSetBaseWindow(kUi, &screen, &source), -1);
     EXPECT_EQ(VEMO_RGN_GopSetBaseWindow(kUi, &screen, &source), -1);
     const VemoRgnWindow lower{0, 0, 640, 200};
