@@ -299,6 +299,20 @@ TEST(AudioControls, ReachTheirRegisters) {
              return VEMO_AUDIO_DmaSineGenIn(4, {1, 5, 2});
          },
          0x1502EC, 0xFFFF, 0xF025},
+        // A reader takes every rate, 22 kHz among them.
+        {[] { return OpenAudioOutput(0, {.rate = 22000}) - 1; }, 0x150202, 0x00F0, 0x0040},
+        // Four slots clear what eight set; the receive port has no wire mode, and leaves the transmit slots alone.
+        {[] {
+             return ConfigureI2sOut({.mode = AUD_TDM_MASTER, .sampleRate = 48000, .channels = 8}) |
+                    ConfigureI2sOut({.mode = AUD_TDM_MASTER, .sampleRate = 48000, .channels = 4});
+         },
+         0x15036A, 0x0100, 0},
+        {[] { return ConfigureI2sIn({.sampleRate = 48000, .wireMode = 1, .channels = 2}); }, 0x150360, 0x1000, 0},
+        {[] {
+             return ConfigureI2sOut({.mode = AUD_TDM_MASTER, .sampleRate = 48000, .channels = 8}) |
+                    ConfigureI2sIn({.mode = AUD_TDM_SLAVE, .sampleRate = 48000, .channels = 8});
+         },
+         0x15036C, 0x00FF, 0x00FF},
     };
     for (const auto& each : cases) {
         Board board;
