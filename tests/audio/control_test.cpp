@@ -174,12 +174,18 @@ TEST(AudioPorts, FollowTheDeviceTree) {
         EXPECT_TRUE(board.Logged("Failed to get dmic-bck-mode-48k attr"));
         ASSERT_TRUE(OpenAudioInput(1, {.rate = 8000}));
         EXPECT_EQ(board.chip.registers.Peek(0x150408) & 0x1F, 7u);
+        ASSERT_EQ(VEMO_AUDIO_ClosePcmIn(1), 0);
+        ASSERT_TRUE(OpenAudioInput(1, {.rate = 16000}));
+        EXPECT_EQ(board.chip.registers.Peek(0x150408) & 0x1F, 12u);
     }
-    {
+    // A mode out of its rate's range fails every rate.
+    for (const auto& [property, mode, message] :
+         {std::tuple{"dmic-bck-mode-8k", 0u, "Bck mode 8K = 0, Out of range 1~7"},
+          {"dmic-bck-mode-16k", 15u, "Bck mode 16K = 15, Out of range 8~14"}}) {
         Board board;
-        boardWith(board, {{"dmic-bck-mode-8k", {0}}});
+        boardWith(board, {{property, {mode}}});
         EXPECT_FALSE(OpenAudioInput(1, {.rate = 16000}));
-        EXPECT_TRUE(board.Logged("Bck mode 8K = 0, Out of range 1~7"));
+        EXPECT_TRUE(board.Logged(message));
     }
 }
 
@@ -267,6 +273,7 @@ TEST(AudioControls, ReachTheirRegisters) {
         {[] { return OpenAudioInput(1) - 1; }, 0x150404, 0x0002, 0},
         {[] { return OpenAudioInput(1, {.channels = 2}) - 1; }, 0x150402, 0x0030, 0x0010},
         {[] { return OpenAudioInput(1, {.rate = 8000}) - 1; }, 0x150408, 0x001F, 7},
+        {[] { return OpenAudioInput(1, {.rate = 16000}) - 1; }, 0x150408, 0x001F, 12},
         {[] { return OpenAudioInput(1, {.rate = 8000}) ? VEMO_AUDIO_SetDmicGain(1, 2, 1) : -1; }, 0x150442, 0x7001,
          0x2001},
         {[] { return OpenAudioInput(1, {.rate = 32000}) ? VEMO_AUDIO_SetDmicGain(1, 2, 0) : -1; }, 0x150442, 0x0701,
