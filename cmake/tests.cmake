@@ -10,6 +10,8 @@ target_include_directories(vemo_gtest SYSTEM
     PUBLIC ${GOOGLETEST_SOURCES}/googletest/include ${GOOGLETEST_SOURCES}/googlemock/include
     PRIVATE ${GOOGLETEST_SOURCES}/googletest ${GOOGLETEST_SOURCES}/googlemock)
 target_link_libraries(vemo_gtest PUBLIC vemo_support)
+set_source_files_properties(${GOOGLETEST_SOURCES}/googletest/src/gtest-all.cc
+    PROPERTIES COMPILE_OPTIONS "-include;${PROJECT_SOURCE_DIR}/tests/support/gtest/no_streaming.h")
 
 # vemo_test(NAME COMPONENTS component... [SOURCES file...] [HOST_SOURCES file...] [HOST_LIBRARIES library...])
 #

@@ -24,9 +24,13 @@ enum : u32 {
     kClipTop = 87,
     kClipBottom = 88,
     kRotation = 89,
+    kXPhase = 94,
+    kYPhase = 95,
     kCommand = 96,
     kLineSlope = 97,
     kLineLength = 99,
+    kXRatio = 100,
+    kYRatio = 101,
     kStartX = 104,
     kStartY = 105,
     kEndX = 106,
@@ -48,10 +52,15 @@ constexpr u32 kPlainLine = 0x10;
 constexpr u32 kSolidFill = 0x30;
 constexpr u32 kBlit = 0x40;
 constexpr u32 kDirectionBits = 0x780;
+// A stretch, with or without nearest sampling.
+constexpr u32 kStretchBits = 0xC000;
 constexpr u32 kSourceXBackwardsBit = 7;
 constexpr u32 kSourceYBackwardsBit = 8;
 constexpr u32 kDestinationXBackwardsBit = 9;
 constexpr u32 kDestinationYBackwardsBit = 10;
+
+// A ratio of 1.0 in 5.12 fixed point. The phase registers hold bit 16 of the ratio in bit 15, under the phase.
+constexpr u32 kRatioOfOne = 1 << 12;
 
 // The low bits of kRotation hold the quarter turns.
 constexpr u32 kQuarterTurnsHigh = 1;
@@ -145,9 +154,16 @@ void Graphics::Start(u32 command) {
         Fill(Register(kEndX), Register(kEndY));
     } else if (command == kPlainLine && Register(kLineSlope) == 0) {
         Fill(std::min(Register(kEndX), Register(kStartX) + Register(kLineLength) - 1), Register(kStartY));
-    } else if ((command & ~kDirectionBits) == kBlit) {
+    } else if (const u32 blit = command & ~kDirectionBits;
+               blit == kBlit || ((blit & ~kStretchBits) == kBlit && IsStretchByOne())) {
         Blit(command);
     }
+}
+
+// Which samples every source pixel once, where it is: a copy.
+bool Graphics::IsStretchByOne() const {
+    return Register(kXRatio) == kRatioOfOne && Register(kYRatio) == kRatioOfOne && Register(kXPhase) == 0 &&
+           Register(kYPhase) == 0;
 }
 
 void Graphics::Fill(s32 right, s32 bottom) {

@@ -2,9 +2,11 @@
 //
 // Conventions of the model: a command is over as soon as it is written, so the status reads free and idle, even while
 // the clock is gated, and a tag is passed at once; a test may queue the status and queue-fill values that the next
-// reads give first. Bytes move only for solid fills, level lines and blits that neither
-// stretch nor turn, within the clip window. A fill stores the low bytes of its colour; a blit goes pixel by pixel in
-// the directions given, and only between formats of one size. Every command is kept with the registers that it saw.
+// reads give first. Bytes move only for solid fills, level lines and blits that neither stretch nor turn, within the
+// clip window; a stretch by 1.0 on both axes from phase 0, which samples each source pixel once, is such a blit. A
+// fill stores the low bytes of its colour register, where the engine draws the colour in the destination's format
+// (so red, 0xFFFF0000, fills a 16-bit buffer with 0x0000); a blit goes pixel by pixel in the directions given, and only
+// between formats of one size. Every command is kept with the registers that it saw.
 #pragma once
 
 #include <array>
@@ -53,6 +55,7 @@ private:
     void Start(u32 command);
     void Fill(s32 right, s32 bottom);
     void Blit(u32 command);
+    bool IsStretchByOne() const;
     void WritePalette(u32 strobe);
 
     Chip& _chip;

@@ -111,7 +111,9 @@ s32 VEMO_AUDIO_ConfigI2sIn(u32 device, const AudI2sConfig* config);
  *   device 5          4 asked: the first microphone pair, the second pair, the reference's pair, two empty channels
  *   devices 1, 6      as 0 for 1 or 2 asked; 4 asked: two empty channels, the reference's pair, microphones 0 to 3
  *
- * The playback reference is what is being played, at the capture rate, for echo cancellation.
+ * The playback reference is what is being played, at the capture rate, for echo cancellation. Not on the chip model,
+ * which has no loop from playback to capture: there every byte of a captured frame, the reference's channels and the
+ * empty ones too, comes from the same fixed pattern as the microphone's, the same in each run, whatever is played.
  *
  * Every output device plays 1 channel, with its DMA channel in mono mode, or 2, a pair in each frame. ConfigPcmOut
  * takes more, but the playback engine knows no other count: more channels play as further pairs, one after another.

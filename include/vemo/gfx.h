@@ -9,13 +9,21 @@
  * KApi_GE_Exit, those that need the engine answer GFX_NOT_READY. A command that finds the engine hung resets it a few
  * times and then fails.
  *
+ * The engine's colour registers hold a GfxColour as four 8-bit channels whatever the buffer, and the engine draws it
+ * in the destination's format: red, 0xFFFF0000, fills an RGB565 buffer with red. Fills hand it the GfxColour as it is
+ * (but for PACKED2266 and PACKED1555, which they repack), so give a fill the colour, not the pixel value.
+ *
  * On the chip model, bytes move only for solid fills (rectangles, and the rows of triangles, spans, ellipses and buffer
  * clearing), horizontal lines drawn from left to right without a gradient, in one colour whatever the pattern (so a
  * frame shows its top and bottom only), and blits that neither stretch nor turn between formats of the same size of a
- * byte or more, which copy the bytes unconverted, mirrored or not; all of them within the clip window. The per-pixel
- * operations (colour keys, raster operations, alpha and DFB blending, alpha compare and dither) reach their registers
- * and succeed, but change no pixel there: a colour-keyed blit copies its keyed pixels too. Nor can a program on the
- * model see a key at work: the only read-back is KApi_GFX_GetInfo's registers, whose fields are not set out here.
+ * byte or more, which copy the bytes unconverted, mirrored or not; all of them within the clip window. A blit with
+ * GFX_BLIT_STRETCH between rectangles of one size is a stretch by 1.0, which copies too; any other stretch draws
+ * nothing there. Unlike the engine, the model's fill writes the low bytes of the colour register into each pixel: in a
+ * 16-bit buffer the colour's low 16 bits, so red, 0xFFFF0000, fills it with 0x0000, black. The per-pixel operations
+ * (colour keys, raster operations, alpha and DFB blending, alpha compare and dither) reach their registers and
+ * succeed, but change no pixel there: a colour-keyed blit copies its keyed pixels too, and a destination key spares no
+ * pixel. Nor can a program on the model see a key at work: the only read-back is KApi_GFX_GetInfo's registers, whose
+ * fields are not set out here.
  */
 #ifndef VEMO_GFX_H
 #define VEMO_GFX_H
@@ -81,8 +89,10 @@ GfxResult KApi_GFX_SetDFBBldFlags(u16 flags);
  * Operations 0 and 1 compare red, green and blue, 2 and 3 alpha, 4 and 5 both. With the source key, operation 0 skips
  * the source pixels that lie in the range and draws the others, and 1 draws only those that lie in it; the text
  * functions rely on this, keying out the glyphs' background with operation 0 and the range 0x00000000 to 0x01010101.
- * The destination key compares the pixel already there. The even operations set its sense bit where they clear the
- * source key's, and the odd ones clear it; which pixels it then spares is the engine's.
+ * The destination key compares the pixel already there, and spares (leaves as it is) a destination pixel by whether
+ * it lies in the range. Its sense bit says which: the even operations set it where they clear the source key's, and
+ * the odd ones clear it. Whether a set bit spares the pixels in the range or those outside it is the engine's, and
+ * this driver does not know it: try it on a board. On the chip model a destination key spares nothing.
  */
 GfxResult KApi_GFX_SetSrcColorKey(bool enable, u32 operation, u32 format, const GfxColour* start, const GfxColour* end);
 GfxResult KApi_GFX_SetDstColorKey(bool enable, u32 operation, u32 format, const GfxColour* start, const GfxColour* end);
@@ -97,7 +107,12 @@ GfxResult KApi_GFX_SetDC_CSC_FMT(u32 firstSwitch, u32 secondSwitch, u32 thirdSwi
  * window fails. A null record gives GFX_NOT_READY, but GFX_FAIL for lines, text and bitmaps.
  */
 
-/* `flags` are GFX_BLIT_*. Source and destination may overlap, unless the blit stretches, mirrors or turns. */
+/*
+ * `flags` are GFX_BLIT_*. Source and destination may overlap, unless the blit stretches, mirrors or turns. Without
+ * GFX_BLIT_STRETCH the two rectangles must be of one size: a blit whose sizes differ fails, and the log says only
+ * "[Zemora][GE API]: KApi_GFX_BitBlt fail [LINE:n]", n being a line of the driver's source. With the flag, rectangles
+ * of one size are a stretch by 1.0, which on the engine copies as the plain blit does.
+ */
 GfxResult KApi_GFX_BitBlt(const GfxDrawRect* rect, u32 flags);
 /* Stretches by the caller's ratios, if there is a record and neither of its phases is 0. */
 GfxResult KApi_GFX_BitBltEx(const GfxDrawRect* rect, u32 flags, const GfxScale* scale);
@@ -211,7 +226,10 @@ GfxResult KApi_GFX_PowerOn(void);
 GfxResult KApi_GFX_PowerOff(void);
 /* A GFX_POWER_*. The engine stays taken from suspend to resume. Set the drawing state and the palette again after. */
 GfxResult KApi_GFX_SetPowerState(u32 state);
-/* Guards area 0 to 2 in mode 0 or 1, or lifts the guard with GFX_PROTECT_OFF. The next blit lifts all of them. */
+/*
+ * Guards area 0 to 2 in mode 0 or 1, or lifts the guard with GFX_PROTECT_OFF. The next blit lifts all of them. The
+ * engine keeps bits 0 to 30 of each bound, and a range whose end so kept lies below its start fails.
+ */
 GfxResult KApi_GFX_WriteProtect(u8 area, u32 ignored, u32 startLow, u32 startHigh, u32 endLow, u32 endHigh, u32 mode);
 /* The length of the engine's memory bursts, until the next blit. */
 GfxResult KApi_GFX_SetConfig(bool enable, u16 burstLength);

@@ -153,11 +153,13 @@ u32 KApi_HDMITx_ColorandRange_Transform(HdmitxColor in, HdmitxColor out, HdmitxR
 /**
  * Programs the timing generator with an HdmitxDrvTiming. It answers 1 for every timing in the list, but has no raster
  * for 640x480p60, the interlaced and frame-packed timings, 1280x720p24, p25 and p30, 3840x2160p24, p50 and p60 and the
- * 4096x2160 ones. Nor does it send what needs more than 340 MHz: the 3840x2160 and 4096x2160 timings at 50 and 60 Hz
- * but at 8 bits in 4:2:0, and, deeper than 8 bits outside 4:2:0, every 3840x2160 and 4096x2160 timing, 3840x2160p29.97
- * and 1280x720p60 packed. For all of these the generator keeps the raster that it had, while the sync polarity, the AVI
- * InfoFrame and the drive current are still written; a timing without a raster that is not above 340 MHz also prints
- * "Atop id fail".
+ * 4096x2160 ones. Nor does it send what it counts as above 340 MHz: the 3840x2160 and 4096x2160 timings at 50 and 60
+ * Hz but at 8 bits in 4:2:0, and, deeper than 8 bits outside 4:2:0, every 3840x2160 and 4096x2160 timing,
+ * 3840x2160p29.97 and 1280x720p60 packed. That last is on the list though its clock, 148.5 MHz, is no more than 297 MHz
+ * at 16 bits: the register layer lists it among the timings that need HDMI 2.0 when deep, and it has no raster at any
+ * depth. For all of these the generator keeps the raster that it had, while the sync polarity, the AVI InfoFrame and
+ * the drive current are still written; a timing without a raster that is not counted above 340 MHz also prints "Atop
+ * id fail", and one that is prints "Hdmi20 not support" with HDMITX_DEBUG_REGISTERS only.
  */
 u32 KApi_HDMITx_SetVideoOutputTiming(HdmitxDrvTiming timing);
 /** Shows or blanks the picture. */
@@ -225,7 +227,10 @@ enum { HDMITX_VS_NONE, HDMITX_VS_EXTENDED_RESOLUTION, HDMITX_VS_3D };
 u32 KApi_HDMITx_Set_VS_InfoFrame(u32 format, u32 index3D, u32 index4K);
 
 /*
- * The sink. Until an EDID has been read these answer 0, and zero their output unless they say otherwise.
+ * The sink. Until an EDID has been read these answer 0, and zero their output unless they say otherwise. Once it has
+ * been read, a block that the sink lacks answers 1 and zeros, as if it were there and empty: an extended block that it
+ * does not have, the audio or video block, or block 1 of an EDID of one block. A vendor block that it lacks has length
+ * 0.
  *
  * The driver keeps blocks 0 and 1 whole, and reads from the rest of the EDID only the data blocks of up to four CTA
  * extensions (blocks 1 to 4). It parses no timing descriptor: the preferred and other detailed timings, the
@@ -241,19 +246,31 @@ u32 KApi_HDMITx_GetEDIDData(u8* data, u8 block);
 u32 KApi_HDMITx_EDID_HDMISupport(u8* supported);
 /** Three letters, 1 standing for A. */
 u32 KApi_HDMITx_GetRxIDManufacturerName(u8* letters);
-/** The deepest colour that the sink declares. */
+/**
+ * The deepest colour that the HDMI block declares: DEPTH_10, 12 or 16 by its DC_30bit, DC_36bit and DC_48bit bits,
+ * DEPTH_8 for a block whose flags byte (the sixth of its payload, after the address) has none of them, and DEPTH_NONE
+ * for a block too short to have that byte, or no HDMI block.
+ */
 u32 KApi_HDMITx_GetRxDCInfoFromEDID(HdmitxDepth* depth);
 /**
  * Copy up to 32 short video descriptors, 32 bytes of short audio descriptors, or 7 HDMI VICs: the first `size` bytes
  * of a record of that length, which holds what the sink has and then zeros. With an EDID, bytes beyond the record are
- * left alone. The video descriptors are those of every video data block, joined in the EDID's order; as 0 is no
- * descriptor, the first 0 ends them. KApi_HDMITx_GetDataBlockLengthFromEDID with HDMITX_TAG_VIDEO gives their count
- * only when there is one video block.
+ * left alone. The video descriptors are those of every video data block, joined in the EDID's order, each byte as the
+ * sink gives it, 0 included: a 0 is a reserved code that stands for no format, and the list goes on after it (a sink
+ * listing 0, 19 and 16 gives 0, 19, 16 and then zeros). So nothing in the list marks its end; it is the zeros after
+ * the last descriptor that is not 0, or the 32nd descriptor. KApi_HDMITx_GetDataBlockLengthFromEDID with
+ * HDMITX_TAG_VIDEO gives their count only when there is one video block.
  */
 u32 KApi_HDMITx_GetRxVideoFormatFromEDID(u8* descriptors, u32 size);
 u32 KApi_HDMITx_GetRxAudioFormatFromEDID(u8* descriptors, u32 size);
 u32 KApi_HDMITx_GetVICListFromEDID(u8* vics, u32 size);
-/** The payload length in bytes of the last data block with this tag; earlier blocks with the tag are not counted. */
+/**
+ * The payload length in bytes of the last data block with this tag, 0 to 7, whatever it holds; earlier blocks with the
+ * tag are not counted, and 0 if there is none. The HDMI and the HDMI Forum blocks both have tag 3 (HDMITX_TAG_VENDOR),
+ * so with both it gives the length of the one that comes later. HDMITX_TAG_FORUM (8) and the other tags above 7 answer
+ * 0, though KApi_HDMITx_GetEdidDataBlocks gives the Forum block. HDMITX_TAG_EXTENDED gives the last extended block's,
+ * whichever its extended tag.
+ */
 u32 KApi_HDMITx_GetDataBlockLengthFromEDID(u8* length, u8 tag);
 /**
  * Bit n for each 3D_Structure n that the sink takes at this timing: those that its HDMI block gives the descriptors of
@@ -294,8 +311,13 @@ enum {
     HDMITX_EXT_TAG_420_MAP = 15,
 };
 /**
- * Copies the payload of a data block, other than the video capability one. The two vendor blocks have their own
- * length and colorimetry has one byte; the others are padded with zeros to 32. A failure leaves the outputs alone.
+ * Copies the payload of a data block: tag HDMITX_TAG_AUDIO, VIDEO (the descriptors above), VENDOR (the HDMI block,
+ * from its identifier on), FORUM (the HDMI Forum block, likewise), or EXTENDED with the extended tag VENDOR_VIDEO,
+ * COLORIMETRY, HDR_STATIC, 420_VIDEO or 420_MAP (each from after the extended tag). Every other tag and extended tag
+ * is refused, answering 0 and printing a line: tags 4 (speaker allocation) and 5 "block Tag N NOT support", extended
+ * tags 0 (video capability), 2, 3, 17 and 32 "Extended Tag N NOT support", and the rest, tag 0 and 6 and those above 8
+ * among them, "Invalid Argument". The two vendor blocks have their own length and colorimetry has one byte; the others
+ * are padded with zeros to 32. A failure leaves the outputs alone.
  */
 u32 KApi_HDMITx_GetEdidDataBlocks(u8 tag, u8 extendedTag, u8* data, u32 size, u32* length);
 
@@ -309,7 +331,12 @@ VEMO_ASSERT_SIZE(HdmitxPanelSize, 16);
 /** Both sizes are 0 when the EDID lacks either. */
 u32 KApi_HDMITx_GetPanelSize_FromEDID(HdmitxPanelSize* size);
 
-/** Answers the HdmitxRange that the sink expects of this colour at this HdmitxDrvTiming. */
+/**
+ * Answers the HdmitxRange that the sink expects of this colour at this HdmitxDrvTiming: SELECTABLE when its video
+ * capability block sets QS (for RGB) or QY (for any YCbCr colour); otherwise FULL for an IT format, which is a timing
+ * with VIC 1 (640x480p60) or with none, and LIMITED for the others, for RGB and YCbCr alike. A DVI sink, or one without
+ * that block, is answered the same way. Before the first EDID it answers by the timing alone.
+ */
 u32 KApi_HDMITx_CheckEDIDQuantizationRange(HdmitxDrvTiming timing, HdmitxColor color);
 
 enum {

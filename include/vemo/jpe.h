@@ -122,7 +122,10 @@ enum {
     VEMO_JPE_STATUS_DROPPED = 4, /* done, but without a picture */
 };
 
-/* Counts a user of the one device (`deviceId` is ignored). 3 without memory, 6. */
+/*
+ * Counts a user of the one device (`deviceId` is ignored), which the probe of the engine's node makes at load. 3 when
+ * there is none: the probe failed, for instance without memory, or the node has been removed; 6.
+ */
 u32 VEMO_JPE_CreateDevice(u32 deviceId, JpeDevice** device);
 
 /* Drops a user. 3, with nothing changed, for the last user while there are contexts; 6. */
@@ -160,7 +163,10 @@ u32 VEMO_JPE_GetParam(JpeContext* context, VencParamType id, void* block);
  * for 4:2:2, of which it may have 1 to 2,048; the picture starts at the row that holds `startLine` and goes on at the
  * ring's first row after its last. A ring outside these bounds, or whose planes or start row do not begin on 256
  * bytes, gives 17: with 4:2:0, an odd start row needs a pitch that is an even multiple of 16 pixels. A start line or
- * height that is not a multiple of 16 only prints a warning.
+ * height that is not a multiple of 16 only prints a warning. A packed 4:2:2 ring is handed to the engine by its entry
+ * point alone: the luma address plus the lines before its start row at two bytes a pixel (start row x 8 lines x the
+ * pitch in pixels x 2 bytes). That is a mend: counted at one byte a pixel, as the driver's first form had it, the
+ * point lay only halfway to the start row, and the picture began in lines above its start.
  *
  * 3 for an unusable mode or configuration, a buffer too small for the header, or a third picture in flight; 6; 8 or 12
  * for unusable on-chip memory; 13 when the queue has no room; 17 for a missing or misplaced buffer, or a stride or a

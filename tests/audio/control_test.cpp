@@ -581,6 +581,8 @@ TEST(AudioProc, ShowsTheDevicesAndChecksWrites) {
     VEMO_AUDIO_StopPcmIn(4);
     EXPECT_THAT(ReadNode("/proc/audio/ai"), HasSubstr("Dev ID       = 4\nEnable       = 0\n"));
 
+    // The reads' lines went through the same rate limit.
+    board.Run(6s);
     EXPECT_EQ(WriteNode("/proc/audio/ai", "9\n"), 2);
     EXPECT_TRUE(board.Logged(": 9 is invalid AI ID.\n"));
     // As a shell writes a long text: 11 bytes at a time, and the lines through the rate limit.
@@ -608,6 +610,15 @@ TEST(AudioProc, ShowsTheDevicesAndChecksWrites) {
     VEMO_AUDIO_DeInit();
     VEMO_AUDIO_Init();
     EXPECT_THAT(ReadNode("/proc/audio/ai"), HasSubstr("Dev ID       = 4\nEnable       = 0\n"));
+}
+
+TEST(AudioProc, AReaderCannotFloodTheLog) {
+    Board board;
+    StartAudio(board);
+    for (int read = 0; read < 30; ++read) {
+        EXPECT_THAT(ReadNode(read % 2 == 0 ? "/proc/audio/ai" : "/proc/audio/ao"), HasSubstr("SampleRate   = 0\n"));
+    }
+    EXPECT_EQ(board.CountInLog("have NOT support yet"), 10u);
 }
 
 }  // namespace

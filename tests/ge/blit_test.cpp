@@ -171,6 +171,9 @@ TEST_F(GeBlit, ARefusedBufferFailsEveryCommandThatNeedsIt) {
 }
 
 TEST_F(GeBlit, StretchesGetTheirRatioPhaseAndPixelMode) {
+    // For the stretch by one, which copies.
+    const Canvas wide = DrawOn(64, 8);
+    KApi_GFX_SetSrcBufferInfo(&wide.info, 0);
     Clip(4095, 4095);
     struct Case {
         u16 from;
@@ -209,6 +212,46 @@ TEST_F(GeBlit, StretchesGetTheirRatioPhaseAndPixelMode) {
     KApi_GFX_SetSrcBufferInfo(&canvas.info, 0);
     ASSERT_EQ(Blit({0, 0, 4, 4}, {0, 0, 4, 4}), GFX_SUCCESS);
     EXPECT_EQ(Seen({96}), Values{0x40});
+}
+
+TEST_F(GeBlit, AStretchBetweenRectanglesOfOneSizeCopies) {
+    for (const bool nearest : {false, true}) {
+        const Canvas source = ReadFrom(8, 6);
+        const Canvas copy = DrawOn(8, 6);
+        KApi_GFX_SetNearestMode(nearest);
+        ASSERT_EQ(Blit({0, 0, 8, 6}, {0, 0, 8, 6}, GFX_BLIT_STRETCH), GFX_SUCCESS);
+        EXPECT_EQ(copy.Bytes(), source.Bytes()) << nearest;
+    }
+}
+
+// What the model does where it differs from the engine, as vemo/gfx.h and the README tell a program.
+TEST_F(GeBlit, OnTheModelAFillWritesItsColoursLowBytesAndNoKeySparesAPixel) {
+    Canvas narrow = NewCanvas(4, 2);
+    narrow.info.format = GFX_FORMAT_RGB565;
+    narrow.info.pitch = 2 * narrow.info.width;
+    KApi_GFX_SetDstBufferInfo(&narrow.info, 0);
+    Clip(3, 1);
+    for (const auto& [colour, pixel] : {std::pair<GfxColour, u16>{0xFFFF0000, 0x0000}, {0x12345678, 0x5678}}) {
+        ASSERT_EQ(Fill({0, 0, 4, 2}, {.format = GFX_FORMAT_RGB565, .startColour = colour}), GFX_SUCCESS);
+        std::vector<u8> expected(4 * 4 * 2, 0);
+        for (u32 at = 0; at < 8; ++at) {
+            std::memcpy(&expected[2 * at], &pixel, sizeof pixel);
+        }
+        EXPECT_EQ(narrow.Bytes(), expected) << std::hex << colour;
+    }
+
+    // Keys that take in every colour: on the engine the source key spares every destination pixel, and so does the
+    // destination key in one of its two senses.
+    const GfxColour none = 0, all = 0xFFFFFFFF;
+    for (const auto& [destination, operation] : {std::pair{false, 0u}, {true, 0u}, {true, 1u}}) {
+        const Canvas source = ReadFrom(4, 4);
+        const Canvas copy = DrawOn(4, 4);
+        std::memset(copy.memory.data(), 0xAA, 4 * 4 * 4);
+        KApi_GFX_SetSrcColorKey(!destination, operation, GFX_FORMAT_ARGB8888, &none, &all);
+        KApi_GFX_SetDstColorKey(destination, operation, GFX_FORMAT_ARGB8888, &none, &all);
+        ASSERT_EQ(Blit({0, 0, 4, 4}, {0, 0, 4, 4}), GFX_SUCCESS);
+        EXPECT_EQ(copy.Bytes(), source.Bytes()) << destination << operation;
+    }
 }
 
 TEST_F(GeBlit, RefusesWhatTheEngineCannotDo) {

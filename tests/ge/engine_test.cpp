@@ -269,6 +269,27 @@ TEST_F(GeEngine, SettingsReachTheirRegisters) {
     EXPECT_EQ((Values{info.registers[1], info.registers[44]}), Held({1, 44}));
 }
 
+// The registers keep bits 0 to 30 of each bound: a range is judged by what they would hold.
+TEST_F(GeEngine, AWriteProtectRangeIsJudgedByTheBitsItsRegistersKeep) {
+    struct Case {
+        u32 start;
+        u32 end;
+        GfxResult answer;
+        Values held;  // registers 12 to 15: start low, start high with the mode, end low, end high
+    };
+    const Case cases[] = {
+        {0x07FF1000, 0x08002000, GFX_SUCCESS, {0x1000, 0x87FF, 0x2000, 0x0800}},
+        {0x7FFF0000, 0x80010000, GFX_FAIL, {0x1000, 0x87FF, 0x2000, 0x0800}},
+        {0x7FFF0000, 0x7FFFFFFF, GFX_SUCCESS, {0x0000, 0xFFFF, 0xFFFF, 0x7FFF}},
+    };
+    Start();
+    for (const Case& each : cases) {
+        EXPECT_EQ(KApi_GFX_WriteProtect(1, 0, each.start, 0, each.end, 0, 1), each.answer) << std::hex << each.start;
+        Fill({});
+        EXPECT_EQ(Held({12, 13, 14, 15}), each.held) << std::hex << each.start;
+    }
+}
+
 TEST_F(GeEngine, QueriesAnswerOrRefuse) {
     Start();
     std::array<u8, 4> limits{};

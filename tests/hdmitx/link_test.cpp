@@ -97,6 +97,27 @@ TEST_F(HdmiTest, ABlockIsTriedThreeTimesAndOneThatNeverAnswersIsSkipped) {
     EXPECT_GE(board.Now() - start, 400ms);
 }
 
+TEST(Hdmi, SetAttrEndReturnsOnceTheLinkIsUpOrAfterHalfASecond) {
+    const struct {
+        u8 missingBlocks;
+        u32 returnMs;
+        u32 upMs;
+    } cases[] = {{0, 110, 110}, {1, 320, 320}, {2, 510, 523}};
+    for (const auto& test : cases) {
+        Board board;
+        board.Load();
+        board.chip.Get<sim::HdmiSink>().Plug(BaseBlock(1 + test.missingBlocks) + Extension(Video({16})));
+        const VemoHdmitxHandle hdmi = CreateHdmi();
+        const VemoHdmitxAttrConfig attributes = HdmiAttributes();
+        const Time start = board.Now();
+        ASSERT_EQ(VemoHdmitxSetAttrBegin(hdmi) | VemoHdmitxSetAttr(hdmi, &attributes) | VemoHdmitxSetAttrEnd(hdmi),
+                  VEMO_HDMITX_OK);
+        EXPECT_NEAR((board.Now() - start) / 1ms, test.returnMs, 5) << int{test.missingBlocks};
+        ASSERT_TRUE(board.RunUntil(HdmiLinkIsUp, 1s));
+        EXPECT_NEAR((board.Now() - start) / 1ms, test.upMs, 5) << int{test.missingBlocks};
+    }
+}
+
 TEST_F(HdmiTest, AvMuteAndSignalOffOutlastAHotPlugButTheOtherMutesDoNot) {
     Start();
     const auto mute = [&](u8 on, u32 what) {

@@ -53,6 +53,92 @@ TEST_F(HdmiTest, SinkQuestions) {
     EXPECT_NEAR((board.Now() - start) / 1ms, 210, 10);
 }
 
+TEST_F(HdmiTest, BlocksByTagLengthsAndAbsentBlocks) {
+    Start();
+    Replug(WithExtension(Video({0, 19, 16}) + Hdmi() + Forum({1, 120, 0x88, 0x03}) + Extended(6, {5, 1})));
+    // A reserved 0 is kept, and does not end the list.
+    EXPECT_EQ(DataBlockOf(HDMITX_TAG_VIDEO, 0, 5), (Bytes{0, 19, 16, 0, 0}));
+    const auto lengthOf = [](u8 tag) {
+        u8 length = 0xEE;
+        EXPECT_TRUE(KApi_HDMITx_GetDataBlockLengthFromEDID(&length, tag));
+        return length;
+    };
+    // The Forum block is the last with tag 3, and tag 8 has no entry.
+    EXPECT_EQ((std::vector{lengthOf(HDMITX_TAG_AUDIO), lengthOf(HDMITX_TAG_VIDEO), lengthOf(HDMITX_TAG_VENDOR),
+                           lengthOf(HDMITX_TAG_EXTENDED), lengthOf(HDMITX_TAG_FORUM)}),
+              (std::vector<u8>{0, 3, 7, 3, 0}));
+
+    board.TakeLog();
+    std::vector<std::pair<u32, u32>> given;
+    for (u8 tag = 0; tag < 10; ++tag) {
+        for (u8 extendedTag = 0; extendedTag < (tag == HDMITX_TAG_EXTENDED ? 40 : 1); ++extendedTag) {
+            u8 bytes[32];
+            u32 length = 0;
+            if (KApi_HDMITx_GetEdidDataBlocks(tag, extendedTag, bytes, sizeof bytes, &length)) {
+                given.emplace_back(tag, tag == HDMITX_TAG_EXTENDED ? extendedTag : 0);
+            }
+        }
+    }
+    EXPECT_EQ(given, (std::vector<std::pair<u32, u32>>{
+                         {1, 0}, {2, 0}, {3, 0}, {7, 1}, {7, 5}, {7, 6}, {7, 14}, {7, 15}, {8, 0}}));
+    EXPECT_EQ(board.CountInLog("NOT support!!"), 7u);
+    EXPECT_EQ(board.CountInLog("Extended Tag 0 NOT support"), 1u);
+    EXPECT_EQ(board.CountInLog("Invalid Argument"), 3u + 40 - 10);
+
+    Replug(BaseBlock(0));
+    Bytes block(kBlockBytes, 0xEE);
+    EXPECT_TRUE(KApi_HDMITx_GetEDIDData(block.data(), 1));
+    EXPECT_EQ(block, Bytes(kBlockBytes, 0));
+    EXPECT_EQ(DataBlockOf(HDMITX_TAG_EXTENDED, HDMITX_EXT_TAG_HDR_STATIC), Bytes(4, 0));
+    EXPECT_EQ(DataBlockOf(HDMITX_TAG_AUDIO), Bytes(4, 0));
+    EXPECT_EQ(DataBlockOf(HDMITX_TAG_VENDOR), Bytes{});
+}
+
+TEST_F(HdmiTest, DeepColourAndQuantisationRange) {
+    board.Load();
+    EXPECT_EQ(KApi_HDMITx_CheckEDIDQuantizationRange(HDMITX_640X480P60, HDMITX_COLOR_RGB), u32{HDMITX_RANGE_FULL});
+    EXPECT_EQ(KApi_HDMITx_CheckEDIDQuantizationRange(HDMITX_1920X1080P60, HDMITX_COLOR_YUV444),
+              u32{HDMITX_RANGE_LIMITED});
+    hdmi = BringUpHdmi(board);
+    const struct {
+        Bytes sinkEdid;
+        HdmitxDepth depth;
+    } depths[] = {
+        {WithExtension(Hdmi({0x10, 0x00})), HDMITX_DEPTH_NONE},
+        {WithExtension(Hdmi({0x10, 0x00, 0x00})), HDMITX_DEPTH_8},
+        {WithExtension(Hdmi({0x10, 0x00, 0x30})), HDMITX_DEPTH_12},
+        {BaseBlock(0), HDMITX_DEPTH_NONE},
+    };
+    for (const auto& test : depths) {
+        Replug(test.sinkEdid);
+        HdmitxDepth depth = 99;
+        EXPECT_TRUE(KApi_HDMITx_GetRxDCInfoFromEDID(&depth));
+        EXPECT_EQ(depth, test.depth) << &test - depths;
+    }
+
+    constexpr u32 kLimited = HDMITX_RANGE_LIMITED, kFull = HDMITX_RANGE_FULL, kSelectable = HDMITX_RANGE_SELECTABLE;
+    // Of 640x480p60 (VIC 1), 1024x768p60 (none) and 1920x1080p60, in RGB and in YCbCr.
+    const struct {
+        Bytes dataBlocks;
+        std::array<u32, 6> ranges;
+    } ranges[] = {
+        {Hdmi(), {kFull, kFull, kFull, kFull, kLimited, kLimited}},
+        {Hdmi() + Extended(0, {0x40}), {kSelectable, kFull, kSelectable, kFull, kSelectable, kLimited}},
+        {Extended(0, {0x80}), {kFull, kSelectable, kFull, kSelectable, kLimited, kSelectable}},
+    };
+    for (const auto& test : ranges) {
+        Replug(WithExtension(Video({16}) + test.dataBlocks));
+        std::array<u32, 6> answers{};
+        for (size_t at = 0; at < answers.size(); ++at) {
+            const HdmitxDrvTiming timing =
+                std::array{HDMITX_640X480P60, HDMITX_1024X768P60, HDMITX_1920X1080P60}[at / 2];
+            answers[at] =
+                KApi_HDMITx_CheckEDIDQuantizationRange(timing, at % 2 ? HDMITX_COLOR_YUV444 : HDMITX_COLOR_RGB);
+        }
+        EXPECT_EQ(answers, test.ranges) << &test - ranges;
+    }
+}
+
 TEST_F(HdmiTest, CommandsByNumberOnUnalignedRecords) {
     Start();
     // The record's words, after the command has run.
@@ -147,8 +233,11 @@ TEST_F(HdmiTest, Legality) {
     const Bytes limited = WithExtension(Video({16}) + Hdmi({0x10, 0, 0x10, 30}), kRgbOnly);
     const Bytes uhd = WithExtension(Video({97}) + Hdmi({0x10, 0, 0x70}), kYuv422);
     const Bytes twelveBitsOnly = WithExtension(Video({16}) + Hdmi({0x10, 0, 0x20}), kRgbOnly);
-    const Bytes narrowSink = WithExtension(Video({2, 17, 21, 16}) + Hdmi({0x10, 0, 0, 28}), kRgbOnly);
+    const Bytes narrowSink = WithExtension(Video({2, 6, 17, 21, 16}) + Hdmi({0x10, 0, 0, 28}), kRgbOnly);
     const Bytes cinema = WithExtension(Video({16}) + Hdmi({0x10, 0, 0, 0, 0x20, 0, 0x20, 4}), kRgbOnly);
+    const Bytes uhd24 = WithExtension(Video({16}) + Hdmi({0x10, 0, 0, 0, 0x20, 0, 0x20, 3}), kRgbOnly);
+    // 4:4:4 alone, and 30 bits without saying that they are for 4:4:4 too.
+    const Bytes only444 = WithExtension(Video({16}) + Hdmi({0x10, 0, 0x10}), kYuv444);
     const struct {
         Bytes sinkEdid;
         u32 timing, out, depth, expected;
@@ -178,9 +267,15 @@ TEST_F(HdmiTest, Legality) {
         {narrowSink, HDMITX_720X480P60, kRgb, 4, 0},
         {narrowSink, HDMITX_720X576P50, kRgb, 4, 0},
         {narrowSink, HDMITX_720X576I50, kRgb, 4, 0},
+        {narrowSink, HDMITX_720X480I60, kRgb, 4, 0},
         {narrowSink, HDMITX_1920X1080P60, kRgb, 4, 0x90},
         {cinema, HDMITX_4096X2160P24, kRgb, 4, 0},
         {cinema, HDMITX_3840X2160P24, kRgb, 4, 0x90},
+        {uhd24, HDMITX_3840X2160P24, kRgb, 4, 0},
+        {only444, HDMITX_1920X1080P60, k422, 0, 0x84},
+        {only444, HDMITX_1920X1080P60, k444, 5, 0x88},
+        {uhd, HDMITX_3840X2160P60, k420, 5, 0x8C},
+        {tv, HDMITX_1920X1080P60, k422, 4, 0x08},
     };
     board.Load();
     EXPECT_EQ(KApi_HDMITx_CheckLegalTiming(HDMITX_MODE_DVI, HDMITX_1920X1080P60, kRgb, kRgb, 4), 0x93u);

@@ -525,6 +525,32 @@ TEST(OutOfMemoryTest, AFailedOpenLeaksNothingAndTheNextOneWorks) {
     }
 }
 
+// The sensor's frame-done work runs on the middleware's own thread: a start-up that could not make it, or its slots,
+// must not leave channels to open that never get that work done.
+TEST(OutOfMemoryTest, NoChannelOpensWithoutTheSensorWorkQueue) {
+    u32 refused = 0;
+    ForEachFailedAllocation([&](Board& board) {
+        board.Load();
+        if (!board.system.allocations.HasFailed()) {
+            return;
+        }
+        const auto& held = board.system.ledger.Held();
+        const bool queueWorks =
+            !board.Logged("[IspMidThreadWqInit] tWorks Alloc FAIL") &&
+            std::ranges::any_of(held, [](const auto& entry) { return entry.second == "the thread IspMidThreadWq"; });
+        CameraOpenAttr attr = SmallBayer();
+        if (Vemo_VIF_Init() != 0 || !VemoVpeIspInit()) {
+            return;
+        }
+        const bool opened = VemoCameraOpen(&attr) == 0;
+        EXPECT_TRUE(queueWorks || !opened) << board.Log();
+        refused += !queueWorks && !opened;
+        VemoCameraClose(0);
+        VemoVpeIspDeInit();
+    });
+    EXPECT_GE(refused, 2u);
+}
+
 // Sends frames of two channels as fast as the queue takes them, while a third thread re-opens and closes one of them.
 TEST(SoakTest, ReopenAndCloseInFlightReturnEveryBuffer) {
     ForEachSeed(12, [](Board& board) {

@@ -73,6 +73,9 @@ TEST(JpdParser, RefusesBadHeadersWithTheirCodes) {
         {kStart + kGreyFrame + Segment(0xDA, {1, 1, 0x40, 0, 63, 0}), -223},
         {kStart + Frame(0xC2, 8, {1, 0x11, 0, 2, 0x11, 0}), -225},
         {kStart + Frame(0xC2, 8, {'R', 0x11, 0, 'G', 0x11, 0, 'B', 0x11, 0}), -226},
+        {kStart + Frame(0xC2, 8, {'G', 0x11, 0, 'B', 0x11, 0, 'R', 0x11, 0}), -226},
+        {kStart + Frame(0xC2, 8, {'B', 0x11, 0, 'G', 0x11, 0, 'R', 0x11, 0}), -226},
+        {kStart + Frame(0xC0, 8, {1, 0x22, 0, 2, 0x21, 0, 3, 0x11, 0}) + kGreyScan, -215},
         {progressive + kGreyScan + kOneBlock, -230},
         {progressive + Segment(0xDA, {1, 1, 0, 1, 64, 0}) + kOneBlock, -230},
         {progressive + Segment(0xDA, {1, 1, 0, 5, 3, 0}) + kOneBlock, -230},
@@ -99,6 +102,12 @@ TEST(JpdParser, RefusesBadHeadersWithTheirCodes) {
         EXPECT_EQ(rig.Decode(), JPD_STATE_NOT_STARTED);
     }
     EXPECT_EQ(rig.Parse(Bytes(4095) + kGreyPicture), 0);
+    EXPECT_EQ(rig.Parse(kStart + Frame(0xC1, 8) + kGreyScan + kOneBlock), 0) << "extended sequential is baseline too";
+    // Only a picture without subsampling is taken for RGB by its first component's id.
+    const Bytes rgbIds = {'R', 0x22, 0, 'G', 0x11, 0, 'B', 0x11, 0};
+    EXPECT_EQ(
+        rig.Parse(kStart + Frame(0xC0, 16, rgbIds) + Segment(0xDA, {3, 'R', 0, 'G', 0, 'B', 0, 0, 63, 0}) + kOneBlock),
+        0);
     // Fill bytes may come before the marker, and so may much else.
     EXPECT_EQ(rig.Parse(progressiveRestarts + Bytes{0x5F} + Bytes(1500) + Bytes{0xFF, 0xFF, 0xD0, 0x5F, 0xFF, 0xD9}),
               0);
@@ -551,6 +560,18 @@ TEST(JpdLifecycle, SurvivesEveryFailedAllocation) {
         VEMO_JPD_SetParam(rig.context, JPD_PARAM_OUTPUT_MODE, &mode);
         EXPECT_TRUE(rig.Decode() == JPD_STATE_DONE || board.system.allocations.HasFailed());
     });
+}
+
+// Any user may read the history; only one who may see bus addresses reads the output buffer's.
+TEST(JpdNodes, TheOutputBufferIsShownOnlyToAReaderWhoMaySeeBusAddresses) {
+    Board board;
+    board.Load();
+    JpdRig rig(board);
+    rig.Parse(kGreyPicture);
+    ASSERT_EQ(rig.Decode(), JPD_STATE_DONE);
+    EXPECT_THAT(ReadNode("/proc/jpd/histdec_param"), testing::ContainsRegex("phyOutputBufAddr\\[0\\]=0x[1-9a-f]"));
+    board.system.unprivilegedReader = true;
+    EXPECT_THAT(ReadNode("/proc/jpd/histdec_param"), HasSubstr("phyOutputBufAddr[0]=0x0\n"));
 }
 
 TEST(JpdNodes, ShowAnInstanceAndSetTheClock) {

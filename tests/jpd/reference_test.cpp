@@ -84,12 +84,14 @@ TEST(JpdReference, ALargePictureIsScaledDownToWholeBlocks) {
             EXPECT_EQ(decoded.width, each.decodedWidth);
             EXPECT_EQ(rig.Decoded().outputWidth, each.decodedWidth);
             EXPECT_EQ(rig.Decoded().outputHeight, each.parsed.height);
-            // A baseline picture keeps only the region, at its full height in blocks.
+            // A baseline picture keeps only the region, at its full height in blocks; a progressive one is fed no more.
             const sim::RegisterFile& registers = board.chip.registers;
             if (scans == Scans::Baseline && each.decodedWidth != each.parsed.width) {
                 EXPECT_EQ(registers.Peek(0x161700 + 0x18), 128u / 8);
                 // 201 columns of 4:2:0 align to 208.
                 EXPECT_EQ(registers.Peek(0x161700 + 0x16), each.decodedWidth * (208 / each.parsed.width) / 8);
+            } else if (each.decodedWidth != each.parsed.width) {
+                EXPECT_EQ(registers.Peek(0x161700 + 0x16) | registers.Peek(0x161700 + 0x18), 0u);
             }
         }
     }

@@ -215,16 +215,20 @@ TEST_F(JpeEngine, AnOverflowDropsThePictureBeforeToo) {
 TEST_F(JpeEngine, ReportsEachCause) {
     rig.engine.hang = true;
     ASSERT_EQ(channel.Fire(channel.Frame(source)), 0u);
-    // An overflow comes before the end of the picture that it spoilt.
-    const std::pair<u32, u32> cases[] = {
-        {1u << 3, VEMO_JPE_ENGINE_BUFFER_FULL}, {1u << 4, VEMO_JPE_ENGINE_OTHER},   {1u << 9, VEMO_JPE_ENGINE_RESET},
-        {1u << 8 | 1, VEMO_JPE_ENGINE_DROPPED}, {1u << 8, VEMO_JPE_ENGINE_DROPPED}, {1, VEMO_JPE_ENGINE_DONE},
+    // An overflow comes before the end of the picture that it spoilt. A full buffer and a finished reset take another.
+    const sim::Memory::Buffer spare = board.Allocate(64);
+    const VencOutBuffer added{.address = Raw(spare.bus), .size = spare.size()};
+    const std::tuple<u32, u32, u32> cases[] = {
+        {1u << 3, VEMO_JPE_ENGINE_BUFFER_FULL, 0}, {1u << 4, VEMO_JPE_ENGINE_OTHER, 6},
+        {1u << 9, VEMO_JPE_ENGINE_RESET, 0},       {1u << 8 | 1, VEMO_JPE_ENGINE_DROPPED, 6},
+        {1u << 8, VEMO_JPE_ENGINE_DROPPED, 6},     {1, VEMO_JPE_ENGINE_DONE, 6},
     };
-    for (const auto& [causes, state] : cases) {
+    for (const auto& [causes, state, addResult] : cases) {
         rig.Interrupts().clear();
         rig.engine.Raise(causes);
         board.Run(1ms);
         EXPECT_EQ(rig.Interrupts().at(0).state, state) << std::hex << causes;
+        EXPECT_EQ(VEMO_JPE_EncodeAddOutBuff(channel.context, &added), addResult) << std::hex << causes;
     }
     EXPECT_EQ(channel.Status(), u32{VEMO_JPE_STATUS_DROPPED});
     channel.Collect();

@@ -53,18 +53,16 @@ TEST_F(JpeInterface, ChecksIdsAndHeaders) {
     EXPECT_EQ(channel.Set(E_VEMO_JPE_USER_DATA, VencUserDataParam{.length = 1}), 3u);
 
     // Q-factors outside 1 to 90 for a constant bit rate, and a threshold off 16 bytes, fall back to the defaults.
-    JpeRcParam rc = channel.RateControl();
-    rc.mode = VEMO_JPE_RC_CONSTANT_BIT_RATE;
-    rc.maxQFactor = 91;
-    rc.minQFactor = 0;
-    channel.Set(E_VEMO_JPE_RC, rc, 2);
-    rc = channel.RateControl();
-    EXPECT_EQ(std::pair(rc.maxQFactor, rc.minQFactor), std::pair(90u, 1u));
-    rc.maxQFactor = 0;
-    rc.minQFactor = 91;
-    channel.Set(E_VEMO_JPE_RC, rc, 2);
-    rc = channel.RateControl();
-    EXPECT_EQ(std::pair(rc.maxQFactor, rc.minQFactor), std::pair(90u, 1u));
+    // The ends of the range are kept.
+    const std::pair<u32, u32> limits[][2] = {{{91, 0}, {90, 1}}, {{0, 91}, {90, 1}}, {{1, 90}, {1, 90}}};
+    for (const auto& [given, kept] : limits) {
+        JpeRcParam rc = channel.RateControl();
+        rc.mode = VEMO_JPE_RC_CONSTANT_BIT_RATE;
+        std::tie(rc.maxQFactor, rc.minQFactor) = given;
+        channel.Set(E_VEMO_JPE_RC, rc, 2);
+        rc = channel.RateControl();
+        EXPECT_EQ(std::pair(rc.maxQFactor, rc.minQFactor), kept) << given.first << " " << given.second;
+    }
     for (const auto& [threshold, kept] : {std::pair{24u, 0u}, {32u, 32u}}) {
         channel.Set(E_VEMO_VENC_REENCODE, VencReencodeParam{.limits = {threshold}});
         EXPECT_EQ(channel.Get<VencReencodeParam>(E_VEMO_VENC_REENCODE).limits[0], kept);
@@ -208,6 +206,14 @@ TEST_F(JpeInterface, NeedsAResolutionAndAUsableWorkBuffer) {
     const size_t size = channel.Encode(frame).size();
     EXPECT_EQ(far.bytes[0x8000 + size - 1], 0xD9);
     EXPECT_EQ(channel.Fire(channel.Frame(source)), 17u);
+    // From on-chip memory the work buffer goes with the output.
+    VencInputFrame onChip = channel.Frame(source, queue);
+    onChip.inputMode = VEMO_JPE_INPUT_IMI;
+    onChip.sram.eImiMode = VEMO_CODEC_IMI_PER_PICTURE;
+    onChip.luma.size = onChip.chroma.size = 1 << 20;
+    onChip.outputAddress = Raw(far.bus) + 0x8000;
+    onChip.outputKernelAddress = far.data() + 0x8000;
+    EXPECT_FALSE(channel.Encode(onChip).empty());
 }
 
 TEST_F(JpeInterface, HeaderModeSendsAHeaderOnlyWhenTheReaderLacksIt) {

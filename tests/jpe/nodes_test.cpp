@@ -28,6 +28,14 @@ TEST_F(JpeNodes, TheClockRunsAtTheChosenRateWhileThereIsAPicture) {
     EXPECT_TRUE(clock.IsOn());
 }
 
+// Any user may read the summary; only one who may see kernel pointers reads the command queue's.
+TEST_F(JpeNodes, TheQueueIsShownOnlyToAReaderWhoMaySeeKernelPointers) {
+    channel.Encode(source, queue);
+    EXPECT_THAT(ReadNode("/proc/jpe/dev_info"), testing::ContainsRegex(" CmdQ: 0x[0-9a-f]+\n"));
+    board.system.unprivilegedReader = true;
+    EXPECT_THAT(ReadNode("/proc/jpe/dev_info"), HasSubstr(" CmdQ: (nil)\n"));
+}
+
 TEST_F(JpeNodes, ProcShowsContextsAndTheirRates) {
     JpeChannel idle(rig);
     idle.SetBitRate(5000, 25);
@@ -71,31 +79,32 @@ TEST_F(JpeNodes, RateControlIsTunedWithinItsRanges) {
     EXPECT_EQ(OpenDevice("/dev/jpe").OpenResult(), -CAM_EFAULT);
 }
 
-TEST(JpeProbe, ADeviceWithoutItsNodeTouchesNoRegisterAndFiresNothing) {
+// A device made without the probe would have no register bank and interrupt 0.
+TEST(JpeProbe, NoDeviceIsMadeWithoutItsProbe) {
+    const u32 failures = ForEachFailedAllocation([](Board& board) {
+        board.Load();
+        JpeDevice* device = nullptr;
+        const u32 created = VEMO_JPE_CreateDevice(0, &device);
+        SCOPED_TRACE(board.Log());
+        ASSERT_EQ(created == 0, !board.Logged("jpe driver probe failed"));
+        if (created != 0) {
+            EXPECT_EQ(created, 3u);
+            EXPECT_EQ(device, nullptr);
+            return;
+        }
+        auto irq = Sized(CodecValueParam{});
+        EXPECT_EQ(VEMO_JPE_GetDevConfig(device, E_VEMO_VENC_IRQ_NUMBER, &irq), 0u);
+        EXPECT_NE(irq.value, 0u);
+        VEMO_JPE_DestroyDevice(device);
+    });
+    EXPECT_GT(failures, 3u);
+
     LoadedBoard board;
     drv_venc_exit();
     EXPECT_FALSE(NodeExists("/sys/jpeg/jpe_rc"));
-    auto& writes = board.chip.registers.Trace();
-
     JpeDevice* device = nullptr;
-    JpeContext* context = nullptr;
-    VEMO_JPE_CreateDevice(0, &device);
-    VEMO_JPE_CreateInstance(device, &context);
-    const sim::Memory::Buffer memory = board.Allocate(0x4000);
-    auto work = Sized(VencInternalBuffers{.workKernelAddress = memory.data(), .workAddress = Raw(memory.bus)});
-    auto size = Sized(VencResolutionParam{.width = 16, .height = 16});
-    VEMO_JPE_QueryBufSize(context, &work);
-    VEMO_JPE_SetParam(context, E_VEMO_VENC_STREAM_ON, &work);
-    VEMO_JPE_SetParam(context, E_VEMO_JPE_RESOLUTION, &size);
-    VencInputFrame frame{.luma = {.address = Raw(memory.bus)},
-                         .outputAddress = Raw(memory.bus),
-                         .outputKernelAddress = memory.data(),
-                         .outputSize = memory.size()};
-    EXPECT_EQ(VEMO_JPE_EncodeOneFrame(context, &frame), 3u);
-    EXPECT_TRUE(board.Logged("no register bank"));
-    VEMO_JPE_DestroyInstance(context);
-    VEMO_JPE_DestroyDevice(device);
-    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(VEMO_JPE_CreateDevice(0, &device), 3u);
+    EXPECT_EQ(device, nullptr);
 }
 
 }  // namespace

@@ -63,10 +63,11 @@ TEST(JpeToolbox, QueueTellsFullFromEmptyAcrossTheWrap) {
 using JpeRate = JpeTest;
 
 TEST_F(JpeRate, StartsFromTheEstimateAndSurvivesLargeSettings) {
-    const auto start = [](u32 bitRate, u16 pictures, u16 perSeconds, u32 delayMs, u8 maxQp = 99) {
+    const auto start = [](u32 bitRate, u16 pictures, u16 perSeconds, u32 delayMs, u8 maxQp = 99, s32 level = 8) {
         JpeEncRc rc{};
         jpe_enc_rc_init(rc);
-        jpe_enc_rc_seq_init(rc, {1920, 1080, pictures, perSeconds, delayMs, bitRate, 0, 10, maxQp}, 8, kResetBucket);
+        jpe_enc_rc_seq_init(rc, {1920, 1080, pictures, perSeconds, delayMs, bitRate, 0, 10, maxQp}, level,
+                            kResetBucket);
         return rc;
     };
     JpeEncRc rc = start(20'000'000, 30, 1, 1000);
@@ -81,6 +82,17 @@ TEST_F(JpeRate, StartsFromTheEstimateAndSurvivesLargeSettings) {
     EXPECT_EQ(rc.bucket.level, rc.bucket.size);
 
     EXPECT_EQ(start(20'000'000, 30000, 1001, 1000).targetBits, 667'333);
+    // The buffer level fills a bucket of 20,000,000 bits to (6 x level + 2) % of it, and from 6, 12 and 14 on it lets a
+    // picture take a larger share of the room left.
+    for (const auto& [level, shift, initial] : {std::tuple{5, 0, 6'400'000},
+                                                {6, 1, 7'600'000},
+                                                {11, 1, 13'600'000},
+                                                {12, 2, 14'800'000},
+                                                {13, 2, 16'000'000},
+                                                {14, 3, 17'200'000}}) {
+        rc = start(20'000'000, 30, 1, 1000, 99, level);
+        EXPECT_EQ(std::pair(rc.bucket.shift, rc.bucket.initialLevel), std::pair(shift, initial)) << level;
+    }
 
     rc = start(0xF0000000, 1, 65535, 0xFFFFFFFF);
     for (const u32 bits : {1u, 0xFFFFFFFFu, 1u}) {

@@ -510,6 +510,9 @@ TEST_F(Rgn, ProcShowsWhatIsEnabledAndTakesCommands) {
     VEMO_RGN_GopGwinEnable(VEMO_RGN_AT_DIVP, 7);
     EXPECT_THAT(ReadNode("/proc/krgn/cover"), testing::ContainsRegex("COVER_DIP.*\n1 +1 +2 +3 +4 "));
     EXPECT_THAT(ReadNode("/proc/krgn/gop"), testing::ContainsRegex("GOP_5.*\nDIP .*\n7 +I8 +0 +0xabc0 .*GOP_6"));
+    board.system.unprivilegedReader = true;  // who may not see bus addresses
+    EXPECT_THAT(ReadNode("/proc/krgn/gop"), testing::ContainsRegex("GOP_5.*\nDIP .*\n7 +I8 +0 +0x0 .*GOP_6"));
+    board.system.unprivilegedReader = false;
     EXPECT_THAT(ReadNode("/proc/krgn/osd"), HasSubstr("DIP    1   1      5       \nLDC    0   0      UNBIND"));
 
     EXPECT_EQ(WriteNode("/proc/krgn/dbglv", "102\n"), 4);
@@ -530,12 +533,18 @@ TEST_F(Rgn, ProcShowsWhatIsEnabledAndTakesCommands) {
     const std::string longCsc = "csc 0 r2y " + std::string(300, '0') + "1 2 3 4 5 6 7 8 9 a\n";
     EXPECT_EQ(WriteNode("/proc/krgn/gop", longCsc), std::ssize(longCsc));
     EXPECT_THAT(board.TakeLog(), HasSubstr("Csc:1, Num:10"));
+    // 256 words of up to 31 characters fill the room just short of 8 KiB, and are read whole.
+    std::string wholeWords = "csc";
+    for (int word = 1; word < 256; ++word) {
+        wholeWords += ' ' + std::string(31, '7');
+    }
     struct Case {
         std::string text;
         bool outOfSize, usage, ran;
     };
     const Case cases[] = {
         {"csc" + std::string(255, ' '), false, true, false},
+        {wholeWords, false, true, false},
         {"csc" + std::string(256, ' '), true, true, false},
         {"csc" + std::string(8189, ' ') + "1 2 3", true, true, false},
         {"csc 0 y2r " + std::string(8200, '0') + "1 2 3 4 5 6 7 8 9 a\n", true, false, false},
@@ -575,7 +584,8 @@ TEST_F(Rgn, OutOfSizeIsRateLimited) {
     }
     EXPECT_EQ(board.CountInLog("Out of Size"), 10u);
     board.Run(5s);
-    board.TakeLog();
+    // The count waits for the next message, however long the log stays quiet.
+    EXPECT_THAT(board.TakeLog(), testing::Not(testing::HasSubstr("suppressed")));
     WriteNode("/proc/krgn/gop", tooManyWords);
     EXPECT_THAT(board.TakeLog(), testing::ContainsRegex("20 callbacks suppressed\n.*Out of Size"));
 }

@@ -21,6 +21,10 @@ void VemoModelLoad(void);
 /*
  * Unloads the module, and checks that neither it nor the program kept memory, an interrupt line, a node or a thread.
  * A fault, here or at any time before, ends the program with a message; so this answers 0, for main to return.
+ *
+ * Such a message ends in "(seed 0)". The seed picks where the model's threads and interrupts pre-empt one another;
+ * tests of the driver run it with other seeds to vary the order, but a program of this header always runs seed 0,
+ * the plain order, so that the same program faults at the same place each time it runs.
  */
 int VemoModelUnload(void);
 
@@ -85,9 +89,12 @@ void VemoModelAttachImageSensor(u32 pad, VemoModelScene scene, void* context);
  * a block on the model; it tries a block that does not answer three times, 100 ms apart, and goes on without it. Then
  * it brings the link up: from then on KApi_HDMITx_GetFsmStatus answers HDMITX_LINK_UP and the questions about the EDID
  * answer. So sleep until then, by CamOsMsSleep(10) in a loop or CamOsMsSleep(120) once. VemoHdmitxSetAttrEnd itself
- * waits up to 500 ms for the link, so a sink plugged before it has been read when it returns. A block 0 that does not
- * start with the EDID header (00 FF FF FF FF FF FF 00) leaves the link down until the next plug or the next
- * VemoHdmitxSetAttrEnd.
+ * looks at the link every 10 ms and returns as soon as it is up, or at its first look after 500 ms (510 ms), up or
+ * not, with the same answer either way. So a sink plugged before it whose blocks all answer is read when it returns
+ * (the link is up about 110 ms after the call), but each block that does not answer costs some 200 ms more: with one
+ * the link is up at about 320 ms, and with two at about 520 ms, after the call has returned. Sleep until
+ * KApi_HDMITx_GetFsmStatus answers HDMITX_LINK_UP rather than trust the return. A block 0 that does not start with the
+ * EDID header (00 FF FF FF FF FF FF 00) leaves the link down until the next plug or the next VemoHdmitxSetAttrEnd.
  */
 void VemoModelPlugHdmiSink(const u8* edid, size_t size);
 /*

@@ -40,7 +40,11 @@ TEST_F(Decoder, TheEncodersStreamComesBackAcrossAWrapASizeChangeAndAVlcRequest) 
         EXPECT_EQ(decoder.sequence.linearBufferCount, options.pool ? 4u : 0u);
         for (u32 index = 0; index < stream.size(); ++index) {
             ASSERT_EQ(index == 0 ? 0 : decoder.Feed(stream[index].Stream()), 0);
+            const auto decodeOption = rig.Watch(0x128);
             EXPECT_EQ(decoder.Decode(), sources[index]) << index;
+            // The picture command names the standard, which the model does not look at.
+            ASSERT_FALSE(decodeOption().empty());
+            EXPECT_EQ(decodeOption().back(), options.h265 ? 0xD0020u : 0xD0000u) << index;
         }
         EXPECT_EQ(rig.allocatedSizes["vde_tmp_0"], 12'288u);
     }
@@ -132,6 +136,15 @@ TEST_F(Decoder, ChannelSettingsKeepToTheirRanges) {
         block = Headed(block);
         return VEMO_VDEC_SetParam(channel.handle, id, &block);
     };
+    // Whole pictures are the default input.
+    const auto inputMode = [](const DecoderChannel& channel) {
+        CodecValueParam mode = Headed(CodecValueParam{});
+        VEMO_VDEC_GetParam(channel.handle, E_VEMO_VDEC_INPUT_MODE, &mode);
+        return mode.value;
+    };
+    EXPECT_EQ(inputMode(fresh), u32{VEMO_VDEC_INPUT_PICTURE});
+    EXPECT_EQ(set(fresh, E_VEMO_VDEC_INPUT_MODE, CodecValueParam{.value = VEMO_VDEC_INPUT_RING}), 0);
+    EXPECT_EQ(inputMode(fresh), u32{VEMO_VDEC_INPUT_RING});
     EXPECT_EQ(set(fresh, E_VEMO_VDEC_INPLACE_MODE, VdecInplaceParam{.mode = 2}), 0);
     EXPECT_EQ(set(fresh, E_VEMO_VDEC_INPLACE_MODE, VdecInplaceParam{.mode = 3}), VEMO_CODEC_ERR_ILLEGAL_PARAM);
     EXPECT_EQ(set(fresh, E_VEMO_VDEC_OUTPUT_SCALE, VdecScaleParam{.enable = 1, .width = 127, .height = 64}),
@@ -211,6 +224,15 @@ TEST_F(Decoder, CropAndScaleShapeTheCallersOutput) {
     request.crop = {32, 6, 64, 50};
     ASSERT_EQ(decoder.Feed(coded.Stream()), 0);
     EXPECT_EQ(decoder.Decode(request), coded.picture.Crop(request.crop));
+    // A crop may reach the right and bottom edges, and a line may be as long as the picture is wide.
+    request.crop = {192, 78, 64, 50};
+    ASSERT_EQ(decoder.Feed(coded.Stream()), 0);
+    EXPECT_EQ(decoder.Decode(request), coded.picture.Crop(request.crop));
+    VdecPictureParam narrow = decoder.Request();
+    narrow.luma.stride = narrow.cb.stride = 256;
+    ASSERT_EQ(decoder.Feed(coded.Stream()), 0);
+    EXPECT_EQ(decoder.Start(narrow), 0);
+    ASSERT_TRUE(decoder.Finish());
 
     request.crop = {};
     request.scaledHeight = 16;
@@ -223,7 +245,8 @@ TEST_F(Decoder, CropAndScaleShapeTheCallersOutput) {
     EXPECT_EQ(small.pixels[32 + 1], coded.picture.pixels[8 * 256 + 8]);
 }
 
-// From an eighth of the picture, rounded down to even, to all of it rounded up to 8.
+// From one more than a whole eighth of the picture, rounded down to even (26 x 16 of 204 x 122), to all of it rounded
+// up to 8 (208 x 128).
 TEST_F(Decoder, AScaledSizeReachesFromAnEighthToTheAlignedPicture) {
     const Coded odd = Coded::Of(Picture::Pattern(204, 122, 3));
     DecoderChannel decoder(rig, {});
@@ -338,6 +361,13 @@ TEST_F(Decoder, AHeaderThatCannotBeServedIsRefusedAndHoldsNothing) {
     ASSERT_EQ(decoder.Feed(spoiled(&Header::minFrameBuffers, 17).Stream()), 0);
     ASSERT_EQ(decoder.ParseHeader(), 0);
     EXPECT_EQ(decoder.Decode(), coded.picture);
+
+    // Each set holds up to 31 buffers: a delay of 27 pictures fills the display pool.
+    DecoderChannel most(rig, {});
+    EXPECT_EQ(most.Open(spoiled(&Header::minFrameBuffers, 31)), 0);
+    DecoderChannel delayed(rig, {.pool = true});
+    ASSERT_EQ(delayed.Open(spoiled(&Header::frameBufferDelay, 27)), 0);
+    EXPECT_EQ(delayed.sequence.linearBufferCount, 31u);
 }
 
 // The frame buffers that a new sequence replaces are freed first; until the new ones are registered, nothing may be
@@ -534,6 +564,11 @@ TEST_F(Decoder, InPlaceOneTallBufferServesAllReferences) {
     EXPECT_EQ(rig.allocatedSizes["vde_rec_0_0"], 256u * 192 * 3 / 2);
     EXPECT_FALSE(rig.allocatedSizes.contains("vde_rec_1_0"));
     EXPECT_EQ(decoder.Decode(), coded.picture);
+
+    // Without it, a buffer holds the picture alone.
+    DecoderChannel plain(rig, {});
+    ASSERT_EQ(plain.Open(coded), 0);
+    EXPECT_EQ(rig.allocatedSizes["vde_rec_0_1"], 256u * 128 * 3 / 2);
 }
 
 // The firmware goes on with a picture that announces a new sequence once it has the new frame buffers, so the picture

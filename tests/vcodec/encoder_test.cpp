@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <platform/neon.h>
 
+#include <functional>
 #include <numeric>
 
 #include "tests/vcodec/vcodec_rig.h"
@@ -54,7 +55,8 @@ TEST_P(Encoder, EveryFormatArrivesByteExactWithStrideAndCrop) {
         ASSERT_EQ(channel.StreamOn(), 0);
         EXPECT_EQ(channel.Encode(source).value().picture, source);
 
-        ASSERT_EQ(channel.StreamOff() | SetCrop(kCrop), 0);
+        // Setting the size that the channel has keeps the crop.
+        ASSERT_EQ(channel.StreamOff() | SetCrop(kCrop) | channel.SetSize(source.width, source.height, format), 0);
         ASSERT_EQ(channel.StreamOn(), 0);
         // The picture may start some lines into the source buffer.
         VencInputFrame frame = channel.Frame(source);
@@ -135,6 +137,23 @@ TEST_P(Encoder, RateControlAndProfileReachTheFirmwareBeforeAndDuringTheStream) {
     sim::VpuPictureHeader header = Encode().header;
     EXPECT_EQ(std::tie(header.profile, header.rateControl, header.bitRate, header.frameRate),
               std::make_tuple(GetParam() ? 1u : 0u, 1u, 2'000'000u, 30u));
+    if (!GetParam()) {
+        // Main codes with CABAC but without the 8 x 8 transform (bit 29 of the coding tools), High with both.
+        for (const auto& [idc, profile, transform] : {std::tuple{77u, 1u, false}, {100u, 2u, true}}) {
+            ASSERT_EQ(channel.Set(E_VEMO_KFE_PROFILE, CodecValueParam{.value = idc}), 0);
+            const auto tools = rig.Watch(0x128);
+            EXPECT_EQ(Encode().header.profile, profile) << idc;
+            EXPECT_EQ(std::ranges::any_of(tools(), [](u32 word) { return (word >> 29 & 1) != 0; }), transform) << idc;
+            EXPECT_EQ(channel.Get<VencEntropyParam>(E_VEMO_KFE_ENTROPY).u32EntropyEncModeI, 1u) << idc;
+        }
+        // Both kinds of picture take one mode, and Baseline takes no CABAC.
+        ASSERT_EQ(channel.Set(E_VEMO_KFE_ENTROPY, VencEntropyParam{{}, 0, 1}), 0);
+        EXPECT_EQ(channel.Get<VencEntropyParam>(E_VEMO_KFE_ENTROPY).u32EntropyEncModeI, 1u);
+        ASSERT_EQ(channel.Set(E_VEMO_KFE_PROFILE, CodecValueParam{.value = 66}) |
+                      channel.Set(E_VEMO_KFE_ENTROPY, VencEntropyParam{{}, 1, 1}),
+                  0);
+        EXPECT_EQ(channel.Get<VencEntropyParam>(E_VEMO_KFE_ENTROPY).u32EntropyEncModeI, 0u);
+    }
 
     ASSERT_EQ(channel.SetRate(VEMO_VENC_RC_H264_AVBR, {60, 0, 120'000, 1001, 5'000'000, 50, 10}), 0);
     header = Encode().header;
@@ -201,6 +220,80 @@ TEST_P(Encoder, TheRateWindowAndTheFrameRatesReachTheFirmware) {
     }
 }
 
+// The model does not act on these words of the sequence. Unless resized, the picture is 256 x 128: 16 x 8 macroblocks,
+// or 4 x 2 CTUs.
+TEST_P(Encoder, CodingSettingsReachTheFirmwareInEachStandardsUnits) {
+    const auto slices = [](u32 rows) {
+        return [rows](EncoderChannel& c) {
+            return c.Set(c.Id(E_VEMO_KFE_MULTI_SLICE, E_VEMO_KHE_MULTI_SLICE), VencMultiSliceParam{{}, 1, rows}, 2);
+        };
+    };
+    const auto deblocking = [](u32 idc) {
+        return [idc](EncoderChannel& c) {
+            return c.Set(c.Id(E_VEMO_KFE_DEBLOCKING, E_VEMO_KHE_DEBLOCKING), VencDeblockingParam{{}, idc});
+        };
+    };
+    const auto refresh = [](u32 lines) {
+        return [lines](EncoderChannel& c) {
+            return c.Set(E_VEMO_VENC_INTRA_REFRESH, VencIntraRefreshParam{{}, 1, lines});
+        };
+    };
+    const auto size = [](u32 width, u32 height) { return [=](EncoderChannel& c) { return c.SetSize(width, height); }; };
+    // H.264 takes one offset for both.
+    const auto chromaQp = [](s32 cb, s32 cr) {
+        return [=](EncoderChannel& c) {
+            return c.h265 ? c.Set(E_VEMO_KHE_CHROMA_QP, VencH265ChromaQpParam{.s32CbQpOffset = cb, .s32CrQpOffset = cr})
+                          : c.Set(E_VEMO_KFE_CHROMA_QP, VencH264ChromaQpParam{.s32ChromaQpIndexOffset = cb});
+        };
+    };
+    // setting, register, mask, H.264, H.265
+    const std::tuple<std::function<s32(EncoderChannel&)>, u32, u32, u32, u32> cases[] = {
+        // The conformance window crops the picture out of whole macroblocks, or for H.265 out of whole units of 8:
+        // bottom << 16 | top, and right << 16 | left.
+        {size(1920, 1080), 0x134, 0xFFFFFFFF, 8 << 16, 0},
+        {size(1912, 1080), 0x138, 0xFFFFFFFF, 8 << 16, 0},
+        {size(1920, 1076), 0x134, 0xFFFFFFFF, 12 << 16, 4 << 16},
+        // The slice's mode, and its size in units: a row of 32 lines is half a row of CTUs.
+        {slices(2), 0x140, 0xFFFFFFFF, 1 | 32 << 16, 1 | 4 << 16},
+        {slices(3), 0x140, 0xFFFFFFFF, 1 | 48 << 16, 1 | 8 << 16},
+        // The intra refresh's mode, and its rows of macroblocks or CTUs.
+        {refresh(2), 0x14C, 0xFFFFFFFF, 1 | 2 << 16, 1 | 1 << 16},
+        {refresh(3), 0x14C, 0xFFFFFFFF, 1 | 3 << 16, 1 | 2 << 16},
+        // Filtering across slices (bit 2) and filtering off (bit 5): H.264 keeps its idc, and filters across slices.
+        {deblocking(1), 0x128, 0x24, 0x24, 0x20},
+        {deblocking(2), 0x128, 0x24, 0x04, 0x00},
+        // The chroma QP offsets in five bits each, Cb from bit 14 and Cr from bit 19; -12 to 12 are taken.
+        {chromaQp(3, -12), 0x128, 0xFFC000, 3 << 14 | 3 << 19, 3 << 14 | 20 << 19},
+        {chromaQp(-12, 12), 0x128, 0xFFC000, 20 << 14 | 20 << 19, 20 << 14 | 12 << 19},
+    };
+    for (const auto& [set, offset, mask, h264, h265] : cases) {
+        EncoderChannel other(rig, GetParam());
+        ASSERT_EQ(other.Prepare() | set(other), 0);
+        const auto sequence = rig.WatchSequence(offset);
+        ASSERT_EQ(other.StreamOn(), 0);
+        const std::optional<u32> word = sequence();
+        ASSERT_TRUE(word.has_value()) << std::hex << offset;
+        EXPECT_EQ(*word & mask, GetParam() ? h265 : h264) << std::hex << offset;
+    }
+    // The rows are read back as they were given.
+    EncoderChannel other(rig, GetParam());
+    ASSERT_EQ(other.Prepare() | refresh(4)(other), 0);
+    EXPECT_EQ(other.Get<VencIntraRefreshParam>(E_VEMO_VENC_INTRA_REFRESH).lines, 4u);
+    ASSERT_EQ(other.Destroy(), 0);
+
+    // Sub-frame synchronisation keeps a count of 1 to 3, with which the firmware instance is created.
+    for (const auto& [count, kept] : {std::pair{3u, 3u}, {4u, 0u}}) {
+        EncoderChannel synced(rig, GetParam());
+        ASSERT_EQ(synced.Prepare() | synced.Set(E_VEMO_VENC_SUB_FRAME_SYNC,
+                                                VencSubFrameSyncParam{{}, VEMO_VENC_SUB_FRAME_SYNC_RING, count}),
+                  0);
+        const auto created = rig.Watch(0x148);
+        ASSERT_EQ(synced.StreamOn(), 0);
+        ASSERT_FALSE(created().empty());
+        EXPECT_EQ(created().front(), kept) << count;
+    }
+}
+
 TEST_P(Encoder, ValuesOutsideTheirRangesAreRefusedAndChangeNothing) {
     ASSERT_EQ(channel.Prepare(), 0);
     const s32 results[] = {
@@ -249,10 +342,96 @@ TEST_P(Encoder, ValuesOutsideTheirRangesAreRefusedAndChangeNothing) {
     EXPECT_EQ(coded.picture, picture);
     EXPECT_EQ(coded.header.bitRate, 2'000'000u);
 
-    // A slice may be as tall as the picture.
+    // The ends of the ranges are taken: a slice as tall as the picture, the last rectangle with the lowest QP at the
+    // corner of the picture, a background as fast as the source, the longest GOP, and a picture as wide and as large as
+    // the device's limit.
     EXPECT_EQ(channel.Set(channel.Id(E_VEMO_KFE_MULTI_SLICE, E_VEMO_KHE_MULTI_SLICE),
                           VencMultiSliceParam{{}, 1, GetParam() ? 4u : 8u}, 2),
               0);
+    const u32 unit = GetParam() ? 32 : 16;
+    EXPECT_EQ(SetRoi({.rectangle = {15, 1, 0, -32, {256 - unit, 128 - unit, unit, unit}}}), 0);
+    EXPECT_EQ(SetRoi({.eRoiMode = VEMO_VENC_ROI_BACKGROUND_RATE, .background = {{}, 30, 30}}), 0);
+    EXPECT_EQ(channel.SetRate(VEMO_VENC_RC_H264_CBR, {65'535, 0, 30, 1, 1'000'000}), 0);
+    EXPECT_EQ(channel.SetRate(VEMO_VENC_RC_H264_UBR, {30, 0, 30, 1, 0, 40, 20}), 0) << "without a bit rate";
+    EXPECT_EQ(channel.SetSize(4096, 2176), 0);
+}
+
+TEST_P(Encoder, AdvancedRateControlKeepsToItsRanges) {
+    ASSERT_EQ(channel.Prepare(), 0);
+    const VencParamType id = channel.Id(E_VEMO_KFE_RC_ADVANCED, E_VEMO_KHE_RC_ADVANCED);
+    const u32 first = GetParam() ? VEMO_VENC_RC_ADVANCED_H265_CBR : VEMO_VENC_RC_ADVANCED_H264_CBR;
+    const auto vbr = [&](bool adaptive, VencRcAdvancedVbr tuning) {
+        VencRcAdvancedParam param{.mode = first + (adaptive ? 2 : 1)};
+        param.vbr = tuning;
+        return channel.Set(id, param);
+    };
+    const auto stored = [&](u32 offset) { return channel.Get(id, VencRcAdvancedParam{.mode = first + offset}); };
+
+    // QPs go into 12 to 48, sizes up to 0x0FFFFFFF bytes and the I/P proportion up to 256.
+    VencRcAdvancedParam cbr{.mode = first};
+    cbr.cbr = {50, 10, -2, 40, 11, 300, 0x10000000, 1000};
+    ASSERT_EQ(channel.Set(id, cbr), 0);
+    const VencRcAdvancedCbr kept = stored(0).cbr;
+    EXPECT_EQ(std::tie(kept.u32MaxQp, kept.u32MinQp, kept.s32IPQPDelta, kept.u32MaxIQp, kept.u32MinIQp),
+              std::make_tuple(48u, 12u, -2, 40u, 12u));
+    EXPECT_EQ(std::tie(kept.u32MaxIPProp, kept.u32MaxISize, kept.u32MaxPSize),
+              std::make_tuple(256u, 0x0FFFFFFFu, 1000u));
+
+    // The change position and the still percentage lie in 5 to 100, the motion sensitivity in 0 to 100.
+    const std::tuple<bool, s32, u32, u32, s32> cases[] = {
+        {false, 4, 5, 0, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {false, 101, 5, 0, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {false, 5, 5, 0, 0},
+        {false, 100, 5, 0, 0},
+        {true, 50, 4, 0, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {true, 50, 101, 0, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {true, 50, 100, 101, VEMO_CODEC_ERR_ILLEGAL_PARAM},
+        {true, 50, 5, 100, 0},
+    };
+    for (const auto& [adaptive, position, still, sensitivity, result] : cases) {
+        const VencRcAdvancedVbr tuning{.s32ChangePos = position,
+                                       .u32MinIQp = 12,
+                                       .u32MaxIQp = 48,
+                                       .u32MinStillPercent = still,
+                                       .u32MotionSensitivity = sensitivity};
+        EXPECT_EQ(vbr(adaptive, tuning), result) << adaptive << " " << position << " " << still << " " << sensitivity;
+        if (result == 0) {
+            const VencRcAdvancedVbr back = stored(adaptive ? 2 : 1).vbr;
+            EXPECT_EQ(back.s32ChangePos, position);
+            EXPECT_EQ(std::pair(back.u32MinStillPercent, back.u32MotionSensitivity),
+                      adaptive ? std::pair(still, sensitivity) : std::pair(0u, 0u));
+        }
+    }
+    // Another mode puts the change position back to 80, and cannot be read.
+    EXPECT_EQ(channel.Set(id, VencRcAdvancedParam{.mode = 7}), 0);
+    EXPECT_EQ(stored(1).vbr.s32ChangePos, 80);
+    VencRcAdvancedParam unknown = Headed(VencRcAdvancedParam{.mode = 7});
+    EXPECT_EQ((GetParam() ? VEMO_KHE_GetParam : VEMO_KFE_GetParam)(channel.handle, id, &unknown),
+              VEMO_CODEC_ERR_ILLEGAL_PARAM);
+
+    // Of the motion, the first two shares count, up to the whole picture.
+    EXPECT_EQ(channel.Set(E_VEMO_VENC_MOTION_INFO, VencMotionInfoParam{.histogram = {200, 56, 255}}, 2), 0);
+    EXPECT_EQ(channel.Set(E_VEMO_VENC_MOTION_INFO, VencMotionInfoParam{.histogram = {200, 57}}, 2),
+              VEMO_CODEC_ERR_ILLEGAL_PARAM);
+    // A quarter of the picture moving leaves it 75 % still, for the next 15 pictures: the low byte of their rate hints.
+    ASSERT_EQ(channel.Set(E_VEMO_VENC_MOTION_INFO, VencMotionInfoParam{.histogram = {40, 24}}, 2), 0);
+    ASSERT_EQ(channel.StreamOn(), 0);
+    const auto hints = rig.Watch(0x19C);
+    std::vector<u32> still;
+    for (u32 index = 0; index < 16; ++index) {
+        Encode();
+    }
+    std::ranges::transform(hints(), std::back_inserter(still), [](u32 word) { return word & 0xFF; });
+    std::vector<u32> expected(15, 75);
+    expected.push_back(0xFF);
+    EXPECT_EQ(still, expected);
+    ASSERT_EQ(channel.StreamOff(), 0);
+
+    // Without rate control there is none to tune.
+    ASSERT_EQ(channel.Set(channel.Id(E_VEMO_KFE_RC, E_VEMO_KHE_RC),
+                          VencRcParam{.mode = GetParam() ? 10u : 5u, .fixedQp = {30, 30, 1, 20, 27}}, 2),
+              0);
+    EXPECT_EQ(channel.Set(id, cbr), VEMO_CODEC_ERR_ILLEGAL_PARAM);
 }
 
 // Reads one user-data-unregistered SEI unit of a byte stream as a decoder would, after the NAL unit syntax of both
@@ -371,9 +550,12 @@ TEST_P(Encoder, VuiTimingFollowsTheFrameRate) {
                          : channel.Set(E_VEMO_KFE_VUI, VencH264VuiParam{.vui = {.timing = kAutomatic}}),
               0);
     ASSERT_EQ(channel.SetRate(VEMO_VENC_RC_H264_CBR, {30, 0, 30'000, 1001, 1'000'000}), 0);
+    const auto vuiSize = rig.Watch(0x18C);
     ASSERT_EQ(channel.StreamOn(), 0);
     const u32 ticksPerPicture = GetParam() ? 1 : 2;
     EXPECT_EQ(Encode().header.vuiTimeScale, 30'000 * ticksPerPicture);
+    // The firmware reads the whole record of its standard.
+    EXPECT_THAT(vuiSize(), testing::Contains(GetParam() ? 368u : 272u));
     ASSERT_EQ(channel.SetRate(VEMO_VENC_RC_H264_CBR, {30, 0, 25, 1, 1'000'000}), 0);
     EXPECT_EQ(Encode().header.vuiTimeScale, 25'025 * ticksPerPicture);
 }
@@ -579,7 +761,10 @@ TEST_P(Encoder, BuffersAreSizedForThePicture) {
         EXPECT_EQ(rig.vpu.Instances(), 0u);
     }
     rig.vpu.minReconBuffers = 2;
+    const auto sizes = rig.Watch(0x11C);
     ASSERT_EQ(channel.StreamOn(), 0);
+    // The buffers are registered with the size rounded to whole macroblocks, or for H.265 to units of 8.
+    EXPECT_THAT(sizes(), testing::Contains(1920u << 16 | (GetParam() ? 1080 : 1088)));
     EXPECT_EQ(rig.allocatedSizes["ven_rec_0_1"], 3'133'440u);
     EXPECT_EQ(rig.allocatedSizes["ven_mv_0"], 135'168u);
     EXPECT_EQ(rig.allocatedSizes["ven_work_ven_task_0"], 0x31000u);

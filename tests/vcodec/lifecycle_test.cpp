@@ -2,6 +2,7 @@
 
 #include "tests/support/user_space.h"
 #include "tests/vcodec/vcodec_rig.h"
+#include "vcodec/drv/platform/firmware_loader.h"
 
 namespace vemo::test {
 namespace {
@@ -154,6 +155,26 @@ TEST(Lifecycle, OnlyAnImageOfTheRightSizeAndVersionStays) {
             firstStart = false;
             ASSERT_EQ(rig.DestroyEncoder(), 0);
         }
+    }
+
+    // Without the device's own path, the module parameter's comes first, then the default and the last resort.
+    char none[] = "";
+    VEMO_KFE_SetDevConfig(nullptr, E_VEMO_VENC_FIRMWARE_PATH, none);
+    const auto marked = [](u8 mark) {
+        Bytes image = Vpu::FirmwareImage("21110510", "03", 0x7FFFF);
+        image.back() = mark;
+        return image;
+    };
+    board.PutFile("/mnt/param.bin", marked(1));
+    board.PutFile(kFirmwarePath, marked(2));
+    board.PutFile("/data/ut/brisolt.bin", marked(3));
+    std::strcpy(fw_load_path, "/mnt/param.bin");
+    for (const Bytes& expected : {marked(1), marked(2)}) {
+        ASSERT_EQ(rig.CreateEncoder(), 0);
+        const u8* code = rig.At(board.chip.registers.Peek(CodecRig::VpuRegister(0x068)), expected.size());
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), code));
+        ASSERT_EQ(rig.DestroyEncoder(), 0);
+        fw_load_path[0] = '\0';
     }
 }
 

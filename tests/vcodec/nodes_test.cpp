@@ -3,6 +3,7 @@
 
 #include "tests/support/user_space.h"
 #include "tests/vcodec/vcodec_rig.h"
+#include "vcodec/drv/enc/channel.h"
 
 namespace vemo::test {
 namespace {
@@ -50,8 +51,9 @@ TEST_F(Nodes, TuningReachesOnlyChannelsThatExist) {
     const std::string path = "/sys/venc/venc_param_ctrl";
     ASSERT_EQ(rig.CreateEncoder(), 0);
     EncoderChannel channel(rig, true);
-    ASSERT_EQ(channel.Create(), 0);
-    for (const char* good : {"hvsqp_0_1_2", "mblv_0_1\n", "minqpscaling_3_4"}) {
+    EncoderChannel avc(rig, false);
+    ASSERT_EQ(channel.Create() | avc.Create(), 0);
+    for (const char* good : {"hvsqp_0_1_2", "mblv_0_1\n", "mblv_1_1", "minqpscaling_3_4"}) {
         EXPECT_EQ(Write(path, good), "");
     }
     for (const std::string& bad :
@@ -59,7 +61,19 @@ TEST_F(Nodes, TuningReachesOnlyChannelsThatExist) {
           std::string("mblv_4294967296_0"), "mblv_0_0" + std::string(120, '0')}) {
         EXPECT_THAT(Write(path, bad), HasSubstr("plz use check")) << bad;
     }
-    EXPECT_THAT(ReadNode(path), testing::ContainsRegex("minqpscaling_3_4\n.*hvsqp_0_1_2\n.*mblv_0_1\n"));
+    EXPECT_THAT(ReadNode(path), testing::ContainsRegex("minqpscaling_3_4\n.*hvsqp_0_1_2\n.*mblv_0_1\n.*mblv_1_1\n"));
+
+    // Each channel's firmware takes its switches with the rate control: mblv in bit 1, HVS-QP in bit 2 and its level
+    // from bit 4. The minimum-QP scaling of its standard waits at byte 0x34 of the page it shares with the host.
+    for (EncoderChannel* tuned : {&channel, &avc}) {
+        ASSERT_EQ(tuned->SetSize(256, 128) | tuned->SetRate(VEMO_VENC_RC_H264_CBR, {4, 0, 30, 1, 2'000'000}), 0);
+        const auto rateControl = rig.WatchSequence(0x158);
+        ASSERT_EQ(tuned->StreamOn(), 0);
+        EXPECT_EQ(rateControl().value_or(0) & 0xF6, tuned->h265 ? 0x26u : 0x02u);
+        u16 scaling = 0;
+        std::memcpy(&scaling, reinterpret_cast<const u8*>(tuned->handle->shared) + 0x34, sizeof scaling);
+        EXPECT_EQ(scaling, tuned->h265 ? 3 : 4);
+    }
 }
 
 TEST_F(Nodes, ClocksAndTheUartAreChosenBeforeTheDeviceIsCreated) {

@@ -174,6 +174,26 @@ public:
         };
     }
 
+    // What the host gives a VPU register among the words of the first command with option 0 from now on: the sequence
+    // of an encoder. The words follow the option, up to the next command's.
+    std::function<std::optional<u32>()> WatchSequence(u32 offset) {
+        const u32 option = VpuRegister(0x104);
+        const u32 address = VpuRegister(offset);
+        const std::vector<sim::RegisterWrite>& writes = board.chip.registers.Trace(option, VpuRegister(0x1FC));
+        return [&writes, option, address]() -> std::optional<u32> {
+            const auto first = std::ranges::find_if(writes, [option](const sim::RegisterWrite& write) {
+                return write.address == option && write.value == 0;
+            });
+            std::optional<u32> word;
+            for (auto write = first; write != writes.end() && (write == first || write->address != option); ++write) {
+                if (write->address == address) {
+                    word = write->value;
+                }
+            }
+            return word;
+        };
+    }
+
     static CodecSramArea Sram() { return {{.address = 0x26800, .size = 0x1D000}, VEMO_CODEC_IMI_PER_PICTURE}; }
 
     Board& board;

@@ -128,10 +128,13 @@ void KDrv_GE_SetPowerState(GeDrvContext& drv, u32 state) {
     }
 }
 
-// Whole addresses are compared, as the registers hold them, not only their low 27 bits: a range across a 128 MiB
-// boundary is kept, and one that ends below its start is refused.
+// The registers keep bits 0 to 30 of each bound, and those are compared, not only the low 27 bits: a range across a
+// 128 MiB boundary is kept, and one that the registers would hold ending below its start, across bit 31 too, is
+// refused.
 Status KDrv_GE_WriteProtect(GeDrvContext& drv, const WriteProtection& protection) {
-    return protection.end < protection.start ? Status::Failed : GE_WriteProtect(drv.hal, protection);
+    constexpr u64 kHeldBits = 0x7FFF'FFFF;
+    const bool inverted = (protection.end & kHeldBits) < (protection.start & kHeldBits);
+    return inverted ? Status::Failed : GE_WriteProtect(drv.hal, protection);
 }
 
 void KDrv_GE_SetBurstMiuLen(GeDrvContext& drv, bool enable, u32 length) {

@@ -405,7 +405,9 @@ bool Open(const CameraOpenAttr& attr, const SensorFacts& sensor) {
 }  // namespace
 
 s32 VemoCameraOpenLocked(CameraOpenAttr attr) {
-    if (!DrvIsp_IsOpen(Isp()) || gCore.frameRing == nullptr || CameraIsp_CheckOpenAttrParamValid(attr) != kOk) {
+    // A start-up that ran out of memory leaves the ring or the sensor's work queue missing.
+    if (!DrvIsp_IsOpen(Isp()) || gCore.frameRing == nullptr || !IspMidThreadWqWorks(gCore.sensorQueue) ||
+        CameraIsp_CheckOpenAttrParamValid(attr) != kOk) {
         return kFailed;
     }
     if (const ChData* data = FindChannel(attr.channel); data != nullptr && data->sensorId != attr.sensorId) {

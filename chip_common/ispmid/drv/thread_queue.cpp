@@ -45,8 +45,13 @@ void IspMidThreadWqInit(IspMidThreadWq& queue) {
     constexpr u32 kSlots = decltype(queue.ring)::kSize;
     IspMidThreadWqItem* slots = queue.storage.Emplace(kSlots).data();
     VEMO_LOG_IF(slots == nullptr, "\n[%s] tWorks Alloc FAIL ======------", __func__);
-    IspMidThreadWqClean(queue, slots);
-    queue.thread.Emplace().Start("IspMidThreadWq", kThreadPriority, IspMidThreadWqProc, &queue);
+    // Without a thread the ring would only fill up: every post then fails, and a channel is not opened.
+    const bool started = queue.thread.Emplace().Start("IspMidThreadWq", kThreadPriority, IspMidThreadWqProc, &queue);
+    IspMidThreadWqClean(queue, started ? slots : nullptr);
+}
+
+bool IspMidThreadWqWorks(const IspMidThreadWq& queue) {
+    return queue.ring.Entries() != nullptr;
 }
 
 void IspMidThreadWqDeinit(IspMidThreadWq& queue) {

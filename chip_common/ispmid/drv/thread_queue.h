@@ -25,6 +25,8 @@ struct IspMidThreadWq {
 constexpr s32 kThreadQueueFull = decltype(IspMidThreadWq::ring)::kFull;
 
 void IspMidThreadWqInit(IspMidThreadWq& queue);
+// Whether its slots and its thread came up, so that a post can run.
+bool IspMidThreadWqWorks(const IspMidThreadWq& queue);
 // Waits for the running call, so the caller must not hold the core mutex.
 void IspMidThreadWqDeinit(IspMidThreadWq& queue);
 

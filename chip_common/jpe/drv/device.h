@@ -39,6 +39,9 @@ struct JpeDevice : vemo::Pinned {
 
 namespace vemo::jpe {
 
+// VEMO_JPE_CreateDevice as the probe calls it, the one caller that may make the device.
+u32 JpeDevCreateAtProbe(JpeDevice** device);
+
 // Answers the context's id, or kFailed.
 s32 JpeDevRegister(JpeDevice& device, JpeContext& context);
 void JpeDevUnregister(JpeDevice& device, JpeContext& context);

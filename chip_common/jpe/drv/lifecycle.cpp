@@ -34,13 +34,16 @@ void DeleteDevice(JpeDevice* device) {
     DeleteCounted(device);
 }
 
-}  // namespace
-
-u32 VEMO_JPE_CreateDevice(u32, JpeDevice** device) {
+// Only the probe makes the device: one made without it would have no register bank and no interrupt.
+u32 CreateDevice(JpeDevice** device, bool atProbe) {
     if (device == nullptr) {
         return VEMO_CODEC_ERR_NULL_PTR;
     }
     const Guard guard(gDeviceLock);
+    if (g_jpe_dev == nullptr && !atProbe) {
+        VEN_ERROR(kLog, "%s, jpe node not probed", __func__);
+        return VEMO_CODEC_ERR_ILLEGAL_PARAM;
+    }
     if (g_jpe_dev == nullptr) {
         g_jpe_dev = NewDevice();
     }
@@ -50,6 +53,16 @@ u32 VEMO_JPE_CreateDevice(u32, JpeDevice** device) {
     ++g_jpe_dev->users;
     *device = g_jpe_dev;
     return VEMO_CODEC_OK;
+}
+
+}  // namespace
+
+u32 vemo::jpe::JpeDevCreateAtProbe(JpeDevice** device) {
+    return CreateDevice(device, true);
+}
+
+u32 VEMO_JPE_CreateDevice(u32, JpeDevice** device) {
+    return CreateDevice(device, false);
 }
 
 u32 VEMO_JPE_DestroyDevice(JpeDevice* device) {

@@ -86,7 +86,7 @@ int SetUp(DeviceNode node) {
         return -CAM_ENOMEM;
     }
     JpeDevice* device = nullptr;
-    if (VEMO_JPE_CreateDevice(0, &device) != VEMO_CODEC_OK) {
+    if (JpeDevCreateAtProbe(&device) != VEMO_CODEC_OK) {
         CamOsPrintf(VEMO_ERR "create jpe device failed\n");
         return -CAM_EINVAL;
     }

@@ -13,7 +13,9 @@ typedef __builtin_va_list CamOsArguments;
 /* Writes to the kernel log. The text may open with a level: the byte 0x01 and a digit. */
 void CamOsPrintf(const char* format, ...) CAM_PRINTF_LIKE(1, 2);
 /* The same through the kernel's rate limit, for a message that a caller can repeat at will. All callers share one
-   limit: at most 10 messages in 5 s. Those past it are dropped, and their count is logged when the next 5 s begin. */
+   limit: at most 10 messages in 5 s, counted from the first of them. Those past it are dropped. Their count is logged
+   with the first message after the 5 s, just before it, and that message opens the next 5 s: a quiet log shows no
+   count until something is printed again. */
 void CamOsPrintfRateLimited(const char* format, ...) CAM_PRINTF_LIKE(1, 2);
 
 /* Always terminates the buffer, and answers the length that the whole text would have had. */

@@ -111,6 +111,7 @@ void WriteAxis(const AxisFields& fields, const Axis& axis) {
     kTx.Set(fields.activeEnd, axis.activeEnd);
 }
 
+// 1280x720p60 packed is listed too, though even at 16 bits its clock is 297 MHz.
 constexpr bool Exceeds340MhzWhenDeep(HdmitxDrvTiming timing) {
     return Has2160Lines(timing) || timing == HDMITX_3840X2160P2997 || timing == HDMITX_1280X720P60_PACKED;
 }
