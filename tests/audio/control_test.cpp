@@ -148,11 +148,12 @@ TEST(AudioPorts, FollowTheDeviceTree) {
         VEMO_AUDIO_ClosePcmOut(1);
         EXPECT_EQ(board.chip.registers.Peek(kI2sPads), 4u);
     }
-    {
+    // Only shared pad mode 1 leaves the ports one set of clock wires.
+    for (const auto& [mode, result] : {std::pair{1u, -1}, {2u, 0}}) {
         Board board;
-        boardWith(board, {{"i2s-trx-shared-padmux", {1}}});
-        EXPECT_EQ(ConfigureI2sOut(kPlainI2s), -1);
-        EXPECT_TRUE(board.Logged("Only Support 4 WireMode - WireMode = 1, error"));
+        boardWith(board, {{"i2s-trx-shared-padmux", {mode}}});
+        EXPECT_EQ(ConfigureI2sOut(kPlainI2s), result) << mode;
+        EXPECT_EQ(board.Logged("Only Support 4 WireMode - WireMode = 1, error"), result != 0);
         EXPECT_EQ(ConfigureI2sOut({.sampleRate = 48000, .wireMode = 1, .channels = 2}), 0);
     }
     {
