@@ -163,6 +163,20 @@ TEST_F(CsiTest, EachSettingReachesItsPlaceInBothKindsOfReceiver) {
     EXPECT_THAT(writes, testing::IsEmpty());
 }
 
+// A writer offers again whatever a write did not take, so a write must take something; the device ignores it.
+TEST_F(CsiTest, AWriteIsTakenWholeAndABadIoctlLogsWithinTheRateLimit) {
+    board.Load();
+    OpenDevice device("/dev/csi");
+    for (const std::string_view text : {std::string_view("1", 1), std::string_view("\0", 1), std::string_view("x\n")}) {
+        EXPECT_EQ(device.Write(text), std::ssize(text));
+    }
+    board.TakeLog();
+    for (int call = 0; call < 30; ++call) {
+        EXPECT_EQ(device.Ioctl(0x40104307), 0);
+    }
+    EXPECT_EQ(board.CountInLog("Invalid ioctl command\n"), 10u);
+}
+
 // A virtual channel beyond the four stands for the first.
 TEST_F(CsiTest, EachVirtualChannelHasItsEnableBit) {
     board.Load();

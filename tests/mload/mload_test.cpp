@@ -143,6 +143,14 @@ TEST(Mload, OnlyChangedTablesAreLoaded) {
     EXPECT_THAT(image->changed, testing::Each(0));
     EXPECT_EQ(board.chip.registers.Peek(0x130D16) & 0x1000, 0u);
     EXPECT_THAT(ReadNode("/sys/class/chardrv/mload/combie"), HasSubstr("Types=0x41\n=5\n=9\n=-1\n[4]"));
+    // Any user may read the files, and only one who may see kernel pointers reads the handle's.
+    const std::string handleShown = sim::Format("hnd=%X,", static_cast<u32>(reinterpret_cast<uintptr_t>(handle)));
+    EXPECT_THAT(ReadNode("/sys/class/chardrv/mload/combie"), HasSubstr(handleShown));
+    board.system.unprivilegedReader = true;
+    EXPECT_THAT(ReadNode("/sys/class/chardrv/mload/combie"),
+                testing::AllOf(HasSubstr("],hnd=0,Shd=0,Types=0x41"), testing::Not(HasSubstr(handleShown))));
+    EXPECT_THAT(ReadNode("/sys/class/chardrv/mload/info"), HasSubstr(", handle = 0\nWorking = "));
+    board.system.unprivilegedReader = false;
 
     EXPECT_EQ(IspMLoadTableSet(handle, kMloadSramWdr, image->tables.wdr), 0);
     WriteNode("/dev/mload", "mload_isp_domain 0");

@@ -386,6 +386,8 @@ TEST_F(SensorDriverTest, EachTextCommandReachesItsOperation) {
     OpenDevice device("/dev/sensorif");
     for (const auto& [command, calls, printed] : kCommands) {
         SCOPED_TRACE(command);
+        // A command's echo goes through the rate limit.
+        board.Run(5s);
         board.TakeLog();
         device.Write(command);
         EXPECT_EQ(TakeCalls(), calls);
@@ -585,6 +587,33 @@ TEST_F(SensorDriverTest, NoFirmwareHasStartedASensor) {
     WriteNode("/dev/sensor_earlyinit", "trigger 30000 100");
     sensorif::vq_sensor_earlyinit_exit_driver();
     EXPECT_TRUE(board.Logged("fpsX1000=30000, Shutter_us=100, GainX1024=0\n********** CMDQ takes 0 ms"));
+}
+
+}  // namespace
+}  // namespace vemo::test
+
+namespace vemo::test {
+namespace {
+
+// Any user may read the report, and root may write any text to the device, as often as either likes.
+TEST_F(SensorDriverTest, NeitherAReaderNorAWriterCanFloodTheLog) {
+    AddSensor();
+    board.Run(5s);
+    board.TakeLog();
+    board.chip.tree.nodes.emplace_back(sim::TreeNode{"early", {}}).SetString("compatible", "velq,sensor_earlyinit");
+    ASSERT_EQ(sensorif::vq_sensor_earlyinit_init_driver(), 0);
+    {
+        OpenDevice device("/dev/sensorif");
+        OpenDevice earlyInit("/dev/sensor_earlyinit");
+        for (int pass = 0; pass < 30; ++pass) {
+            EXPECT_THAT(ReadNode("/sys/class/velq/sensorif0/info"), testing::HasSubstr("== SENSOR PAD 3 ==\n"));
+            EXPECT_EQ(device.Write("zz"), 2);
+            EXPECT_EQ(earlyInit.Write("zz"), 2);
+        }
+    }
+    const std::string log = board.TakeLog();
+    EXPECT_EQ(std::ranges::count(log, '\n'), 10) << log;
+    sensorif::vq_sensor_earlyinit_exit_driver();
 }
 
 }  // namespace
