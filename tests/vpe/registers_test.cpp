@@ -65,6 +65,13 @@ TEST_F(Factors, TheDdaTakesStrongReductionsAndLinesThatAreTooLong) {
     EXPECT_NE(Register(0x121D16) & 0x0800, 0u);
     EXPECT_EQ(Program(3, 1920, 1080, 1920, 1080)->first, (Scaling{1920, 0, 0}));
     EXPECT_EQ(Register(0x121D16) & 0x0800, 0u) << "one buffer holds the line";
+    EXPECT_EQ(Program(1, 3000, 1080, 2000, 1080)->first, (Scaling{3000, 0, 0x180000})) << "port 1 holds the line";
+    EXPECT_EQ(Program(0, 3000, 1080, 2000, 270)->first, (Scaling{2000, 2731, 0}))
+        << "a vertical DDA leaves half the line buffers";
+    Write("func", "ddahthmult 3");
+    EXPECT_EQ(Program(0, 1920, 1080, 640, 360), std::pair(Scaling{1920, 4096, 0x300000}, Scaling{360, 1366, 0}))
+        << "each direction has its own threshold";
+    Write("func", "ddahthmult 2");
 }
 
 TEST_F(Factors, ASharedReductionLeavesThePolyphaseScalerARatioBelowFour) {
@@ -255,6 +262,7 @@ TEST_F(Registers, TheWriteDmaIsSetForItsFormatMirrorAndPitch) {
     EXPECT_EQ(Register(0x122184), 300u);
     ASSERT_TRUE(instance.Use(5, Nowhere(640, 128, kSclFormatTile420)) && instance.Process());
     EXPECT_EQ(Register(0x121906) & 1, 1u);
+    EXPECT_EQ(Register(0x122504), 0x000Cu) << "4:2:0";
 }
 
 // The read DMA's levels, and the ranges that keep its fetching ahead inside the picture.
@@ -312,8 +320,11 @@ TEST_F(Factors, TheFilterFollowsTheFactor) {
         {960, 1080, 1920, 1080, kSclFilterAuto, 0x0000, {{0x0005, 0x0300}}, 0, kReduce},
         {1280, 1080, 1920, 1080, kSclFilterAuto, 0x0000, {}, 0, kEnlarge},
         {640, 1080, 1920, 1080, kSclFilterPolyphase, 0x0000, {{0x0045, 0x0300}}, 0, kEnlarge},
+        {640, 1080, 1920, 1080, kSclFilterLinear, 0x0000, {{0x0005, 0x0300}}, 0, kEnlarge},
         {1920, 1080, 640, 1080, kSclFilterLinear, 0x0040, {}, 0x100000, kEnlarge},
-        {1920, 480, 1920, 960, kSclFilterAuto, 0x0000, {{0x0300, 0x0C00}}, 0, kEnlarge},
+        {1920, 1080, 1080, 1080, kSclFilterPolyphase, 0x0040, {}, 0x638E3, kReduce},
+        {1920, 480, 1920, 960, kSclFilterAuto, 0x0000, {{0x0300, 0x0C00}}, 0, kReduce},
+        {1920, 480, 1920, 960, kSclFilterPolyphase, 0x0000, {{0x4300, 0x0C00}}, 0, kReduce},
     };
     Write("func", "ddaen 0");
     for (const Case& row : cases) {
@@ -490,6 +501,7 @@ TEST_F(Registers, AJpegRingInMemoryIsCountedFromTheFrame) {
         }
         ASSERT_TRUE(instance.Process());
         EXPECT_EQ(Register(kLinks) & 0x1F00, 0x0B00u) << "in memory";
+        EXPECT_EQ(Register(0x12236E) & 0x0700, 0x0400u) << "handed over by lines";
         const u32 chromaEnd = format == kSclFormatYuyv ? 0x200 : 0x400;
         EXPECT_THAT((std::array{Pair(0x122370), Pair(0x122378), Pair(0x122374), Pair(0x12237C)}),
                     ElementsAre(0x200, -0x101, chromaEnd, -0x101));
