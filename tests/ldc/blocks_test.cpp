@@ -30,7 +30,7 @@ TEST_F(LdcTest, RecordsReachTheirRegisters) {
 }
 
 TEST_F(LdcTest, FbModesGiveTheirLineCounts) {
-    for (const auto& [mode, lines] : {std::pair(3u, 128u), {4u, 256u}, {7u, 128u}}) {
+    for (const auto& [mode, lines] : {std::pair(0u, 16u), {1u, 32u}, {3u, 128u}, {4u, 256u}, {7u, 128u}}) {
         frame.fbMode = mode;
         ASSERT_EQ(VEMO_LDC_SetFrmAttr(instance, &frame, nullptr), kLdcOk);
         EXPECT_EQ(Register(0x24) & 0x1FFF, lines) << "mode " << mode;
