@@ -16,6 +16,7 @@ struct DeviceWiring {
 constexpr DeviceWiring kDevices[] = {{0x115000, 0x117000, 172, 174, 0x0004}, {0x116000, 0x117500, 173, 175, 0x0008}};
 
 // From a device's top bank
+constexpr u32 kSoftwareReset = 0x00;  // bits 8 to 15
 constexpr u32 kTopStatus = 0x04;
 constexpr u32 kTopMask = 0x06;
 constexpr u32 kEventClear = 0x80;
@@ -133,6 +134,11 @@ void Display::HookDevice(u32 device) {
         SetBits(wiring.mop + kVideoStatus, write.OnesWritten() & kVideoDone, false);
         UpdateLines(device);
     });
+    _registers.OnWrite(wiring.top + kSoftwareReset, [this, device, wiring](const RegisterWrite&) {
+        if (IsHeldInReset(device)) {
+            SetBits(wiring.top + kEventStatus, kActiveEvent, false);
+        }
+    });
     _registers.OnWrite(wiring.top + kEventClear, [this, wiring](const RegisterWrite& write) {
         SetBits(wiring.top + kEventStatus, write.OnesWritten() & kFrameDoneEvent, false);
         _registers.Poke(write.address, 0);
@@ -219,6 +225,9 @@ void Display::StartFrame(u32 device) {
 
     _chip.time.After(kSyncTime, [this, device] { RaiseTop(device, kSyncEnds); });
     _chip.time.After(kActiveStart, [this, device] {
+        if (IsHeldInReset(device)) {
+            return;
+        }
         SetBits(kDevices[device].top + kEventStatus, kActiveEvent, true);
         RaiseTop(device, kActiveStarts);
     });
@@ -234,6 +243,10 @@ void Display::EndActiveArea(u32 device) {
     }
     SetBits(kDevices[device].top + kEventStatus, kActiveEvent, false);
     RaiseTop(device, kActiveEnds | (captured ? kDmaDone : 0));
+}
+
+bool Display::IsHeldInReset(u32 device) const {
+    return BitsOf(_registers.Peek(kDevices[device].top + kSoftwareReset), 8, 15) != 0;
 }
 
 void Display::RaiseTop(u32 device, u32 bits) {

@@ -2,7 +2,8 @@
 // the window registers; the colour-region SRAMs; the frame PLLs; and the gates of the four shared clocks. No pixels.
 //
 // Conventions that the model had to choose:
-// - Both devices run at 60 Hz from the moment the model is added, whatever their timing registers and resets say.
+// - Both devices run at 60 Hz from the moment the model is added, whatever their timing registers say, and count
+//   through their resets; but a device held in its software reset shows no active area.
 // - A frame opens with the vertical sync, which is also the "frame done" event. "Active" is a level.
 // - All interrupts are masked after reset. A masked vertical sync leaves no status; the top interrupts do.
 // - A latch pulse takes effect at the next vertical sync of device 0.
@@ -55,6 +56,7 @@ private:
 
     void SetBits(u32 address, u32 bits, bool on) { _registers.Poke(address, on ? bits : 0, bits); }
     bool HasBits(u32 address, u32 bits) const { return (_registers.Peek(address) & bits) == bits; }
+    bool IsHeldInReset(u32 device) const;
 
     Chip& _chip;
     RegisterFile& _registers;

@@ -307,8 +307,10 @@ VemoHdmitxResult VemoHdmitxSetAttrBegin(VemoHdmitxHandle handle);
 VemoHdmitxResult VemoHdmitxSetAttr(VemoHdmitxHandle handle, const VemoHdmitxAttrConfig* attributes);
 
 /**
- * Turns the output on and waits up to half a second for the link; it succeeds without a sink too. Fails unless
- * VemoHdmitxSetAttrBegin came first. With "hpd_irq", the first call does not notice a sink that is plugged in already.
+ * Turns the output on and looks at the link every 10 ms until it is up or 501 ms have passed, so it returns at about
+ * 510 ms at most; it succeeds either way, without a sink too. A sink whose EDID blocks do not all answer at once can
+ * come up after the return: KApi_HDMITx_GetFsmStatus tells. Fails unless VemoHdmitxSetAttrBegin came first. With
+ * "hpd_irq", the first call does not notice a sink that is plugged in already.
  */
 VemoHdmitxResult VemoHdmitxSetAttrEnd(VemoHdmitxHandle handle);
 

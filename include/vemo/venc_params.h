@@ -44,7 +44,7 @@ typedef u32 VencParamType;
 
 /* Channel parameters of every encoder. Other ids from FIRST to LAST are accepted without effect. */
 #define E_VEMO_VENC_COMMON_FIRST 0x80030001u
-#define E_VEMO_VENC_STREAM_ON 0x80030004u      /* no block */
+#define E_VEMO_VENC_STREAM_ON 0x80030004u      /* no block; the JPEG encoder takes its work buffer here (vemo/jpe.h) */
 #define E_VEMO_VENC_STREAM_OFF 0x80030005u     /* no block */
 #define E_VEMO_VENC_REENCODE 0x8003000Cu       /* VencReencodeParam */
 #define E_VEMO_VENC_FLUSH_HOOK 0x8003000Du     /* VencFlushHookParam, set only */

@@ -148,5 +148,14 @@ TEST_F(LockMonitor, LetsAShortDisturbancePass) {
     EXPECT_EQ(FramesUntilVgaIs(false), 31);
 }
 
+// Alone, the DAC runs on its own synthesiser: its PLL never locks, and nothing watches it.
+TEST_F(Interrupts, LeaveAVgaOutputWithoutHdmiUnwatched) {
+    board.chip.registers.Poke(0x145B2A, 7);
+    StartOutput(MakeCpuDevice(1), VEMO_DISP_INTF_VGA);
+    RunFrames(200);
+    EXPECT_TRUE(model.IsVgaOn());
+    EXPECT_EQ(Bits(0x11727E, 0, 1), 0);
+}
+
 }  // namespace
 }  // namespace vemo::test

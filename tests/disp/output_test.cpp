@@ -133,29 +133,55 @@ TEST_F(Output, AParallelPanelLeavesThePllToTheDsi) {
     MustSucceed(VEMO_DISP_DeviceAddOutInterface(MakeCpuDevice(0), VEMO_DISP_INTF_TTL));
     EXPECT_EQ(Bits(0x103892, 0, 5), 9 << 2);
 
-    StartOutput(MakeCpuDevice(1), VEMO_DISP_INTF_MIPIDSI);
+    VemoDispHandle dsi = MakeCpuDevice(1);
+    StartOutput(dsi, VEMO_DISP_INTF_MIPIDSI);
     EXPECT_EQ(Bits(0x103892, 0, 5), 10 << 2);
     EXPECT_EQ(Bits(0x103892, 8, 13), 1 << 2);
     EXPECT_EQ(Reg(0x11612E), 192 - 58);
     EXPECT_EQ(Reg(0x116132), 41 + 1);
     EXPECT_EQ(Reg(0x116126), 0) << "the sync does not move";
+
+    VemoDispPanelConfig narrow = k1080p60;
+    narrow.hSyncWidth = 20;
+    narrow.hBackPorch = 38;
+    narrow.hStart = 58;
+    StartOutput(dsi, VEMO_DISP_INTF_MIPIDSI, narrow);
+    EXPECT_EQ(Reg(0x11612E), 58) << "a start of no more than the lead stays";
 }
 
 TEST_F(Output, TheTvEncoderGetsItsOwnRaster) {
+    const struct {
+        u32 timing, pixels, lines, width, height;
+    } kStandards[] = {{VEMO_DISP_TIMING_PAL, 864, 625, 720, 576}, {VEMO_DISP_TIMING_NTSC, 858, 525, 720, 480}};
     VemoDispHandle device = MakeCpuDevice(0);
-    VemoDispPanelConfig panel = k1080p60;
-    panel.timing = VEMO_DISP_TIMING_PAL;
-    StartOutput(device, VEMO_DISP_INTF_CVBS, panel);
-    EXPECT_EQ(Reg(0x115122) + 1, 864);
-    EXPECT_EQ(Reg(0x115124) + 1, 625);
-    EXPECT_EQ(Reg(0x11513C) - Reg(0x11513A) + 1, 720);
-    EXPECT_EQ(Reg(0x115140) - Reg(0x11513E) + 1, 576);
-    EXPECT_EQ(Bits(0x115000, 8, 15), 0) << "out of reset";
-    EXPECT_EQ(Reg(0x115780), 1);
+    for (const auto& [timing, pixels, lines, width, height] : kStandards) {
+        SCOPED_TRACE(timing);
+        VemoDispPanelConfig panel = k1080p60;
+        panel.timing = timing;
+        StartOutput(device, VEMO_DISP_INTF_CVBS, panel);
+        EXPECT_EQ(Reg(0x115122) + 1, pixels);
+        EXPECT_EQ(Reg(0x115124) + 1, lines);
+        EXPECT_EQ(Reg(0x11513C) - Reg(0x11513A) + 1, width);
+        EXPECT_EQ(Reg(0x115140) - Reg(0x11513E) + 1, height);
+        EXPECT_EQ(Bits(0x115000, 8, 15), 0) << "out of reset";
+        EXPECT_EQ(Reg(0x115780), 1);
+    }
     EXPECT_FALSE(board.Logged("TblId"));
 
     StartOutput(device, VEMO_DISP_INTF_CVBS);
     EXPECT_TRUE(board.Logged("TblId (8) is not correct"));
+}
+
+// On the first revision the DAC's start on device 1 goes through device 0's reset, which it has to let go.
+TEST_F(Output, TheDacOfDevice1ReleasesDevice0OnlyOnTheFirstRevision) {
+    VemoDispHandle device = MakeCpuDevice(1);
+    for (const auto& [revision, held] : {std::pair{1u, 0u}, {2u, 0x11u}}) {
+        SCOPED_TRACE(revision);
+        board.chip.revision = revision;
+        board.chip.registers.Poke(0x115000, 0x1100);
+        StartOutput(device, VEMO_DISP_INTF_VGA);
+        EXPECT_EQ(Bits(0x115000, 8, 15), held);
+    }
 }
 
 TEST_F(Output, ATimingWithoutATableColumnIsReportedAndTheRestIsProgrammed) {

@@ -133,21 +133,36 @@ TEST_F(Queue, GivesARunningCaptureItsNextBufferOnlyWhenTheFrameIsWritten) {
     EXPECT_EQ(AddressAt(0x115810), 0x8000);
 }
 
-TEST_F(Queue, LetsAnMcuPanelRunForOneFrame) {
+// The frame markers come from the panel, or from the bus itself when the panel gives none.
+struct McuPanel {
+    u32 interfaces;
+    u32 ownMarkers;  // 0x115412 bit 9 between frames
+};
+
+class McuQueue : public Queue, public testing::WithParamInterface<McuPanel> {};
+
+// Held in reset, the device has no active area: a flip that waited for one would hold the queue for its 2 s time-out.
+TEST_P(McuQueue, LetsThePanelRunForOneFrame) {
     VemoDispHandle device = MakeDevice(0);
-    StartOutput(device, VEMO_DISP_INTF_MCU);
+    StartOutput(device, GetParam().interfaces);
     FlipRegisters(device, queue);
     WaitDone(device, queue);
     ASSERT_GT(queue.Kick(), 0);
 
     board.Run(1ms);
     EXPECT_EQ(Bits(0x115000, 8, 15), 0) << "running while the bus takes the frame";
+    EXPECT_EQ(Bits(0x115412, 9, 9), 0) << "waiting for the marker of the next frame";
     ASSERT_TRUE(queue.RunUntilIdle());
     EXPECT_EQ(Bits(0x115000, 8, 15), 1) << "held again";
-    EXPECT_EQ(Bits(0x115060, 8, 15), 0x11) << "one marker and one frame";
-    EXPECT_EQ(Bits(0x115412, 9, 9), 0) << "the panel gives its frame markers";
+    // The driver counts frames and markers for as long as it stays loaded.
+    const u32 marks = Bits(0x115060, 8, 15);
+    EXPECT_TRUE(marks != 0 && marks >> 4 == (marks & 0xF)) << "one marker for each frame: " << marks;
+    EXPECT_EQ(Bits(0x115412, 9, 9), GetParam().ownMarkers);
     EXPECT_EQ(Reg(0x115416) & 0x201, 0) << "both events are cleared";
 }
+
+INSTANTIATE_TEST_SUITE_P(Interfaces, McuQueue,
+                         testing::Values(McuPanel{VEMO_DISP_INTF_MCU, 0}, McuPanel{VEMO_DISP_INTF_MCU_NO_FLM, 1}));
 
 // A parallel panel's timing sync is dropped after each wait, whoever has turned it on.
 TEST_F(Queue, TurnsTheTimingSyncOfAParallelPanelOffAfterTheWait) {

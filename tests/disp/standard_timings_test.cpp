@@ -82,28 +82,30 @@ TEST_F(StandardTimings, ComeOutOfTheRegistersByTableAndByUserValues) {
         const char* option;
         u32 timing;
         u32 synthesiser;
+        u32 dacPllThreshold;  // slower pixel clocks may stray further before the PLL counts as unlocked
     } kModes[] = {
-        {"--vic 2", VEMO_DISP_TIMING_480P60, 0x3FEFA1},
-        {"--vic 17", VEMO_DISP_TIMING_576P50, 0x400000},
-        {"--vic 4", VEMO_DISP_TIMING_720P60, 0x2E8BA2},
-        {"--vic 32", VEMO_DISP_TIMING_1080P24, 0x2E8BA2},
-        {"--vic 16", VEMO_DISP_TIMING_1080P60, 0x2E8BA2},
-        {"--vic 95", VEMO_DISP_TIMING_3840X2160_30, 0x2E8BA2},
-        {"--dmt 0x09", VEMO_DISP_TIMING_800X600_60, 0x2B6D8B},
-        {"--dmt 0x10", VEMO_DISP_TIMING_1024X768_60, 0x352C31},
-        {"--dmt 0x1c", VEMO_DISP_TIMING_1280X800_60, 0x294225},
-        {"--dmt 0x23", VEMO_DISP_TIMING_1280X1024_60, 0x2002B1},
-        {"--dmt 0x51", VEMO_DISP_TIMING_1366X768_60, 0x28477E},
-        {"--dmt 0x2f", VEMO_DISP_TIMING_1440X900_60, 0x2063CB},
-        {"--dmt 0x3a", VEMO_DISP_TIMING_1680X1050_60, 0x179CDD},
-        {"--dmt 0x33", VEMO_DISP_TIMING_1600X1200_60, 0x2AAAAA},
-        {"--dmt 0x44", VEMO_DISP_TIMING_1920X1200_60, 0x23B2C6},
+        {"--vic 2", VEMO_DISP_TIMING_480P60, 0x3FEFA1, 8},
+        {"--vic 17", VEMO_DISP_TIMING_576P50, 0x400000, 8},
+        {"--vic 19", VEMO_DISP_TIMING_720P50, 0x2E8BA2, 3},
+        {"--vic 4", VEMO_DISP_TIMING_720P60, 0x2E8BA2, 3},
+        {"--vic 32", VEMO_DISP_TIMING_1080P24, 0x2E8BA2, 1},
+        {"--vic 16", VEMO_DISP_TIMING_1080P60, 0x2E8BA2, 1},
+        {"--vic 95", VEMO_DISP_TIMING_3840X2160_30, 0x2E8BA2, 1},
+        {"--dmt 0x09", VEMO_DISP_TIMING_800X600_60, 0x2B6D8B, 8},
+        {"--dmt 0x10", VEMO_DISP_TIMING_1024X768_60, 0x352C31, 3},
+        {"--dmt 0x1c", VEMO_DISP_TIMING_1280X800_60, 0x294225, 2},
+        {"--dmt 0x23", VEMO_DISP_TIMING_1280X1024_60, 0x2002B1, 2},
+        {"--dmt 0x51", VEMO_DISP_TIMING_1366X768_60, 0x28477E, 2},
+        {"--dmt 0x2f", VEMO_DISP_TIMING_1440X900_60, 0x2063CB, 2},
+        {"--dmt 0x3a", VEMO_DISP_TIMING_1680X1050_60, 0x179CDD, 1},
+        {"--dmt 0x33", VEMO_DISP_TIMING_1600X1200_60, 0x2AAAAA, 1},
+        {"--dmt 0x44", VEMO_DISP_TIMING_1920X1200_60, 0x23B2C6, 1},
     };
     VemoDispHandle panel = MakeCpuDevice(1);
     VemoDispHandle vga = MakeCpuDevice(0);
     MustSucceed(VEMO_DISP_DeviceAddOutInterface(panel, VEMO_DISP_INTF_TTL));
 
-    for (const auto& [option, timing, synthesiser] : kModes) {
+    for (const auto& [option, timing, synthesiser, dacPllThreshold] : kModes) {
         SCOPED_TRACE(option);
         const Standard standard = LookUp(option);
         StartOutput(vga, VEMO_DISP_INTF_VGA, PanelOf(standard, timing));
@@ -113,6 +115,7 @@ TEST_F(StandardTimings, ComeOutOfTheRegistersByTableAndByUserValues) {
         EXPECT_EQ(Reg(0x115154), Reg(0x115134));
         EXPECT_EQ(board.chip.registers.PeekPair(0x115020), synthesiser);
         EXPECT_EQ(board.chip.registers.PeekPair(0x145B1C), synthesiser);
+        EXPECT_EQ(Reg(0x115036), dacPllThreshold << 8 | 255) << "and the gain";
 
         const auto& [h, v, megahertz] = standard;
         const VemoDispSyncInfo sync{.vActive = v.active,

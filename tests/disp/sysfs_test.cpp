@@ -42,8 +42,18 @@ TEST_F(Sysfs, ClkSetsTheTreeOrOneClock) {
 
     Write("clk", "mop1 0 300000000\n");
     EXPECT_THAT(Read("clk"), HasSubstr("ClkRate:432000000 \nCLK_mop1           : En:0, ClkRate:320000000"));
-    Write("clk", "mop0 1 500000000\n");
-    EXPECT_THAT(Read("clk"), HasSubstr("CLK_mop0           : En:1, ClkRate:480000000 \n")) << "the fastest there is";
+    // The slowest clock that is fast enough, and its place in the clock's select field.
+    const struct {
+        u32 asked, given, select;
+    } kRates[] = {{100'000'000, 192'000'000, 7},
+                  {200'000'000, 216'000'000, 6},
+                  {400'000'000, 432'000'000, 2},
+                  {500'000'000, 480'000'000, 1}};
+    for (const auto& [asked, given, select] : kRates) {
+        Write("clk", "mop0 1 " + std::to_string(asked) + "\n");
+        EXPECT_THAT(Read("clk"), HasSubstr("CLK_mop0           : En:1, ClkRate:" + std::to_string(given) + " \n"));
+        EXPECT_EQ(Bits(0x10388E, 2, 4), select) << asked;
+    }
     Write("clk", "mop2 1 1\n");
     EXPECT_TRUE(board.Logged("ClkName (mop2) is not correct"));
     Write("clk", "mop1\n");

@@ -64,8 +64,10 @@ TEST_F(Windows, ShowExactlyTheCropOfTheFrame) {
         layers[layer] = MakeLayer(layer, device);
         VemoDispHandle port = MakePort(layers[layer], id, {{100, 50, 960, 720}, 1920, 1200});
         ASSERT_EQ(VEMO_DISP_InputPortSetCropAttr(port, &crop), 1);
-        const VemoDispRect odd{3, 3, 100, 100};
-        EXPECT_EQ(VEMO_DISP_InputPortSetCropAttr(port, &odd), 0);
+        for (const VemoDispRect& odd :
+             {VemoDispRect{3, 2, 100, 100}, {2, 3, 100, 100}, {2, 2, 99, 100}, {2, 2, 100, 99}}) {
+            EXPECT_EQ(VEMO_DISP_InputPortSetCropAttr(port, &odd), 0);
+        }
         ASSERT_EQ(VEMO_DISP_InputPortFlip(port, &kFrame), 1);
 
         EXPECT_EQ(Bits(window, 0, 0), 1);
@@ -126,12 +128,15 @@ TEST_F(Windows, StartFromTheLayerAndEngineSettings) {
 
 TEST_F(Windows, TakePackedFramesAsTwoPlanesAndRefuseUnalignedOnes) {
     VemoDispHandle port = MakePort(MakeLayer(3, device), 0, {{0, 0, 640, 480}, 640, 480});
-    const VemoDispVideoFrame packed{.pixelFormat = VEMO_DISP_PIXEL_YUV422_YUYV, .address{kLuma}, .stride{1280}};
-    ASSERT_EQ(VEMO_DISP_InputPortFlip(port, &packed), 1);
-    for (const VemoDispVideoFrame& frame : {Nv12Frame(kLuma, kChroma + 8, 640), Nv12Frame(kLuma, kChroma, 650)}) {
-        EXPECT_EQ(VEMO_DISP_InputPortFlip(port, &frame), 0);
+    for (const auto format : {VEMO_DISP_PIXEL_YUV422_YUYV, VEMO_DISP_PIXEL_YUV_SEMIPLANAR_422}) {
+        SCOPED_TRACE(format);
+        const VemoDispVideoFrame packed{.pixelFormat = format, .address{kLuma, kChroma}, .stride{1280, 1280}};
+        ASSERT_EQ(VEMO_DISP_InputPortFlip(port, &packed), 1);
+        for (const VemoDispVideoFrame& frame : {Nv12Frame(kLuma, kChroma + 8, 640), Nv12Frame(kLuma, kChroma, 650)}) {
+            EXPECT_EQ(VEMO_DISP_InputPortFlip(port, &frame), 0);
+        }
+        EXPECT_THAT(FetchOf(kMopsOfMop1), FieldsAre(kLuma, kLuma + 16, 640, 640, 480));
     }
-    EXPECT_THAT(FetchOf(kMopsOfMop1), FieldsAre(kLuma, kLuma + 16, 640, 640, 480));
 }
 
 TEST_F(Windows, OfAMopShareTheLayerSizeAndItsSingleWindowReadsTheRing) {
@@ -164,13 +169,13 @@ TEST_F(Windows, LieInTheLineBufferFromLeftToRight) {
 
 TEST_F(Windows, RotateThroughOnChipBuffersThatNeverOverlap) {
     const VemoDispInputPortAttr attr{{0, 0, 720, 1280}, 1280, 720};
-    VemoDispHandle late = MakePort(MakeLayer(2, device), 5, attr);
+    VemoDispHandle late = MakePort(MakeLayer(2, device), 5, {{0, 0, 720, 1280}, 1280, 600});
     VemoDispHandle upright = MakePort(MakeLayer(1, device), 0, attr);
     VemoDispHandle early = MakePort(MakeLayer(0, device), 2, attr);
     MustSucceed(VEMO_DISP_InputPortSetImiAddr(late, kImi));
     MustSucceed(Rotate(late, VEMO_DISP_ROTATE_270));
     MustSucceed(Rotate(early, VEMO_DISP_ROTATE_90));
-    const VemoDispRect crop{20, 6, 600, 300};
+    const VemoDispRect crop{20, 6, 598, 300};
     MustSucceed(VEMO_DISP_InputPortSetCropAttr(early, &crop));
     for (VemoDispHandle port : {late, upright, early}) {
         MustSucceed(VEMO_DISP_InputPortFlip(port, &kFrame));
@@ -188,6 +193,8 @@ TEST_F(Windows, RotateThroughOnChipBuffersThatNeverOverlap) {
     const u32 earlyWindow = MopgWindow(kMopgOfMop0, 2);
     EXPECT_EQ(Bits(earlyWindow + 0x02, 9, 12), 320 - 306) << "the last rows come first";
     EXPECT_EQ(Reg(earlyWindow + 0x14) * 16, 512);
+    EXPECT_THAT((std::array{Reg(earlyWindow + 0x1A), Reg(earlyWindow + 0x1C)}), ElementsAre(1706, 1913))
+        << "the crop's height is shown across";
 
     const auto buffers = [&](u32 luma, u32 chroma) { return std::array{AddressAt(luma), AddressAt(chroma)}; };
     EXPECT_THAT(buffers(kEngine + 0x2E, kEngine + 0x4E), ElementsAre(kImi, kImi + 512 * 16));
@@ -197,6 +204,11 @@ TEST_F(Windows, RotateThroughOnChipBuffersThatNeverOverlap) {
     EXPECT_THAT(buffers(0x11792E, 0x11794E), ElementsAre(kImi + 512 * 24, kImi + 512 * 24 + 768 * 16));
     EXPECT_EQ(buffers(lateWindow + 0x04, lateWindow + 0x08), buffers(0x11792E, 0x11794E));
     EXPECT_EQ(Bits(0x1178A2, 1, 1), 1) << "270 degrees";
+    EXPECT_EQ(Reg(0x117922), 608) << "whole tiles of the source's rows";
+    EXPECT_THAT((std::array{Reg(lateWindow + 0x14) * 16, Reg(lateWindow + 0x16) + 1, Reg(lateWindow + 0x18) + 1,
+                            Reg(lateWindow + 0x1A), Reg(lateWindow + 0x1C), Bits(lateWindow + 0x02, 9, 12)}),
+                ElementsAre(768, 600, 1280, 3413, 4096, 0))
+        << "turned the other way, the first rows come first";
     for (const auto& [engines, top, mops] : {std::tuple{kEngine, 0x115040, 0x117300}, {0x117900, 0x116040, 0x117800}}) {
         EXPECT_THAT((std::array{Bits(engines + 0x02, 14, 14), Bits(top, 14, 14), Bits(mops + 0x14, 0, 0)}),
                     testing::Each(1))
@@ -312,13 +324,41 @@ TEST_F(WriteBack, FillsARingForTheTvEncoderAndLocksItToHdmi) {
         {0x103798, 0, 0, 1},       {0x116036, 0, 15, 144 << 8 | 136},
         {0x11602A, 7, 7, 0},       {0x115156, 0, 1, 3},
         {0x115158, 0, 12, 16},     {0x115802, 14, 14, 1},
-        {0x115042, 8, 9, 2},
+        {0x115042, 8, 9, 2},       {0x1158DE, 2, 2, 1},
+        {0x1158F6, 0, 15, 0},      {0x1158FE, 0, 15, 45},
     };
     for (const auto& [address, low, high, value] : kSettings) {
         EXPECT_EQ(Bits(address, low, high), value) << std::hex << address;
     }
     EXPECT_THAT((std::array{board.chip.registers.PeekPair(0x116020), board.chip.registers.PeekPair(0x116038)}),
                 ElementsAre(0x400000, 0x10000));
+
+    // Each format as the DMA lays it out, with its request burst; RGB is named by its order in memory.
+    const struct {
+        u32 format, layout, channelOrder, burst, chromaLines;
+    } kFormats[] = {
+        {VEMO_DISP_PIXEL_YUV422_YUYV, 0x0380, 0, 126, 480},
+        {VEMO_DISP_PIXEL_YUV_SEMIPLANAR_422, 0x0020, 0, 48, 480},
+        {VEMO_DISP_PIXEL_YUV_KVR_420, 0, 0, 48, 240},
+        {VEMO_DISP_PIXEL_ARGB8888, 0x4300, 0xA100, 126, 480},
+        {VEMO_DISP_PIXEL_ABGR8888, 0x4300, 0x8900, 126, 480},
+        {VEMO_DISP_PIXEL_BGRA8888, 0x4300, 0x9E00, 126, 480},
+        {VEMO_DISP_PIXEL_RGB565, 0, 0, 48, 480},
+    };
+    for (const auto& [format, layout, channelOrder, burst, chromaLines] : kFormats) {
+        SCOPED_TRACE(format);
+        VemoDispDmaAttr other = attr;
+        other.outputFormat = format;
+        ASSERT_EQ(VEMO_DISP_DmaSetAttr(dma, &other), 1);
+        EXPECT_THAT(
+            (std::array{Reg(0x115804) & 0x43F8, Reg(0x115806), Reg(0x115842), Reg(0x115846), Bits(0x115848, 0, 7),
+                        Reg(0x115844), Reg(0x1158FC)}),
+            ElementsAre(layout, channelOrder, burst << 8 | burst, burst << 8 | burst, burst, 0x1818, chromaLines));
+    }
+    VemoDispDmaAttr unscaled = attr;
+    unscaled.outputWidth = unscaled.inputWidth;
+    ASSERT_EQ(VEMO_DISP_DmaSetAttr(dma, &unscaled), 1);
+    EXPECT_THAT((std::array{Reg(0x1158C0), Reg(0x1158C2)}), ElementsAre(0, 0x8000 | 1821)) << "as wide as it came";
 
     for (const VemoDispDmaBindConfig& again : {VemoDispDmaBindConfig{hdmi, nullptr}, {nullptr, tv}}) {
         EXPECT_EQ(VEMO_DISP_DmaBind(dma, &again), 0);
@@ -331,6 +371,61 @@ TEST_F(WriteBack, FillsARingForTheTvEncoderAndLocksItToHdmi) {
     EXPECT_EQ(Bits(0x115042, 8, 9), 0);
     EXPECT_EQ(Reg(0x11602A), 0x80);
     EXPECT_EQ(VEMO_DISP_DmaSetBufferAttr(dma, &ring), 0);
+}
+
+// Only a ring that the TV encoder reads from an HDMI picture needs the frame PLL, and only at timings that it can
+// follow.
+TEST_F(WriteBack, LocksTheTvEncoderToAnHdmiPictureOnlyThroughARing) {
+    const struct {
+        u32 source, timing, destination, mode, synthesiser;  // 0: no lock
+    } kPairs[] = {
+        {VEMO_DISP_INTF_HDMI, VEMO_DISP_TIMING_720P50, VEMO_DISP_INTF_CVBS, VEMO_DISP_DMA_RING, 0x2E8BA2},
+        {VEMO_DISP_INTF_HDMI, VEMO_DISP_TIMING_576P50, VEMO_DISP_INTF_CVBS, VEMO_DISP_DMA_RING, 0x400000},
+        {VEMO_DISP_INTF_HDMI, VEMO_DISP_TIMING_1024X768_60, VEMO_DISP_INTF_CVBS, VEMO_DISP_DMA_RING, 0x3539CE},
+        {VEMO_DISP_INTF_HDMI | VEMO_DISP_INTF_VGA, VEMO_DISP_TIMING_1080P60, VEMO_DISP_INTF_CVBS, VEMO_DISP_DMA_RING,
+         0x2E978D},
+        {VEMO_DISP_INTF_HDMI, VEMO_DISP_TIMING_1080I50, VEMO_DISP_INTF_CVBS, VEMO_DISP_DMA_RING, 0},
+        {VEMO_DISP_INTF_HDMI, VEMO_DISP_TIMING_1080P60, VEMO_DISP_INTF_CVBS, VEMO_DISP_DMA_FRAME, 0},
+        {VEMO_DISP_INTF_HDMI, VEMO_DISP_TIMING_1080P60, VEMO_DISP_INTF_TTL, VEMO_DISP_DMA_RING, 0},
+        {VEMO_DISP_INTF_VGA, VEMO_DISP_TIMING_1080P60, VEMO_DISP_INTF_CVBS, VEMO_DISP_DMA_RING, 0},
+    };
+    VemoDispHandle source = MakeCpuDevice(0);
+    VemoDispHandle tv = MakeCpuDevice(1);
+    auto& fifoResets = board.chip.registers.Trace(0x115060, 0x115060);
+    for (const auto& [interfaces, timing, destination, mode, synthesiser] : kPairs) {
+        SCOPED_TRACE(testing::Message() << std::hex << interfaces << " " << std::dec << timing << " " << destination
+                                        << " " << mode);
+        VemoDispPanelConfig panel = k1080p60;
+        panel.timing = timing;
+        StartOutput(source, interfaces, panel);
+        MustSucceed(VEMO_DISP_DeviceAddOutInterface(tv, destination));
+        VemoDispHandle dma = MakeDma(source, tv);
+        SetAccess(dma, VEMO_DISP_ACCESS_CPU);
+        board.chip.registers.Poke(0x115020, 0);
+        board.chip.registers.Poke(0x115022, 0);
+        board.chip.registers.Poke(0x116120, 0, 1);
+        fifoResets.clear();
+        const VemoDispDmaAttr attr{.inputWidth = 1920,
+                                   .inputHeight = 1080,
+                                   .mode = mode,
+                                   .outputFormat = VEMO_DISP_PIXEL_YUV_SEMIPLANAR_420,
+                                   .outputWidth = 720,
+                                   .outputHeight = 480};
+        ASSERT_EQ(VEMO_DISP_DmaSetAttr(dma, &attr), 1);
+        EXPECT_EQ(Bits(0x11602A, 0, 1), synthesiser != 0 ? 3 : 0) << "the PLL runs";
+        EXPECT_EQ(Bits(0x103798, 0, 0), synthesiser != 0) << "and the TV encoder follows it";
+        EXPECT_EQ(board.chip.registers.PeekPair(0x115020), synthesiser);
+        const bool besideVga = synthesiser != 0 && (interfaces & VEMO_DISP_INTF_VGA) != 0;
+        EXPECT_EQ(std::ranges::any_of(fifoResets, [](const auto& write) { return sim::BitOf(write.value, 0); }),
+                  besideVga)
+            << "the DAC's FIFO is reset once the PLL holds";
+        EXPECT_EQ(Bits(0x116120, 0, 0), destination != VEMO_DISP_INTF_CVBS && mode == VEMO_DISP_DMA_RING)
+            << "a ring resets the frames of any other destination";
+        const VemoDispDmaBindConfig bound{source, tv};
+        MustSucceed(VEMO_DISP_DmaUnBind(dma, &bound));
+        EXPECT_EQ(Bits(0x11602A, 0, 1), 0);
+        MustSucceed(VEMO_DISP_DmaDestoryInstance(dma));
+    }
 }
 
 }  // namespace

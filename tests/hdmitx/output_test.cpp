@@ -48,16 +48,20 @@ TEST_F(HdmiTest, TheDriversAviInfoFrame) {
     KApi_HDMITx_SetAVIInfoExtColorimetry(HDMITX_EXT_BT2020RGB, HDMITX_RANGE_FULL);
     KApi_HDMITx_SetVideoOutputOverscan_AFD(1, HDMITX_SCAN_UNDERSCAN, HDMITX_AFD_16_9_CENTER);
     EXPECT_EQ(Head(HdmiSink::kAvi, 5), (Bytes{0x42, 0xEA, 0x60, 16, 0x40}));
+    KApi_HDMITx_SetVideoOutputOverscan_AFD(0, HDMITX_SCAN_UNDERSCAN, HDMITX_AFD_16_9_CENTER);
+    EXPECT_EQ(Head(HdmiSink::kAvi, 5), (Bytes{0x42, 0xE8, 0x60, 16, 0x40})) << "no active format without its flag";
 
     const struct {
         HdmitxDrvTiming timing;
         HdmitxAspect aspect;
         u8 vic, repetition;
     } cases[] = {
-        {HDMITX_720X480P60, HDMITX_ASPECT_4_3, 2, 0},      {HDMITX_720X480P60, HDMITX_ASPECT_16_9, 3, 0},
-        {HDMITX_720X576I50, HDMITX_ASPECT_16_9, 22, 1},    {HDMITX_1280X720P50, HDMITX_ASPECT_21_9, 68, 0},
-        {HDMITX_3840X2160P30, HDMITX_ASPECT_16_9, 0, 0},   {HDMITX_3840X2160P30, HDMITX_ASPECT_21_9, 105, 0},
-        {HDMITX_3840X2160P60, HDMITX_ASPECT_21_9, 107, 0}, {HDMITX_1920X1080I60, HDMITX_ASPECT_21_9, 5, 0},
+        {HDMITX_720X480P60, HDMITX_ASPECT_4_3, 2, 0},        {HDMITX_720X480P60, HDMITX_ASPECT_16_9, 3, 0},
+        {HDMITX_720X576I50, HDMITX_ASPECT_16_9, 22, 1},      {HDMITX_1280X720P50, HDMITX_ASPECT_21_9, 68, 0},
+        {HDMITX_3840X2160P30, HDMITX_ASPECT_16_9, 0, 0},     {HDMITX_3840X2160P30, HDMITX_ASPECT_21_9, 105, 0},
+        {HDMITX_3840X2160P60, HDMITX_ASPECT_21_9, 107, 0},   {HDMITX_1920X1080I60, HDMITX_ASPECT_21_9, 5, 0},
+        {HDMITX_1920X1080P60, HDMITX_ASPECT_21_9, 76, 0},    {HDMITX_3840X2160P24, HDMITX_ASPECT_21_9, 103, 0},
+        {HDMITX_3840X2160P2997, HDMITX_ASPECT_21_9, 105, 0},
     };
     for (const auto& test : cases) {
         KApi_HDMITx_SetVideoOutputTiming(test.timing);
@@ -128,6 +132,10 @@ TEST_F(HdmiTest, TheVendorInfoFrame) {
     EXPECT_TRUE(lanes.size() == 2 && lanes[0].value == 0 && sink.ShowsPicture());
     KApi_HDMITx_Set_VS_InfoFrame(HDMITX_VS_3D, 8, 0);
     EXPECT_EQ(Head(HdmiSink::kVendor, 5), (Bytes{0x03, 0x0C, 0x00, 0x40, 0x80}));
+    KApi_HDMITx_SetVideoOutputAsepctRatio(HDMITX_ASPECT_16_9);
+    EXPECT_TRUE(sink.Received(HdmiSink::kVendor));
+    KApi_HDMITx_SetVideoOutputAsepctRatio(HDMITX_ASPECT_21_9);
+    EXPECT_FALSE(sink.Received(HdmiSink::kVendor)) << "the 64:27 formats have no HDMI VIC";
     Replug(Television());
     EXPECT_FALSE(sink.Received(HdmiSink::kVendor));
 
@@ -184,6 +192,10 @@ TEST_F(HdmiTest, TimingsThatTheChipCannotSendLeaveTheGeneratorAlone) {
         {HDMITX_3840X2160P30, HDMITX_DEPTH_10, HDMITX_COLOR_RGB, false, 1920},
         {HDMITX_3840X2160P24, HDMITX_DEPTH_8, HDMITX_COLOR_RGB, true, 1920},
         {HDMITX_720X480I60, HDMITX_DEPTH_8, HDMITX_COLOR_RGB, true, 1920},
+        // Beyond 340 MHz, which takes HDMI 2.0: the last picture stays.
+        {HDMITX_4096X2160P60, HDMITX_DEPTH_8, HDMITX_COLOR_RGB, false, 1920},
+        {HDMITX_3840X2160P2997, HDMITX_DEPTH_10, HDMITX_COLOR_RGB, false, 1920},
+        {HDMITX_1280X720P60_PACKED, HDMITX_DEPTH_10, HDMITX_COLOR_RGB, false, 1920},
         {HDMITX_3840X2160P60, HDMITX_DEPTH_10, HDMITX_COLOR_YUV420, false, 1920},
         {HDMITX_3840X2160P60, HDMITX_DEPTH_8, HDMITX_COLOR_YUV420, true, 1920},
         {HDMITX_3840X2160P30, HDMITX_DEPTH_10, HDMITX_COLOR_YUV420, false, 3840},
@@ -199,6 +211,23 @@ TEST_F(HdmiTest, TimingsThatTheChipCannotSendLeaveTheGeneratorAlone) {
         KApi_HDMITx_SetVideoOutputTiming(test.timing);
         EXPECT_EQ(sink.ReceivedTiming().horizontal.active, test.width) << &test - cases;
         EXPECT_EQ(board.CountInLog("Atop id fail") - failures, test.noColumn) << &test - cases;
+    }
+
+    // Re-applied as a whole, a frame-packed timing drops to 8 bits and so reaches the generator (which has no column
+    // for it), unless its chroma is subsampled.
+    const struct {
+        HdmitxColor color;
+        bool asked;
+    } kExhibited[] = {{HDMITX_COLOR_RGB, true}, {HDMITX_COLOR_YUV444, true}, {HDMITX_COLOR_YUV422, false}};
+    for (const auto& [color, asked] : kExhibited) {
+        SCOPED_TRACE(color);
+        KApi_HDMITx_SetColorFormat(color, color);
+        KApi_HDMITx_SetHDMITxMode_CD(HDMITX_MODE_HDMI, HDMITX_DEPTH_10);
+        const size_t failures = board.CountInLog("Atop id fail");
+        KApi_HDMITx_SetVideoOutputTiming(HDMITX_1280X720P60_PACKED);
+        ASSERT_EQ(board.CountInLog("Atop id fail"), failures);
+        KApi_HDMITx_Exhibit();
+        EXPECT_EQ(board.CountInLog("Atop id fail") - failures, asked);
     }
 }
 

@@ -233,8 +233,11 @@ TEST_F(HdmiTest, Legality) {
     const Bytes limited = WithExtension(Video({16}) + Hdmi({0x10, 0, 0x10, 30}), kRgbOnly);
     const Bytes uhd = WithExtension(Video({97}) + Hdmi({0x10, 0, 0x70}), kYuv422);
     const Bytes twelveBitsOnly = WithExtension(Video({16}) + Hdmi({0x10, 0, 0x20}), kRgbOnly);
-    const Bytes narrowSink = WithExtension(Video({2, 17, 21, 16}) + Hdmi({0x10, 0, 0, 28}), kRgbOnly);
+    const Bytes narrowSink = WithExtension(Video({2, 6, 17, 21, 16}) + Hdmi({0x10, 0, 0, 28}), kRgbOnly);
     const Bytes cinema = WithExtension(Video({16}) + Hdmi({0x10, 0, 0, 0, 0x20, 0, 0x20, 4}), kRgbOnly);
+    const Bytes uhd24 = WithExtension(Video({16}) + Hdmi({0x10, 0, 0, 0, 0x20, 0, 0x20, 3}), kRgbOnly);
+    // 4:4:4 alone, and 30 bits without saying that they are for 4:4:4 too.
+    const Bytes only444 = WithExtension(Video({16}) + Hdmi({0x10, 0, 0x10}), kYuv444);
     const struct {
         Bytes sinkEdid;
         u32 timing, out, depth, expected;
@@ -264,9 +267,15 @@ TEST_F(HdmiTest, Legality) {
         {narrowSink, HDMITX_720X480P60, kRgb, 4, 0},
         {narrowSink, HDMITX_720X576P50, kRgb, 4, 0},
         {narrowSink, HDMITX_720X576I50, kRgb, 4, 0},
+        {narrowSink, HDMITX_720X480I60, kRgb, 4, 0},
         {narrowSink, HDMITX_1920X1080P60, kRgb, 4, 0x90},
         {cinema, HDMITX_4096X2160P24, kRgb, 4, 0},
         {cinema, HDMITX_3840X2160P24, kRgb, 4, 0x90},
+        {uhd24, HDMITX_3840X2160P24, kRgb, 4, 0},
+        {only444, HDMITX_1920X1080P60, k422, 0, 0x84},
+        {only444, HDMITX_1920X1080P60, k444, 5, 0x88},
+        {uhd, HDMITX_3840X2160P60, k420, 5, 0x8C},
+        {tv, HDMITX_1920X1080P60, k422, 4, 0x08},
     };
     board.Load();
     EXPECT_EQ(KApi_HDMITx_CheckLegalTiming(HDMITX_MODE_DVI, HDMITX_1920X1080P60, kRgb, kRgb, 4), 0x93u);

@@ -203,6 +203,19 @@ TEST_P(ClosedLoop, WhiteBalanceMakesATintedGreyNeutral) {
     EXPECT_NEAR(balanced.v, 128, 2);
 }
 
+// The built-in tuning knows the greys of daylight and lamplight as this sensor sees them, with red and blue below
+// green. One in none of its light areas, such as grey under light of equal parts, leaves the start gains of its
+// 5000 K area (red 1.83, blue 1.68), and the picture stays tinted.
+TEST_P(ClosedLoop, WhiteBalanceHoldsItsStartGainsForAGreyOfNoKnownLight) {
+    constexpr u32 kStartRed = 1878, kStartBlue = 1721;
+    LiveCamera camera(middleware, Settings({0, 0, 1280, 720}, kDemoSensor1920x1080));
+    camera.sensor.scene = Grey(0.2);
+    camera.SkipFrames(30);
+    const auto awb = camera.channel.Get<CameraAwbStatus>(kRequestAwbStatus);
+    EXPECT_EQ(std::pair(awb.gainR, awb.gainB), std::pair(kStartRed, kStartBlue));
+    EXPECT_GT(camera.NextPicture().Centre().v, 128 + 10);
+}
+
 // Of the frame-mode channels on one sensor, the first in channel order sets its exposure: a second one that takes dark
 // frames from memory leaves the sensor's exposures as they are without it.
 TEST(SharedSensor, FollowsOnlyTheFirstFrameModeChannel) {

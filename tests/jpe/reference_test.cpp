@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 #include "tests/jpe/scene.h"
 
 // It needs FILE and size_t before it.
@@ -75,9 +77,10 @@ double Psnr(const Decoded& decoded, const Scene& scene, u32 left = 0, u32 top = 
     return 10 * std::log10(255.0 * 255 * decoded.width * decoded.height / std::ranges::max(squares));
 }
 
-// What djpeg makes of a file, as RGB; empty when it refuses it.
+// What djpeg makes of a file, as RGB; empty when it refuses it. The file is the process's own, so that test runs
+// side by side on one machine do not overwrite each other's.
 Bytes Djpeg(const Bytes& file) {
-    const std::string path = testing::TempDir() + "jpe_djpeg.jpg";
+    const std::string path = testing::TempDir() + "jpe_djpeg_" + std::to_string(getpid()) + ".jpg";
     std::FILE* written = std::fopen(path.c_str(), "wb");
     std::fwrite(file.data(), 1, file.size(), written);
     std::fclose(written);
@@ -88,7 +91,9 @@ Bytes Djpeg(const Bytes& file) {
         samples.resize(3 * width * height);
         samples.resize(std::fread(samples.data(), 1, samples.size(), tool));
     }
-    return pclose(tool) == 0 ? samples : Bytes{};
+    const bool taken = pclose(tool) == 0;
+    std::remove(path.c_str());
+    return taken ? samples : Bytes{};
 }
 
 // In dB, of the worst colour, against the scene as JFIF turns it into RGB.

@@ -129,6 +129,9 @@ TEST_F(MipiTx, TheSettingsReachTheirRegisters) {
 }
 
 TEST_F(MipiTx, RefusesWhatItsRegistersCannotHold) {
+    const VemoMipiTxCsiParamConfig tallest{2, 8192, VEMO_MIPITX_RAW8, 2, 0, 300'000'000};
+    ASSERT_TRUE(VemoMipiTxCsiSetParamConfig(instance, &tallest));
+    EXPECT_EQ(board.chip.registers.Peek(0x153650), 8191u);
     ASSERT_TRUE(VemoMipiTxCsiSetParamConfig(instance, &kParam));
     const auto& writes = board.chip.registers.Trace();
     const VemoMipiTxCsiParamConfig refused[] = {

@@ -136,13 +136,36 @@ TEST_F(Pnl, ADsiPanelsSettingsReachTheirRegisters) {
     ASSERT_TRUE(VemoPnlSetMipiDsiConfig(panel, &dsi));
 
     ExpectSettings({
-        {0x101E12, 0xFFFF, 0},      {0x101E1E, 0xFFFF, 0},      {0x101E1A, 0xFFFF, 0x2000}, {0x101E70, 0xFFFF, 0},
-        {0x101E7E, 0xFFFF, 0},      {0x116120, 1 << 2, 1 << 2}, {0x103388, 0xFF00, 7 << 8}, {0x115064, 1, 1},
-        {0x153500, 0xFFFF, 1},      {0x153502, 0xFFFF, 0},      {0x153506, 0xFFFF, 0x0F8B}, {0x153528, 0xFFFF, 0x0080},
-        {0x153538, 0xFFFF, 0xC000}, {0x15353A, 0xFFFF, 0x0080}, {0x153508, 0xFFFF, 0},      {0x153510, 0xFFFF, 0},
-        {0x153518, 0xFFFF, 0},      {0x153540, 0xFFFF, 0},      {0x153546, 0xFFFF, 0},      {0x15356A, 0xFFFF, 0},
-        {0x15350C, 0xFFFF, 0x1004}, {0x153514, 0xFFFF, 0x0001}, {0x15351C, 0xFFFF, 0x2008}, {0x153544, 0xFFFF, 0x300D},
+        {0x101E12, 0xFFFF, 0},
+        {0x101E1E, 0xFFFF, 0},
+        {0x101E1A, 0xFFFF, 0x2000},
+        {0x101E70, 0xFFFF, 0},
+        {0x101E7E, 0xFFFF, 0},
+        {0x116120, 1 << 2, 1 << 2},
+        {0x103388, 0xFF00, 7 << 8},
+        {0x115064, 1, 1},
+        {0x153500, 0xFFFF, 1},
+        {0x153502, 0xFFFF, 0},
+        {0x153506, 0xFFFF, 0x0F8B},
+        {0x153528, 0xFFFF, 0x0080},
+        {0x153538, 0xFFFF, 0xC000},
+        {0x15353A, 0xFFFF, 0x0080},
+        {0x153508, 0xFFFF, 0},
+        {0x153510, 0xFFFF, 0},
+        {0x153518, 0xFFFF, 0},
+        {0x153540, 0xFFFF, 0},
+        {0x153546, 0xFFFF, 0},
+        {0x15356A, 0xFFFF, 0},
+        {0x15350C, 0xFFFF, 0x1004},
+        {0x153514, 0xFFFF, 0x0001},
+        {0x15351C, 0xFFFF, 0x2008},
+        {0x153544, 0xFFFF, 0x300D},
         {0x15354A, 0xFFFF, 0x4010},
+        // The DSI host makes its own timing, and the LCD output's is left alone.
+        {0x115448, 0x1FFF, 0},
+        {0x11544A, 0x1FFF, 0},
+        {0x115470, 0xFFFF, 0},
+        {0x115646, 1 << 4, 0},
     });
     EXPECT_EQ(model.DsiRegister(0x018) & 0x3C, 0b0011u << 2);
     EXPECT_EQ(model.DsiRegister(0x014) & 3, 3u);
@@ -160,6 +183,26 @@ TEST_F(Pnl, ADsiPanelsSettingsReachTheirRegisters) {
     ASSERT_TRUE(VemoPnlSetMipiDsiConfig(panel, &dsi));
     EXPECT_EQ(model.DsiRegister(0x018) & 0x3C, 0b1111u << 2);
     ExpectSettings({{0x101E1A, 0xFFFF, 0x1000}});
+
+    // Word counts of the line's periods, 24 bits a pixel: without sync pulses the pulse's time goes to the back
+    // porch, and the front porch pays for each lane's turn into high speed (15 + 21 + 12 + 13 byte clocks).
+    const struct {
+        u32 mode, lanes, hsa, hbp, hfp;
+    } kWordCounts[] = {
+        {VEMO_PNL_DSI_BURST_MODE, 2, 4, 80, 76},
+        {VEMO_PNL_DSI_BURST_MODE, 4, 4, 80, 4},
+        {VEMO_PNL_DSI_SYNC_EVENT, 2, 4, 80, 76},
+        {VEMO_PNL_DSI_SYNC_PULSE, 2, 20, 52, 76},
+    };
+    for (const auto& [mode, lanes, hsa, hbp, hfp] : kWordCounts) {
+        SCOPED_TRACE(testing::Message() << mode << " " << lanes);
+        dsi.link.enCtrlMode = mode;
+        dsi.link.enLaneNum = lanes;
+        ASSERT_TRUE(VemoPnlSetMipiDsiConfig(panel, &dsi));
+        EXPECT_THAT((std::array{model.DsiRegister(0x030), model.DsiRegister(0x034), model.DsiRegister(0x038),
+                                model.DsiRegister(0x03C), model.DsiRegister(0x01C) & 0x3FFF}),
+                    ElementsAre(hsa, hbp, hfp, 0, 2700));
+    }
 
     EXPECT_FALSE(VemoPnlSetMipiDsiConfig(CreatePanel(VEMO_PNL_LINK_TTL, 1), &dsi));
 
@@ -243,12 +286,32 @@ TEST_F(Pnl, TheSecondPanelsTestPatternIsSwitchedOnInTheFirstOnesBank) {
     EXPECT_EQ(Peek(0x115138), 0x8000u);
 }
 
+// The DSI panel's lane rate is its pixel rate (1000 x 1000 at 30 Hz) times the bits of a pixel, over its lanes.
 TEST_F(Pnl, AParallelPanelLeavesTheFirstSynthesiserToADsiPanel) {
-    const VemoPnlMipiDsiConfig dsi{.link = kDsiLink};
-    ASSERT_TRUE(VemoPnlSetMipiDsiConfig(CreatePanel(VEMO_PNL_LINK_MIPI_DSI, 1), &dsi));
-    ASSERT_TRUE(VemoPnlSetParamConfig(CreatePanel(VEMO_PNL_LINK_TTL, 0), &kParallelPanel));
-    EXPECT_NEAR(model.SynthesiserHz(0x1033), 720e6, 1e3);
-    EXPECT_NEAR(model.SynthesiserHz(0x1037) / 8, 33e6, 100);
+    const struct {
+        s16 dsiId;
+        u32 format, lanes;
+        double laneHz;
+    } kPairs[] = {
+        {1, VEMO_PNL_DSI_RGB888, 1, 720e6},
+        {0, VEMO_PNL_DSI_RGB565, 2, 240e6},
+        {1, VEMO_PNL_DSI_RGB666, 4, 135e6},
+        {0, VEMO_PNL_DSI_LOOSELY_RGB666, 3, 240e6},
+    };
+    for (const auto& [dsiId, format, lanes, laneHz] : kPairs) {
+        SCOPED_TRACE(format);
+        VemoPnlMipiDsiConfig dsi{.link = kDsiLink};
+        dsi.link.enFormat = format;
+        dsi.link.enLaneNum = lanes;
+        PnlCtxEntry* dsiPanel = CreatePanel(VEMO_PNL_LINK_MIPI_DSI, dsiId);
+        PnlCtxEntry* ttlPanel = CreatePanel(VEMO_PNL_LINK_TTL, static_cast<s16>(1 - dsiId));
+        ASSERT_TRUE(VemoPnlSetMipiDsiConfig(dsiPanel, &dsi));
+        ASSERT_TRUE(VemoPnlSetParamConfig(ttlPanel, &kParallelPanel));
+        EXPECT_NEAR(model.SynthesiserHz(0x1033), laneHz, 1e3);
+        EXPECT_NEAR(model.SynthesiserHz(0x1037) / 8, 33e6, 100);
+        VemoPnlDestroyInstance(ttlPanel);
+        VemoPnlDestroyInstance(dsiPanel);
+    }
 }
 
 TEST_F(Pnl, SpreadSpectrumSweepsTheDeviationAtTheModulationRate) {
@@ -479,6 +542,11 @@ TEST_F(Pnl, RecordsRoundTripAndARefusedOneChangesNothing) {
     EXPECT_EQ(Peek(0x115432), 33u);
     EXPECT_EQ(Peek(0x115428), 288u);
     EXPECT_NEAR(model.SynthesiserHz() / 8, 27e6, 100);
+    // A clock in Hz is cut to whole MHz only after the loop divider has multiplied it: 0xD800000 x 4 / 218.
+    VemoPnlUnifiedParamConfig fractional = unified;
+    fractional.timing.u32Dclk = 27'300'000;
+    ASSERT_TRUE(VemoPnlSetUnifiedParamConfig(panel, &fractional));
+    EXPECT_EQ(board.chip.registers.PeekPair(0x103390), 0xD800000u * 4 / 218);
 
     // Values out of range are stored, applied and read back as the nearest that the registers know.
     VemoPnlParamConfig outOfRange = kParallelPanel;

@@ -55,6 +55,9 @@ TEST_F(Interrupts, EachInputHasItsOwnLineAndCounts) {
         EXPECT_THAT(text, HasSubstr("Vsync Count       [3]\nScl Done Count    [3]\n"));
         EXPECT_THAT(text, HasSubstr("Port Done Cnt [3]"));
         EXPECT_THAT(text, HasSubstr(sim::Format("Active Addr   [%x]", Raw(picture.address[0]))));
+        board.system.unprivilegedReader = true;  // who may not see bus addresses
+        EXPECT_THAT(Read(file), HasSubstr("Active Addr   [0]\n"));
+        board.system.unprivilegedReader = false;
     }
     Write("rot_ints", "0");
     EXPECT_THAT(Read("ints"), HasSubstr("Vsync Count       [0]"));
