@@ -147,6 +147,11 @@ TEST_F(LdcTest, TwoInstancesCountAFrameOfTwoViewsWithAnErrorAndARerun) {
     EXPECT_THAT(ReadNode(kFiles + "inst_statistic"), HasSubstr("FrmDoneCnt    [1]\n"));
     WriteNode(kFiles + "inst_statistic", "1");
     EXPECT_THAT(ReadNode(kFiles + "inst_statistic"), HasSubstr("CurViewBlkCnt [3]\nTotalBlkCnt   [5]\n"));
+
+    // The CPU names the instance that it starts, as the queue does.
+    Submit(second, nullptr);
+    board.Run(1ms);
+    EXPECT_EQ(Config(kLdcConfigInterruptsDone), 6u);
 }
 
 // Done wins over the error flags that come with it; the frame ends with its last block, failed or not.
