@@ -39,6 +39,7 @@ TEST_F(Api, EnablingAStructureAsItIsReadKeepsThePicture) {
 }
 
 TEST_F(Api, BytesReachTheirRegisters) {
+    iq.Tune(IQ_ADJUV_UV_BY_S_OPT, {0});  // so that the conversion's own switch shows
     iq.Start();
     // `at` counts within the manual set; a structure of single values has no sets.
     const struct {
@@ -84,6 +85,12 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x1031, 92, 89, 9, {IQ_YEE_EE_SAT_TH}, 1, 9},
         {0x100A, 24, 0, 9, {IQ_UVM10_M}, 3, 9},
         {0x100A, 24, 23, 9, {IQ_ADJUV_CORING_UV_BY_UV}, 5, 9},
+        {0x100A, 24, 11, 9, {IQ_ADJUV_U_BY_Y_TBL_Y, IQ_ADJUV_V_BY_Y_TBL_Y}, 5, 9},
+        {0x100A, 24, 22, 9, {IQ_ADJUV_U_BY_UV_TBL_Y, IQ_ADJUV_V_BY_UV_TBL_Y}, 5, 9},
+        {0x100A, 24, 22, 9, {IQ_ADJUV_UV_BY_Y_EN, IQ_ADJUV_UV_BY_S_OPT}, 0, 1},
+        {0x101D, 0, 6, 9, {IQ_COLORTRANS_U_OFFSET}, 0, 9},
+        {0x101D, 0, 8, 7, {IQ_COLORTRANS_V_OFFSET}, 0, 7},
+        {0x1018, 290, 0, 64, {IQ_HSV_HUE}, 0, 64},
         {0x1027, 0, 22, 1, {IQ_R2Y_Y_ADD_16_POST_EN}, 0, 1},
         {0x100D, 8, 2, 1, {IQ_DM_DBG_MODE}, 0, 3},
         {0x101C, 24, 23, 30, {IQ_DM_MDTL_GAIN_YN, IQ_DM_MDTL_GAIN_YP}, 5, 60},

@@ -59,9 +59,16 @@ TEST_F(Color, TheMatrixFollowsTheColorTemperatureAndTheUsersRatio) {
         iq.Frame();
         EXPECT_THAT(MatrixOf(iq), IsMix(kIdentity, kCool, share)) << gain;
     }
+    // Each automatic set's colour temperature moves its own step.
+    iq.input.totalGain = 1024;
+    iq.input.colorTemp = 4000;
+    iq.Enable<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix, [](IqRgbMatrix& user) { user.stAuto[1].colorTemp = 7000; });
+    EXPECT_THAT(MatrixOf(iq), IsMix(kWarm, kCool, 0.25));
     iq.Set(ALGO_ID_IQ_IQMode, 1u);
     iq.Enable<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix, [](IqRgbMatrix&) {});
     EXPECT_EQ(MatrixOf(iq), kIdentity) << "at night";
+    iq.Enable<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix, [](IqRgbMatrix& user) { user.isoActive = 0; });
+    EXPECT_THAT(MatrixOf(iq), IsMix(kWarm, kCool, 0.25)) << "at night, without the switch";
 }
 
 TEST_F(Color, GreyStaysGreyAtAnySaturation) {
