@@ -40,6 +40,7 @@ TEST_F(Api, EnablingAStructureAsItIsReadKeepsThePicture) {
 
 TEST_F(Api, BytesReachTheirRegisters) {
     iq.Tune(IQ_ADJUV_UV_BY_S_OPT, {0});  // so that the conversion's own switch shows
+    iq.Tune(IQ_HDR_YWT_TH1, {0});        // so that one byte gives the whole threshold
     iq.Start();
     // `at` counts within the manual set; a structure of single values has no sets.
     const struct {
@@ -98,6 +99,9 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x1016, 96, 43, 40, {IQ_WDRLOC_SYN_SLP}, 0, 138},
         {0x1016, 96, 45, 0, {IQ_WDRLOC_AMPLIMIT_BRIGHT}, 0, 4095},
         {0x1016, 96, 9, 200, {IQ_WDRLOC_EN}, 0, 1},
+        {0x1016, 96, 44, 200, {IQ_WDRLOC_AMPLIMIT_DARK}, 0, 896},  // (55 << 4) + 16
+        {0x101E, 56, 4, 9, {IQ_HDR_YWT_TH1}, 0, 9},
+        {0x1030, 0, 12, 1, {IQ_HDR_DYN_RATIO_EN}, 0, 1},
         {0x101E, 56, 44, 9, {IQ_HDR_MOTIONP_ADJ_Y, IQ_HDR_MOTIONN_ADJ_Y}, 1, 9},
         {0x1030, 0, 27, 3, {IQ_HDR_MOTIONP_ADJ_X, IQ_HDR_MOTIONN_ADJ_X}, 5, 3},
         {0x1013, 20, 18, 9, {IQ_ANTICT_TH_OFFSET}, 0, 9},
