@@ -284,6 +284,13 @@ TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
     });
     EXPECT_THAT(iq.Tables().yuvGamma[200], testing::FieldsAre(144, 360, 300, 0));
     EXPECT_EQ(iq.shadow->mload.changed[MLOAD_SHADOW_YUV_GAMMA], 1);
+
+    // Its bypass leaves straight curves, and the block on for defog.
+    iq.Enable<IqDefog>(ALGO_ID_IQ_Defog, [](IqDefog& defog) { defog.bEnable = 0; });
+    iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, 23});
+    iq.Frame();
+    EXPECT_THAT(iq.Tables().yuvGamma[200], testing::FieldsAre(4 * 72, 4 * 72, testing::_, 0));
+    EXPECT_EQ(iq.Field(IQ_YUVGAMA_EN), 1u);
 }
 
 TEST_F(Color, AdaptiveGammaFollowsAutoExposureInEveryFrame) {
