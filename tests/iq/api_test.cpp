@@ -289,6 +289,12 @@ TEST_F(Api, StructuresOfOneBlockKeepEachOthersFields) {
         std::ranges::copy(std::array{5, 12, 250}, user.values.Dummy1);
     });
     EXPECT_THAT(iq.Get<IqEffect>(ALGO_ID_IQ_Effect), testing::FieldsAre(1, 8, 100));
+    iq.Enable<IqDummyEx>(ALGO_ID_IQ_DUMMY_EX, [](IqDummyEx& user) {
+        std::ranges::copy(std::array{1, 3, 40}, user.values.Dummy1);
+    });
+    EXPECT_THAT(iq.Get<IqEffect>(ALGO_ID_IQ_Effect), testing::FieldsAre(1, 3, 40));
+    iq.Enable<IqDummyEx>(ALGO_ID_IQ_DUMMY_EX, [](IqDummyEx& user) { user.values.Dummy1[0] = -1; });
+    EXPECT_EQ(iq.Get<IqEffect>(ALGO_ID_IQ_Effect).bEnable, 0u) << "a -1 switches the effect off";
     iq.Manual<IqSharpness>(ALGO_ID_IQ_Sharpness, [](IqSharpnessSet& set) { set.edgeGainLow = 11; });
     EXPECT_THAT(fields(), ElementsAre(11, 22, 7));
 
