@@ -154,20 +154,24 @@ TEST_F(PictureTest, AnHdrFrameInMemoryFetchesItsSecondExposureFromBelowTheFirst)
     }
 }
 
-// A transposed picture is as wide as the frame is high, for the caller's port and for a tool's copy alike.
+// A picture turned a quarter, or about either diagonal, is as wide as the frame is high, for the caller's port and for
+// a tool's copy alike.
 TEST_F(PictureTest, ATransposedFrameFillsTheTurnedPictureAndTheToolsCopy) {
-    MemoryFrame frame(board);
-    std::ranges::fill(frame.memory.bytes, 100);
-    frame.format.dnrLevel = 1;
-    IspChannel channel(middleware);
-    ASSERT_TRUE(channel.Open(frame.format, kIspRotateTranspose));
-    channel.Process(frame);
-    EXPECT_GT(channel.Process(frame).At(95, 127).y, 0) << "the last pixel of the turned picture";
+    for (const IspRotation rotation : {kIspRotateTranspose, kIspRotateAntiTranspose, kIspRotate270}) {
+        SCOPED_TRACE(testing::Message() << "rotation " << rotation);
+        MemoryFrame frame(board);
+        std::ranges::fill(frame.memory.bytes, 100);
+        frame.format.dnrLevel = 1;
+        IspChannel channel(middleware);
+        ASSERT_TRUE(channel.Open(frame.format, rotation));
+        channel.Process(frame);
+        EXPECT_GT(channel.Process(frame).At(95, 127).y, 0) << "the last pixel of the turned picture";
 
-    const sim::Memory::Buffer packed = board.Allocate(2 * 96 * 128);
-    channel.Get(kRequestOutputImage, CameraOutputImage{1, 96, 128, packed.bus, kCameraNodeYuvPort});
-    channel.Process(frame, false);
-    EXPECT_THAT(packed.bytes.last(4), testing::ElementsAre(100, 128, 100, 128));
+        const sim::Memory::Buffer packed = board.Allocate(2 * 96 * 128);
+        channel.Get(kRequestOutputImage, CameraOutputImage{1, 96, 128, packed.bus, kCameraNodeYuvPort});
+        channel.Process(frame, false);
+        EXPECT_THAT(packed.bytes.last(4), testing::ElementsAre(100, 128, 100, 128));
+    }
 }
 
 TEST_F(PictureTest, TheIrPortStartsItsDmaOnlyWhileItIsEnabled) {
