@@ -233,6 +233,15 @@ TEST_F(LifecycleTest, TheInputConfigurationChoosesTheChannel) {
     ASSERT_TRUE(channel.Open(frame.format));
     ASSERT_TRUE(ChannelRow(0).has_value());
     EXPECT_EQ(ChannelRow(0)->back(), kWithout3A & ~2);
+
+    // Bayer of 14 bits, like that of 16, is read as 16 bits.
+    for (const u32 precision : {kVifPrecision14, kVifPrecision16}) {
+        VemoVpeIspInputCfg config = frame.format;
+        config.precision = precision;
+        ASSERT_TRUE(channel.Open(config));
+        EXPECT_EQ(channel.Get(kRequestResolution, CameraResolution{.kind = 1}).format, u32{kCameraBayer16})
+            << precision;
+    }
 }
 
 // The sensor's early-init block gives the white balance to start from, in either of its layouts. AWB keeps green at

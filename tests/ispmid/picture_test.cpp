@@ -77,7 +77,7 @@ TEST_F(PictureTest, PortsAndFormatsThatCannotWorkAreRefused) {
         {kVpeIspYuv420SemiPlanar, {128, 136}, false},
         {kVpeIspYuv422SemiPlanar, {136, 128}, false},
         {kVpeIspYuyv, {260, 0}, false},
-        {kVpeIspYuyv, {264, 8}, true},  // the second plane has no pitch of its own
+        {kVpeIspYuyv, {264, 12}, true},  // the second plane has no pitch of its own
         {kVpeIspBayerFirst, {128, 128}, false},
         {kVpeIspYuv420SemiPlanar, {128, 128}, true},
         {kVpeIspYuv420SemiPlanar, {128, 128}, false, {0, 0, 63, 48}},
@@ -94,6 +94,13 @@ TEST_F(PictureTest, PortsAndFormatsThatCannotWorkAreRefused) {
         EXPECT_EQ(channel.Submit(config, false), taken) << format << " " << crop[2];
         ASSERT_TRUE(middleware.RunQueue());
     }
+
+    // The upper layer's HDR kind 5 is fetched as one image; interleaved lines cannot be fetched at all.
+    VemoVpeIspInputCfg single = frame.format;
+    single.hdrType = 5;
+    ASSERT_TRUE(channel.Open(single));
+    EXPECT_TRUE(channel.Submit(frame));
+    ASSERT_TRUE(middleware.RunQueue());
 
     VemoVpeIspInputCfg interleaved = frame.format;
     interleaved.hdrType = kCameraHdrLineInterleaved;
