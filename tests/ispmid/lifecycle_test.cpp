@@ -234,13 +234,16 @@ TEST_F(LifecycleTest, TheInputConfigurationChoosesTheChannel) {
     ASSERT_TRUE(ChannelRow(0).has_value());
     EXPECT_EQ(ChannelRow(0)->back(), kWithout3A & ~2);
 
-    // Bayer of 14 bits, like that of 16, is read as 16 bits.
-    for (const u32 precision : {kVifPrecision14, kVifPrecision16}) {
+    // Bayer of 14 bits, like that of 16, is read as 16 bits; only a frame from memory can be compressed.
+    for (const auto& [precision, input, code] : {std::tuple{kVifPrecision14, kVpeIspInputMemory, kCameraBayer16},
+                                                 {kVifPrecision16, kVpeIspInputMemory, kCameraBayer16},
+                                                 {kVifPrecision10, kVpeIspInputRealTime, kCameraBayer10}}) {
         VemoVpeIspInputCfg config = frame.format;
         config.precision = precision;
+        config.inputMode = input;
+        config.compressed = 1;
         ASSERT_TRUE(channel.Open(config));
-        EXPECT_EQ(channel.Get(kRequestResolution, CameraResolution{.kind = 1}).format, u32{kCameraBayer16})
-            << precision;
+        EXPECT_EQ(channel.Get(kRequestResolution, CameraResolution{.kind = 1}).format, u32{code}) << precision;
     }
 }
 

@@ -185,7 +185,7 @@ TEST_F(PictureTest, TheIrPortStartsItsDmaOnlyWhileItIsEnabled) {
     constexpr u32 kIrStoreEnable = 0x130BC0;
     constexpr u32 kIrLastLine = 0x130BCA;
     constexpr u32 kIrLastColumn = 0x130BB6;  // the line widths of a group of four stores are kept by its third
-    const MemoryFrame frame(board);
+    MemoryFrame frame(board);
     IspChannel channel(middleware);
     ASSERT_TRUE(channel.Open(frame.format));
     const sim::Memory::Buffer infrared = board.Allocate(64 * 48);
@@ -199,6 +199,26 @@ TEST_F(PictureTest, TheIrPortStartsItsDmaOnlyWhileItIsEnabled) {
             EXPECT_EQ(board.chip.registers.Peek(kIrLastColumn), 64u - 1) << "half its columns";
         }
     }
+
+    // A turned picture has its infrared turned with it.
+    frame.format.dnrLevel = 1;
+    ASSERT_TRUE(channel.Open(frame.format, kIspRotate90));
+    const VemoVpeIspIrDmaPort port{.enable = 1, .address = {Raw(infrared.bus)}, .pitch = {48}};
+    EXPECT_TRUE(VemoVpeIspIrDmaPortConfig(channel, &port));
+    EXPECT_EQ(board.chip.registers.Peek(kIrLastLine) & 0xFFF, 64u - 1);
+    EXPECT_EQ(board.chip.registers.Peek(kIrLastColumn), 48u - 1);
+
+    // A live frame that asks for its infrared alone still has the port set up.
+    VemoVpeIspInputCfg live = frame.format;
+    live.inputMode = kVpeIspInputRealTime;
+    ASSERT_TRUE(channel.Open(live));
+    const VemoVpeIspIrDmaPort off{};
+    EXPECT_TRUE(VemoVpeIspIrDmaPortConfig(channel, &off));
+    VemoVpeIspFrameConfig config = frame;
+    config.irOutput = {.enable = 1, .address = {Raw(infrared.bus)}, .pitch = {64}};
+    EXPECT_TRUE(channel.Submit(config, false));
+    ASSERT_TRUE(middleware.RunQueue());
+    EXPECT_TRUE(sim::BitOf(board.chip.registers.Peek(kIrStoreEnable), 0));
 }
 
 TEST_F(PictureTest, AToolGetsTheNextMemoryFrameThatTheCallerDoesNotWant) {
