@@ -173,6 +173,10 @@ TEST_F(PictureTest, ATransposedFrameFillsTheTurnedPictureAndTheToolsCopy) {
         ASSERT_TRUE(channel.Open(frame.format, rotation));
         channel.Process(frame);
         EXPECT_GT(channel.Process(frame).At(95, 127).y, 0) << "the last pixel of the turned picture";
+        // The raw images keep the frame's size.
+        for (const auto& [kind, width] : {std::pair{0u, 96u}, {1u, 128u}, {2u, 128u}}) {
+            EXPECT_EQ(channel.Get(kRequestResolution, CameraResolution{.kind = kind}).width, width) << kind;
+        }
 
         const sim::Memory::Buffer packed = board.Allocate(2 * 96 * 128);
         channel.Get(kRequestOutputImage, CameraOutputImage{1, 96, 128, packed.bus, kCameraNodeYuvPort});
