@@ -77,6 +77,7 @@ TEST_F(PictureTest, PortsAndFormatsThatCannotWorkAreRefused) {
         {kVpeIspYuv420SemiPlanar, {128, 136}, false},
         {kVpeIspYuv422SemiPlanar, {136, 128}, false},
         {kVpeIspYuyv, {260, 0}, false},
+        {kVpeIspYuyv, {264, 0}, false, {0, 0, 63, 48}},
         {kVpeIspYuyv, {264, 12}, true},  // the second plane has no pitch of its own
         {kVpeIspBayerFirst, {128, 128}, false},
         {kVpeIspYuv420SemiPlanar, {128, 128}, true},
