@@ -25,8 +25,19 @@
         }                             \
     } while (false)
 
+// The same through the rate limit, for a message that user space can cause at will: one that a read, a write or an open
+// of a node prints.
+#define VEMO_LOG_LIMITED_IF(condition, ...)      \
+    do {                                         \
+        if (condition) [[unlikely]] {            \
+            CamOsPrintfRateLimited(__VA_ARGS__); \
+        }                                        \
+    } while (false)
+
 // "function line, text", the common form of the display-side engines: an error in red, and a trace.
 #define VEMO_ERROR(format, ...) CamOsPrintf(VEMO_RED("%s %d, " format), __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)
+#define VEMO_ERROR_LIMITED(format, ...) \
+    CamOsPrintfRateLimited(VEMO_RED("%s %d, " format), __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)
 #define VEMO_TRACE_IF(condition, format, ...) \
     VEMO_LOG_IF(condition, "%s %d, " format, __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)
 
@@ -34,6 +45,10 @@
 #define VEMO_TEXT_ARGS(view) static_cast<int>((view).size()), (view).data()
 
 namespace vemo {
+
+// Where a message goes: CamOsPrintf, or CamOsPrintfRateLimited for a message that user space caused. The compiler
+// checks the formats given to it.
+typedef void (*Printer)(const char* format, ...) CAM_PRINTF_LIKE(1, 2);
 
 // A component's debug switches. A racing change costs a message at worst, so there is no lock.
 class LogMask {

@@ -24,4 +24,20 @@ void PageWriter::Printf(const char* format, ...) {
     va_end(arguments);
 }
 
+u32 ShownKernelAddress(const volatile void* pointer) {
+    return static_cast<u32>(reinterpret_cast<uintptr_t>(ShownPointer(pointer)));
+}
+
+const void* ShownPointer(const volatile void* pointer) {
+    return CamReaderSeesKernelAddresses() ? const_cast<const void*>(pointer) : nullptr;
+}
+
+u32 ShownBusAddress(u32 bus) {
+    return CamReaderSeesBusAddresses() ? bus : 0;
+}
+
+u64 ShownBusAddress(u64 bus) {
+    return CamReaderSeesBusAddresses() ? bus : 0;
+}
+
 }  // namespace vemo

@@ -29,4 +29,17 @@ private:
     size_t _length = 0;
 };
 
+// What a node shows of an address: the address to a reader who may see it, and 0 in its place to anyone else. A kernel
+// address is shown as "%pK" would show it, a bus address as /proc/iomem does. Only in a node's show, read or write, and
+// in the messages that one prints.
+u32 ShownKernelAddress(const volatile void* pointer);
+// For "%p".
+const void* ShownPointer(const volatile void* pointer);
+u32 ShownBusAddress(u32 bus);
+// A bus address that the interface holds in 64 bits.
+u64 ShownBusAddress(u64 bus);
+inline u32 ShownBusAddress(BusAddr bus) {
+    return ShownBusAddress(Raw(bus));
+}
+
 }  // namespace vemo

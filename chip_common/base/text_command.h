@@ -10,7 +10,8 @@ namespace vemo {
 constexpr size_t kLongestTextCommand = 255;
 
 // Fetches the line, announces it in the name of `handler` if `verbose`, and hands it to `run`. A longer line is
-// refused, since what is left of it could mean something else.
+// refused, since what is left of it could mean something else. A writer can repeat a line at will, so the two messages
+// go through the rate limit.
 inline long ServeTextCommand(const char* handler, bool verbose, const CamUserMemory* buffer, size_t size,
                              void (*run)(const char* line)) {
     constexpr size_t kLongestKeyword = 31;
@@ -19,12 +20,12 @@ inline long ServeTextCommand(const char* handler, bool verbose, const CamUserMem
     }
     const UserText<kLongestTextCommand> line(buffer, size);
     if (!line) {
-        VEMO_LOG_IF(verbose, "[%s] copy user data failed!!!\n", handler);
+        VEMO_LOG_LIMITED_IF(verbose, "[%s] copy user data failed!!!\n", handler);
         return -CAM_EFAULT;
     }
     const std::string_view keyword = Words<1>(line.View())[0];
-    VEMO_LOG_IF(verbose, "[%s] CMD : %.*s\n", handler, static_cast<int>(std::min(keyword.size(), kLongestKeyword)),
-                keyword.data());
+    VEMO_LOG_LIMITED_IF(verbose, "[%s] CMD : %.*s\n", handler,
+                        static_cast<int>(std::min(keyword.size(), kLongestKeyword)), keyword.data());
     run(line.CStr());
     return static_cast<long>(size);
 }

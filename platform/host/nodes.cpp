@@ -238,3 +238,12 @@ void CamProcRemove(CamProcNode* node) {
     }
     Destroy(node);
 }
+
+bool CamReaderSeesKernelAddresses() {
+    const System& system = System::The();
+    return !system.unprivilegedReader && !system.scheduler.InInterrupt();
+}
+
+bool CamReaderSeesBusAddresses() {
+    return CamReaderSeesKernelAddresses();
+}

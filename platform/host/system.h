@@ -111,6 +111,8 @@ public:
     std::map<const u8*, Mapping> ioMappings;
     std::multiset<const void*> memoryMappings;
 
+    // Plays a reader of nodes without rights, who may see neither kernel nor bus addresses.
+    bool unprivilegedReader = false;
     bool hasSharedClass = true;
     std::map<std::string, Node> nodes;
     std::map<u32, u32> deviceNumbers;  // first and count

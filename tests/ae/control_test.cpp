@@ -180,6 +180,17 @@ TEST_F(Control, ExposureHoldsWhilePausedOrWithoutUsableStatistics) {
         EXPECT_EQ(AeCamera::Product(camera.output.longExposure), before);
         hold(false);
     }
+
+    // Resumed, it sits out one more frame before it plans again.
+    camera->Pause(ae);
+    camera.LightFor(shutterUs *= 2);
+    camera.Run(10);
+    const double paused = AeCamera::Product(camera.output.longExposure);
+    camera->Resume(ae);
+    camera.Run();
+    EXPECT_EQ(AeCamera::Product(camera.output.longExposure), paused);
+    camera.Run();
+    EXPECT_NE(AeCamera::Product(camera.output.longExposure), paused);
 }
 
 TEST_F(Control, NonsenseTuningFallsBackAndStillConverges) {
@@ -271,12 +282,16 @@ TEST_F(Control, WhatIsReadCanBeSetAgainOnASensorThatTheTuningExceeds) {
 TEST_F(Control, StepsGiveTheWorkedFigures) {
     AeExposure exposure = ae->longTrack.exposure;
     AeApex apex{};
-    exposure.values = {10000, 1024, 1024};
-    camera->SetExposure(ae, &apex, &exposure);
-    EXPECT_THAT(exposure.values, FieldsAre(9986, 1024, 1025));
-    exposure.values = {10, 1024, 1024};
-    camera->SetExposure(ae, &apex, &exposure);
-    EXPECT_THAT(exposure.values, FieldsAre(10, 1024, 1024)) << "shorter than a line, so the sensor rounds it";
+    // Shorter than a line, the sensor rounds it. The ISP gain may make up for the rounding up to its maximum, 16383.
+    for (const auto& [asked, taken] :
+         {std::pair{AeExposureValues{10000, 1024, 1024}, AeExposureValues{9986, 1024, 1025}},
+          {{10, 1024, 1024}, {10, 1024, 1024}},
+          {{10000, 1024, 16367}, {9986, 1024, 16383}},
+          {{10000, 1024, 16368}, {10000, 1024, 16368}}}) {
+        exposure.values = asked;
+        camera->SetExposure(ae, &apex, &exposure);
+        EXPECT_THAT(exposure.values, FieldsAre(taken.shutterUs, taken.sensorGain, taken.ispGain)) << asked.shutterUs;
+    }
 
     // The sensor gain takes the rounding where the tuning says so, within the user's limit, but not when the two
     // exposures of an HDR frame share it.
@@ -294,7 +309,15 @@ TEST_F(Control, StepsGiveTheWorkedFigures) {
     ae->sensorGainTakesStep = false;
     exposure.user.maxSensorGain = ae->longTrack.exposure.user.maxSensorGain;
 
-    // Anti-banding: a detection under way keeps off the multiples that both mains share.
+    // Anti-banding: a detection under way keeps off the multiples that both mains share. What a gain cannot take moves
+    // to the other, up to both maximums. The brightness stays, so the exposure's stops follow the plain values, and
+    // planning by energy aims at what was taken.
+    const auto stops = [](double ratio) { return static_cast<s32>(std::lround(16384 * std::log2(ratio))); };
+    constexpr s32 kRounding = 16384 / 80;  // the stops come from two or three significant figures
+    const auto energy = [&](const AeExposureValues& values) {
+        return u64{values.shutterUs} * values.sensorGain * values.ispGain / (exposure.fNumber * exposure.fNumber);
+    };
+    ae->controlMask = AE_PLAN_BY_ENERGY;
     struct Banding {
         u32 mode, frequency;
         bool detecting;
@@ -308,12 +331,15 @@ TEST_F(Control, StepsGiveTheWorkedFigures) {
              {AE_MODE_SV, k60, false, {20000, 1024, 1024}, {16666, 1024, 1228}},
              {AE_MODE_TV, k60, false, {20000, 1024, 1024}, {20000, 1024, 1024}},
              {AE_MODE_AUTO, k50, false, {15000, 43691, 1024}, {10000, 43691, 1536}},
+             {AE_MODE_SV, k50, false, {15000, 4096, 16383}, {10000, 6143, 16383}},
+             {AE_MODE_AUTO, k50, false, {15000, 64 * 1024, 16383}, {10000, 64 * 1024, 16383}},
              {AE_MODE_AUTO, k50, false, {5000, 1024, 1024}, {5000, 1024, 1024}},
              {AE_MODE_AUTO, k50, true, {5000, 2048, 1024}, {10000, 1024, 1024}},
              {AE_MODE_AUTO, k50, true, {5000, 1024, 1024}, {10000, 1024, 1024}},
              {AE_MODE_AUTO, k50, true, {50000, 1024, 1024}, {40000, 1280, 1024}},
              {AE_MODE_AUTO, k50, true, {100000, 1024, 1024}, {90000, 1137, 1024}},
              {AE_MODE_AUTO, k50, true, {150000, 1024, 1024}, {140000, 1097, 1024}},
+             {AE_MODE_AUTO, k60, true, {41665, 1024, 1024}, {33332, 1280, 1024}},
              {AE_MODE_AUTO, k60, true, {91663, 1024, 1024}, {83330, 1126, 1024}},
              {AE_MODE_AUTO, k60, true, {49998, 1024, 1024}, {58331, 877, 1024}},
              {AE_MODE_AUTO, k60, true, {99996, 1024, 1024}, {108329, 945, 1024}},
@@ -323,26 +349,47 @@ TEST_F(Control, StepsGiveTheWorkedFigures) {
         ae->settings.flickerFrequency = frequency;
         ae->oneShotFlicker.requested = detecting;
         exposure.values = asked;
+        apex = {.tv = stops(1e6 / asked.shutterUs),
+                .dsv = stops(asked.sensorGain / 1024.0 * asked.ispGain / 1024.0 * 32)};
+        ae->longTrack.exposure.targetEnergy = 0;
         camera->DoDeBanding(ae, &apex, &exposure);
         EXPECT_THAT(exposure.values, FieldsAre(taken.shutterUs, taken.sensorGain, taken.ispGain));
+        EXPECT_NEAR(apex.tv, stops(1e6 / taken.shutterUs), kRounding);
+        EXPECT_NEAR(apex.Sv(), stops(taken.sensorGain / 1024.0 * taken.ispGain / 1024.0 * 32), kRounding);
+        EXPECT_EQ(ae->longTrack.exposure.targetEnergy, mode == AE_MODE_TV ? 0 : energy(taken));
     }
     ae->oneShotFlicker.requested = false;
+    ae->controlMask = 0;
 
     // The limits: the free factors make up for what a limit took, and a manual exposure is left alone.
     for (const auto& [mode, asked, taken] : {
              std::tuple{AE_MODE_AUTO, AeExposureValues{10000, 512, 1024}, AeExposureValues{5000, 1024, 1024}},
              {AE_MODE_TV, {10000, 512, 1024}, {10000, 1024, 1024}},
+             {AE_MODE_SV, {100000, 2048, 1024}, {33333, 2048, 1024}},
              {AE_MODE_MANUAL, {500000, 512, 1024}, {500000, 512, 1024}},
          }) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
         ae->settings.mode = mode;
         exposure.values = asked;
         exposure.limited = false;
+        ae->longTrack.exposure.targetEnergy = 0;
         camera->LimitMinMax(ae, &apex, &exposure);
         EXPECT_THAT(exposure.values, FieldsAre(taken.shutterUs, taken.sensorGain, taken.ispGain));
         EXPECT_EQ(exposure.limited, mode != AE_MODE_MANUAL);
+        EXPECT_EQ(ae->longTrack.exposure.targetEnergy, mode == AE_MODE_MANUAL ? 0 : energy(taken));
     }
     ae->settings.mode = AE_MODE_AUTO;
+
+    // Planned by energy, an exposure between two entries that differ in the shutter alone has the shutter that gives
+    // the energy: 2500 us between 1000 and 4000, where the stops half way would give 2000.
+    AePlainExpoTbl byShutter{.u2NumPoints = 2, .entries = {{18, 1000, 1024, 1024}, {18, 4000, 1024, 1024}}};
+    ASSERT_EQ(camera->SetPlainExpTbl(ae, &byShutter), 0);
+    ae->controlMask = AE_PLAN_BY_ENERGY;
+    ae->longTrack.exposure.targetEnergy = u64{2500} * 1024 * 1024 / (18 * 18);
+    const AeApexExpoTbl& byShutterStops = ae->longTrack.table;
+    camera->CalIntpApex(ae, (byShutterStops.brightest.bv + byShutterStops.darkest.bv) / 2);
+    EXPECT_NEAR(ae->longTrack.exposure.values.shutterUs, 2500, 1);
+    ae->controlMask = 0;
 
     u16 bins[AE_HISTOGRAM_BINS] = {};
     bins[127] = 100;
@@ -359,6 +406,7 @@ TEST_F(Control, StepsGiveTheWorkedFigures) {
     EXPECT_EQ(mean(true, 500, 0), 180u);
     EXPECT_EQ(mean(true, 0, 0), 470u);
     EXPECT_EQ(mean(false, 100, 200), 2560u) << "an exclusion larger than the share is dropped";
+    EXPECT_EQ(mean(false, 100, 100), 470u) << "an exclusion as large as the share leaves nothing";
     EXPECT_EQ(ask(false, 10, 0).reachedLevel, 254u) << "the start of the bin that completes the share";
     EXPECT_EQ(ask(true, 500, 0).reachedLevel, 18u);
     // The count wanted is rounded: 10 per mille of 150 is 2, one of bin 127 (weighing 128) and one of bin 126.
@@ -398,12 +446,22 @@ TEST_F(Control, StatisticsGiveTheWorkedFigures) {
     camera.input.statistics = camera.input.secondStatistics = cells;
     camera->SetNthWin(ae, 0, 1024, 1024, 0, 0, 2 << 16 | 2);
     camera->SetNthWin(ae, 1, 1024, 1024, 0, 0, 2 << 16 | 2);
-    u8* weights = ae->settings.weights[ae->settings.weightType];
-    std::fill_n(weights, AE_WEIGHT_TABLE_BYTES, 1);
-    weights[1] = 3;  // the top right block
-    camera->CalLumY(ae);
-    // The blocks are 101, 200, 400 and 1180: weighted (101 + 3 x 200 + 400 + 1180 + 3) / 6, and the mean 470.
-    EXPECT_EQ(ae->scene.luma, 380u);
+    // The blocks are 101, 200, 400 and 1180, and the mean 470. Each weight type has its own table, and each table here
+    // weighs one block three times: the top right one, (101 + 3 x 200 + 400 + 1180 + 3) / 6, then the bottom left,
+    // then the bottom right.
+    constexpr u32 kRow = vemo::ae::kMaxGridSide;
+    const std::tuple<u32, u32, u32> kByType[] = {
+        {AE_WEIGHT_AVERAGE, 1, 380}, {AE_WEIGHT_CENTER, kRow, 447}, {AE_WEIGHT_SPOT, kRow + 1, 707}};
+    for (const auto& [type, heavyBlock, luma] : kByType) {
+        u8* weights = ae->settings.weights[type];
+        std::fill_n(weights, AE_WEIGHT_TABLE_BYTES, 1);
+        weights[heavyBlock] = 3;
+    }
+    for (const auto& [type, heavyBlock, luma] : kByType) {
+        ae->settings.weightType = type;
+        camera->CalLumY(ae);
+        EXPECT_EQ(ae->scene.luma, luma) << "weight type " << type;
+    }
     EXPECT_EQ(ae->scene.windows[0].meanLuma, 470u);
     EXPECT_EQ(ae->scene.windows[1].weightedLuma, 470u) << "window 1 weighs every block alike";
 
@@ -485,6 +543,40 @@ TEST_F(Control, BrightSceneIsConvergedOnTheThirtiethCheck) {
     }
 }
 
+// With RGB-IR AE a luminance in its band is converged only while the infrared top, alone or with the visible top, lies
+// within 50 of its aim (100 once stable), or the feedback is spent. Above 9499 of 10000 feedback any lower level will
+// do. Here the aims are 2400 for both tops and 1800 for the infrared one.
+TEST_F(Control, InfraredConvergesWithinItsMargins) {
+    const AeRgbIrParam param{1, 2400, 2500};
+    ae->settings.rgbIr = param;
+    ae->scene.luma = ae->target.compensated = 470;
+    struct Case {
+        bool stable;
+        u16 top, visibleTop, feedback, previousFeedback;
+        bool converged;
+    };
+    for (const auto& [stable, top, visibleTop, feedback, previousFeedback, converged] : {
+             Case{false, 1000, 1350, 5000, 6000, true},
+             {false, 1000, 1349, 5000, 6000, false},
+             {false, 1000, 1450, 5000, 6000, true},
+             {false, 1000, 1451, 5000, 6000, false},
+             {true, 1000, 1300, 5000, 6000, true},
+             {true, 1000, 1299, 5000, 6000, false},
+             {false, 1750, 0, 5000, 6000, true},
+             {false, 1749, 0, 5000, 6000, false},
+             {false, 1000, 1000, 9500, 6000, true},
+             {false, 1000, 1000, 9499, 6000, false},
+             {false, 1000, 1000, 2500, 2500, true},
+             {false, 1000, 1000, 2500, 3000, false},
+         }) {
+        SCOPED_TRACE(testing::Message() << "stable " << stable << ", tops " << top << " and " << visibleTop
+                                        << ", feedback " << feedback << " after " << previousFeedback);
+        ae->convergence.stable = stable;
+        ae->rgbIr = {.feedback = feedback, .previousFeedback = previousFeedback, .top = top, .visibleTop = visibleTop};
+        EXPECT_EQ(camera->isConverged(ae), converged ? 1u : 0u);
+    }
+}
+
 // A table of one aperture, from 1/8192 s at 1x to 1/32 s at 16x with 4x more in the ISP. Each priority mode keeps the
 // user's part within the table, and the rest of the exposure moves into the other parts as far as they reach.
 TEST_F(Control, PriorityModesSplitWithinTheTable) {
@@ -547,6 +639,19 @@ TEST_F(Control, PriorityModesMoveTheApertureWhenTheOtherPartRunsOut) {
     table.entries[2] = table.darkest = apex(20, 36, 8, wide);
     AeApex& manual = ae->settings.manualLong.apex;
 
+    // The search for an aperture value at most or at least the one asked counts an entry at exactly that value, walking
+    // from the brightest entry or from the darkest.
+    constexpr u32 kAtMost = 0;
+    constexpr u32 kAtLeast = 1;
+    for (const auto& [asked, mode, found] : {std::tuple{middle, kAtMost, middle},
+                                             {middle, kAtLeast, middle},
+                                             {middle + 1, kAtMost, middle},
+                                             {middle + 1, kAtLeast, narrow},
+                                             {middle - 1, kAtMost, wide},
+                                             {middle - 1, kAtLeast, middle}}) {
+        EXPECT_EQ(camera->FindClosestAV(ae, asked, mode, 0), found) << asked - middle << ", mode " << mode;
+    }
+
     // Four quarters more gain at f/2.8 would take the shutter past the table's shortest.
     manual = apex(0, 24, 0, 0);
     AeApex next = apex(50, 20, 0, wide);
@@ -588,6 +693,8 @@ TEST_F(Control, AutomaticExposureSnapsToAnEntrysAperture) {
              {apex(25, 24, 0, between), {24 * kQuarter, 24 * kQuarter + toNarrow - kQuarter, 0, narrow}},
              {apex(32, 31, 6, between), {32 * kQuarter - toNarrow, 31 * kQuarter, 6 * kQuarter, narrow}},
              {apex(28, 32, 7, between), {28 * kQuarter + toWide, 32 * kQuarter, 7 * kQuarter, wide}},
+             {{24 * kQuarter, 32 * kQuarter, 8 * kQuarter - toNarrow, between},
+              {24 * kQuarter, 32 * kQuarter, 8 * kQuarter, narrow}},
          }) {
         SCOPED_TRACE(testing::Message() << "from " << from.tv / kQuarter << ", " << from.ssv / kQuarter << ", "
                                         << from.dsv / kQuarter);
@@ -608,6 +715,13 @@ TEST_F(Control, AutomaticExposureSnapsToAnEntrysAperture) {
         AeExposure plain = exposure;
         camera->CalApexAuto2(ae, 1, 0, &next, &plain);
         EXPECT_THAT(next, FieldsAre(to.tv, to.ssv, to.dsv, to.av, from.tv + from.av - from.ssv - from.dsv));
+    }
+
+    // A user limit inside either end of the table's apertures narrows them.
+    for (const auto& [brightEnd, darkEnd, narrowed] : {std::tuple{56, 28, 0u}, {40, 28, 1u}, {56, 40, 1u}}) {
+        exposure.user.brightEndFNumber = brightEnd;
+        exposure.user.darkEndFNumber = darkEnd;
+        EXPECT_EQ(camera->FurtherLimitOnAperture(ae), narrowed) << brightEnd << ", " << darkEnd;
     }
 }
 

@@ -1,5 +1,5 @@
 // The closed loop: where the luminance ends up, and how it gets there.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <optional>
 
@@ -133,14 +133,20 @@ TEST_F(Loop, PriorityModesKeepTheirPart) {
     StartAt(30000);
     Settle();
     EXPECT_EQ(camera.output.fNumber, 28);
+
+    // A mode that AE does not know takes the exposure as the table gives it.
+    Fix(static_cast<AeExposureMode>(AE_MODE_MANUAL + 1), 28, 1024, 8000);
+    StartAt(30000);
+    Settle();
 }
 
 TEST_F(Loop, PriorityModesKeepTheHdrRatio) {
     const AeExposureValues& shortValues = camera.output.shortExposure;
     camera.input.hdrKind = AE_HDR_INDEPENDENT;
     ASSERT_EQ(camera->SetManualExpoShort(camera.ae, 18, 2048, 1024, 1500), 0);
+    // A tenth of this light is not what the short sensor gain gives at the short shutter: the short shutter stays.
     Fix(AE_MODE_TV, 18, 1024, 8000);
-    StartAt(30000);
+    StartAt(20000);
     EXPECT_NEAR(shortValues.shutterUs, 1500, 30);
     EXPECT_NEAR(AeCamera::Product(Long()) / AeCamera::Product(shortValues), 10, 0.3);
 
@@ -150,12 +156,17 @@ TEST_F(Loop, PriorityModesKeepTheHdrRatio) {
     EXPECT_NEAR(AeCamera::Product(Long()) / AeCamera::Product(shortValues), 10, 0.3);
 }
 
+// Also where the user keeps the iris from opening past f/4.
 TEST_F(Loop, IrisTablesSettleAtEveryBrightness) {
     UseIris();
-    for (double shutterUs = 500; shutterUs < 200'000; shutterUs *= 1.5) {
-        SCOPED_TRACE(shutterUs);
-        StartAt(shutterUs);
-        Settle(20);
+    for (const u32 widest : {18, 40}) {
+        camera->SetMinMaxAperture(camera.ae, 56, widest);
+        for (double shutterUs = 500; shutterUs < 200'000; shutterUs *= 1.5) {
+            SCOPED_TRACE(testing::Message() << shutterUs << " us, f/" << widest / 10.0);
+            StartAt(shutterUs);
+            Settle(20);
+            EXPECT_GE(camera.output.fNumber, widest);
+        }
     }
 }
 
@@ -176,6 +187,10 @@ TEST_F(Loop, ManualHolds) {
         EXPECT_EQ(Long().sensorGain, 2048u);
         EXPECT_NEAR(AeCamera::Product(camera.output.shortExposure), 4000, 100);
     }
+    // Sharing the long exposure's gains, the short one keeps only its own shutter.
+    camera.input.hdrKind = AE_HDR_SHARED_GAIN;
+    StartAt(1000);
+    EXPECT_THAT(camera.output.shortExposure, testing::FieldsAre(1000, 2048, 1024));
 }
 
 // Planned by brightness or by energy, a dark scene takes the table's last entry, 33333 us at 256x, even where the
@@ -304,6 +319,11 @@ TEST_F(Loop, InfraredIsKeptFromClippingAtTheSameBrightness) {
     const double infraredTop = 470 * 1.5 * 5 * AeCamera::Product(Long()) / 20000 * 1024 / Long().ispGain;
     EXPECT_LT(infraredTop, 2200);
     EXPECT_GT(Long().ispGain, 1500u);
+
+    // The infrared correction leaves a manual exposure alone: 10 ms is 337 lines, 9986 us, for which the ISP makes up.
+    Fix(AE_MODE_MANUAL, 18, 2048, 10000);
+    camera.Run(30);
+    EXPECT_THAT(Long(), testing::FieldsAre(9986, 2048, 1025));
 }
 
 TEST_F(Loop, StabilizerSitsOutASmallObject) {

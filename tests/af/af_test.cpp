@@ -52,6 +52,7 @@ public:
     AfControlWords control{.run = 1};
     s32 position;
     s32 sharpAt = 300;
+    double brightness = 1;
 
 private:
     // Five sums of 40 bits for each of 16 windows; the third is the luminance.
@@ -59,7 +60,8 @@ private:
         const double blur = (_exposedAt - sharpAt) / 150.0;
         for (u32 sum = 0; sum < 5; ++sum) {
             for (u32 window = 0; window < kIspAfWindows; ++window) {
-                u64 value = 256 * (sum == 2 ? 50000 : 1000 * (window + 20) * (0.1 + 1 / (1 + blur * blur)));
+                u64 value =
+                    256 * (sum == 2 ? 50000 * brightness : 1000 * (window + 20) * (0.1 + 1 / (1 + blur * blur)));
                 if (hill) {
                     value = 256 * u64{sum == 3 ? hill(_exposedAt) : 20000};
                 }
@@ -281,6 +283,10 @@ TEST_F(Af, RefocusesAfterASceneChange) {
         setting.stableFrames = stableFrames;
         lens->SetSceneChange(lens.af, &setting);
         lens.Run(200 + stableFrames);
+        // Once focused, only a change since the focus counts, and the light may change by far more than between two
+        // frames before the sharpness has.
+        lens.brightness = 1.3;
+        EXPECT_EQ(lens.Run(stableFrames + 30), 0u);
         lens.sharpAt = 560;
         EXPECT_EQ(lens.Run(stableFrames), 0u) << "it waits for the scene to come to rest";
         lens.Run(200);

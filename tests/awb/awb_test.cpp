@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ispalgo/awb/context.h"
+#include "ispalgo/awb/steps.h"
 #include "tests/awb/awb_rig.h"
 #include "tests/support/board.h"
 
@@ -91,6 +92,23 @@ TEST_F(Awb, GainsGlideInAndTakeThreeHalfSteps) {
         moves += moved();
     }
     EXPECT_EQ(moves, 3u);
+
+    // Once stable, a target that moves by more than the in-threshold but not the out-threshold leaves the gains be:
+    // 0.3 % more red is 7 away.
+    Tint nudged = GrayUnder(6500);
+    nudged.r *= 1.003;
+    camera.Paint(nudged);
+    const auto held = awb->current;
+    camera.Run();
+    const u32 away =
+        std::max(std::abs(s32(awb->stages.target.r - held.r)), std::abs(s32(awb->stages.target.b - held.b)));
+    ASSERT_GT(away, 4u);
+    ASSERT_LE(away, 8u);
+    EXPECT_THAT((std::array{awb->current.r, awb->current.b}), ElementsAre(held.r, held.b));
+    // A target exactly the out-threshold away still holds.
+    camera->SetConvergeThd(awb, 4, away);
+    camera.Run();
+    EXPECT_THAT((std::array{awb->current.r, awb->current.b}), ElementsAre(held.r, held.b)) << "at the out-threshold";
 }
 
 TEST_F(Awb, WithoutALightSourceOnlyGrayWorldMoves) {
@@ -130,8 +148,10 @@ TEST_F(Awb, HoldsWithoutStatisticsOrRunFlag) {
 TEST_F(Awb, UserAreasAddOrShutOutALight) {
     const AwbCaliGains foliage = GainsFor(kFoliage);
     const AwbCaliGains warm = GainsFor(GrayUnder(2800));
-    camera->SetAwbAdvMode(awb, 1);
     camera->SetUserExtraArea(awb, {1, {{foliage.r, foliage.b, 0, 12, 0, 0}, {warm.r, warm.b, 0, 16, 0, 1}}});
+    Show(kFoliage);
+    EXPECT_GT(std::abs(camera.Balanced(kFoliage).r - 1), 0.3) << "only in the advanced mode";
+    camera->SetAwbAdvMode(awb, 1);
     Show(kFoliage);
     ExpectNeutral(kFoliage);
 
@@ -164,6 +184,12 @@ TEST_F(Awb, ZonesAndLightValuesWeighTheSources) {
     camera.input.bv = 7 * 16384;
     camera.Run(30);
     ExpectNeutral(GrayUnder(6500));
+    // From LV 170 up the last column holds: here LV 175.
+    camera->SetLvColorTempWeight(awb, 17, daylightOnly);
+    camera.input.bv = 25 * 16384 / 2;
+    camera.Run(30);
+    ExpectNeutral(GrayUnder(6500));
+    camera.input.bv = 7 * 16384;
 
     const u16 warmer[AWB_LIGHT_AREAS] = {120, 120, 120, 120, 120};
     camera->SetPreferRRatio(awb, 12, warmer);
@@ -182,25 +208,41 @@ TEST_F(Awb, ThirdLightCountsOnlyBesideTheFirst) {
         double weights = 0;
         double sum = 0;
         for (u32 rank = 0; rank < sources; ++rank) {
+            // Each light's sums are rounded by half its weighted count, the third's by half its plain count.
             const auto& area = awb->statistics.areas[awb->lights[rank]];
+            const double half = (rank == 2 ? area.sums.blocks : area.sums.weightedBlocks) / 2;
             weights += area.effectiveWeight;
-            sum += area.effectiveWeight * 1024.0 * area.sums.g / area.sums.r;
+            sum += area.effectiveWeight * 1024.0 * (area.sums.g + half) / (area.sums.r + half);
         }
         return sum / weights;
     };
-    for (const auto& [third, counts] : {std::pair{5000.0, true}, {5900.0, false}}) {
-        SCOPED_TRACE(third);
+    for (const auto& [second, third, counts] :
+         {std::tuple{3700.0, 5000.0, true}, {3700.0, 5900.0, false}, {5900.0, 3700.0, false}}) {
+        SCOPED_TRACE(testing::Message() << second << ", " << third);
         camera.Paint(GrayUnder(4300));
-        camera.Paint(GrayUnder(3700), 0, 30);
+        camera.Paint(GrayUnder(second), 0, 30);
         camera.Paint(GrayUnder(third), 30, 45);
         camera.Run();
         ASSERT_EQ(awb->lights[0], 5);
-        ASSERT_EQ(awb->lights[1], 6);
         ASSERT_NE(awb->lights[2], vemo::awb::kNoLight);
         const double expected = meanRedGain(counts ? 3 : 2);
         EXPECT_NEAR(awb->stages.lightSource.r, expected, expected * 0.005);
         EXPECT_GT(std::abs(meanRedGain(counts ? 2 : 3) - expected), expected * 0.01);
     }
+
+    // In worked figures, where the rounding shows, with 10 blocks of weight 8 in each area: grey in area 5, and in area
+    // 4 a red gain rounded by the weighted count, (1040 x 1024) / 540 = 1972, which makes 1498 between the two. Area 6
+    // is rounded by its plain count: (805 x 1024) / 405 = 2035, and with its weight of 60 against 200 the three give
+    // 1621. Rounding area 4 by 10 would give 1646, area 6 by 80 would give 1603.
+    auto& areas = awb->statistics.areas;
+    areas[5] = {.sums = {10, 80, 1000, 1000, 1000}, .effectiveWeight = 100};
+    areas[4] = {.sums = {10, 80, 500, 1000, 1000}, .effectiveWeight = 100};
+    areas[6] = {.sums = {10, 80, 400, 800, 800}, .effectiveWeight = 60};
+    awb->lights = {5, 4, 6};
+    awb->userLight = vemo::awb::kNoUserLight;
+    awb->settings.thirdSourcePercent = 50;
+    vemo::awb::LightSourceTarget(awb);
+    EXPECT_EQ(awb->stages.lightSource.r, 1621u);
 }
 
 TEST_F(Awb, GainsAreScaledUntilTheSmallestIsUnity) {
@@ -211,6 +253,7 @@ TEST_F(Awb, GainsAreScaledUntilTheSmallestIsUnity) {
     for (const auto& [r, b, gains] : {Case{512, 2048, {1024, 2044, 2044, 4088}},
                                       {2000, 1500, {2000, 1024, 1024, 1500}},
                                       {800, 800, {1024, 1309, 1309, 1024}},
+                                      {1024, 2000, {1024, 1024, 1024, 2000}},
                                       {4096, 15, {8191, 8191, 8191, 1024}}}) {
         AwbInputParam input{.initialR = r, .initialG = 1024, .initialB = b};
         AwbOutputParam output{};
@@ -466,6 +509,7 @@ TEST_F(Awb, SecondLightAimsAtItsShareOfTheRange) {
         u8 rg, bg;
         u32 blocks;
     };
+    constexpr Light kArea1{40, 95, 1000};
     constexpr Light kArea3{36, 70, 1000};
     constexpr Light kArea5{52, 45, 1000};
     constexpr Light kArea7{73, 25, 400};
@@ -482,6 +526,7 @@ TEST_F(Awb, SecondLightAimsAtItsShareOfTheRange) {
              {kArea5, kArea7, 100, -100 * (1612 - 1157) / 1654, -100 * (3592 - 2155) / 4174},
              {kArea3, area6(200), 100, -45, -30},  // smoothed, 900 against 180: five times
              {kArea3, area6(150), 100, 0, 0},
+             {kArea1, kArea5, 100, 0, 0},  // as far below the white point as above it
          }) {
         SCOPED_TRACE(testing::Message() << "lights of " << first.blocks << " and " << second.blocks << ", scale "
                                         << +scale);

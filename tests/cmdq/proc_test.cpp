@@ -43,10 +43,16 @@ protected:
         ASSERT_TRUE(queue.Flush());
     }
 
+    // A read's lines go through the rate limit, so each read starts a fresh interval of it.
     std::string LogOfReading(const std::string& name) {
+        board.Run(5s);
         board.TakeLog();
         EXPECT_EQ(Read(name), "");
-        return board.TakeLog();
+        std::string log = board.TakeLog();
+        if (const size_t suppressed = log.find(" callbacks suppressed\n"); suppressed != std::string::npos) {
+            log.erase(0, suppressed + std::string_view(" callbacks suppressed\n").size());
+        }
+        return log;
     }
 
     Board board;
@@ -83,11 +89,49 @@ TEST_F(CmdqProc, DumpsFollowTheRingRoundItsEnd) {
     EXPECT_EQ(LogOfReading("dumpcmd"), LoggedWrite(15) + LoggedWrite(16) + LoggedWrite(17) + LoggedWrite(18));
     EXPECT_EQ(LogOfReading("finalcmd"), LoggedWrite(18));
 
-    std::string wholeRing = LoggedWrite(17) + LoggedWrite(18);
-    for (u32 value = 3; value <= kSlots; ++value) {
-        wholeRing += LoggedWrite(value);
+    // The heading and the first nine of the ring's sixteen: all that the rate limit lets through.
+    std::string ringStart = LoggedWrite(17) + LoggedWrite(18);
+    for (u32 value = 3; value <= 9; ++value) {
+        ringStart += LoggedWrite(value);
     }
-    EXPECT_THAT(LogOfReading("dumpall"), EndsWith(")] \n" + wholeRing));
+    EXPECT_THAT(LogOfReading("dumpall"), EndsWith(")] \n" + ringStart));
+}
+
+// Any user may read the dumps, and a bad engine number or a clearing can be written again and again.
+TEST_F(CmdqProc, AReaderOrWriterCannotFloodTheLog) {
+    Send(1, 2);
+    board.Run(5s);
+    board.TakeLog();
+    for (int pass = 0; pass < 30; ++pass) {
+        for (const char* node : {"finalcmd", "dumpcmd", "dumpall"}) {
+            EXPECT_EQ(Read(node), "");
+        }
+        EXPECT_EQ(Write("dumpall", "9\n"), 2);
+        EXPECT_EQ(Write("stat", "0\n"), 2);
+    }
+    EXPECT_EQ(std::ranges::count(board.TakeLog(), '\n'), 10);
+}
+
+// Any user may read these nodes; only one who may see kernel and bus addresses reads the ring's.
+TEST_F(CmdqProc, AnUnprivilegedReaderSeesNoAddress) {
+    Send(1, 2);
+    const u32 start = Raw(board.chip.Get<CommandBlock>().buffer.bus);
+    const std::string startShown = sim::Format("%08x", start);
+    EXPECT_THAT(Read("engdump"), HasSubstr(sim::Format("0x%08X - 0x", start)));
+    EXPECT_THAT(Read("stat"), HasSubstr(startShown));
+
+    board.system.unprivilegedReader = true;
+    const std::string engines = Read("engdump");
+    EXPECT_THAT(engines, AllOf(HasSubstr("0x00000000 - 0x00000000 \n"),
+                               HasSubstr("s,e,w,r: 0x00000000, 0x00000000, 0x00000000, 0x00000000\n"),
+                               HasSubstr("fire_w,total_cnt,current_cnt: 0x00000000,")));
+    for (const char* node : {"engdump", "stat"}) {
+        EXPECT_THAT(Read(node), Not(HasSubstr(startShown))) << node;
+    }
+    board.Run(5s);
+    board.TakeLog();
+    Read("dumpall");
+    EXPECT_THAT(board.TakeLog(), HasSubstr("[pVirStartBufwrite=(0x0)] [pVirEndBufwrite=(0x0)]"));
 }
 
 TEST_F(CmdqProc, StatisticsShowTheKicksThatTheRingStillHolds) {
@@ -117,6 +161,20 @@ TEST_F(CmdqProc, StatisticsShowTheKicksThatTheRingStillHolds) {
     EXPECT_THAT(Read("stat"), HasSubstr(counters));
     InitCommandMemory(board.chip.Get<CommandBlock>().buffer);
     EXPECT_THAT(Read("stat"), HasSubstr("   POLLNEQ:      0\n"));
+
+    // The eleventh kick takes the place of the first.
+    queue->CmdqAbortBuffer(queue);
+    for (int kick = 0; kick < 11; ++kick) {
+        Send(1, 1);
+    }
+    EXPECT_THAT(Read("stat"), HasSubstr("(curr-max):(1-10)\n"));
+
+    // A wait is shown by the word that it holds: the complement of its trigger bits.
+    queue->CmdqAddWaitEventCmd(queue, kCmdqEventLdcTrig);
+    ASSERT_GT(queue.Kick(), 0);
+    board.chip.triggers.Raise(0x4000);
+    ASSERT_TRUE(queue.RunUntilIdle());
+    EXPECT_THAT(Read("stat"), HasSubstr("WAIT - Trigger Bus 0xbfff"));
 }
 
 TEST_F(CmdqProc, TheInterruptMaskIsSetOnEveryEngineAndOutlivesADelay) {
@@ -152,6 +210,9 @@ TEST(CmdqRawDump, RunsFromTheRingOfEngineZeroToTheEndOfTheMemory) {
 
     const CmdqRig second(board, {.ringBytes = 64, .id = 0});
     second->WriteRegCmdqMask(second, kRegister, 1, 0x00FF);
+    // "dumpall" takes the same decimal 100 for the raw dump.
+    Write("dumpall", "0");
+    Write("dumpall", "100");
     EXPECT_THAT(Read("dumpall"), AllOf(HasSubstr("Command[0]: ff00, 0001, 8012, 100a "), HasSubstr("Command[63]"),
                                        Not(HasSubstr("Command[64]"))));
 }

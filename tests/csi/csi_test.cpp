@@ -89,6 +89,8 @@ TEST_F(CsiTest, PinMode2MovesTwoLanesOfPad0ToTheMiddle) {
     EXPECT_EQ(Lanes(0), "-x2 x1 x3 x1 -x0 ");
     ASSERT_EQ(Ioctl(kSetLanes, {0, 4}), 0);
     EXPECT_EQ(Lanes(0), "x2 x4 x3 x1 x0 ") << "four lanes keep the board's wiring";
+    ASSERT_EQ(Ioctl(kSetLanes, {1, 2}), 0);
+    EXPECT_EQ(Lanes(1), "2 0 1 -3 -4 ") << "the pin mode is pad 0's alone";
 }
 
 TEST_F(CsiTest, TheClocksAreGatedAndOpenedTogetherAndOtherRatesAreRefused) {
@@ -134,6 +136,9 @@ TEST_F(CsiTest, EachSettingReachesItsPlaceInBothKindsOfReceiver) {
         EXPECT_THAT((std::array{Mac(pad, 0x01), Mac(pad, 0x1D), Mac(pad, 0x1E), Mac(pad, 0x1F), Mac(pad, 0x3D),
                                 Mac(pad, 0x1A)}),
                     ElementsAre(5 << 6, 0x0004, 0x1000, 0x00FF, 2, 0x21));
+        EXPECT_EQ(Ioctl(kSetHdrMode, {pad, 0, 1}), 0);
+        EXPECT_EQ(Mac(pad, 0x1A), 0u) << "overlapping exposures switched off take their ids along";
+        EXPECT_EQ(Ioctl(kSetHdrMode, {pad, 1, 1}), 0);
         EXPECT_EQ(Ioctl(kSetHdrMode, {pad, 1, 5}), 0);
         EXPECT_EQ(Mac(pad, 0x3D), 3u) << "16-bit embedded HDR widens the user data";
         EXPECT_EQ(Mac(pad, 0x1A), 0u) << "and its lines carry no exposure ids";
@@ -156,6 +161,20 @@ TEST_F(CsiTest, EachSettingReachesItsPlaceInBothKindsOfReceiver) {
     EXPECT_EQ(Ioctl(0x40105601, {}), -25);
     EXPECT_EQ(OpenDevice("/dev/csi").Ioctl(kSetLanes), -14);
     EXPECT_THAT(writes, testing::IsEmpty());
+}
+
+// A writer offers again whatever a write did not take, so a write must take something; the device ignores it.
+TEST_F(CsiTest, AWriteIsTakenWholeAndABadIoctlLogsWithinTheRateLimit) {
+    board.Load();
+    OpenDevice device("/dev/csi");
+    for (const std::string_view text : {std::string_view("1", 1), std::string_view("\0", 1), std::string_view("x\n")}) {
+        EXPECT_EQ(device.Write(text), std::ssize(text));
+    }
+    board.TakeLog();
+    for (int call = 0; call < 30; ++call) {
+        EXPECT_EQ(device.Ioctl(0x40104307), 0);
+    }
+    EXPECT_EQ(board.CountInLog("Invalid ioctl command\n"), 10u);
 }
 
 // A virtual channel beyond the four stands for the first.

@@ -28,6 +28,10 @@ TEST_F(DivpDevice, AFreedChannelIsTakenAgainAndShowsItsJob) {
     EXPECT_THAT(info, HasSubstr("\n       5          1    0          0           \n"));
     EXPECT_THAT(info, HasSubstr("FrameCnt \n       5     N    0     0     0       0        0      0    2        \n-"));
     EXPECT_THAT(info, HasSubstr("\nInput  5     128   32     128    YUYV       "));
+    board.system.unprivilegedReader = true;  // who may not see bus addresses
+    EXPECT_THAT(ReadNode("/proc/divp/info"),
+                HasSubstr("\nInput  5     128   32     128    YUYV       00000000 00000000 "));
+    board.system.unprivilegedReader = false;
     EXPECT_THAT(info, HasSubstr("\nDDA    5     1  00000800 0  00001000 128  32   64   32   \n"
                                 "HVSP   5     1  00400000 1  00200000 64   32   16   16   \n"));
 

@@ -303,6 +303,7 @@ TEST_F(Color, EffectsComeAndGoAndOutliveAChangeOfSharpness) {
     iq.Start();
     iq.Recompute();
     const std::vector<u8> plain = iq.Image();
+    const u32 tunedUvm = iq.Fields(IQ_UVM10_M)[2];
     const auto show = [&](u32 style) {
         iq.Set(ALGO_ID_IQ_Effect, IqEffect{1, style, 150});
         iq.Frame();
@@ -317,10 +318,16 @@ TEST_F(Color, EffectsComeAndGoAndOutliveAChangeOfSharpness) {
         {1, IQ_ADJUV_U_BY_Y_TBL_Y, {128, 128, 128, 64, 0, 0}},
         {2, IQ_COLORTRANS_U_OFFSET, {1890}},
         {2, IQ_COLORTRANS_V_OFFSET, {100}},
+        {2, IQ_UVM10_M, {0, 0, 0, 0}},
         {3, IQ_UVM10_M, {0, 0, 0, 0}},
         {4, IQ_YEE_EDGE_GAIN_MID, {60}},
+        {4, IQ_COLORTRANS_Y_OFFSET, {400}},
         {6, IQ_COLORTRANS_Y_OFFSET, {400}},
+        {6, IQ_YEE_EDGE_GAIN_HIGH, {80}},
         {7, IQ_GNR_NRSTR, {256, 256}},
+        {7, IQ_SpikeNR_NR_COEF, {15}},
+        {7, IQ_YEE_EDGE_GAIN_MID, {127}},
+        {7, IQ_UVM10_M, {64, 0, tunedUvm, 64}},
     };
     for (const auto& [style, item, fields] : cases) {
         show(style);

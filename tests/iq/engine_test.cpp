@@ -135,8 +135,10 @@ TEST_F(Engine, WithoutInterpolationOnlyAStepCountsAndLightsHaveHysteresis) {
     iq.input.totalGain = 2049;
     EXPECT_TRUE(iq.Frame().contains(ISP_APPLY_YEE));
 
+    // A table holds until the temperature has gone 60 % of the way to the next one: 720 K of 1200 still holds.
     for (const auto& [kelvin, table] : {std::pair{3300, 2800},
                                         {3500, 2800},
+                                        {3520, 2800},
                                         {3750, 4000},
                                         {3300, 4000},
                                         {3270, 2800},

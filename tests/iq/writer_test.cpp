@@ -53,6 +53,9 @@ TEST_F(Writer, DerivesSlopesAndSizes) {
     EXPECT_THAT(iq.Registers(0x1329, 85, 8), ElementsAre(32, 12, 0x301, 0x705, 0xE0A, 0x1C14, 0x4028, 112));
     EXPECT_EQ(iq.Slot(0x1329, 112), 0x0909u);
 
+    iq.input.width = 3000;
+    iq.Frame();
+    EXPECT_EQ(iq.Slot(0x1329, 112), 0x0909u) << "3000 columns still take the fine step";
     iq.input.width = 3001;
     iq.input.height = 4000;
     iq.Frame();
@@ -157,6 +160,7 @@ TEST_F(Writer, ToneMappingIsToldOfAnExposureChangeOnce) {
 }
 
 TEST_F(Writer, TheShadingGridTurnsWithThePicture) {
+    iq.Tune(IQ_PFC_GSAT_SWITCH, {1});
     iq.Start();
     iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [](IqAlsc& alsc) {
         alsc.columns = 3;
@@ -167,8 +171,12 @@ TEST_F(Writer, TheShadingGridTurnsWithThePicture) {
             std::ranges::copy(std::string_view("abcdef"), gains);
         }
     });
-    const char* const turned[] = {"abcdef", "cbafed", "defabc", "fedcba", "adbecf", "cfbead", "daebfc", "fcebda"};
-    for (u32 orientation = 0; orientation < 8; ++orientation) {
+    // A mode above 7 leaves the grid as it is, but still counts as reordering the lines.
+    const std::pair<u32, std::string_view> turned[] = {{0, "abcdef"}, {1, "cbafed"}, {2, "defabc"},
+                                                       {3, "fedcba"}, {4, "adbecf"}, {5, "cfbead"},
+                                                       {6, "daebfc"}, {7, "fcebda"}, {9, "abcdef"}};
+    for (auto [orientation, cellsTurned] : turned) {
+        const bool portrait = orientation >= 4 && orientation < 8;
         SCOPED_TRACE(orientation);
         DrvAlgo_IF_IQ_SetMirrorFlip(iq.ctx, &orientation);
         iq.Frame();
@@ -176,18 +184,19 @@ TEST_F(Writer, TheShadingGridTurnsWithThePicture) {
         for (const MloadRgbEntry& cell : std::span(iq.Tables().alsc).first(6)) {
             cells += cell.b;
         }
-        EXPECT_EQ(cells, turned[orientation]);
-        if (orientation < 4) {
+        EXPECT_EQ(cells, cellsTurned);
+        if (!portrait) {
             EXPECT_THAT(iq.Registers(0x131D, 67, 2), ElementsAre(0x0102, 3));
             EXPECT_THAT(iq.Registers(0x131D, 74, 2), ElementsAre(1024, 682));
         } else {
             EXPECT_THAT(iq.Registers(0x131D, 67, 2), ElementsAre(0x0201, 2));
             EXPECT_THAT(iq.Registers(0x131D, 74, 2), ElementsAre(384, 1820));
         }
-        EXPECT_EQ(iq.Field(IQ_ALSC_DEL_X_LUT), orientation < 4 ? 60u : 45u);
-        EXPECT_EQ(iq.Field(IQ_ALSC_PORTRAIT_EN), orientation / 4);
+        EXPECT_EQ(iq.Field(IQ_ALSC_DEL_X_LUT), portrait ? 45u : 60u);
+        EXPECT_EQ(iq.Field(IQ_ALSC_PORTRAIT_EN), portrait);
         EXPECT_EQ(iq.Field(IQ_NR3D_PR_EN), orientation > 1);
         EXPECT_EQ(iq.Field(IQ_PFC_INSRC_MODE), orientation <= 1);
+        EXPECT_EQ(iq.Field(IQ_PFC_GSAT_SWITCH), orientation <= 1);
     }
 }
 

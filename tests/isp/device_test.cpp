@@ -71,6 +71,8 @@ TEST(IspDevice, TheClockFollowsParametersAndItsFileThroughASuspend) {
     EXPECT_EQ(DrvIsp_GetClockIdxByRate(216), 5);
     EXPECT_EQ(DrvIsp_GetClockIdxByRate(172'800'000), 6);
     EXPECT_EQ(DrvIsp_GetClockIdxByRate(100), -1);
+    EXPECT_EQ(DrvIsp_GetClockIdxByRate(7), 7);
+    EXPECT_EQ(DrvIsp_GetClockIdxByRate(8), -1);  // 8 MHz
 }
 
 TEST(IspDevice, APresetRateHoldsAtTheProbe) {
@@ -134,6 +136,7 @@ TEST(IspDevice, CommandsAndIoctls) {
     EXPECT_TRUE(board.Logged("ISP output wdma: W=640 , H=480, BufAddr=0xABC\n"));
     EXPECT_EQ(device.Ioctl(0x4901, output), -CAM_EFAULT);
     EXPECT_EQ(device.Ioctl(0x4A01), -CAM_ENOTTY);
+    EXPECT_EQ(device.Ioctl(0x4905), 0);
     EXPECT_EQ(device.Ioctl(0x4902), 0);
     EXPECT_TRUE(board.Logged("[rt]0xf00-"));
     EXPECT_EQ(isp.Register(0x130200), 0u);

@@ -184,14 +184,15 @@ TEST_F(Frames, AQueuedFrameReportsItsFenceChannelAndTime) {
     CmdqRig queue(board);
     QueueWriter writer(queue);
     DrvIsp_ChangeCmdqIF(isp, &writer);
-    for (const u16 fence : {0x1234, 0x1235}) {
+    // The second channel is past what the mask of open channels can name.
+    for (const auto& [fence, channel] : {std::pair<u16, u16>{0x1234, 3}, {0x1235, 19}}) {
         DrvIsp_PollCmdqIrq(isp, kIspCmdqBetweenFrames, 0);
         SetUpChannel(kTwelveBits);
         Fetch(kTwelveBits);
         writer.WaitFor(isp, kIspCmdqFetchDone);
         writer.WaitFor(isp, kIspCmdqFrameEnd);
         DrvIsp_SetRdmaFenceID(isp, 0, fence);
-        DrvIsp_SetRdmaFenceID(isp, 1, 0x4000 | 3);
+        DrvIsp_SetRdmaFenceID(isp, 1, 0x4000 | channel);
     }
     EXPECT_EQ(DrvIsp_ChangeCmdqIF(isp, nullptr), &writer);
     EXPECT_EQ(isp.model.FramesStarted(), 0u);
@@ -199,10 +200,11 @@ TEST_F(Frames, AQueuedFrameReportsItsFenceChannelAndTime) {
     board.Run(1ms);
 
     // 256 lines of 4 us and the drain make 1.07 ms.
-    constexpr u32 kChannelAndTime = 3 << 16 | 10 << 20;
-    EXPECT_THAT(events, ElementsAre(0, 0x1234 + kChannelAndTime, 0, 0x1235 + kChannelAndTime));
-    EXPECT_EQ(DrvIsp_GetFrameDoneIrqsCnt(3), 2u);
-    EXPECT_THAT(ReadNode("/sys/class/velq/isp0/isp_ints"), testing::ContainsRegex("\tCH3\t\t\t: 2 \\(107. us\\)\n"));
+    constexpr u32 kTime = 10 << 20;
+    EXPECT_THAT(events, ElementsAre(0, 0x1234 + (3 << 16) + kTime, 0, 0x1235 + (19 << 16) + kTime));
+    EXPECT_EQ(DrvIsp_GetFrameDoneIrqsCnt(3), 1u);
+    EXPECT_EQ(DrvIsp_GetFrameDoneIrqsCnt(19), 1u);
+    EXPECT_THAT(ReadNode("/sys/class/velq/isp0/isp_ints"), testing::ContainsRegex("\tCH3\t\t\t: 1 \\(107. us\\)\n"));
     ExpectBt601();
 }
 

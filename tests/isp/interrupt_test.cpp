@@ -53,6 +53,8 @@ TEST(IspInterrupt, OnePassRoutesEveryEventInOrder) {
     for (const char* reset : {"[rt]0x180-", "[rt]0x280-", "[rt]0x480-", "[rt]0x880-"}) {
         EXPECT_TRUE(board.Logged(reset)) << reset;
     }
+    // Frame start is stamped first, so the frame done of the same pass measures no time.
+    EXPECT_THAT(ReadNode("/sys/class/velq/isp0/isp_ints"), testing::HasSubstr("\nOUTPUT_DONE period\t\t: 0 us\n"));
 }
 
 // In frame mode a FIFO feeds only write DMAs, whose owners are told; in real time the pipe behind it is reset too.
@@ -120,16 +122,23 @@ TEST(IspInterrupt, TheCheckReportsTheWeightiestFinding) {
     }
 
     // An unknown check is still served, but a bit that the decoder does not know stays.
-    constexpr Status::Status kUnknown{1, 11};
-    board.chip.registers.Write(0x130250, 0);
+    constexpr Status::Status kUnknown[] = {{1, 11}, {3, 8}, {7, 0}};
+    constexpr Status::Status kAeWindowDone{4, 5};
+    for (const u32 mask : {0x130250, 0x130260, 0x130268, 0x130280}) {
+        board.chip.registers.Write(mask, 0);
+    }
     isp.model.Interrupts().Raise(Status::kIdle);
-    isp.model.Interrupts().Raise(kUnknown);
+    isp.model.Interrupts().Raise(kAeWindowDone);
+    std::ranges::for_each(kUnknown, [&](auto status) { isp.model.Interrupts().Raise(status); });
     u32 state = 99;
     EXPECT_EQ(DrvIsp_CheckIrq(isp, 0, &state), -1);
     EXPECT_EQ(state, kIspIrqStateNone);
     EXPECT_FALSE(isp.model.Interrupts().IsLatched(Status::kIdle));
-    EXPECT_TRUE(isp.model.Interrupts().IsLatched(kUnknown));
+    for (const auto unknown : kUnknown) {
+        EXPECT_TRUE(isp.model.Interrupts().IsLatched(unknown)) << unknown.group << ", " << unknown.bit;
+    }
     EXPECT_EQ(DrvIsp_GetIrqsCnt(kIspCountIdle), 4u);
+    EXPECT_EQ(DrvIsp_GetIrqsCnt(kIspCountAeWindowDone), 1u);
 }
 
 TEST(IspInterrupt, AnIntervalRunsOnAcrossASecond) {
@@ -265,14 +274,14 @@ TEST(IspReset, OnRequestItWaitsForIdleButNotForLong) {
     // The bit that would keep the flags for another idle is not the caller's to set.
     board.chip.time.After(5ms, [&] { isp.model.Interrupts().Raise(Status::kIdle); });
     start = board.Now();
-    EXPECT_EQ(WriteNode("/sys/class/velq/isp0/isp_reset", "32772\n"), 6);
+    EXPECT_EQ(WriteNode("/sys/class/velq/isp0/isp_reset", "32788\n"), 6);
     EXPECT_GE(board.Now() - start, 5ms);
     EXPECT_LT(board.Now() - start, 7ms);
-    EXPECT_EQ(board.CountInLog("[rt]0x4-"), 1u);
+    EXPECT_EQ(board.CountInLog("[rt]0x14-"), 1u);
     EXPECT_TRUE(board.Logged("status = 1"));
     isp.model.Interrupts().Raise(Status::kIdle);
     board.Run(1ms);
-    EXPECT_EQ(board.CountInLog("[rt]0x4-"), 1u);
+    EXPECT_EQ(board.CountInLog("[rt]0x14-"), 1u);
 
     // In frame mode idle leaves the reset alone, since a command queue may be setting up the next frame.
     DrvIsp_SetDebugFenceID(isp, kIspFenceFrameMode, 1);
@@ -289,23 +298,28 @@ TEST(IspReset, FlagsPulseTheirOwnBlocks) {
         u32 revision;
         u32 pulsedIn0x10;
         u32 pulsedIn0x12;
+        u32 setIn0x30 = 0;
     };
-    // Source 1 feeds input 2, and source 3 feeds input 5 through a running scaler.
+    // Source 1 feeds input 2, source 2 input 3, and source 3 input 5 through a running scaler. A reset of two
+    // sources at once restarts no input of either.
     for (const Case& test : std::vector<Case>{{0x001, 2, 0x1F, 0x001},
                                               {0x002, 2, 0x01, 0x002},
                                               {0x00C, 2, 0x06, 0x000},
                                               {0x010, 2, 0x08, 0x078},
                                               {0x080, 2, 0x00, 0x008},
-                                              {0x180, 2, 0x00, 0x100},
-                                              {0x280, 2, 0x00, 0x208},
-                                              {0x280, 1, 0x00, 0x278},
-                                              {0x880, 2, 0x00, 0x850},
-                                              {0x400, 2, 0x00, 0x404}}) {
+                                              {0x180, 2, 0x00, 0x100, 1},
+                                              {0x280, 2, 0x00, 0x208, 2},
+                                              {0x280, 1, 0x00, 0x278, 2},
+                                              {0x880, 2, 0x00, 0x850, 8},
+                                              {0x400, 2, 0x00, 0x404, 4},
+                                              {0x480, 2, 0x00, 0x40C, 4},
+                                              {0xA80, 2, 0x00, 0xA00, 0xA}}) {
         SCOPED_TRACE(test.flags);
         Board board;
         board.chip.revision = test.revision;
         IspRig isp(board);
         DrvIsp_ConfigIspPipeSrcMux(isp, 2, 1, 0);
+        DrvIsp_ConfigIspPipeSrcMux(isp, 3, 2, 0);
         DrvIsp_ConfigIspPipeSrcMux(isp, 5, 3, 0);
         board.chip.registers.Poke(0x13428C, 1 << 5);
         board.chip.registers.PokePair(0x130210, 0xFFFFFFFF);
@@ -319,6 +333,7 @@ TEST(IspReset, FlagsPulseTheirOwnBlocks) {
         }
         EXPECT_EQ(pulsed[0x130210], test.pulsedIn0x10);
         EXPECT_EQ(pulsed[0x130212], test.pulsedIn0x12);
+        EXPECT_EQ(isp.Register(0x130230) & 0xF, test.setIn0x30);
         EXPECT_EQ(board.chip.registers.PeekPair(0x130210), 0xFFFFFFFF);
         EXPECT_EQ(isp.Register(kIspResetMarkAddress), kIspFenceMark);
     }

@@ -317,6 +317,14 @@ TEST(IspWriters, ReadingTheReportLeavesTheInstalledWriterAlone) {
     EXPECT_EQ(isp.Register(0x130244), 0x0502u);  // the group as it was, and the last item read
     EXPECT_EQ(isp.Register(0x13283A), 0x0004u);
 
+    // Any user may read the report; only one who may see bus addresses reads the buffers'.
+    board.system.unprivilegedReader = true;
+    for (const char* line :
+         {"AE0 addr: 0x0\n", "Histo0 addr: 0x0\n", "AWB addr: 0x0\n", "AF addr: 0x0\n", "DNR/ROT Addr: 2/0\n"}) {
+        EXPECT_THAT(ReadNode("/sys/class/velq/isp0/isp_info"), testing::HasSubstr(line));
+    }
+    board.system.unprivilegedReader = false;
+
     board.chip.registers.Poke(0x1308F2, 2, 3);  // 16 bits
     board.chip.registers.Poke(0x130228, 1 << 8, 3 << 8);
     EXPECT_THAT(ReadNode("/sys/class/velq/isp0/isp_info"), testing::HasSubstr("PixelFmt: RGB16 BayerID:GR\n"));

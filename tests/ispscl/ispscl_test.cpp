@@ -40,6 +40,19 @@ TEST_F(IspSclTest, AConverterTakesItsRecordAndKeepsItWhenSwitchedOff) {
     EXPECT_THAT(Peek(kConverter3, {0, 2, 4, 6}), ElementsAre(1, 479, 6 << 4 | 2 << 2 | 2, 1));
     ASSERT_EQ(DrvIspScl_Yuv2B_Enable(nullptr, 3, 0), 0);
     EXPECT_THAT(Peek(kConverter3, {0, 2}), ElementsAre(0, 479));
+    IspSclDrvCfg wide = cfg;
+    wide.nInWidth = 1366;
+    std::vector<sim::RegisterWrite>& writes = board.chip.registers.Trace();
+    writes.clear();
+    ASSERT_EQ(DrvIspScl_Yuv2B_Settle(nullptr, 3, &wide, 1), 0);
+    EXPECT_THAT(Peek(kConverter3, {2}), ElementsAre(341)) << "a last group of two pixels counts";
+    std::vector<bool> reset;
+    for (const sim::RegisterWrite& write : writes) {
+        if (write.address == 0x13428A && sim::BitOf(write.Rising() | write.Falling(), 3)) {
+            reset.push_back(sim::BitOf(write.value, 3));
+        }
+    }
+    EXPECT_THAT(reset, ElementsAre(false, true, false, true)) << "each switch pulses the converter's reset";
 
     ASSERT_EQ(DrvIspScl_Yuv2B_H_DN(nullptr, 3, 1, 0) | DrvIspScl_Yuv2B_H_DN(nullptr, 5, 0, 1), 0);
     EXPECT_THAT(Peek(0x130300, {0x82}), ElementsAre(0x2008));
@@ -50,14 +63,17 @@ TEST_F(IspSclTest, AConverterTakesItsRecordAndKeepsItWhenSwitchedOff) {
 TEST_F(IspSclTest, AScalerPathCropsAndScalesOnlyWhereTheSizesDiffer) {
     ASSERT_EQ(DrvIspScl_Yuv2B_Settle(nullptr, 8, &kHalved, 1), 0) << "the first scaler path";
     ASSERT_EQ(DrvIspScl_Yuv2B_Settle(nullptr, 9, &kHalved, 1), 0);
-    EXPECT_THAT(Peek(kPath9, {0x02, 0x04, 0x20, 0x22, 0x24, 0x26, 0x28, 0x2A, 0x2C, 0x60, 0x62, 0x68, 0x6A}),
-                ElementsAre(6, 3, 1, 1920, 1080, 16, 1280, 8, 720, 0x8800, 0x8800, 640, 360));
+    EXPECT_THAT(Peek(kPath9, {0x02, 0x04, 0x20, 0x22, 0x24, 0x26, 0x28, 0x2A, 0x2C, 0x2E, 0x30, 0x60, 0x62, 0x64, 0x66,
+                              0x68, 0x6A}),
+                ElementsAre(6, 3, 1, 1920, 1080, 16, 1280, 8, 720, 1920, 1080, 0x8800, 0x8800, 1280, 720, 640, 360));
 
     IspSclDrvCfg narrower = kHalved;
     narrower.nOutWidth = 1001;
     narrower.nOutHeight = 720;
     ASSERT_EQ(DrvIspScl_Yuv2B_Settle(nullptr, 9, &narrower, 1), 0);
     EXPECT_THAT(Peek(kPath9, {0x60, 0x62}), ElementsAre(0x8000 | 3204, 0x0800));
+    ASSERT_EQ(DrvIspScl_Yuv2B_Settle(nullptr, 9, &narrower, 0), 0);
+    EXPECT_THAT(Peek(0x134200, {0x82, 0x8C}), ElementsAre(0xFF, 0b01)) << "a path switched off stays in reset";
     EXPECT_FALSE(board.Logged("Warning"));
 }
 
@@ -67,7 +83,9 @@ TEST_F(IspSclTest, TheColourConversionIsLimitedRangeBt601) {
         const s16 signExtended = static_cast<s16>(Peek(kPath9, {0x48 + 2 * index})[0] << 2);
         EXPECT_NEAR(signExtended / 4 / 2048.0, kBt601[index], 0.003);
     }
-    EXPECT_THAT(Peek(kPath9, {0x42, 0x44, 0x46}), ElementsAre(128, 16 << 8, 0x8080));
+    EXPECT_THAT(Peek(kPath9, {0x40, 0x42, 0x44, 0x46}), ElementsAre(0x8001, 128, 16 << 8, 0x8080));
+    EXPECT_THAT(Peek(0x130200, {0xEC, 0xEE}), ElementsAre(0x5757, 0x7A7A)) << "and the rest of the power-on state";
+    EXPECT_EQ(Peek(0x130300, {0x84})[0] & 0xFF, 16u) << "the luma offset that the paths share";
 }
 
 TEST_F(IspSclTest, WhatCannotBeProgrammedFailsAndLeavesTheUnitOff) {
@@ -117,6 +135,7 @@ TEST_F(IspSclTest, FinishedDmasReachTheirRegistrySourcesInOrderAndAreCounted) {
             ISRCB_ID{source}, [](u32 id) { sources.push_back(id); }, source);
     }
     board.chip.registers.Write(0x134202, 0x8018);
+    board.chip.registers.Write(0x13422A, 0x0001);  // a DMA start, which stays masked
     dmas.OverflowFifo(2);
     board.Run(1ms);
     EXPECT_THAT(sources, ElementsAre(3, 40, 51));

@@ -562,6 +562,18 @@ TEST(JpdLifecycle, SurvivesEveryFailedAllocation) {
     });
 }
 
+// Any user may read the history; only one who may see bus addresses reads the output buffer's.
+TEST(JpdNodes, TheOutputBufferIsShownOnlyToAReaderWhoMaySeeBusAddresses) {
+    Board board;
+    board.Load();
+    JpdRig rig(board);
+    rig.Parse(kGreyPicture);
+    ASSERT_EQ(rig.Decode(), JPD_STATE_DONE);
+    EXPECT_THAT(ReadNode("/proc/jpd/histdec_param"), testing::ContainsRegex("phyOutputBufAddr\\[0\\]=0x[1-9a-f]"));
+    board.system.unprivilegedReader = true;
+    EXPECT_THAT(ReadNode("/proc/jpd/histdec_param"), HasSubstr("phyOutputBufAddr[0]=0x0\n"));
+}
+
 TEST(JpdNodes, ShowAnInstanceAndSetTheClock) {
     Board board;
     board.Load();

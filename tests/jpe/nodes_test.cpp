@@ -28,6 +28,14 @@ TEST_F(JpeNodes, TheClockRunsAtTheChosenRateWhileThereIsAPicture) {
     EXPECT_TRUE(clock.IsOn());
 }
 
+// Any user may read the summary; only one who may see kernel pointers reads the command queue's.
+TEST_F(JpeNodes, TheQueueIsShownOnlyToAReaderWhoMaySeeKernelPointers) {
+    channel.Encode(source, queue);
+    EXPECT_THAT(ReadNode("/proc/jpe/dev_info"), testing::ContainsRegex(" CmdQ: 0x[0-9a-f]+\n"));
+    board.system.unprivilegedReader = true;
+    EXPECT_THAT(ReadNode("/proc/jpe/dev_info"), HasSubstr(" CmdQ: (nil)\n"));
+}
+
 TEST_F(JpeNodes, ProcShowsContextsAndTheirRates) {
     JpeChannel idle(rig);
     idle.SetBitRate(5000, 25);

@@ -106,12 +106,21 @@ TEST(Mload, EightFramesInFlightEachLoadTheirOwnTables) {
     const std::string bytes = ReadNode("/sys/class/chardrv/mload/sram");
     ASSERT_EQ(bytes.size(), 459u * 6);
     EXPECT_EQ(std::memcmp(bytes.data(), engine.Sram(kMloadSramAlsc).data(), bytes.size()), 0);
+    // Six bytes are read as eight.
+    device.Write("isp_read 2 1 12");
+    device.Write("isp_read 6 1 2");
+    EXPECT_EQ(board.chip.registers.Peek(0x130D16) & 3, 2u);
 
     const u64 allocations = board.system.allocations.Count();
     EXPECT_EQ(IspMLoadFreeFrame(handle, 3), 0);
     EXPECT_EQ(IspMLoadFreeFrame(handle, 3), -1);
     EXPECT_EQ(IspMLoadNextFrame(handle), 3);
     EXPECT_EQ(board.system.allocations.Count(), allocations);
+    // The record of loads wraps after 60.
+    for (u32 n = 0; n < 53; ++n) {
+        IspMloadCombieSet(handle, ImageOfFrame(0).get(), nullptr, kMloadIspTables);
+    }
+    EXPECT_THAT(ReadNode("/sys/class/chardrv/mload/combie"), HasSubstr("Work=1\n[0]"));
     EXPECT_EQ(IspMLoadDeInit(handle), 0);
     EXPECT_EQ(board.heap.BuffersOut(), 1u);
 }
@@ -134,16 +143,29 @@ TEST(Mload, OnlyChangedTablesAreLoaded) {
     EXPECT_THAT(image->changed, testing::Each(0));
     EXPECT_EQ(board.chip.registers.Peek(0x130D16) & 0x1000, 0u);
     EXPECT_THAT(ReadNode("/sys/class/chardrv/mload/combie"), HasSubstr("Types=0x41\n=5\n=9\n=-1\n[4]"));
+    // Any user may read the files, and only one who may see kernel pointers reads the handle's.
+    const std::string handleShown = sim::Format("hnd=%X,", static_cast<u32>(reinterpret_cast<uintptr_t>(handle)));
+    EXPECT_THAT(ReadNode("/sys/class/chardrv/mload/combie"), HasSubstr(handleShown));
+    board.system.unprivilegedReader = true;
+    EXPECT_THAT(ReadNode("/sys/class/chardrv/mload/combie"),
+                testing::AllOf(HasSubstr("],hnd=0,Shd=0,Types=0x41"), testing::Not(HasSubstr(handleShown))));
+    EXPECT_THAT(ReadNode("/sys/class/chardrv/mload/info"), HasSubstr(", handle = 0\nWorking = "));
+    board.system.unprivilegedReader = false;
 
     EXPECT_EQ(IspMLoadTableSet(handle, kMloadSramWdr, image->tables.wdr), 0);
     WriteNode("/dev/mload", "mload_isp_domain 0");
     EXPECT_EQ(IspMLoadApply(handle), -1);
     EXPECT_EQ(IspMloadCombieSet(handle, image.get(), nullptr, kMloadIspTables | kMloadEveryTable), -1);
     WriteNode("/dev/mload", "mload_isp_domain 1");
+    WriteNode("/dev/mload", "mload_scl_domain 0");
     // The engine, still running from the last apply, is stopped by three writes before it runs again.
     std::vector<sim::RegisterWrite>& control = board.chip.registers.Trace(0x130D16, 0x130D16);
+    std::vector<sim::RegisterWrite>& triggers = board.chip.registers.Trace(0x130D12, 0x130D12);
     control.clear();
+    triggers.clear();
     EXPECT_EQ(IspMLoadApply(handle), 0);
+    // The trigger, 32 writes that give the engine time, and the end of the apply.
+    EXPECT_EQ(triggers.size(), 34u);
     std::vector<u32> running;
     for (const sim::RegisterWrite& write : control) {
         running.push_back(write.value >> 15 & 1);
@@ -152,6 +174,7 @@ TEST(Mload, OnlyChangedTablesAreLoaded) {
     EXPECT_THAT(running, ElementsAre(1, 0, 0, 0, 1));
     EXPECT_TRUE(HoldsFrame(engine, kTables[MLOAD_SHADOW_WDR], 1));
     EXPECT_EQ(SclMLoadApply(handle), -1);
+    WriteNode("/dev/mload", "mload_scl_domain 1");
 
     // A freed frame is no longer the one that loads, and its buffer goes to the next frame.
     EXPECT_EQ(IspMLoadFreeFrame(handle, 0), 0);
@@ -193,12 +216,15 @@ TEST(Mload, IdsAndTheirLimits) {
 
 TEST(Mload, TheSelfTestReportsEverySramAndLastsUntilTheLastClose) {
     Board board;
-    board.chip.Get<sim::Mload>();
+    const sim::Mload& engine = board.chip.Get<sim::Mload>();
     board.Load();
     IspMloadHandle* other = IspMLoadInit(1);
     const auto load = [&] { return IspMloadCombieSet(other, ImageOfFrame(0).get(), nullptr, 0x81); };
     {
         OpenDevice device("/dev/mload");
+        // The image made at the open holds each byte's place in its table.
+        device.Write("mload_ut_set 0");
+        EXPECT_THAT(engine.Sram(kMloadSramAlsc).at(1), ElementsAre(0x0908, 0x0B0A, 0x0D0C));
         WriteNode("/dev/mload", "isp_read 2 2000000000 5");
         EXPECT_EQ(board.CountInLog("DrvIsp_MLoadRead FAIL"), 1u);
         device.Write("mload_ut_auto");

@@ -168,18 +168,20 @@ TEST_F(SensorDriverTest, ADriversCodesAreTranslatedForTheUpperLayer) {
         u32 rgbIr;
         u32 yuvOrder;
         SensorPrecision precision;
-        std::array<u32, 3> interfaceFormatPrecision;
+        std::array<u32, 4> interfaceFormatPrecisionDecoderWord;
     } kCases[] = {
-        {kSensorBusMipi, 1, 3, 0, 0, kSensorPrecision16, {4, 45, 4}},
-        {kSensorBusMipi, 1, 0, 8, 0, kSensorPrecision12, {4, 53, 2}},
-        {kSensorBusMipi, 0, 0, 0, 0, kSensorPrecision14, {4, 14, 3}},
-        {kSensorBusMipi, 0, 0, 0, 7, kSensorPrecision8, {4, 0, 0}},
-        {kSensorBusParallel, 0, 1, 0, 0, kSensorPrecision10, {1, 43, 1}},
-        {kSensorBusBt656, 1, 0, 0, 1, kSensorPrecision8, {0, 14, 0}},
-        {kSensorBusBt1120, 1, 0, 0, 1, kSensorPrecision8, {2, 14, 0}},
+        {kSensorBusMipi, 1, 3, 0, 0, kSensorPrecision16, {4, 45, 4, 0}},
+        {kSensorBusMipi, 1, 0, 8, 0, kSensorPrecision12, {4, 53, 2, 0}},
+        {kSensorBusMipi, 0, 0, 0, 0, kSensorPrecision14, {4, 14, 3, 0}},
+        {kSensorBusMipi, 0, 0, 0, 7, kSensorPrecision8, {4, 0, 0, 0}},
+        {kSensorBusParallel, 0, 1, 0, 0, kSensorPrecision10, {1, 43, 1, 0}},
+        {kSensorBusParallel, 0, 4, 0, 0, kSensorPrecision8, {1, 14, 0, 0}},  // no Bayer order: YUV
+        {kSensorBusBt656, 1, 0, 0, 1, kSensorPrecision8, {0, 14, 0, 0x5A}},
+        {kSensorBusBt1120, 1, 0, 0, 1, kSensorPrecision8, {2, 14, 0, 0x5A}},
     };
     SensorHandle& sensor = AddSensor();
     std::ranges::fill(sensor.model, 'x');
+    sensor.bt656Param = 0x5A;
     sensor.getFps = [](SensorHandle*) { return 30u; };
     sensor.getCurrentResolution = [](SensorHandle* self, u32*, SensorRes** entry) {
         *entry = self->resolutions;
@@ -194,7 +196,7 @@ TEST_F(SensorDriverTest, ADriversCodesAreTranslatedForTheUpperLayer) {
         VemoSnrInfo info{};
         VemoSnrPlaneInfo plane{};
         ASSERT_EQ(Vemo_SNR_GetInfo(0, &info) | Vemo_SNR_GetPlaneInfo(0, 0, &plane), 0);
-        EXPECT_EQ((std::array{info.interfaceMode, plane.pixelFormat, plane.precision}), expected);
+        EXPECT_EQ((std::array{info.interfaceMode, plane.pixelFormat, plane.precision, info.bt656Param}), expected);
         EXPECT_EQ(info.fpsX1000, 30000u);
         EXPECT_EQ(plane.model, std::string(31, 'x'));
     }
@@ -213,14 +215,25 @@ TEST_F(SensorDriverTest, ADriversCodesAreTranslatedForTheUpperLayer) {
         EXPECT_EQ(info.mipiHdrMode, code <= 7 ? plane0.hdrMode : kUntouched);
     }
 
-    // A decoder bus feeds all four devices of the group, none of them as a plane.
-    sensor.busType = kSensorBusBt656;
-    VifPadMux mux{.pad = 9, .plane = {0, 1, 0, 1}};
-    ASSERT_EQ(Vemo_VIF_SetVIFDev2SensorPadMux(0, &mux), 0);
-    ASSERT_EQ(Vemo_SNR_SetPlaneMode(0, 0), 0);
-    ASSERT_EQ(Vemo_VIF_GetVIFDev2SensorPadMux(0, &mux), 0);
-    EXPECT_EQ(mux.pad, 0u);
-    EXPECT_THAT(mux.plane, Each(kVifNone));
+    // A decoder bus feeds all four devices of the group, none of them as a plane; a BT601 bus leaves the map alone.
+    const struct {
+        SensorBusType bus;
+        VifPadMux mux;
+    } kDecoders[] = {
+        {kSensorBusBt656, {.pad = 0, .plane = {kVifNone, kVifNone, kVifNone, kVifNone}}},
+        {kSensorBusBt1120, {.pad = 0, .plane = {kVifNone, kVifNone, kVifNone, kVifNone}}},
+        {kSensorBusBt601, {.pad = 9, .plane = {0, 1, 0, 1}}},
+    };
+    for (const auto& [bus, expected] : kDecoders) {
+        SCOPED_TRACE(bus);
+        sensor.busType = bus;
+        VifPadMux mux{.pad = 9, .plane = {0, 1, 0, 1}};
+        ASSERT_EQ(Vemo_VIF_SetVIFDev2SensorPadMux(0, &mux), 0);
+        ASSERT_EQ(Vemo_SNR_SetPlaneMode(0, 0), 0);
+        ASSERT_EQ(Vemo_VIF_GetVIFDev2SensorPadMux(0, &mux), 0);
+        EXPECT_EQ(mux.pad, expected.pad);
+        EXPECT_THAT(mux.plane, testing::ElementsAreArray(expected.plane));
+    }
 
     // An orientation that is neither mirror nor flip leaves both alone.
     sensor.getOrientation = [](SensorHandle*, u32* orientation) { return *orientation = 5, 0; };
@@ -290,6 +303,28 @@ TEST_F(SensorDriverTest, WorkThatWasQueuedBeforeAStopDoesNotWakeTheSensor) {
     EXPECT_THAT(gCalls, ElementsAre("sensor:off"));
 }
 
+// The monitor restarts a parallel or MIPI sensor whose frames stop, at each of its 1.5 s ticks; a decoder, which
+// may have no camera behind it, is left alone.
+TEST_F(SensorDriverTest, OnlyParallelAndMipiSensorsAreWatched) {
+    const struct {
+        const char* name;
+        u32 pad;
+        u32 device;
+        SensorBusType bus;
+        long inits;
+    } kCases[] = {
+        {"mipi", 1, 8, kSensorBusMipi, 3}, {"bt656", 2, 4, kSensorBusBt656, 1}, {"bt1120", 3, 12, kSensorBusBt1120, 1}};
+    for (const auto& [name, pad, device, bus, inits] : kCases) {
+        ASSERT_EQ(DrvRegisterSensorDriverEx(pad, InitFake, const_cast<char*>(name)), 0);
+        gRegistered->busType = bus;
+        ASSERT_EQ(Vemo_SNR_SetPlaneMode(pad, 0) | Vemo_VIF_InputMask(device, 0) | Vemo_SNR_SensorEnable(pad), 0);
+    }
+    board.Run(3100ms);
+    for (const auto& [name, pad, device, bus, inits] : kCases) {
+        EXPECT_EQ(std::ranges::count(gCalls, std::string(name) + ":init"), inits) << name;
+    }
+}
+
 TEST_F(SensorDriverTest, ALensMotorStartsWithItsSensorAndGoesWhenItIsReleased) {
     AddSensor();
     const VcmInitFunction init = [](VcmHandle* vcm) {
@@ -351,6 +386,8 @@ TEST_F(SensorDriverTest, EachTextCommandReachesItsOperation) {
     OpenDevice device("/dev/sensorif");
     for (const auto& [command, calls, printed] : kCommands) {
         SCOPED_TRACE(command);
+        // A command's echo goes through the rate limit.
+        board.Run(5s);
         board.TakeLog();
         device.Write(command);
         EXPECT_EQ(TakeCalls(), calls);
@@ -413,10 +450,21 @@ TEST_F(SensorDriverTest, TheServicesCheckTheirCodes) {
                             host.reset(4, 1), host.setCsiClock(0, 10), host.skipFrames(0, 30, 1),
                             host.skipFrames(1, 30, 1), host.skipFrames(4, 30, 1)}),
                 Each(-1));
-    EXPECT_THAT((std::array{host.setCsiClock(0, kSensorCsiClock108M), host.setHdrMode(0, 6)}), Each(-2));
+    EXPECT_THAT((std::array{host.setCsiClock(0, kSensorCsiClock108M), host.setCsiClock(0, kSensorCsiClock123M),
+                            host.setHdrMode(0, 6)}),
+                Each(-2))
+        << "the receiver refuses rates it cannot make";
     board.Run(100ms);
     EXPECT_EQ(host.skipFrames(0, 0, 1), -1);
     EXPECT_EQ(host.skipFrames(0, 25, 2), 0);
+    // A skip lasts its frames: two at 25 frames a second are 80 ms, and a rate of 1000 is one frame a second.
+    board.Run(79ms);
+    EXPECT_EQ(host.skipFrames(0, 1000, 1), -1) << "the second frame is still being skipped";
+    board.Run(2ms);
+    EXPECT_EQ(host.skipFrames(0, 1000, 1), 0);
+    board.Run(999ms);
+    EXPECT_EQ(host.skipFrames(0, 25, 1), -1) << "the one frame lasts a second";
+    board.Run(2ms);
 
     // A clock code's rate, as the VIF codes it for pad 0's field.
     constexpr u32 kVifCodes[] = {0, 8, 9, 10, 6, 3, 5, 2, 1, 4, 7, 11, 11};
@@ -425,6 +473,8 @@ TEST_F(SensorDriverTest, TheServicesCheckTheirCodes) {
         EXPECT_EQ(board.chip.registers.Peek(0x1038, 0x62), kVifCodes[code] << 10) << "clock code " << code;
     }
     EXPECT_EQ(host.setCsiClock(0, 4), 0) << "216 MHz";
+    EXPECT_EQ(host.setCsiClock(0, kSensorCsiClockOff), 0);
+    EXPECT_TRUE(sim::BitOf(board.chip.registers.Peek(0x1A08, 0x18), 0)) << "the receiver's clock gated";
     EXPECT_EQ(host.setCsiClock(0, 3), -2) << "172 MHz";
 
     // A sensor's HDR mode, in the receiver's numbering; virtual channels need nothing of the receiver.
@@ -537,6 +587,33 @@ TEST_F(SensorDriverTest, NoFirmwareHasStartedASensor) {
     WriteNode("/dev/sensor_earlyinit", "trigger 30000 100");
     sensorif::vq_sensor_earlyinit_exit_driver();
     EXPECT_TRUE(board.Logged("fpsX1000=30000, Shutter_us=100, GainX1024=0\n********** CMDQ takes 0 ms"));
+}
+
+}  // namespace
+}  // namespace vemo::test
+
+namespace vemo::test {
+namespace {
+
+// Any user may read the report, and root may write any text to the device, as often as either likes.
+TEST_F(SensorDriverTest, NeitherAReaderNorAWriterCanFloodTheLog) {
+    AddSensor();
+    board.Run(5s);
+    board.TakeLog();
+    board.chip.tree.nodes.emplace_back(sim::TreeNode{"early", {}}).SetString("compatible", "velq,sensor_earlyinit");
+    ASSERT_EQ(sensorif::vq_sensor_earlyinit_init_driver(), 0);
+    {
+        OpenDevice device("/dev/sensorif");
+        OpenDevice earlyInit("/dev/sensor_earlyinit");
+        for (int pass = 0; pass < 30; ++pass) {
+            EXPECT_THAT(ReadNode("/sys/class/velq/sensorif0/info"), testing::HasSubstr("== SENSOR PAD 3 ==\n"));
+            EXPECT_EQ(device.Write("zz"), 2);
+            EXPECT_EQ(earlyInit.Write("zz"), 2);
+        }
+    }
+    const std::string log = board.TakeLog();
+    EXPECT_EQ(std::ranges::count(log, '\n'), 10) << log;
+    sensorif::vq_sensor_earlyinit_exit_driver();
 }
 
 }  // namespace

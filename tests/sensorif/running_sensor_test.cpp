@@ -118,6 +118,8 @@ TEST_F(RunningSensorTest, ASensorWhoseFramesStillStartButNoLongerEndIsStartedAga
     EXPECT_EQ(sensor.Resets(), 2u);
 }
 
+u32 gParallelFrameEnds;
+
 // The board's sensor on the parallel pins of pad 0, driven by as little as it takes to stream.
 int InitParallelSensor(SensorHandle* sensor) {
     sensor->busType = kSensorBusParallel;
@@ -136,6 +138,7 @@ int InitParallelSensor(SensorHandle* sensor) {
         const SensorRegPair streaming[] = {{0x04, 128}, {0x06, 96}, {0x02, 1}};
         return self->i2c->arrayWrite(self->i2c, &self->i2cConfig, streaming, std::size(streaming));
     };
+    sensor->aeNotify = [](SensorHandle*, u32 stage) { return gParallelFrameEnds += stage == kSensorAeFrameEnd, 0; };
     return 0;
 }
 
@@ -152,9 +155,11 @@ TEST(RunningSensor, AStalledParallelSensorIsStartedAgain) {
     const VifPortAttr port{.enable = 1, .pixelFormat = kVifPixelBayerFirst};
     ASSERT_EQ(Vemo_VIF_DevSetConfig(0, &device) | Vemo_VIF_DevEnable(0) | Vemo_VIF_PipeSetConfig(0, 0, &pipe), 0);
     ASSERT_EQ(Vemo_VIF_PortSetConfig(0, 0, &port) | Vemo_VIF_InputMask(0, 0), 0);
+    gParallelFrameEnds = 0;
     board.Run(3200ms);
     ASSERT_EQ(sensor.Resets(), 1u);
     ASSERT_GT(sensor.Frames().size(), 80u);
+    EXPECT_GT(gParallelFrameEnds, 80u) << "the driver hears of each frame's end";
 
     // The monitor looks every 1.5 s from the start: at 4.5 s it still sees frames since 3 s, at 6 s none.
     sensor.Hang();

@@ -453,6 +453,10 @@ TEST(Capture, TwoFieldsAreWovenIntoOneBufferWithOneFrameStart) {
         }
         ASSERT_EQ(Vemo_VIF_DevReset(0, kVifResetFifoAndDma), 0);
         EXPECT_EQ(queue.NextFrame().dropped, 1u) << "a buffer that lost a field";
+        const VifPortAttr off{};
+        ASSERT_EQ(Vemo_VIF_PortSetConfig(pipe, 0, &off), 0);
+        EXPECT_EQ(sim::BitsOf(board.chip.registers.Peek(0x1308, 0x20 * pipe + 0x03), 4, 5), 0u)
+            << "the next user of the DMA gets one address a frame";
     }
 }
 

@@ -7,6 +7,7 @@
 #include "tests/vif/decoder_rig.h"
 #include "vif/drv/interrupt.h"
 #include "vif/hal/fifo.h"
+#include "vif/hal/pads.h"
 #include "vif/input.h"
 #include "vif/sensor_pins.h"
 
@@ -205,6 +206,8 @@ TEST_F(VifConfigurationTest, TheDmaGetsThePitchAndBusSettingsOfItsLayout) {
         EXPECT_EQ(engine(0x05), 0x8000u | 1079);
         EXPECT_EQ(engine(0x09), 0x8000u);
         EXPECT_EQ(BitOf(Peek(0x130B, 0x78), 5), compress);
+        EXPECT_EQ(BitsOf(Peek(0x130B, 0x79), 4, 7), compress ? 0x6u : 0x5u)
+            << "four pixels packed at the top, and the sensor precision's two bits";
         EXPECT_EQ(Peek(0x130B, 0x59), compress ? width - 1u : 0);
     }
 }
@@ -257,11 +260,25 @@ TEST_F(VifConfigurationTest, TheConverterAndTheYuvPipeFollowThePort) {
     EXPECT_EQ(BitsOf(Peek(0x1308, 0x79), 8, 11), 0x2u) << "16-bit YUV samples, not packed";
     ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &kOff), 0);
 
+    VifPortAttr live = bayer;
+    live.workMode = kVifRealTime;
+    ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &live), 0);
+    EXPECT_EQ(BitsOf(converter(2), 4, 10), 6u) << "guard cycles between the lines into the ISP";
+    ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &kOff), 0);
+
     ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &yuv), 0);
     EXPECT_TRUE(BitOf(Peek(0x1302, 0x03), 1));
     ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &bayer), 0);
     ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 0, &kOff), 0);
     EXPECT_FALSE(BitOf(Peek(0x1302, 0x03), 1));
+
+    // The second port scales into a mosaic of the last Bayer order when asked for YUV, and its DMA, engine 10, stores
+    // the scaled size.
+    VifPortAttr scaled = DecoderRig::kScaledPort;
+    scaled.pixelFormat = kVifPixelUyvy;
+    ASSERT_EQ(Vemo_VIF_PortSetConfig(2, 1, &scaled), 0);
+    EXPECT_EQ(BitsOf(board.chip.registers.Peek(0x134D04), 0, 1), 2u) << "Bayer order 3";
+    EXPECT_EQ(Peek(0x1348, 0x45), 0x8000u | (DecoderRig::kHeight / 2 - 1));
 }
 
 // The line comes earlier in a taller frame: 30 % before the end below 480 lines, 40 % below 720, 50 % from 720 on.
@@ -270,7 +287,13 @@ TEST_F(VifConfigurationTest, Bt656ChannelsShareTheInterruptLineOfTheShortest) {
         std::vector<u16> heights;  // of devices 0, 1, ...; 0 for none
         u32 line;
     } kCases[] = {
-        {{1080, 0, 576, 720}, 346}, {{720}, 360}, {{1080, 719}, 432}, {{480}, 288}, {{479, 1080}, 336},
+        {{1080, 0, 576, 720}, 346},
+        {{720}, 360},
+        {{1080, 719}, 432},
+        {{480}, 288},
+        {{479, 1080}, 336},
+        {{1080}, 540},  // group 2 again, whose disable must have forgotten its 720 lines
+        {{1080}, 540},  // group 3 again, whose disable must have forgotten the 719 lines of its second channel
     };
     for (u32 group = 0; const auto& [heights, line] : kCases) {
         SCOPED_TRACE(line);
@@ -290,26 +313,43 @@ TEST_F(VifConfigurationTest, Bt656ChannelsShareTheInterruptLineOfTheShortest) {
     }
 }
 
-// Both buses take the ITU decoder; BT1120 carries luma and chroma side by side and skips the BT656 set-up.
+// Both buses take the ITU decoder; BT1120 carries luma and chroma side by side and skips the BT656 set-up, which takes
+// the syncs from the stream with the hsync delay on and a vsync delay of 3.
 TEST_F(VifConfigurationTest, EachItuBusSelectsItsOwnInput) {
     const struct {
         VifIntfMode mode;
         bool sideBySide;     // reg 0x3c bit 1
         bool channelDetect;  // reg 0x30 bit 1
         u32 horizontalCrop;  // reg 0x33
+        u32 syncSources;     // reg 0x06 bits 7-9: bit swap, hsync and vsync from the stream
+        u32 syncDelays;      // reg 0x07 bits 0, 1, 8-9 and 12
+        u32 vsyncDelay;      // reg 0x31 bits 0-1
+        u32 bt656Pins;       // pad 1's BT656 pins, bank 0x103c reg 0x6b bits 0-3
+        u32 bt1120Pins;      // and its BT1120 pins, reg 0x77 bits 0-1
     } kCases[] = {
-        {kVifIntfBt656, false, true, 0xFFFF},
-        {kVifIntfBt1120, true, false, 0},
-        {kVifIntfBt1120Interleaved, true, false, 0},
+        {kVifIntfBt656, false, true, 0xFFFF, 0x0300, 0x1300, 3, 5, 0},
+        {kVifIntfBt1120, true, false, 0, 0, 0, 0, 0, 2},
+        {kVifIntfBt1120Interleaved, true, false, 0, 0, 0, 0, 0, 2},
     };
-    for (const auto& [mode, sideBySide, channelDetect, horizontalCrop] : kCases) {
+    // The board's modes of pad 1, which feeds group 2.
+    for (u32 index = 0; index < vif::kPadModeCount; ++index) {
+        const std::string_view property = vif::PadModeProperty(index);
+        if (property == "vif_sr1_bt656_mode" || property == "vif_sr1_bt1120_mode") {
+            vif::HalVifSetVifSnrPadMode(index, property == "vif_sr1_bt656_mode" ? 5 : 2);
+        }
+    }
+    for (const auto& [mode, sideBySide, channelDetect, horizontalCrop, syncSources, syncDelays, vsyncDelay, bt656Pins,
+                      bt1120Pins] : kCases) {
         SCOPED_TRACE(mode);
         constexpr u32 kBank = 0x1306;  // group 2
         board.chip.registers.Poke(sim::RegisterAt(kBank, 0x00), 0x1F02);
         board.chip.registers.Poke(sim::RegisterAt(kBank, 0x06), 0x1000);
+        board.chip.registers.Poke(sim::RegisterAt(kBank, 0x07), 0);
         board.chip.registers.Poke(sim::RegisterAt(kBank, 0x30), 0);
+        board.chip.registers.Poke(sim::RegisterAt(kBank, 0x31), 0);
         board.chip.registers.Poke(sim::RegisterAt(kBank, 0x33), 0);
         board.chip.registers.Poke(sim::RegisterAt(kBank, 0x3C), 0);
+        board.chip.registers.Poke(sim::RegisterAt(0x103C, 0x75), 0x0003);  // pad 1's MIPI control pins
         const VifGroupAttr attr{.interfaceMode = mode, .multiplexMode = kVifMultiplexOne};
         ASSERT_EQ(Vemo_VIF_GroupSetConfig(2, &attr, nullptr), 0);
         EXPECT_EQ(BitsOf(Peek(kBank, 0x00), 8, 12), 4u);
@@ -319,6 +359,13 @@ TEST_F(VifConfigurationTest, EachItuBusSelectsItsOwnInput) {
         EXPECT_EQ(BitOf(Peek(kBank, 0x3C), 1), sideBySide);
         EXPECT_EQ(BitOf(Peek(kBank, 0x30), 1), channelDetect);
         EXPECT_EQ(Peek(kBank, 0x33), horizontalCrop);
+        EXPECT_EQ(Peek(kBank, 0x06) & 0x0380, syncSources);
+        EXPECT_EQ(Peek(kBank, 0x07) & 0x1303, syncDelays);
+        EXPECT_EQ(BitsOf(Peek(kBank, 0x31), 0, 1), vsyncDelay);
+        EXPECT_EQ(BitsOf(Peek(0x103C, 0x6B), 0, 3), bt656Pins);
+        EXPECT_EQ(BitsOf(Peek(0x103C, 0x77), 0, 1), bt1120Pins);
+        EXPECT_EQ(BitsOf(Peek(0x103C, 0x75), 0, 1), 0u) << "the control pins given up";
+        EXPECT_TRUE(BitOf(Peek(0x103C, 0x59), 0)) << "ITU pads of pads 2 and 3, which take the group number";
         EXPECT_EQ(BitsOf(Peek(0x1303, 0x0A), 8, 12), 0u) << "one channel needs no virtual channels";
     }
 
@@ -476,19 +523,22 @@ TEST(VifPads, TheBoardsModesReachThePinsOfEachBus) {
         {2, 1, 0, {{0x69, 0x6400}, {0x7A, 0x0021}}},
         {3, 1, 0, {{0x6B, 0x1000}, {0x76, 0x1231}}},
         {3, 3, 0, {{0x6B, 0x0009}}},
+        {0, 3, 0, {{0x69, 0x0040}, {0x6A, 0x0006}}},
+        {2, 3, 0, {{0x6A, 0x0006}}},
         {0, 4, 0, {{0x6A, 0x0300}}},
         {1, 4, 0, {{0x77, 0x0002}}},
         {2, 0, -2, {}},
         {4, 1, -2, {}},
     };
     const std::pair<const char*, u32> kModes[] = {
-        {"vif_sr0_par_mode", 2},       {"vif_sr0_par_rst_mode", 1},   {"vif_sr0_par_pdn_mode", 2},
-        {"vif_sr0_par_mclk_mode", 1},  {"vif_sr1_par_mode", 4},       {"vif_sr1_par_rst_mode", 1},
-        {"vif_sr1_par_pdn_mode", 2},   {"vif_sr1_par_mclk_mode", 1},  {"vif_sr1_mipi_ctrl_mode", 2},
-        {"vif_sr1_mipi_pdn_mode", 3},  {"vif_sr2_mipi_ctrl_mode", 1}, {"vif_sr2_mipi_rst_mode", 3},
-        {"vif_sr2_mipi_mclk_mode", 2}, {"vif_sr3_mipi_mode", 1},      {"vif_sr3_mipi_ctrl_mode", 1},
-        {"vif_sr3_mipi_rst_mode", 2},  {"vif_sr3_mipi_pdn_mode", 1},  {"vif_sr3_mipi_mclk_mode", 3},
-        {"vif_sr1_bt656_mode", 9},     {"vif_sr0_bt1120_mode", 3},    {"vif_sr1_bt1120_mode", 2},
+        {"vif_sr0_par_mode", 2},       {"vif_sr0_par_rst_mode", 1},    {"vif_sr0_par_pdn_mode", 2},
+        {"vif_sr0_par_mclk_mode", 1},  {"vif_sr1_par_mode", 4},        {"vif_sr1_par_rst_mode", 1},
+        {"vif_sr1_par_pdn_mode", 2},   {"vif_sr1_par_mclk_mode", 1},   {"vif_sr1_mipi_ctrl_mode", 2},
+        {"vif_sr1_mipi_pdn_mode", 3},  {"vif_sr2_mipi_ctrl_mode", 1},  {"vif_sr2_mipi_rst_mode", 3},
+        {"vif_sr2_mipi_mclk_mode", 2}, {"vif_sr3_mipi_mode", 1},       {"vif_sr3_mipi_ctrl_mode", 1},
+        {"vif_sr3_mipi_rst_mode", 2},  {"vif_sr3_mipi_pdn_mode", 1},   {"vif_sr3_mipi_mclk_mode", 3},
+        {"vif_sr1_bt656_mode", 9},     {"vif_sr0_bt1120_mode", 3},     {"vif_sr1_bt1120_mode", 2},
+        {"vif_sr0_bt656_mode", 6},     {"vif_sr0_bt656_mclk_mode", 1},
     };
     for (auto [pad, bus, result, registers] : kCases) {
         Board board;

@@ -101,6 +101,26 @@ TEST_F(VifNodesTest, TheSelfTestJudgesTheFrameRateAndTheReportsShowTheChannel) {
     EXPECT_THAT(ReadNode("/sys/class/velq/vif0/vif_ints"), HasSubstr("== VIF CH-15 ==\n"));
 }
 
+// From a BT656 decoder the converter makes the mosaic that "portcfg" names: 1 GBRG, 2 GRBG, 3 RGGB, 4 BGGR (the codes
+// of the converter's register are 0, 1, 3, 2 for the four orders), and any other number keeps the YUV.
+TEST_F(VifNodesTest, EachOutputFormatOfPortcfgReachesTheConverter) {
+    const struct {
+        u32 format;
+        bool converts;
+        u32 orderCode;  // bits 2-3 of the converter's register 0x04
+    } kCases[] = {{1, true, 3}, {2, true, 1}, {3, true, 0}, {4, true, 2}, {5, false, 0}};
+    Run({"groupcfg 0 0 0 0 0 0", "devcfg 0 0 8 0 0 128 96", "pipecfg 0 0 1 0"});
+    for (const auto& [format, converts, orderCode] : kCases) {
+        SCOPED_TRACE(format);
+        Run({sim::Format("portcfg 0 0 1 %u 0 0 0 0 0 1 0 0", format)});
+        EXPECT_EQ(sim::BitOf(board.chip.registers.Peek(0x130900), 0), converts);
+        if (converts) {
+            EXPECT_EQ(sim::BitsOf(board.chip.registers.Peek(0x130904), 2, 3), orderCode);
+        }
+        Run({"portcfg 0 0 0 0 0 0 0 0 0 1 0 0"});
+    }
+}
+
 TEST_F(VifNodesTest, HostileLinesChangeNothing) {
     BringUp("0");
     Run({"", "qframe", "qframe 0 0 8 65536 65536", "qframe 99 0 8 16 16", "alloc_buf -1 100", "alloc_buf 0 FFFFFFF8",

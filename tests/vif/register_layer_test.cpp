@@ -144,15 +144,30 @@ TEST(VifRegisterLayer, PinsClocksAndDmaSettingsLandInTheirFields) {
          [] { HalVif_SetPclkSource(4, 1, false, true); },
          {{at(0x113A, 0x28), 0x0900}}},
         {"pixel clock of a second channel", [] { HalVif_SetPclkSource(5, 1, false, true); }, {}},
+        {"pixel clock of group 3 from pad 3",
+         [] { HalVif_SetPclkSource(12, 3, false, false); },
+         {{at(0x113A, 0x29), 0x0C00}}},
         {"parallel pad 1 into group 1",
          [] { HalVif_ParallelPclkSrc(1, 4); },
          {{at(0x113A, 0x27), 0x0C00}, {at(0x113A, 0x28), 0x1818}}},
+        {"parallel pad 1 into group 2",
+         [] { HalVif_ParallelPclkSrc(1, 8); },
+         {{at(0x113A, 0x27), 0x0C00}, {at(0x113A, 0x28), 0x0018}, {at(0x113A, 0x29), 0x0018}}},
+        {"BT656 clocks of group 1",
+         [] { HalVif_BT656SE4MX(1); },
+         {{at(0x113A, 0x27), 0x000C}, {at(0x113A, 0x28), 0x6040}}},
         {"BT656 clocks of group 2",
          [] { HalVif_BT656DE2MX(2); },
          {{at(0x113A, 0x27), 0x000C}, {at(0x113A, 0x28), 0x0040}, {at(0x113A, 0x29), 0x0060}}},
+        {"BT656 clocks of group 3",
+         [] { HalVif_BT656SE1MX(3); },
+         {{at(0x113A, 0x27), 0x000C}, {at(0x113A, 0x28), 0x0040}, {at(0x113A, 0x29), 0x4000}}},
         {"BT656 source of group 2",
          [] { HalVif_SelectSource(8, InputSource::Bt656); },
          {{at(0x1306, 0x00), 0x0400}, {at(0x1306, 0x34), 0x0008}}},
+        {"BT656 source of group 1",
+         [] { HalVif_SelectSource(4, InputSource::Bt656); },
+         {{at(0x1305, 0x00), 0x0400}, {at(0x1305, 0x34), 0x0008}}},
         {"BT656 source of group 3", [] { HalVif_SelectSource(12, InputSource::Bt656); }, {{at(0x1307, 0x00), 0x0400}}},
         {"BT1120 source of group 0",
          [] { HalVif_SelectSource(0, InputSource::Bt1120); },
@@ -234,6 +249,82 @@ TEST_F(VifRegisterLayerTest, EachMipiPrecisionHasItsFormatGroupAndCode) {
         const VifDevAttr attr{.crop = {0, 0, 64, 32}, .pixelFormat = 42, .precision = precision};
         ASSERT_EQ(Vemo_VIF_DevSetConfig(0, &attr), 0);
         EXPECT_EQ(ReadBack(0, 0, 1)[0] & 0x3F, word) << "precision " << precision;
+    }
+}
+
+// What a device's set-up leaves in its group's block, by bus and HDR mode. Line words are the first line-count
+// interrupt: 10 % of the height before the end on a parallel bus, 30 % on MIPI, 40 % for a 576-line BT656 bus.
+TEST(VifRegisterLayer, EachBusAndHdrModeLeavesItsDevicesWords) {
+    struct Word {
+        u32 subChannel;
+        u32 function;  // 1 format, 2 crop, 3 line counts
+        u32 word;
+        u32 value;
+    };
+    struct Bits {
+        u32 bank;
+        u32 index;
+        u32 mask;
+        u32 value;
+    };
+    constexpr VifRect k64x100{0, 0, 64, 100};
+    const struct {
+        const char* what;
+        u32 device;
+        VifGroupAttr group;
+        VifDevAttr attr;
+        std::vector<Word> words;
+        std::vector<Bits> bits;
+    } kCases[] = {
+        {"parallel, 10 bits, syncs active high",
+         0,
+         {.interfaceMode = kVifIntfParallel},
+         {.crop = k64x100, .pixelFormat = kVifPixelBayerFirst, .precision = kVifPrecision10},
+         {{0, 1, 0, 0x10}, {0, 3, 0, 90}},
+         {{0x1304, 0x00, 0x1F00, 0x0300}, {0x1304, 0x06, 0x1380, 0x1000}, {0x1304, 0x07, 0x1303, 0x1300}}},
+        {"MIPI YUV on pad 2",
+         4,
+         {.interfaceMode = kVifIntfMipi},
+         {.crop = k64x100, .pixelFormat = kVifPixelUyvy, .precision = kVifPrecision8},
+         {{0, 1, 0, 0x00}, {0, 3, 0, 70}},
+         {{0x1305, 0x06, 0x1000, 0x0000}, {0x113A, 0x28, 0x7F00, 0x0400}}},
+        {"MIPI, two-device HDR",
+         0,
+         {.interfaceMode = kVifIntfMipi, .hdrMode = kVifHdrVirtualChannel},
+         {.crop = {8, 4, 64, 100}, .pixelFormat = kVifPixelBayerFirst, .precision = kVifPrecision12},
+         {{1, 1, 0, 0x30}, {1, 2, 0, 8}, {1, 2, 1, 71}, {1, 2, 2, 4}, {1, 2, 3, 103}, {1, 3, 0, 70}},
+         {}},
+        {"MIPI, line-interleaved HDR",
+         0,
+         {.interfaceMode = kVifIntfMipi, .hdrMode = kVifHdrLineInterleaved},
+         {.crop = k64x100, .pixelFormat = kVifPixelBayerFirst, .precision = kVifPrecision10},
+         {{0, 2, 3, 199}, {1, 1, 0, 0x10}, {1, 2, 3, 199}, {1, 3, 0, 70}},
+         {{0x1304, 0x00, 0x0030, 0x0010}}},
+        {"BT656 at half the frame rate",
+         0,
+         {.interfaceMode = kVifIntfBt656, .multiplexMode = kVifMultiplexOne},
+         {.crop = {0, 0, 720, 576}, .pixelFormat = kVifPixelUyvy, .frameMask = kVifRateHalf},
+         {{0, 1, 0, 0x824}, {0, 3, 0, 346}},
+         {}},
+    };
+    for (const auto& [what, device, group, attr, words, bits] : kCases) {
+        SCOPED_TRACE(what);
+        Board board;
+        board.chip.Get<sim::Vif>();
+        board.Load();
+        ASSERT_EQ(Vemo_VIF_GroupSetConfig(device / 4, &group, nullptr), 0);
+        ASSERT_EQ(Vemo_VIF_DevSetConfig(device, &attr), 0);
+        const u32 bank = 0x1304 + device / 4;
+        for (const auto& [subChannel, function, word, value] : words) {
+            board.chip.registers.Write(RegisterAt(bank, 0x40), 0x8000 | function << 9 | subChannel);
+            board.chip.registers.Write(RegisterAt(bank, 0x3E), 0);
+            EXPECT_EQ(board.chip.registers.Peek(bank, 0x46 + word), value)
+                << "sub-channel " << subChannel << ", function " << function << ", word " << word;
+        }
+        for (const auto& [bitsBank, index, mask, value] : bits) {
+            EXPECT_EQ(board.chip.registers.Peek(bitsBank, index) & mask, value)
+                << std::hex << "bank " << bitsBank << ", register " << index;
+        }
     }
 }
 

@@ -5,9 +5,11 @@
 
 #include "base/log.h"
 
-// A message of the register layer that names its function and source line, whose format begins with both.
-#define AUDIO_HAL_LOG(format, ...)                                                               \
+// A message of the register layer that names its function and source line, whose format begins with both. `print` is
+// CamOsPrintf or CamOsPrintfRateLimited.
+#define AUDIO_HAL_LOG_THROUGH(print, format, ...)                                                \
     do {                                                                                         \
         static_assert(std::string_view(format).starts_with("[AUDIO HAL]Function - %s # %d - ")); \
-        CamOsPrintf(format, __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__);                      \
+        print(format, __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__);                            \
     } while (false)
+#define AUDIO_HAL_LOG(format, ...) AUDIO_HAL_LOG_THROUGH(CamOsPrintf, format __VA_OPT__(, ) __VA_ARGS__)

@@ -40,27 +40,31 @@ void PrintRawCommand(Command command) {
 }
 
 // The padding lines the columns of a dump up.
-void PrintRegisterCommand(const char* name, const char* suffix, const char* padding, Command command) {
-    CamOsPrintf("[CMDQ]" CMDQ_MAGENTA("%s%s%sBank:0x%04x; Offset:0x%02x; Value:0x%04x; Mask:0x%04x") "\n", name, suffix,
-                padding, BankNumberOf(command), RegisterIndexOf(command), command.value, command.ignoredBits);
+void PrintRegisterCommand(Printer print, const char* name, const char* suffix, const char* padding, Command command) {
+    print("[CMDQ]" CMDQ_MAGENTA("%s%s%sBank:0x%04x; Offset:0x%02x; Value:0x%04x; Mask:0x%04x") "\n", name, suffix,
+          padding, BankNumberOf(command), RegisterIndexOf(command), command.value, command.ignoredBits);
 }
 
-void PrintWait(const char* suffix, Command command) {
+void PrintWait(Printer print, const char* suffix, Command command) {
     const u32 highestLine = std::bit_width(command.Mask() | 1u) - 1;
-    CamOsPrintf("[CMDQ]" CMDQ_MAGENTA("Wait%s Trigger_Bus Bit [%d] Event [%s]") "\n", suffix, highestLine,
-                HAL_CMDQ_GetTrigEventStr(highestLine));
+    print("[CMDQ]" CMDQ_MAGENTA("Wait%s Trigger_Bus Bit [%d] Event [%s]") "\n", suffix, highestLine,
+          HAL_CMDQ_GetTrigEventStr(highestLine));
 }
 
-void ShowContext(PageWriter& page, const CmdqPrivData& context) {
+// The kernel log shows the addresses as they are; a node shows them only to a reader who may see them.
+void ShowContext(PageWriter& page, const CmdqPrivData& context, bool forNode) {
     const u32 engine = context.engine;
     const RingPointers ring = PointersOf(context);
+    const auto bus = [forNode](u32 address) { return forNode ? ShownBusAddress(address) : address; };
+    const u32 virt = forNode ? ShownKernelAddress(context.memory.virt) : AddressBits(context.memory.virt);
     page.Printf(" ====================================================== CMDQ #%d ===============\n", engine);
     page.Printf(" Mode: (%d-%d-%d)DRVID(%d-%d)\n", Raw(context.mode), context.bForceRIU, context.bUsed, engine, engine);
     page.Printf(" Basis: miu        size         phyadr -     viradr \n");
-    page.Printf("        0x%8x      0x%8x        0x%08X - 0x%08X \n", CAM_BUS_BASE, context.memory.size, ring.start,
-                AddressBits(context.memory.virt));
-    page.Printf("s,e,w,r: 0x%08x, 0x%08x, 0x%08x, 0x%08x\n", ring.start, ring.end, ring.write, ring.read);
-    page.Printf("fire_w,total_cnt,current_cnt: 0x%08x,%d,%d\n", context.progress.fire, context.ring.SlotCount(),
+    page.Printf("        0x%8x      0x%8x        0x%08X - 0x%08X \n", CAM_BUS_BASE, context.memory.size,
+                bus(ring.start), virt);
+    page.Printf("s,e,w,r: 0x%08x, 0x%08x, 0x%08x, 0x%08x\n", bus(ring.start), bus(ring.end), bus(ring.write),
+                bus(ring.read));
+    page.Printf("fire_w,total_cnt,current_cnt: 0x%08x,%d,%d\n", bus(context.progress.fire), context.ring.SlotCount(),
                 context.progress.currentCount);
 }
 
@@ -104,21 +108,23 @@ void KDrvCmdqPrintfCrashCommand(const CmdqPrivData& context) {
 
 void KDrvCmdqAnalysisCrashCommand(Command command, bool fromDump) {
     const char* suffix = fromDump ? ":" : " command timeout.";
+    // A dump is a node's read, which any user can repeat.
+    const Printer print = fromDump ? CamOsPrintfRateLimited : CamOsPrintf;
     switch (command.GetOpcode()) {
     case Opcode::Write:
-        PrintRegisterCommand("Write", suffix, "    ", command);
+        PrintRegisterCommand(print, "Write", suffix, "    ", command);
         break;
     case Opcode::Wait:
-        PrintWait(suffix, command);
+        PrintWait(print, suffix, command);
         break;
     case Opcode::PollEqual:
-        PrintRegisterCommand("Poll eq", suffix, "  ", command);
+        PrintRegisterCommand(print, "Poll eq", suffix, "  ", command);
         break;
     case Opcode::PollNotEqual:
-        PrintRegisterCommand("Poll neq", suffix, " ", command);
+        PrintRegisterCommand(print, "Poll neq", suffix, " ", command);
         break;
     default:
-        CamOsPrintf("[CMDQ]" CMDQ_MAGENTA("Unknown command") "\n");
+        print("[CMDQ]" CMDQ_MAGENTA("Unknown command") "\n");
         break;
     }
 }
@@ -128,7 +134,7 @@ void KDrvCmdqDumpContext() {
     ForEachUsedContext([](const CmdqPrivData& context) {
         char text[kContextTextBytes];
         PageWriter page(text);
-        ShowContext(page, context);
+        ShowContext(page, context, false);
         CamOsPrintf("%s", text);
         CamOsPrintf("bUsed,bFirstFireDone,bForceRIU: %d,%d,%d\n", context.bUsed, context.progress.bFirstFireDone,
                     context.bForceRIU);
@@ -141,7 +147,7 @@ void ShowContexts(PageWriter& page) {
     page.Printf("-- Total %d CMDQ HW Ver:%s---------------------------------------------\n", kCmdqEngineCount,
                 kHardwareVersion);
     ForEachUsedContext([&page](const CmdqPrivData& context) {
-        ShowContext(page, context);
+        ShowContext(page, context, true);
         ShowRegisters(page, context.engine);
         ShowForbiddenTags(page, context.forbiddenTags);
     });

@@ -81,7 +81,7 @@ void SelectDump(s64 number) {
     } else if (number >= 0 && number < kCmdqEngineCount) {
         gCmdqDumEngine = static_cast<u32>(number);
     } else {
-        CamOsPrintf("[CMDQ]CMDQ num is ill(%lu)\n", static_cast<unsigned long>(number));
+        CamOsPrintfRateLimited("[CMDQ]CMDQ num is ill(%lu)\n", static_cast<unsigned long>(number));
     }
 }
 
@@ -110,7 +110,7 @@ void ShowAllStatistics(PageWriter& page) {
 
 void ClearStatistics(s64 engine) {
     if (const CmdqPrivData* context = FindContext(Saturate<s32>(engine))) {
-        CamOsPrintf("[CMDQ_%d] Reset cmdq statistics.\n", context->engine);
+        CamOsPrintfRateLimited("[CMDQ_%d] Reset cmdq statistics.\n", context->engine);
         DrvCmdqStatClear(context->engine);
     }
 }

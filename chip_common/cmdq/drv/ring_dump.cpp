@@ -43,8 +43,9 @@ void ShowDecoded(PageWriter& page, Command command) {
 void ShowCommandsOf(PageWriter& page, const Ring& ring, const Kick& kick, u32 label) {
     const u32 first = ring.SlotAt(kick.writeAddress) + ring.SlotCount() - kick.commands;
     ring.Visit(first, kick.commands, [&page, label](BusAddr address, Command command) {
-        page.Printf("\t[CMDQ_%d]" CMDQ_MAGENTA("Command[0x%08x]: %04x, %04x, %04x, %04x ") "\n", label, Raw(address),
-                    command.OperationHigh(), command.OperationLow(), command.value, command.ignoredBits);
+        page.Printf("\t[CMDQ_%d]" CMDQ_MAGENTA("Command[0x%08x]: %04x, %04x, %04x, %04x ") "\n", label,
+                    ShownBusAddress(address), command.OperationHigh(), command.OperationLow(), command.value,
+                    command.ignoredBits);
         ShowDecoded(page, command);
     });
 }
@@ -60,7 +61,7 @@ void ShowKicks(PageWriter& page, const Ring& ring, const Statistics& statistics,
     for (u32 age = 1; age <= kLength; ++age) {
         const u32 index = (statistics.cursor + kLength - age) % kLength;
         const Kick kick = statistics.history[index];
-        page.Printf("    [%d]: 0x%08x -> %6d cmds @ %u.%u\n", index, Raw(kick.writeAddress), kick.commands,
+        page.Printf("    [%d]: 0x%08x -> %6d cmds @ %u.%u\n", index, ShownBusAddress(kick.writeAddress), kick.commands,
                     kick.time.seconds, kick.time.nanoseconds);
         if (kick.commands == 0) {
             continue;
@@ -83,7 +84,7 @@ void LogLastKick(const CmdqPrivData& context) {
         return;
     }
     if (!progress.bFirstFireDone) {
-        CamOsPrintf("[CMDQ]CMDQ(%d) no fire yet\n", context.engine);
+        CamOsPrintfRateLimited("[CMDQ]CMDQ(%d) no fire yet\n", context.engine);
         return;
     }
     const u32 first = progress.previousFire != 0 ? ring.SlotAt(AddressOfLine(progress.previousFire)) : 0;
@@ -95,8 +96,9 @@ void LogWholeRing(const CmdqPrivData& context) {
     if (!ring.Exists()) {
         return;
     }
-    CamOsPrintf("[CMDQ(%d)]show all-area,[pVirStartBufwrite=(0x%x)] [pVirEndBufwrite=(0x%x)] \n", context.engine,
-                AddressBits(ring.Slots().data()), AddressBits(&ring.Slots()[DepthOf(ring)]));
+    CamOsPrintfRateLimited("[CMDQ(%d)]show all-area,[pVirStartBufwrite=(0x%x)] [pVirEndBufwrite=(0x%x)] \n",
+                           context.engine, ShownKernelAddress(ring.Slots().data()),
+                           ShownKernelAddress(&ring.Slots()[DepthOf(ring)]));
     LogCommands(ring, 0, ring.SlotCount());
 }
 
@@ -111,7 +113,8 @@ void ShowCommandMemory(PageWriter& page) {
     const std::span commands(reinterpret_cast<const Command*>(rest.virt),
                              std::min(rest.size, kRawDumpBytes) / kCmdqCommandBytes);
 
-    page.Printf("[CMDQ_all]" CMDQ_MAGENTA("pCmdPoint: %08x, size: %08x ") "\n", AddressBits(rest.virt), kRawDumpBytes);
+    page.Printf("[CMDQ_all]" CMDQ_MAGENTA("pCmdPoint: %08x, size: %08x ") "\n", ShownKernelAddress(rest.virt),
+                kRawDumpBytes);
     for (u32 index = 0; const Command& command : commands) {
         page.Printf("[CMDQ_all]" CMDQ_MAGENTA("Command[%d]: %04x, %04x, %04x, %04x ") "\n", index++,
                     command.ignoredBits, command.value, command.OperationLow(), command.OperationHigh());
@@ -130,8 +133,8 @@ void ShowStatistics(PageWriter& page, const CmdqPrivData& context, u32 label) {
     page.Printf("[CMDQ_%d]\n", context.engine);
     page.Printf("  Kick History: (curr-max):(%d-%d)\n", statistics.cursor, Statistics::kHistoryLength);
     page.Printf("    - buffer depth: %d cmds\n", DepthOf(ring));
-    page.Printf("    - s,e,w,r: 0x%08x, 0x%08x, 0x%08x, 0x%08x\n", pointers.start, pointers.end, pointers.write,
-                pointers.read);
+    page.Printf("    - s,e,w,r: 0x%08x, 0x%08x, 0x%08x, 0x%08x\n", ShownBusAddress(pointers.start),
+                ShownBusAddress(pointers.end), ShownBusAddress(pointers.write), ShownBusAddress(pointers.read));
     page.Printf("    - sram w,r: %03d, %03d\n", kBufferWriteIndex.Get(buffer), kShownReadIndex.Get(buffer));
     ShowKicks(page, ring, statistics, label);
 

@@ -95,13 +95,14 @@ long csi_ioctl(CamFile*, u32 command, CamUserMemory* argument) {
     case kSetHdrMode:
         return Serve(SetHdrMode, argument);
     default:
-        CSI_ERROR("Invalid ioctl command\n");
+        CSI_ERROR_LIMITED("Invalid ioctl command\n");
         return 0;
     }
 }
 
-long csi_fwrite(CamFile*, const CamUserMemory*, size_t) {
-    return 0;
+// The device takes no text. It takes each write whole: answering 0 would make a writer offer the same bytes for ever.
+long csi_fwrite(CamFile*, const CamUserMemory*, size_t size) {
+    return static_cast<long>(size);
 }
 
 constexpr CamFileOps kFileOps{.read = ReadNothing, .write = csi_fwrite, .ioctl = csi_ioctl};
@@ -130,7 +131,8 @@ int csi_dbg_mask_store(std::string_view text) {
     if (words.Scan(Radix::Decimal, pad) == 1) {
         words.Scan(Radix::Hex, mask);
     }
-    CamOsPrintf("Sensor Pad %d new mask 0x%X\n", pad, mask);
+    // Root may write this as often as it likes.
+    CamOsPrintfRateLimited("Sensor Pad %d new mask 0x%X\n", pad, mask);
     if (const std::optional<Receiver> receiver = ReceiverOf(pad)) {
         HalCsiMac_ErrIntMaskSet(*receiver, mask);
     }

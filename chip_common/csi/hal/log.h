@@ -23,4 +23,6 @@ inline u32 CSILogSetEn(u32 bits, bool on) {
 
 #define CSI_TRACE(...) VEMO_LOG_IF(CSILogGetEn() & kLogTrace, __VA_ARGS__)
 #define CSI_ERROR(...) VEMO_LOG_IF(CSILogGetEn() & kLogError, __VA_ARGS__)
+// For an error that user space can cause at will.
+#define CSI_ERROR_LIMITED(...) VEMO_LOG_LIMITED_IF(CSILogGetEn() & kLogError, __VA_ARGS__)
 #define CSI_DETAIL(...) VEMO_LOG_IF(CSILogGetEn() & kLogDetail, __VA_ARGS__)

@@ -45,7 +45,8 @@ void ChannelTable(PageWriter& page) {
 
 void FrameRow(PageWriter& page, const char* side, u32 channel, const Frame& frame) {
     page.Printf("%-7s%-6d%-6d%-7d%-7d%-11s%08x %08x %08x\n", side, channel, frame.width, frame.height, frame.pitch,
-                kFormatNames[Raw(frame.format)], Raw(frame.planes[0]), Raw(frame.planes[1]), Raw(frame.planes[2]));
+                kFormatNames[Raw(frame.format)], ShownBusAddress(frame.planes[0]), ShownBusAddress(frame.planes[1]),
+                ShownBusAddress(frame.planes[2]));
 }
 
 void FrameTable(PageWriter& page) {

@@ -3,6 +3,7 @@
 
 #include <vemo/isp_handle.h>
 
+#include "base/log.h"
 #include "base/nodes.h"
 
 namespace vemo::isp {
@@ -13,6 +14,9 @@ extern constinit IspDrvHandle* gIspDrvHandle;
 // For debugging without an upper layer: the driver takes the interrupt line itself, once, and can ignore it.
 void RequestOwnInterrupt();
 void ToggleOwnInterrupt();
+
+// DrvIsp_ForceIpReset, whose two lines go through `print`.
+s32 ForceIpReset(IspDrvHandle* handle, u32 flags, Printer print);
 
 // /dev/isp, and the files of the class device.
 extern const CamFileOps kFileOperations;

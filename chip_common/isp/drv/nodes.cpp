@@ -79,15 +79,16 @@ void MaskEveryInterrupt() {
 long isp_fwrite(CamFile*, const CamUserMemory* buffer, size_t size) {
     const UserText<kLongestCommand> text(buffer, size);
     if (!text) {
-        ISP_ERROR("[%s] copy user data failed!!!\n", __func__);
+        ISP_LOG_LIMITED(kIspLogError, "[%s] copy user data failed!!!\n", __func__);
         return -CAM_EFAULT;
     }
     Tokeniser words(text.View());
     const std::string_view command = words.Next().value_or("");
     std::array<s32, 4> values{};
     words.Scan(Radix::Decimal, values[0], values[1], values[2], values[3]);
-    ISP_INFO("[%s] CMD:%.*s PARAM:%d,%d,%d %d\n", __func__, VEMO_TEXT_ARGS(command), values[0], values[1], values[2],
-             values[3]);
+    // Root may write any line as often as it likes.
+    ISP_LOG_LIMITED(kIspLogInfo, "[%s] CMD:%.*s PARAM:%d,%d,%d %d\n", __func__, VEMO_TEXT_ARGS(command), values[0],
+                    values[1], values[2], values[3]);
 
     if (command == "log_en") {
         IspLogSetEn(values[0], values[1]);
@@ -128,7 +129,8 @@ int StoreReset(std::string_view text) {
     if (!flags) {
         return -CAM_EINVAL;
     }
-    DrvIsp_ForceIpReset(gIspDrvHandle, static_cast<u32>(*flags));
+    // Root may write this as often as it likes.
+    ForceIpReset(gIspDrvHandle, static_cast<u32>(*flags), CamOsPrintfRateLimited);
     return 0;
 }
 

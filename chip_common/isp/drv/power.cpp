@@ -2,6 +2,7 @@
 #include <vemo/isp.h>
 
 #include "base/time.h"
+#include "isp/drv/device.h"
 #include "isp/hal/dma.h"
 #include "isp/hal/engines.h"
 #include "isp/hal/interrupts.h"
@@ -181,11 +182,13 @@ s32 DrvIsp_ResetIp(IspDrvHandle*, u32 flags) {
     return 0;
 }
 
-s32 DrvIsp_ForceIpReset(IspDrvHandle* handle, u32 flags) {
+namespace vemo::isp {
+
+s32 ForceIpReset(IspDrvHandle* handle, u32 flags, Printer print) {
     if (!DrvIsp_IsOpen(handle)) {
         return -1;
     }
-    ISP_INFO("ISP Reset, flag = %d\n", flags);
+    ISP_LOG_THROUGH(print, kIspLogInfo, "ISP Reset, flag = %d\n", flags);
     ISP_SetIrqResetIpStatus(0);
     g_nIspResetIpFlag.Store(flags & (kResetOnceMore - 1));
 
@@ -194,8 +197,15 @@ s32 DrvIsp_ForceIpReset(IspDrvHandle* handle, u32 flags) {
         CamOsMsSleep(1);
         ++waitedMs;
     }
-    ISP_INFO("[%s] TimeOut = %d, status = %d\n", __func__, waitedMs, ISP_GetIrqResetIpStatus());
+    ISP_LOG_THROUGH(print, kIspLogInfo, "[%s] TimeOut = %d, status = %d\n", "DrvIsp_ForceIpReset", waitedMs,
+                    ISP_GetIrqResetIpStatus());
     // The flags are taken only once, so this does nothing if the interrupt has come.
     ISP_IrqResetIpFlag(g_nIspResetIpFlag);
     return 0;
+}
+
+}  // namespace vemo::isp
+
+s32 DrvIsp_ForceIpReset(IspDrvHandle* handle, u32 flags) {
+    return ForceIpReset(handle, flags, CamOsPrintf);
 }

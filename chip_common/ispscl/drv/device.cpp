@@ -32,13 +32,13 @@ long ispscl_fwrite(CamFile*, const CamUserMemory* buffer, size_t size) {
     constexpr size_t kLongestCommand = 15;
     const UserText<kLongestLine> line(buffer, size);
     if (!line) {
-        ISPSCL_WARN("[%s] copy user data failed!!!\n", __func__);
+        ISPSCL_WARN_LIMITED("[%s] copy user data failed!!!\n", __func__);
         return -CAM_EFAULT;
     }
     const Words<5> words(line.View());
-    ISPSCL_INFO("[%s] CMD:%.*s PARAM:%d,%d,%d %d\n", __func__,
-                static_cast<int>(std::min(words[0].size(), kLongestCommand)), words[0].data(), words.Number(1),
-                words.Number(2), words.Number(3), words.Number(4));
+    ISPSCL_INFO_LIMITED("[%s] CMD:%.*s PARAM:%d,%d,%d %d\n", __func__,
+                        static_cast<int>(std::min(words[0].size(), kLongestCommand)), words[0].data(), words.Number(1),
+                        words.Number(2), words.Number(3), words.Number(4));
     return static_cast<long>(size);
 }
 

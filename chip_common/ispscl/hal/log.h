@@ -23,3 +23,6 @@ void IspSclLogPrintTimeRec();
 #define ISPSCL_INFO(...) VEMO_LOG_IF(IspSclLogGetEn() & kLogInfo, __VA_ARGS__)
 #define ISPSCL_WARN(...) VEMO_LOG_IF(IspSclLogGetEn() & kLogWarning, __VA_ARGS__)
 #define ISPSCL_TRACE(...) VEMO_LOG_IF(IspSclLogGetEn() & kLogTrace, __VA_ARGS__)
+// For messages that user space can cause at will.
+#define ISPSCL_INFO_LIMITED(...) VEMO_LOG_LIMITED_IF(IspSclLogGetEn() & kLogInfo, __VA_ARGS__)
+#define ISPSCL_WARN_LIMITED(...) VEMO_LOG_LIMITED_IF(IspSclLogGetEn() & kLogWarning, __VA_ARGS__)

@@ -31,7 +31,7 @@ void ShowHistoryOf(PageWriter& page, Selection selection, const Instance& instan
     const JpdSize source = instance.picture.headers.size;
     page.Printf("JPD Dev%d-Ctx%d Info\n", selection.device, selection.slot);
     page.Printf("JPD Extel MSG :\n");
-    page.Printf("     phyOutputBufAddr[0]=0x%llx\n", instance.output.planes[0]);
+    page.Printf("     phyOutputBufAddr[0]=0x%llx\n", ShownBusAddress(instance.output.planes[0]));
     page.Printf("     ERROR CODE = %d.        JPD_DbgLevel = %d\n", instance.errorCode, instance.JPD_DbgLevel);
     page.Printf("     bIsMjpeg = %d           u8DecodeType = %d.  eOutputFmt=yuv422. eOutputMode=%d\n",
                 instance.bIsMjpeg, instance.u8DecodeType, instance.outputModeUsed);

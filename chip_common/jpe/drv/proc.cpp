@@ -38,11 +38,11 @@ void ShowSummary(PageWriter& page, const JpeContext& context) {
     if (quality.mode == RateMode::FixedQuality) {
         page.Printf("  %4d  %4d  %4d  %4d %10d  CQP     %2d   QFactor(0:User QTable): %u CmdQ: %p\n", kDeviceId,
                     context.id, size.width, size.height, ops.PictureCount(), quality.FramesPerSecond(),
-                    ops.CurrentQuality(), ops.Queue());
+                    ops.CurrentQuality(), ShownPointer(ops.Queue()));
     } else {
         page.Printf("  %4d  %4d  %4d  %4d %10d  CBR     %2d   BitRate: %d   QFactor: %u/%u CmdQ: %p\n", kDeviceId,
                     context.id, size.width, size.height, ops.PictureCount(), quality.FramesPerSecond(), quality.bitRate,
-                    quality.maxQFactor, quality.minQFactor, ops.Queue());
+                    quality.maxQFactor, quality.minQFactor, ShownPointer(ops.Queue()));
     }
 }
 

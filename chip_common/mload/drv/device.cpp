@@ -99,22 +99,23 @@ void Execute(std::string_view command, const std::array<s32, 4>& values) {
     } else if (command == "mload_ut_auto") {
         gBench->test.RunAndReport();
     } else if (command != "write") {
-        CamOsPrintf(VEMO_ERR "Invalid command %.*s!!\n", VEMO_TEXT_ARGS(command));
+        CamOsPrintfRateLimited(VEMO_ERR "Invalid command %.*s!!\n", VEMO_TEXT_ARGS(command));
     }
 }
 
 long mload_fwrite(CamFile*, const CamUserMemory* buffer, size_t size) {
     const UserText<kLongestCommand> text(buffer, size);
     if (!text) {
-        CamOsPrintf(VEMO_ERR "copy user data failed.\n");
+        CamOsPrintfRateLimited(VEMO_ERR "copy user data failed.\n");
         return -CAM_EFAULT;
     }
     Tokeniser words(text.View());
     const std::string_view command = words.Next().value_or("");
     std::array<s32, 4> values{};
     words.Scan(Radix::Decimal, values[0], values[1], values[2], values[3]);
-    CamOsPrintf(VEMO_INFO "mload CMD:%.*s PARAM:%d,%d,%d,%d\n", VEMO_TEXT_ARGS(command), values[0], values[1],
-                values[2], values[3]);
+    // Root may write any line as often as it likes.
+    CamOsPrintfRateLimited(VEMO_INFO "mload CMD:%.*s PARAM:%d,%d,%d,%d\n", VEMO_TEXT_ARGS(command), values[0],
+                           values[1], values[2], values[3]);
 
     const Guard guard(gLock);
     if (!gBench->readBack) {

@@ -88,9 +88,10 @@ SelfTest::~SelfTest() {
     IspMLoadDeInit(gUnitTestHandle.Exchange(nullptr));
 }
 
+// Each open of the device prepares, and user space may open it as often as it likes.
 void SelfTest::Prepare() {
     if (gUnitTestHandle.Load() == nullptr) {
-        CamOsPrintf(VEMO_INFO "\n~~~ mload fops open to Init Mload UT handle ~~~\n");
+        CamOsPrintfRateLimited(VEMO_INFO "\n~~~ mload fops open to Init Mload UT handle ~~~\n");
         IspMloadHandle* handle = IspMLoadInit(kUnitTestUser);
         if (IspMLoadNextFrame(handle) >= 0) {
             gUnitTestHandle.Store(handle);
@@ -103,17 +104,17 @@ void SelfTest::Prepare() {
     }
     _image = New<IspMloadArea>();
     if (!_image) {
-        CamOsPrintf(VEMO_INFO "\n!!! g_pMloadUT_Shd MloadMalloc MLOAD_FAIL  !!!\n");
+        CamOsPrintfRateLimited(VEMO_INFO "\n!!! g_pMloadUT_Shd MloadMalloc MLOAD_FAIL  !!!\n");
         return;
     }
-    CamOsPrintf(VEMO_INFO "\n~~~ g_pMloadUT_Shd MloadMalloc OK ~~~\n");
+    CamOsPrintfRateLimited(VEMO_INFO "\n~~~ g_pMloadUT_Shd MloadMalloc OK ~~~\n");
     FillImage(0);
 }
 
 void SelfTest::FillImage(u8 value) {
     if (_image) {
         ISP_MLoadUT_InitShdContent(*_image, value);
-        CamOsPrintf(VEMO_INFO "\n~~~ DrvMloadUT_InitShdContent Init Good ~~~\n");
+        CamOsPrintfRateLimited(VEMO_INFO "\n~~~ DrvMloadUT_InitShdContent Init Good ~~~\n");
     }
 }
 

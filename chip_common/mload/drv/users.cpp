@@ -21,8 +21,8 @@ constinit Mutex gHandlesLock;
 constinit std::array<IspMloadHandle*, kMostHandles> g_tBakMloadHandle{};
 
 struct LoadRecord {
-    u32 handle;
-    u32 image;
+    const void* handle;
+    const void* image;
     u32 flags;
     std::array<s8, MLOAD_SHADOW_COUNT + 1> changedIds;
 };
@@ -54,7 +54,7 @@ void Record(const IspMloadHandle* handle, const IspMloadArea& image, u32 flags) 
         return;
     }
     LoadRecord& record = gHistory.records[std::exchange(gHistory.next, (gHistory.next + 1) % kHistoryLength)];
-    record = {AddressBits(handle), AddressBits(&image), flags};
+    record = {handle, &image, flags};
     auto next = record.changedIds.begin();
     for (s8 shadowId = 0; shadowId < MLOAD_SHADOW_COUNT; ++shadowId) {
         if (image.changed[shadowId] == 1) {
@@ -102,7 +102,7 @@ void ShowHandles(PageWriter& page) {
     const Guard guard(gHandlesLock);
     for (u32 index = 0; index < kMostHandles; ++index) {
         if (const IspMloadHandle* handle = g_tBakMloadHandle[index]) {
-            page.Printf("\n[Mload] Index = %d, handle = %d", index, AddressBits(handle));
+            page.Printf("\n[Mload] Index = %d, handle = %d", index, ShownKernelAddress(handle));
             page.Printf("\nWorking = %d", handle->working);
             page.Printf("\nAvailable = %d", handle->available);
             page.Printf("\nAllocated = %d", handle->allocated);
@@ -117,7 +117,8 @@ void ShowLoadHistory(PageWriter& page) {
     page.Printf("\n[Mload]Combie...Work=%d", gHistory.next);
     for (u32 index = 0; index < kHistoryLength; ++index) {
         const LoadRecord& record = gHistory.records[index];
-        page.Printf("\n[%d],hnd=%X,Shd=%X,Types=0x%x", index, record.handle, record.image, record.flags);
+        page.Printf("\n[%d],hnd=%X,Shd=%X,Types=0x%x", index, ShownKernelAddress(record.handle),
+                    ShownKernelAddress(record.image), record.flags);
         for (const s8 shadowId : record.changedIds) {
             page.Printf("\n=%d", shadowId);
             if (shadowId == kEndOfIds) {

@@ -68,9 +68,9 @@ void ShowGwins(PageWriter& page, const GopSettings& plane) {
         const GwinSettings& gwin = plane.gwins[index];
         if (gwin.enabled) {
             page.Printf("%-8d%-9s%-6d0x%-10x%-6d%-6d%-6d%-6d%-6d%-6d0x%-4x0x%-4x0x%-4x\n", index,
-                        FormatName(gwin.format), gwin.pitch, Raw(gwin.buffer), gwin.xOffset, gwin.area.x, gwin.area.y,
-                        gwin.area.width, gwin.area.height, gwin.perPixelAlpha, gwin.alpha[0], gwin.alpha[0],
-                        gwin.alpha[1]);
+                        FormatName(gwin.format), gwin.pitch, ShownBusAddress(gwin.buffer), gwin.xOffset, gwin.area.x,
+                        gwin.area.y, gwin.area.width, gwin.area.height, gwin.perPixelAlpha, gwin.alpha[0],
+                        gwin.alpha[0], gwin.alpha[1]);
         }
     }
 }

@@ -133,7 +133,8 @@ constexpr Command kCommands[] = {
 }  // namespace
 
 void DrvSensorIfUt(const char* line) {
-    CamOsPrintf("[%s] , arg=%s\n", __func__, line);
+    // Root may write any line as often as it likes.
+    CamOsPrintfRateLimited("[%s] , arg=%s\n", __func__, line);
     const Arguments arguments(line);
     const Command* command = std::ranges::find(kCommands, arguments[0], &Command::keyword);
     if (command != std::end(kCommands)) {

@@ -14,7 +14,8 @@ constinit Slot<MiscDevice> gDevice;
 
 void DrvEarlyInitUt(const char* line) {
     constexpr u32 kCommandBytes = 32768;
-    CamOsPrintf("[%s] , arg=%s\n", __func__, line);
+    // Root may write any line as often as it likes.
+    CamOsPrintfRateLimited("[%s] , arg=%s\n", __func__, line);
     const Words<4> words(line);
     if (words[0] != "trigger") {
         return;

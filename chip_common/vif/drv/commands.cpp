@@ -188,7 +188,8 @@ constexpr Command kCommands[] = {
 }  // namespace
 
 void DrvVifUt(const char* line) {
-    CamOsPrintf("[%s] , arg=%s\n", __func__, line);
+    // Root may write any line as often as it likes.
+    CamOsPrintfRateLimited("[%s] , arg=%s\n", __func__, line);
     const Arguments arguments(line);
     const Command* command = std::ranges::find(kCommands, arguments[0], &Command::keyword);
     if (command != std::end(kCommands)) {

@@ -36,8 +36,8 @@ void WriteDma(PageWriter& page, const PortRecord& record) {
     page.Append("--- DMA ---\n");
     page.Printf("En    [%hhd]\n", record.bound);
     page.Printf("Fmt   [%s]\n", NameOf(record.format));
-    page.Printf("BufY Addr [%llx]\n", record.buffer.address[0]);
-    page.Printf("BufC Addr [%llx]\n", record.buffer.address[1]);
+    page.Printf("BufY Addr [%llx]\n", ShownBusAddress(record.buffer.address[0]));
+    page.Printf("BufC Addr [%llx]\n", ShownBusAddress(record.buffer.address[1]));
     page.Printf("StrideY   [%u]\n", record.buffer.stride[0]);
     page.Printf("StrideC   [%u]\n", record.buffer.stride[1]);
     page.Printf("Mirror    [%hhu]\n", record.mirror);
@@ -133,7 +133,7 @@ void WritePortCounts(PageWriter& page, SclIsrType type, u32 port, const PortInte
     page.Printf("Line Done Cnt [%u]\n", counts.linesMatched);
     page.Printf("PreCropW      [%hd]\n", HalSclDebugGetCropH(port));
     page.Printf("PreCropH      [%hd]\n", HalSclDebugGetCropV(port));
-    page.Printf("Active Addr   [%x]\n", counts.lastAddress);
+    page.Printf("Active Addr   [%x]\n", ShownBusAddress(counts.lastAddress));
     page.Printf("Active Status [%hhu]\n", counts.active);
     page.Printf("Hw Fps        [%u.%u]\n", rate / kTenths, rate % kTenths);
     WriteSubmissionRate(page, type, port);

@@ -93,6 +93,12 @@ CamProcNode* CamProcMkdir(const char* name, CamProcNode* parent);
 CamProcNode* CamProcCreate(const CamProcEntry* entry, CamProcNode* parent);
 void CamProcRemove(CamProcNode* node);
 
+/* Whether the reader of a node may see the addresses that it shows: kernel virtual addresses, as "%pK" decides under
+   kptr_restrict, and bus addresses, as /proc/iomem decides. For a node's show, read or write, in the caller's context;
+   anywhere else the answer is no. */
+bool CamReaderSeesKernelAddresses(void);
+bool CamReaderSeesBusAddresses(void);
+
 VEMO_END_DECLS
 
 #endif

@@ -17,6 +17,9 @@
 #include <linux/sched/signal.h>
 #include <linux/sched/task.h>
 
+/* Prints a kernel pointer as it is. */
+#define COMPAT_RAW_POINTER "%px"
+
 #define DEFINE_SEQ_PROC_OPS(name, openFile, writeFile) \
     static const struct proc_ops name = {              \
         .proc_open = openFile,                         \
@@ -38,6 +41,7 @@
     }
 
 #define pde_data PDE_DATA
+#define COMPAT_RAW_POINTER "%p"
 #define in_hardirq in_irq
 
 typedef unsigned int __poll_t;

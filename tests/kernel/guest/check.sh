@@ -38,6 +38,51 @@ write_blanks_to_new_proc_files() {
     done
 }
 
+# What user space can do to the nodes at will: any user reads them, and root writes what it likes. Each costs the log a
+# few lines at most, shows no address to a user without rights, and a write of n bytes never answers 0. Every node is
+# tried, and all that misbehave are named before the run fails.
+readonly most_lines_per_reader=25
+readonly most_lines_per_writer=300
+
+# Runs node-probe $1 on $2, and answers the lines that it cost the kernel log.
+log_lines_of() {
+    dmesg -c >/dev/null
+    node-probe "$1" "$2" | tee -a /tmp/failures >&2 || true
+    dmesg | wc -l
+}
+
+# Says what a node did wrong, and keeps it for the end of the run.
+misbehaves() {
+    echo "$*" | tee -a /tmp/failures
+}
+
+use_nodes_at_will() {
+    local node lines console_level start
+    start=$(date +%s)
+    : >/tmp/failures
+    # The log keeps every line, but the emulated serial console would take minutes to print a flood of them.
+    console_level=$(cut -f1 /proc/sys/kernel/printk)
+    dmesg -n 1
+    # The boot's slub_debug turns off the hashing of "%p", so that with kptr_restrict at 0 anyone would see kernel
+    # pointers. At 1 a reader without CAP_SYSLOG may not.
+    echo 1 >/proc/sys/kernel/kptr_restrict
+    for node in $(new_nodes /tmp/nodes); do
+        [ -f "$node" ] || [ -c "$node" ] || continue
+        lines=$(log_lines_of read "$node")
+        [ "$lines" -le $most_lines_per_reader ] || misbehaves "50 reads of $node by uid 1000 print $lines lines"
+    done
+    for node in $(new_nodes /tmp/nodes); do
+        [ -f "$node" ] || [ -c "$node" ] || continue
+        node-probe nul "$node" | tee -a /tmp/failures || true
+        lines=$(log_lines_of bad "$node")
+        [ "$lines" -le $most_lines_per_writer ] || misbehaves "10000 bad writes to $node print $lines lines"
+    done
+    dmesg -c >/dev/null
+    dmesg -n "$console_level"
+    echo "used the nodes at will in $(($(date +%s) - start)) s"
+    [ ! -s /tmp/failures ] || fail "$(wc -l </tmp/failures) uses of the nodes misbehave, as above"
+}
+
 expect_nothing_left() {
     list_nodes | diff -U0 /tmp/nodes - || fail "$1 left nodes behind"
     list_resources | diff -U0 /tmp/resources - || fail "$1 left resources behind"
@@ -58,6 +103,7 @@ for round in first second; do
     load_client
     read_new_nodes
     write_blanks_to_new_proc_files
+    [ $round = second ] || use_nodes_at_will
     unload vemo_client
     unload vemo
     expect_nothing_left vemo.ko

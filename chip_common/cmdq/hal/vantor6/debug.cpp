@@ -19,11 +19,15 @@ struct DumpedPair {
     u8 index;
     const char* logLabel = "";
     const char* nodeLabel = "";
+    bool holdsBusAddress = false;
 };
 
 // clang-format off
 constexpr DumpedPair kDumpedPairs[] = {
-    {0x00}, {0x02}, {0x04}, {0x06}, {0x08}, {0x0A}, {0x0C}, {0x10},  // control and pointers
+    {0x00}, {0x02},  // control
+    {.index = 0x04, .holdsBusAddress = true}, {.index = 0x06, .holdsBusAddress = true},  // the ring's pointers
+    {.index = 0x08, .holdsBusAddress = true}, {.index = 0x0A, .holdsBusAddress = true},
+    {0x0C}, {0x10},
     {0x20}, {0x22}, {0x24}, {0x28}, {0x2A}, {0x2C}, {0x30},          // bridge, timer, stepping and reset
     {0x44}, {0x46}, {0x48}, {0x4A}, {0x4C},                          // interrupts and status
     {0x50, "tb final irq = "},
@@ -105,7 +109,8 @@ void ShowRegisters(PageWriter& page, u32 engine) {
     }
     page.Append(kDumpRule);
     DumpPairs(engine, [&page](const DumpedPair& pair, u32 address, u32 value) {
-        page.Printf("%s0x%08x-0x%08x\n", pair.nodeLabel, address, value);
+        page.Printf("%s0x%08x-0x%08x\n", pair.nodeLabel, address,
+                    pair.holdsBusAddress ? ShownBusAddress(value) : value);
     });
 }
 

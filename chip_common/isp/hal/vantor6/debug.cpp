@@ -62,10 +62,11 @@ void ShowStatistics(PageWriter& page) {
     page.Printf("AWB Stats: x=%d, y=%d, m=%d, n=%d, blk_w=%d, blk_h=%d\n", bank.Get(kAwbX), bank.Get(kAwbY),
                 bank.Get(kAwbLastBlockAcross), bank.Get(kAwbLastBlockDown), bank.Get(kAwbBlockLastColumn),
                 bank.Get(kAwbBlockLastLine));
-    page.Printf("AE0 addr: 0x%X\n", PhysicalAddress(bank, kAeAddress));
-    page.Printf("Histo0 addr: 0x%X\n", PhysicalAddress(bank, kHistogramAddress));
-    page.Printf("AWB addr: 0x%X\n", PhysicalAddress(bank, kAwbAddress));
-    page.Printf("AF addr: 0x%X\n", PhysicalAddress(kCpuBanks.af_stats, kAfAddress));
+    // Any user may read these; only one who may see bus addresses reads the buffers'.
+    page.Printf("AE0 addr: 0x%X\n", ShownBusAddress(PhysicalAddress(bank, kAeAddress)));
+    page.Printf("Histo0 addr: 0x%X\n", ShownBusAddress(PhysicalAddress(bank, kHistogramAddress)));
+    page.Printf("AWB addr: 0x%X\n", ShownBusAddress(PhysicalAddress(bank, kAwbAddress)));
+    page.Printf("AF addr: 0x%X\n", ShownBusAddress(PhysicalAddress(kCpuBanks.af_stats, kAfAddress)));
 }
 
 void ShowProgress(PageWriter& page) {
@@ -75,7 +76,7 @@ void ShowProgress(PageWriter& page) {
     page.Printf("Input Pixel Cnt: %d\n", ISP_GetDbgInputPixelCnt());
     page.Printf("SCL ACK: %d\n", ISP_GetDbgSclAck());
     const u32 ringIndex = ISP_GetDbg3DNRRingIndex();
-    page.Printf("DNR/ROT Addr: %d/%x\n", ringIndex, ISP_GetDbgRotBaseAddr());
+    page.Printf("DNR/ROT Addr: %d/%x\n", ringIndex, ShownBusAddress(ISP_GetDbgRotBaseAddr()));
     page.Printf("Misc_Done: 0x%0x\n", ISP_GetDbgMiscDone());
 }
 

@@ -261,7 +261,8 @@ void Run(Tokeniser line) {
     const std::string_view word = line.Next().value_or("");
     const auto command = std::ranges::find(kCommands, word, &Command::word);
     if (command == std::end(kCommands)) {
-        ISP_ERROR("Invalid command %.*s!!\n", static_cast<int>(std::min(word.size(), kLongestWord)), word.data());
+        ISP_LOG_LIMITED(kIspLogError, "Invalid command %.*s!!\n", static_cast<int>(std::min(word.size(), kLongestWord)),
+                        word.data());
         return;
     }
     const Guard guard(gToolLock);
@@ -270,13 +271,14 @@ void Run(Tokeniser line) {
 
 }  // namespace
 
-// Failures are only logged: the whole write counts as taken.
+// Failures are only logged: the whole write counts as taken. Root may write any line as often as it likes, so the
+// echo and the refusals go through the rate limit.
 long ispmid_fwrite(CamFile*, const CamUserMemory* buffer, size_t size) {
     if (const UserText<kLongestLine> text(buffer, size); text) {
-        ISP_INFO("[%s] CMD : %s\n", __func__, text.CStr());
+        ISP_LOG_LIMITED(kIspLogInfo, "[%s] CMD : %s\n", __func__, text.CStr());
         Run(Tokeniser(text.View()));
     } else {
-        ISP_ERROR("[%s] copy user data failed!!!\n", __func__);
+        ISP_LOG_LIMITED(kIspLogError, "[%s] copy user data failed!!!\n", __func__);
     }
     return static_cast<long>(size);
 }

@@ -52,7 +52,7 @@ void ispmid_sclen_show(PageWriter& page) {
 int ispmid_sclen_store(std::string_view text) {
     ispsclttl = ParseLeadingNumber(text).value_or(0) != 0 ? 1 : 0;
     CameraSetSCL2TTL(ispsclttl);
-    ISP_INFO("[ispmid_sclen_store] ispsclttl = %d\n", ispsclttl);
+    ISP_LOG_LIMITED(kIspLogInfo, "[ispmid_sclen_store] ispsclttl = %d\n", ispsclttl);
     return 0;
 }
 
@@ -64,7 +64,7 @@ void isproot_show(PageWriter& page) {
 int isproot_store(std::string_view text) {
     const CoreLock lock;
     SetIspRootPath({text.data(), std::min(text.find_first_of("\r\n"), text.size())});
-    ISP_INFO("set isp root: %s\n", _GetIspRootPath());
+    ISP_LOG_LIMITED(kIspLogInfo, "set isp root: %s\n", _GetIspRootPath());
     return 0;
 }
 

@@ -1,0 +1,103 @@
+// What user space can do to the nodes at will, for every node of the core and capture components: any user reads
+// them, and root writes what it likes. Each use costs the log a few lines at most, shows no address to a user without
+// rights, and a write of n bytes never answers 0.
+#include <gmock/gmock.h>
+
+#include "tests/support/board.h"
+#include "tests/support/on_demand.h"
+#include "tests/support/user_space.h"
+
+namespace vemo::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The rate limit lets 10 messages through in 5 s, and then says how many it dropped. A message may open with a blank
+// line of its own.
+constexpr size_t kMostLines = 2 * 10 + 1;
+constexpr int kUses = 30;
+
+class CaptureNodes : public testing::Test {
+protected:
+    CaptureNodes() {
+        board.Load();
+        EXPECT_TRUE(StartOnDemandComponents(&onDemand));
+    }
+    ~CaptureNodes() override { StopOnDemandComponents(&onDemand); }
+
+    // The nodes of the components that these tests answer for.
+    static std::vector<std::string> Nodes() {
+        std::vector<std::string> nodes;
+        std::ranges::copy_if(ListNodes(), std::back_inserter(nodes), IsOurs);
+        return nodes;
+    }
+
+    // A device file by its name, another node by its directories, as "/sys/class/velq/csi0/csi_dbg_mask".
+    static bool IsOurs(const std::string& path) {
+        constexpr std::string_view kNames[] = {"cmdq", "audio", "sensorif", "sensor_earlyinit", "csi",
+                                               "vif",  "isp",   "ispscl",   "ispmid",           "mload"};
+        const std::string_view where =
+            path.starts_with("/dev/") ? std::string_view(path) : std::string_view(path).substr(0, path.rfind('/'));
+        return std::ranges::any_of(kNames, [where](std::string_view name) {
+            for (size_t at = where.find(name); at != std::string_view::npos; at = where.find(name, at + 1)) {
+                const size_t end = at + name.size();
+                if (where[at - 1] == '/' && (end == where.size() || where[end] == '/' || isdigit(where[end]))) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    static void Read(const std::string& path) {
+        if (path.starts_with("/dev/")) {
+            char byte = 0;
+            OpenDevice(path, true).Read(&byte, 1);
+        } else {
+            ReadNode(path);
+        }
+    }
+
+    // The lines that `kUses` uses print, for each interval of the rate limit that they took.
+    size_t LinesOf(void (*use)(const std::string& path), const std::string& path) {
+        board.Run(5s);
+        board.TakeLog();
+        const Time start = board.Now();
+        for (int time = 0; time < kUses; ++time) {
+            use(path);
+        }
+        const auto intervals = static_cast<size_t>(1 + (board.Now() - start) / 5s);
+        return static_cast<size_t>(std::ranges::count(board.TakeLog(), '\n')) / intervals;
+    }
+
+    Board board;
+    OnDemand onDemand{};
+};
+
+TEST_F(CaptureNodes, NoReaderOrWriterFloodsTheLog) {
+    const std::vector<std::string> nodes = Nodes();
+    ASSERT_GT(nodes.size(), 20u);
+    board.system.unprivilegedReader = true;
+    for (const std::string& path : nodes) {
+        EXPECT_LE(LinesOf(Read, path), kMostLines) << "reading " << path;
+        // A word that no node takes, and a number that most take.
+        EXPECT_LE(LinesOf([](const std::string& node) { WriteNode(node, "zz"); }, path), kMostLines)
+            << "writing a word to " << path;
+        EXPECT_LE(LinesOf([](const std::string& node) { WriteNode(node, "0\n"); }, path), kMostLines)
+            << "writing a number to " << path;
+        if (path.starts_with("/dev/")) {
+            EXPECT_LE(LinesOf([](const std::string& node) { OpenDevice device(node); }, path), kMostLines)
+                << "opening " << path;
+        }
+    }
+}
+
+TEST_F(CaptureNodes, AWriteOfOneNulByteIsTakenOrRefused) {
+    for (const std::string& path : Nodes()) {
+        const long answer = WriteNode(path, std::string_view("\0", 1));
+        EXPECT_TRUE(answer == 1 || answer < 0) << path << " answers " << answer;
+    }
+}
+
+}  // namespace
+}  // namespace vemo::test
