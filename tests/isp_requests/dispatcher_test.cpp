@@ -141,6 +141,8 @@ TEST(Dispatcher, UnpacksWindowsAndWords) {
     EXPECT_EQ(Read(0x2E0E, Words32({4, 0, 0, 0, 0})), Words32({4, 10, 20, 700, 1023}));
     EXPECT_EQ(Send(kSet, 0x2E0E, Words32({3, 100, 0, 100, 50})), 7);
     EXPECT_EQ(Send(kSet, 0x2E0E, Words32({3, 0, 50, 100, 50})), 7);
+    EXPECT_EQ(Send(kSet, 0x2E0E, Words32({5, 0, 0, 1024, 1024})), 0);
+    EXPECT_EQ(Read(0x2E0E, Words32({5, 0, 0, 0, 0})), Words32({5, 0, 0, 1023, 1023}));
     EXPECT_EQ(Send(kSet, 0x2E0E, Words32({16, 0, 0, 100, 50})), 7);
     EXPECT_EQ(Send(kGet, 0x2E0E, Words32({16, 0, 0, 0, 0})), 7);
 
@@ -322,10 +324,14 @@ TEST(Dispatcher, CapturesARawFrameIntoTheCallersMemory) {
     const sim::Memory::Buffer raw = board.Allocate(rig.kWidth * rig.kHeight * 2);
     rig.RunFrames(2);
 
-    ASSERT_EQ(Send(kGet, 0x2E14, Words32({1, rig.kWidth, rig.kHeight, Raw(raw.bus), kCameraNodePipe0})), 0);
-    rig.RunFrames(4);
-    EXPECT_EQ(Read(0x2E15, Bytes(4)), Words32({2}));
-    EXPECT_NE(SumOf(std::span(raw.data(), raw.size()).last(rig.kWidth)), 0u);
+    // The head and the tail of pipe 0 both take the raw capture.
+    for (const u32 node : {kCameraNodePipe0, kCameraNodePipe0Tail}) {
+        std::fill_n(raw.data(), raw.size(), 0);
+        ASSERT_EQ(Send(kGet, 0x2E14, Words32({1, rig.kWidth, rig.kHeight, Raw(raw.bus), node})), 0) << node;
+        rig.RunFrames(4);
+        EXPECT_EQ(Read(0x2E15, Bytes(4)), Words32({2})) << node;
+        EXPECT_NE(SumOf(std::span(raw.data(), raw.size()).last(rig.kWidth)), 0u) << node;
+    }
     // The channel is not an HDR one.
     EXPECT_EQ(Send(kSet, 0x2E16, Words32({1, rig.kWidth, rig.kHeight, Raw(raw.bus), 0, 2})), -1);
 }

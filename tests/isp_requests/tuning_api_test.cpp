@@ -183,6 +183,7 @@ TEST_F(TuningApi, CalibrationBlobsMustBeWholeAndSound) {
     const Bytes grid = GridBlob(5, 4, {1}, [](int, int, int) -> u16 { return 1024; });
     const auto edited = [](Bytes blob, size_t offset, u32 value) { return Put32(blob, offset, value), blob; };
     const auto cut = [](Bytes blob) { return blob.resize(blob.size() - 40), blob; };
+    const auto topBit = [](Bytes blob) { return blob.at(1) = 0x80, blob; };
 
     const struct {
         const char* what;
@@ -195,6 +196,7 @@ TEST_F(TuningApi, CalibrationBlobsMustBeWholeAndSound) {
         {"sealed grid", Sealed(grid), 3, 0},
         {"half a header", Bytes(19), 1, -1},
         {"damaged", edited(Sealed(levels), 60, 2), 1, -1},
+        {"damaged, its test asked for by the version's top bit", topBit(edited(Sealed(levels), 60, 2)), 1, -1},
         {"size below the header's", edited(Sealed(levels), 4, 19), 1, -1},
         {"size beyond the blob", edited(Sealed(levels), 4, 181), 1, -1},
         {"levels missing", Sealed(cut(levels)), 1, -1},

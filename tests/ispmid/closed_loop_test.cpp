@@ -131,22 +131,24 @@ TEST_P(ClosedLoop, TheCallersExposureArrivesWhole) {
 
 // An HDR channel's short exposure goes through the ISP's main digital gain, which is never below unity either, and its
 // long one through the second pipe's. The gain after the colour conversion stays at unity: with the long one there,
-// every picture would come out twice as bright.
+// every picture would come out twice as bright. The short exposure's sensor gain is rounded to its step like the long
+// one's, and the ISP makes up the rest.
 TEST_P(ClosedLoop, AnHdrChannelGivesEachExposureItsOwnDigitalGain) {
     constexpr u32 kPipe1GainRegisters = 0x131322;
     constexpr u32 kPostGainRegisters = 0x1312C2;
     struct Case {
         u32 shortGain;  // the caller's
         u32 mainGain;   // as used
+        u32 shortSensorGain = 3008;
     };
     LiveCamera camera(middleware, {.realTime = RealTime(), .hdr = true, .crop = VifRect{0, 0, 320, 256}});
     middleware.isp.movesPixels = false;
     ASSERT_EQ(camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.ae = 1}), 0);
     camera.SkipFrames(5);
-    for (const auto& [shortGain, mainGain] : {Case{512, 1024}, {1536, 1536}}) {
+    for (const auto& [shortGain, mainGain, shortSensorGain] : {Case{512, 1024}, {1536, 1536}, {1024, 1026, 3000}}) {
         SCOPED_TRACE(shortGain);
         const CameraAeParam wanted{
-            .changed = 1, .longExposure = {5000, 3008, 2048}, .shortExposure = {500, 3008, shortGain}};
+            .changed = 1, .longExposure = {5000, 3008, 2048}, .shortExposure = {500, shortSensorGain, shortGain}};
         ASSERT_EQ(camera.channel.Set(kRequestAeParam, wanted), 0);
         camera.SkipFrames(6);
         const CameraAeStatus status = camera.channel.Get<CameraAeStatus>(kRequestAeStatus);

@@ -184,6 +184,10 @@ TEST_F(LifecycleTest, TheInputConfigurationChoosesTheChannel) {
               kVpeIspInputRealTime,
               kCameraHdrLineInterleaved,
               {{1, 4, 0, 0, kNoRgbIr, kNoSensor, kWithout3A}}},
+             {"live HDR of overlapping lines",
+              kVpeIspInputRealTime,
+              kCameraHdrLineOverlap,
+              {{1, 2, 0, 0, kNoRgbIr, kNoSensor, kWithout3A}}},
              {"live, of an unknown HDR kind", kVpeIspInputRealTime, 5, std::nullopt},
              {"the last pad", kVpeIspInputMemory, kCameraHdrOff, {{2, 0, 0, 0, kNoRgbIr, 7, kWithout3A}}, 8},
              {"beyond the pads", kVpeIspInputMemory, kCameraHdrOff, {{2, 0, 0, 0, kNoRgbIr, 0, kWithout3A}}, 9},
@@ -229,6 +233,18 @@ TEST_F(LifecycleTest, TheInputConfigurationChoosesTheChannel) {
     ASSERT_TRUE(channel.Open(frame.format));
     ASSERT_TRUE(ChannelRow(0).has_value());
     EXPECT_EQ(ChannelRow(0)->back(), kWithout3A & ~2);
+
+    // Bayer of 14 bits, like that of 16, is read as 16 bits; only a frame from memory can be compressed.
+    for (const auto& [precision, input, code] : {std::tuple{kVifPrecision14, kVpeIspInputMemory, kCameraBayer16},
+                                                 {kVifPrecision16, kVpeIspInputMemory, kCameraBayer16},
+                                                 {kVifPrecision10, kVpeIspInputRealTime, kCameraBayer10}}) {
+        VemoVpeIspInputCfg config = frame.format;
+        config.precision = precision;
+        config.inputMode = input;
+        config.compressed = 1;
+        ASSERT_TRUE(channel.Open(config));
+        EXPECT_EQ(channel.Get(kRequestResolution, CameraResolution{.kind = 1}).format, u32{code}) << precision;
+    }
 }
 
 // The sensor's early-init block gives the white balance to start from, in either of its layouts. AWB keeps green at

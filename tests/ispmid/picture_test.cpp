@@ -77,7 +77,8 @@ TEST_F(PictureTest, PortsAndFormatsThatCannotWorkAreRefused) {
         {kVpeIspYuv420SemiPlanar, {128, 136}, false},
         {kVpeIspYuv422SemiPlanar, {136, 128}, false},
         {kVpeIspYuyv, {260, 0}, false},
-        {kVpeIspYuyv, {264, 8}, true},  // the second plane has no pitch of its own
+        {kVpeIspYuyv, {264, 0}, false, {0, 0, 63, 48}},
+        {kVpeIspYuyv, {264, 12}, true},  // the second plane has no pitch of its own
         {kVpeIspBayerFirst, {128, 128}, false},
         {kVpeIspYuv420SemiPlanar, {128, 128}, true},
         {kVpeIspYuv420SemiPlanar, {128, 128}, false, {0, 0, 63, 48}},
@@ -94,6 +95,13 @@ TEST_F(PictureTest, PortsAndFormatsThatCannotWorkAreRefused) {
         EXPECT_EQ(channel.Submit(config, false), taken) << format << " " << crop[2];
         ASSERT_TRUE(middleware.RunQueue());
     }
+
+    // The upper layer's HDR kind 5 is fetched as one image; interleaved lines cannot be fetched at all.
+    VemoVpeIspInputCfg single = frame.format;
+    single.hdrType = 5;
+    ASSERT_TRUE(channel.Open(single));
+    EXPECT_TRUE(channel.Submit(frame));
+    ASSERT_TRUE(middleware.RunQueue());
 
     VemoVpeIspInputCfg interleaved = frame.format;
     interleaved.hdrType = kCameraHdrLineInterleaved;
@@ -154,27 +162,35 @@ TEST_F(PictureTest, AnHdrFrameInMemoryFetchesItsSecondExposureFromBelowTheFirst)
     }
 }
 
-// A transposed picture is as wide as the frame is high, for the caller's port and for a tool's copy alike.
+// A picture turned a quarter, or about either diagonal, is as wide as the frame is high, for the caller's port and for
+// a tool's copy alike.
 TEST_F(PictureTest, ATransposedFrameFillsTheTurnedPictureAndTheToolsCopy) {
-    MemoryFrame frame(board);
-    std::ranges::fill(frame.memory.bytes, 100);
-    frame.format.dnrLevel = 1;
-    IspChannel channel(middleware);
-    ASSERT_TRUE(channel.Open(frame.format, kIspRotateTranspose));
-    channel.Process(frame);
-    EXPECT_GT(channel.Process(frame).At(95, 127).y, 0) << "the last pixel of the turned picture";
+    for (const IspRotation rotation : {kIspRotateTranspose, kIspRotateAntiTranspose, kIspRotate270}) {
+        SCOPED_TRACE(testing::Message() << "rotation " << rotation);
+        MemoryFrame frame(board);
+        std::ranges::fill(frame.memory.bytes, 100);
+        frame.format.dnrLevel = 1;
+        IspChannel channel(middleware);
+        ASSERT_TRUE(channel.Open(frame.format, rotation));
+        channel.Process(frame);
+        EXPECT_GT(channel.Process(frame).At(95, 127).y, 0) << "the last pixel of the turned picture";
+        // The raw images keep the frame's size.
+        for (const auto& [kind, width] : {std::pair{0u, 96u}, {1u, 128u}, {2u, 128u}}) {
+            EXPECT_EQ(channel.Get(kRequestResolution, CameraResolution{.kind = kind}).width, width) << kind;
+        }
 
-    const sim::Memory::Buffer packed = board.Allocate(2 * 96 * 128);
-    channel.Get(kRequestOutputImage, CameraOutputImage{1, 96, 128, packed.bus, kCameraNodeYuvPort});
-    channel.Process(frame, false);
-    EXPECT_THAT(packed.bytes.last(4), testing::ElementsAre(100, 128, 100, 128));
+        const sim::Memory::Buffer packed = board.Allocate(2 * 96 * 128);
+        channel.Get(kRequestOutputImage, CameraOutputImage{1, 96, 128, packed.bus, kCameraNodeYuvPort});
+        channel.Process(frame, false);
+        EXPECT_THAT(packed.bytes.last(4), testing::ElementsAre(100, 128, 100, 128));
+    }
 }
 
 TEST_F(PictureTest, TheIrPortStartsItsDmaOnlyWhileItIsEnabled) {
     constexpr u32 kIrStoreEnable = 0x130BC0;
     constexpr u32 kIrLastLine = 0x130BCA;
     constexpr u32 kIrLastColumn = 0x130BB6;  // the line widths of a group of four stores are kept by its third
-    const MemoryFrame frame(board);
+    MemoryFrame frame(board);
     IspChannel channel(middleware);
     ASSERT_TRUE(channel.Open(frame.format));
     const sim::Memory::Buffer infrared = board.Allocate(64 * 48);
@@ -188,6 +204,26 @@ TEST_F(PictureTest, TheIrPortStartsItsDmaOnlyWhileItIsEnabled) {
             EXPECT_EQ(board.chip.registers.Peek(kIrLastColumn), 64u - 1) << "half its columns";
         }
     }
+
+    // A turned picture has its infrared turned with it.
+    frame.format.dnrLevel = 1;
+    ASSERT_TRUE(channel.Open(frame.format, kIspRotate90));
+    const VemoVpeIspIrDmaPort port{.enable = 1, .address = {Raw(infrared.bus)}, .pitch = {48}};
+    EXPECT_TRUE(VemoVpeIspIrDmaPortConfig(channel, &port));
+    EXPECT_EQ(board.chip.registers.Peek(kIrLastLine) & 0xFFF, 64u - 1);
+    EXPECT_EQ(board.chip.registers.Peek(kIrLastColumn), 48u - 1);
+
+    // A live frame that asks for its infrared alone still has the port set up.
+    VemoVpeIspInputCfg live = frame.format;
+    live.inputMode = kVpeIspInputRealTime;
+    ASSERT_TRUE(channel.Open(live));
+    const VemoVpeIspIrDmaPort off{};
+    EXPECT_TRUE(VemoVpeIspIrDmaPortConfig(channel, &off));
+    VemoVpeIspFrameConfig config = frame;
+    config.irOutput = {.enable = 1, .address = {Raw(infrared.bus)}, .pitch = {64}};
+    EXPECT_TRUE(channel.Submit(config, false));
+    ASSERT_TRUE(middleware.RunQueue());
+    EXPECT_TRUE(sim::BitOf(board.chip.registers.Peek(kIrStoreEnable), 0));
 }
 
 TEST_F(PictureTest, AToolGetsTheNextMemoryFrameThatTheCallerDoesNotWant) {
