@@ -136,6 +136,7 @@ void Display::HookDevice(u32 device) {
     });
     _registers.OnWrite(wiring.top + kSoftwareReset, [this, device, wiring](const RegisterWrite&) {
         if (IsHeldInReset(device)) {
+            _activeShown[device] = false;
             SetBits(wiring.top + kEventStatus, kActiveEvent, false);
         }
     });
@@ -225,7 +226,8 @@ void Display::StartFrame(u32 device) {
 
     _chip.time.After(kSyncTime, [this, device] { RaiseTop(device, kSyncEnds); });
     _chip.time.After(kActiveStart, [this, device] {
-        if (IsHeldInReset(device)) {
+        _activeShown[device] = !IsHeldInReset(device);
+        if (!_activeShown[device]) {
             return;
         }
         SetBits(kDevices[device].top + kEventStatus, kActiveEvent, true);
@@ -236,6 +238,10 @@ void Display::StartFrame(u32 device) {
 }
 
 void Display::EndActiveArea(u32 device) {
+    // An area that the reset kept from starting, or cut short, has no end either, and nothing to capture.
+    if (!std::exchange(_activeShown[device], false)) {
+        return;
+    }
     const bool captured =
         HasBits(kDmaControl, kDmaOn) && BitsOf(_registers.Peek(kOutputMux), kDmaSourceBit, kDmaSourceBit) == device;
     if (captured) {

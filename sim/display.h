@@ -3,7 +3,8 @@
 //
 // Conventions that the model had to choose:
 // - Both devices run at 60 Hz from the moment the model is added, whatever their timing registers say, and count
-//   through their resets; but a device held in its software reset shows no active area.
+//   through their resets; but a device held in its software reset shows no active area: no active level, no edges
+//   of it, and no capture.
 // - A frame opens with the vertical sync, which is also the "frame done" event. "Active" is a level.
 // - All interrupts are masked after reset. A masked vertical sync leaves no status; the top interrupts do.
 // - A latch pulse takes effect at the next vertical sync of device 0.
@@ -61,6 +62,7 @@ private:
     Chip& _chip;
     RegisterFile& _registers;
     std::array<bool, 2> _latchPending{};
+    std::array<bool, 2> _activeShown{};
     std::map<u32, u32> _shown;
     DacFault _dacFault = DacFault::None;
     bool _unlockSeen = false;

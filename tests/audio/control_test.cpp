@@ -148,11 +148,12 @@ TEST(AudioPorts, FollowTheDeviceTree) {
         VEMO_AUDIO_ClosePcmOut(1);
         EXPECT_EQ(board.chip.registers.Peek(kI2sPads), 4u);
     }
-    {
+    // Only shared pad mode 1 leaves the ports one set of clock wires.
+    for (const auto& [mode, result] : {std::pair{1u, -1}, {2u, 0}}) {
         Board board;
-        boardWith(board, {{"i2s-trx-shared-padmux", {1}}});
-        EXPECT_EQ(ConfigureI2sOut(kPlainI2s), -1);
-        EXPECT_TRUE(board.Logged("Only Support 4 WireMode - WireMode = 1, error"));
+        boardWith(board, {{"i2s-trx-shared-padmux", {mode}}});
+        EXPECT_EQ(ConfigureI2sOut(kPlainI2s), result) << mode;
+        EXPECT_EQ(board.Logged("Only Support 4 WireMode - WireMode = 1, error"), result != 0);
         EXPECT_EQ(ConfigureI2sOut({.sampleRate = 48000, .wireMode = 1, .channels = 2}), 0);
     }
     {
@@ -174,12 +175,18 @@ TEST(AudioPorts, FollowTheDeviceTree) {
         EXPECT_TRUE(board.Logged("Failed to get dmic-bck-mode-48k attr"));
         ASSERT_TRUE(OpenAudioInput(1, {.rate = 8000}));
         EXPECT_EQ(board.chip.registers.Peek(0x150408) & 0x1F, 7u);
+        ASSERT_EQ(VEMO_AUDIO_ClosePcmIn(1), 0);
+        ASSERT_TRUE(OpenAudioInput(1, {.rate = 16000}));
+        EXPECT_EQ(board.chip.registers.Peek(0x150408) & 0x1F, 12u);
     }
-    {
+    // A mode out of its rate's range fails every rate.
+    for (const auto& [property, mode, message] :
+         {std::tuple{"dmic-bck-mode-8k", 0u, "Bck mode 8K = 0, Out of range 1~7"},
+          {"dmic-bck-mode-16k", 15u, "Bck mode 16K = 15, Out of range 8~14"}}) {
         Board board;
-        boardWith(board, {{"dmic-bck-mode-8k", {0}}});
+        boardWith(board, {{property, {mode}}});
         EXPECT_FALSE(OpenAudioInput(1, {.rate = 16000}));
-        EXPECT_TRUE(board.Logged("Bck mode 8K = 0, Out of range 1~7"));
+        EXPECT_TRUE(board.Logged(message));
     }
 }
 
@@ -267,6 +274,7 @@ TEST(AudioControls, ReachTheirRegisters) {
         {[] { return OpenAudioInput(1) - 1; }, 0x150404, 0x0002, 0},
         {[] { return OpenAudioInput(1, {.channels = 2}) - 1; }, 0x150402, 0x0030, 0x0010},
         {[] { return OpenAudioInput(1, {.rate = 8000}) - 1; }, 0x150408, 0x001F, 7},
+        {[] { return OpenAudioInput(1, {.rate = 16000}) - 1; }, 0x150408, 0x001F, 12},
         {[] { return OpenAudioInput(1, {.rate = 8000}) ? VEMO_AUDIO_SetDmicGain(1, 2, 1) : -1; }, 0x150442, 0x7001,
          0x2001},
         {[] { return OpenAudioInput(1, {.rate = 32000}) ? VEMO_AUDIO_SetDmicGain(1, 2, 0) : -1; }, 0x150442, 0x0701,
@@ -299,6 +307,20 @@ TEST(AudioControls, ReachTheirRegisters) {
              return VEMO_AUDIO_DmaSineGenIn(4, {1, 5, 2});
          },
          0x1502EC, 0xFFFF, 0xF025},
+        // A reader takes every rate, 22 kHz among them.
+        {[] { return OpenAudioOutput(0, {.rate = 22000}) - 1; }, 0x150202, 0x00F0, 0x0040},
+        // Four slots clear what eight set; the receive port has no wire mode, and leaves the transmit slots alone.
+        {[] {
+             return ConfigureI2sOut({.mode = AUD_TDM_MASTER, .sampleRate = 48000, .channels = 8}) |
+                    ConfigureI2sOut({.mode = AUD_TDM_MASTER, .sampleRate = 48000, .channels = 4});
+         },
+         0x15036A, 0x0100, 0},
+        {[] { return ConfigureI2sIn({.sampleRate = 48000, .wireMode = 1, .channels = 2}); }, 0x150360, 0x1000, 0},
+        {[] {
+             return ConfigureI2sOut({.mode = AUD_TDM_MASTER, .sampleRate = 48000, .channels = 8}) |
+                    ConfigureI2sIn({.mode = AUD_TDM_SLAVE, .sampleRate = 48000, .channels = 8});
+         },
+         0x15036C, 0x00FF, 0x00FF},
     };
     for (const auto& each : cases) {
         Board board;

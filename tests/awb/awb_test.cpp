@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ispalgo/awb/context.h"
+#include "ispalgo/awb/steps.h"
 #include "tests/awb/awb_rig.h"
 #include "tests/support/board.h"
 
@@ -104,6 +105,10 @@ TEST_F(Awb, GainsGlideInAndTakeThreeHalfSteps) {
     ASSERT_GT(away, 4u);
     ASSERT_LE(away, 8u);
     EXPECT_THAT((std::array{awb->current.r, awb->current.b}), ElementsAre(held.r, held.b));
+    // A target exactly the out-threshold away still holds.
+    camera->SetConvergeThd(awb, 4, away);
+    camera.Run();
+    EXPECT_THAT((std::array{awb->current.r, awb->current.b}), ElementsAre(held.r, held.b)) << "at the out-threshold";
 }
 
 TEST_F(Awb, WithoutALightSourceOnlyGrayWorldMoves) {
@@ -224,6 +229,20 @@ TEST_F(Awb, ThirdLightCountsOnlyBesideTheFirst) {
         EXPECT_NEAR(awb->stages.lightSource.r, expected, expected * 0.005);
         EXPECT_GT(std::abs(meanRedGain(counts ? 2 : 3) - expected), expected * 0.01);
     }
+
+    // In worked figures, where the rounding shows, with 10 blocks of weight 8 in each area: grey in area 5, and in area
+    // 4 a red gain rounded by the weighted count, (1040 x 1024) / 540 = 1972, which makes 1498 between the two. Area 6
+    // is rounded by its plain count: (805 x 1024) / 405 = 2035, and with its weight of 60 against 200 the three give
+    // 1621. Rounding area 4 by 10 would give 1646, area 6 by 80 would give 1603.
+    auto& areas = awb->statistics.areas;
+    areas[5] = {.sums = {10, 80, 1000, 1000, 1000}, .effectiveWeight = 100};
+    areas[4] = {.sums = {10, 80, 500, 1000, 1000}, .effectiveWeight = 100};
+    areas[6] = {.sums = {10, 80, 400, 800, 800}, .effectiveWeight = 60};
+    awb->lights = {5, 4, 6};
+    awb->userLight = vemo::awb::kNoUserLight;
+    awb->settings.thirdSourcePercent = 50;
+    vemo::awb::LightSourceTarget(awb);
+    EXPECT_EQ(awb->stages.lightSource.r, 1621u);
 }
 
 TEST_F(Awb, GainsAreScaledUntilTheSmallestIsUnity) {

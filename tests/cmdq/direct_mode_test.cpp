@@ -171,8 +171,11 @@ TEST_F(CmdqDirectMode, TheByteModeCommandWritesTheBridge) {
     u8 command[8] = {};
     EXPECT_EQ(VEMO_CMDQ_DirectModeByteModeCmd(1, 2, command), 1);
     EXPECT_THAT(command, ElementsAre(0xC3, 0xFF, 0xC7, 0x00, 0xA0, 0x91, 0x08, 0x10));
-    EXPECT_EQ(VEMO_CMDQ_DirectModeByteModeCmd(1, 0, command), 1);
-    EXPECT_EQ(command[2], 0xFF);
+    // Only mode 2 is byte mode; any other that is not refused means words.
+    for (const u32 mode : {0u, 3u}) {
+        EXPECT_EQ(VEMO_CMDQ_DirectModeByteModeCmd(1, mode, command), 1);
+        EXPECT_EQ(command[2], 0xFF);
+    }
     EXPECT_EQ(VEMO_CMDQ_DirectModeByteModeCmd(1, 1, command), -1);
     EXPECT_EQ(VEMO_CMDQ_DirectModeByteModeCmd(8, 2, command), -1);
 }

@@ -161,6 +161,20 @@ TEST_F(CmdqProc, StatisticsShowTheKicksThatTheRingStillHolds) {
     EXPECT_THAT(Read("stat"), HasSubstr(counters));
     InitCommandMemory(board.chip.Get<CommandBlock>().buffer);
     EXPECT_THAT(Read("stat"), HasSubstr("   POLLNEQ:      0\n"));
+
+    // The eleventh kick takes the place of the first.
+    queue->CmdqAbortBuffer(queue);
+    for (int kick = 0; kick < 11; ++kick) {
+        Send(1, 1);
+    }
+    EXPECT_THAT(Read("stat"), HasSubstr("(curr-max):(1-10)\n"));
+
+    // A wait is shown by the word that it holds: the complement of its trigger bits.
+    queue->CmdqAddWaitEventCmd(queue, kCmdqEventLdcTrig);
+    ASSERT_GT(queue.Kick(), 0);
+    board.chip.triggers.Raise(0x4000);
+    ASSERT_TRUE(queue.RunUntilIdle());
+    EXPECT_THAT(Read("stat"), HasSubstr("WAIT - Trigger Bus 0xbfff"));
 }
 
 TEST_F(CmdqProc, TheInterruptMaskIsSetOnEveryEngineAndOutlivesADelay) {
@@ -196,6 +210,9 @@ TEST(CmdqRawDump, RunsFromTheRingOfEngineZeroToTheEndOfTheMemory) {
 
     const CmdqRig second(board, {.ringBytes = 64, .id = 0});
     second->WriteRegCmdqMask(second, kRegister, 1, 0x00FF);
+    // "dumpall" takes the same decimal 100 for the raw dump.
+    Write("dumpall", "0");
+    Write("dumpall", "100");
     EXPECT_THAT(Read("dumpall"), AllOf(HasSubstr("Command[0]: ff00, 0001, 8012, 100a "), HasSubstr("Command[63]"),
                                        Not(HasSubstr("Command[64]"))));
 }

@@ -124,6 +124,18 @@ TEST_F(CmdqService, TakesTheSmallestHoleThatFits) {
     Get(5, 3, 3);
     EXPECT_EQ(RingOf(4), Extent(8208, 8208 + 1024));
     EXPECT_EQ(RingOf(5), Extent(9232, 9232 + 16));
+
+    // Of two holes of the same size, the one made first.
+    for (const u32 id : {1, 3, 4, 5}) {
+        VEMO_CMDQ_ReleaseSysCmdqService(id);
+    }
+    for (const u32 id : {0, 1, 2, 3}) {
+        Get(id, 4096);
+    }
+    VEMO_CMDQ_ReleaseSysCmdqService(0);
+    VEMO_CMDQ_ReleaseSysCmdqService(2);
+    Get(4, 2048);
+    EXPECT_EQ(RingOf(4), Extent(0, 2048));
 }
 
 TEST_F(CmdqService, AGetterThatFailsLeavesTheEngineFree) {

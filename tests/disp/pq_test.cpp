@@ -27,6 +27,9 @@ TEST_F(Pq, TheSourceOfATimingReachesRegistersSramsAndPicture) {
     EXPECT_EQ(Reg(0x116E02), 0x3A55);
     EXPECT_EQ(Reg(0x116E06), 0) << "skipped by its rule";
     EXPECT_EQ(Reg(0x11613A), 192 - 2) << "the peaking memory delays the window";
+    // The memory is device 1's: device 0's window keeps its place, and its usual end.
+    StartOutput(MakeCpuDevice(0), VEMO_DISP_INTF_TTL);
+    EXPECT_THAT((std::array{Reg(0x11513A), Reg(0x11513C)}), ElementsAre(192, 192 + 1920 - 1));
     for (u32 entry = 0; entry < 1024; ++entry) {
         ASSERT_EQ(model.IccSram()[entry], (7 + 3 * entry) % 512) << entry;
     }

@@ -198,12 +198,21 @@ TEST_F(DivpJobs, ScalingPlans) {
     };
     // The last four sit on either side of the factor 0x17FDA8, above which the luma filter comes from the SRAM.
     const Case cases[] = {
-        {Resize(1920, 1080, 320, 180), 1024, 720, 0x4343},    {Resize(1920, 1080, 100, 100), 397, 400, 0x4343},
-        {Resize(4224, 1080, 1920, 1080), 2048, 1080, 0x0003}, {Resize(1920, 1080, 1280, 1080), 1920, 1080, 0x0043},
-        {Resize(640, 360, 1920, 1080), 640, 360, 0x0303},     {Resize(3840, 2160, 1920, 1080), 3840, 2160, 0x0B43},
-        {Resize(3840, 16, 3840, 16), 3840, 16, 0x0800},       {Resize(2624, 16, 1750, 16), 2624, 16, 0x0803},
-        {Resize(2672, 16, 1782, 16), 2672, 16, 0x0843},       {Resize(16, 1312, 16, 875), 16, 1312, 0x0300},
+        {Resize(1920, 1080, 320, 180), 1024, 720, 0x4343},
+        {Resize(1920, 1080, 100, 100), 397, 400, 0x4343},
+        {Resize(4224, 1080, 1920, 1080), 2048, 1080, 0x0003},
+        {Resize(1920, 1080, 1280, 1080), 1920, 1080, 0x0043},
+        {Resize(640, 360, 1920, 1080), 640, 360, 0x0303},
+        {Resize(3840, 2160, 1920, 1080), 3840, 2160, 0x0B43},
+        {Resize(3840, 16, 3840, 16), 3840, 16, 0x0800},
+        {Resize(2624, 16, 1750, 16), 2624, 16, 0x0803},
+        {Resize(2672, 16, 1782, 16), 2672, 16, 0x0843},
+        {Resize(16, 1312, 16, 875), 16, 1312, 0x0300},
         {Resize(16, 2627, 16, 1752), 16, 2627, 0x4300},
+        // Four times and a line of exactly 4096 are still the polyphase stage's; an output of 2048 takes one buffer.
+        {Resize(1920, 1080, 480, 270), 1920, 1080, 0x4343},
+        {Resize(4096, 1080, 2048, 1080), 4096, 1080, 0x0843},
+        {Resize(4224, 1080, 2048, 1080), 2048, 1080, 0x0000},
     };
     for (const Case& plan : cases) {
         ASSERT_EQ(Start(plan.job, &queue), 0);
@@ -309,18 +318,27 @@ TEST_F(DivpJobs, JobsAtTheLimitsAreTaken) {
         const char* what;
         bool turned;
         std::function<void(DivpJob&)> shape;
+        u32 rotationFormat = 0;  // the engine's code, for a turn
     };
     const Case cases[] = {
         {"a turn of 8192 lines", true,
          [](DivpJob& job) {
              job = DivpJob(Nowhere(16, 8192), Nowhere(8192, 16));
              job.output.picture.stride = 8192;
-         }},
+         },
+         8},
         {"a turn of RGB565", true,
          [](DivpJob& job) {
              job.input.format = job.output.format = kDivpFormatRgb565;
              job.input.picture.stride = job.output.picture.stride = 128;
-         }},
+         },
+         1},
+        {"a turn of RGB565 at its pitch unit of eight pixels", true,
+         [](DivpJob& job) {
+             job.input.format = job.output.format = kDivpFormatRgb565;
+             job.input.picture.stride = job.output.picture.stride = 2 * 72;
+         },
+         1},
         {"a packed line wider than two planes allow", false,
          [](DivpJob& job) { job = DivpJob(Nowhere(4096, 16), Nowhere(4112, 16, kSclFormatYuyv)); }},
         {"the strongest reduction", false, [](DivpJob& job) { job = Resize(64, 8192, 64, 2); }},
@@ -330,6 +348,9 @@ TEST_F(DivpJobs, JobsAtTheLimitsAreTaken) {
         row.shape(job);
         Set(kDivpAttrRotation, row.turned ? kDivpRotate90 : kDivpRotateNone);
         EXPECT_EQ(Start(job, &queue), 0) << row.what << board.TakeLog();
+        if (row.turned) {
+            EXPECT_EQ(Register(0x122602) & 0xF, row.rotationFormat) << row.what;
+        }
     }
 }
 

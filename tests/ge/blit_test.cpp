@@ -76,6 +76,17 @@ TEST_F(GeBlit, AFillBetweenTwoBlitsDoesNotDisturbTheSecond) {
     KApi_GFX_SetSrcBufferInfo(&same.info, 0);
     Blit({0, 0, 4, 4}, {0, 0, 4, 4});
     EXPECT_EQ(Seen({0})[0] & 2, 0u);
+    // The two kinds of ARGB1555 count as one format.
+    KApi_GFX_SetDither(true);
+    Canvas output = DrawOn(4, 4);
+    output.info.format = GFX_FORMAT_ARGB1555_OUTPUT;
+    KApi_GFX_SetDstBufferInfo(&output.info, 0);
+    Canvas input = NewCanvas(4, 4);
+    input.info.format = GFX_FORMAT_ARGB1555;
+    KApi_GFX_SetSrcBufferInfo(&input.info, 0);
+    ASSERT_EQ(Blit({0, 0, 4, 4}, {0, 0, 4, 4}), GFX_SUCCESS);
+    EXPECT_EQ(Seen({52}), Values{0x0C09});
+    EXPECT_EQ(Seen({0})[0] & 2, 0u);
 }
 
 TEST_F(GeBlit, EachFormatHasItsCodeAndItsUses) {
@@ -190,6 +201,12 @@ TEST_F(GeBlit, StretchesGetTheirRatioPhaseAndPixelMode) {
     KApi_GFX_SetNearestMode(true);
     ASSERT_EQ(KApi_GFX_BitBltEx(&draw, 0, &scale), GFX_SUCCESS);
     EXPECT_EQ(Seen({96, 94, 95, 100, 101}), (Values{0xC040, 0x8001, 2, 0x2345, 0x2000}));
+    // A record without both phases is not the caller's, and nothing then stretches.
+    const GfxScale noPhaseX{0, 2, 0x2000, 0x2000};
+    EXPECT_EQ(KApi_GFX_BitBltEx(&draw, 0, &noPhaseX), GFX_FAIL);
+    // An enlarged height alone also needs one pixel at a time.
+    ASSERT_EQ(Blit({0, 0, 64, 8}, {0, 0, 64, 16}, GFX_BLIT_STRETCH), GFX_SUCCESS);
+    EXPECT_EQ(Seen({101, 95, 0}), (Values{0x0800, 0x1C00, 0xC001}));
     // Nearest sampling is a way of stretching, and nothing without it.
     const Canvas canvas = DrawOn(4, 4);
     KApi_GFX_SetSrcBufferInfo(&canvas.info, 0);
@@ -256,6 +273,10 @@ TEST_F(GeBlit, RefusesWhatTheEngineCannotDo) {
 
 TEST_F(GeBlit, TurnedCornersAreInTheEnginesFormAndLeaveNothingBehind) {
     DrawOn(64, 64);
+    // The unturned rectangle, columns 10 to 17, lies left of the window; a turn is not judged by it.
+    const GfxPoint topLeft{18, 0};
+    const GfxPoint bottomRight{63, 63};
+    KApi_GFX_SetClip(&topLeft, &bottomRight);
     const Values corners[] = {{13, 20, 20, 23}, {17, 23, 24, 26}, {10, 27, 17, 30}};
     for (u32 turns = 1; turns <= 3; ++turns) {
         KApi_GFX_SetRotate(turns);
@@ -271,12 +292,14 @@ TEST_F(GeBlit, TurnedCornersAreInTheEnginesFormAndLeaveNothingBehind) {
 
 TEST_F(GeBlit, TrapezoidStripsStayInsideTheirSource) {
     Clip(99, 99);
-    KApi_GFX_SetMirror(false, true);
+    // A row keeps the mirror along itself, and walks back up the source for the other.
+    KApi_GFX_SetMirror(true, true);
     const GfxDrawRect rows{{0, 0, 8, 2}, {.x0 = 20, .y0 = 10, .x1 = 14, .y1 = 13, .width0 = 8, .width1 = 20}};
     ASSERT_EQ(KApi_GFX_BitBlt(&rows, GFX_BLIT_TRAPEZOID_HORIZONTAL | GFX_BLIT_STRETCH), GFX_SUCCESS);
     ASSERT_EQ(engine.commands.size(), 4u);
     for (u32 row = 0; row < 4; ++row) {
-        EXPECT_EQ(Seen({104, 106, 105, 109}, row), (Values{20 - 2 * row, 28 + 2 * row, 10 + row, row == 0 ? 1u : 0u}));
+        EXPECT_EQ(Seen({104, 106, 105, 108, 109, 96}, row),
+                  (Values{20 - 2 * row, 28 + 2 * row, 10 + row, 7, row == 0 ? 1u : 0u, 0x80C0}));
     }
 
     engine.commands.clear();
@@ -287,6 +310,38 @@ TEST_F(GeBlit, TrapezoidStripsStayInsideTheirSource) {
     ASSERT_EQ(KApi_GFX_BitBlt(&columns, GFX_BLIT_TRAPEZOID_VERTICAL), GFX_SUCCESS);
     EXPECT_EQ(canvas.At(32, 14), source.At(2, 4));
     EXPECT_EQ(canvas.At(30, 11), source.At(0, 1));
+    // A column keeps the mirror along itself; across, two source columns go to each of the three.
+    const Canvas wide = ReadFrom(6, 5);
+    KApi_GFX_SetMirror(false, true);
+    columns.source = {0, 0, 6, 5};
+    ASSERT_EQ(KApi_GFX_BitBlt(&columns, GFX_BLIT_TRAPEZOID_VERTICAL), GFX_SUCCESS);
+    EXPECT_EQ(canvas.At(32, 14), wide.At(5, 0));
+    EXPECT_EQ(canvas.At(30, 11), wide.At(1, 3));
+    KApi_GFX_SetMirror(false, false);
+
+    // What the rows of a source in the same place as the trapezoid decide.
+    const GfxTrapezoid middle{.x0 = 20, .y0 = 2, .x1 = 14, .y1 = 5, .width0 = 8, .width1 = 20};
+    struct Refusal {
+        GfxRect source;
+        GfxTrapezoid destination;
+        GfxResult result;
+    };
+    const Refusal refusals[] = {
+        {{0, 0, 8, 10}, middle, GFX_FAIL},
+        {{0, 0, 3, 6}, middle, GFX_SUCCESS},
+        {{0, 2, 3, 8}, middle, GFX_SUCCESS},
+        {{28, 2, 3, 8}, middle, GFX_FAIL},
+        {{14, 5, 3, 4}, middle, GFX_FAIL},
+        {{18, 2, 3, 8}, middle, GFX_FAIL},
+        {{14, 6, 3, 4}, middle, GFX_SUCCESS},
+        {{0, 0, 3, 5}, {.x0 = 20, .y0 = 30, .x1 = 14, .y1 = 33, .width0 = 8, .width1 = 20}, GFX_FAIL},
+        {{0, 0, 3, 5}, {.x0 = 20, .y0 = 10, .x1 = 14, .y1 = 10, .width0 = 8, .width1 = 20}, GFX_FAIL},
+        {{0, 0, 3, 5}, {.x0 = 20, .y0 = 10, .x1 = 14, .y1 = 13, .width0 = 8, .width1 = 0}, GFX_FAIL},
+    };
+    for (const auto& [from, to, result] : refusals) {
+        const GfxDrawRect draw{from, to};
+        EXPECT_EQ(KApi_GFX_BitBlt(&draw, GFX_BLIT_TRAPEZOID_HORIZONTAL), result) << from.x << ", " << from.y;
+    }
     columns.source = {31, 12, 3, 5};
     EXPECT_EQ(KApi_GFX_BitBlt(&columns, GFX_BLIT_TRAPEZOID_VERTICAL), GFX_FAIL);
     columns.source = {0, 0, 0, 5};
@@ -304,6 +359,13 @@ TEST_F(GeBlit, ThePaletteIsLoadedOnlyWhenABlitNeedsAChangedOne) {
     ASSERT_EQ(KApi_GFX_SetPaletteOpt(entries, 254, 255), GFX_SUCCESS);
     Fill({0, 0, 4, 4});
     EXPECT_EQ(engine.paletteWrites, 0u);
+    // Indexes copied as they are need no palette.
+    Canvas indexes = NewCanvas(4, 4);
+    indexes.info.format = GFX_FORMAT_INDEX8;
+    KApi_GFX_SetDstBufferInfo(&indexes.info, 0);
+    ASSERT_EQ(Blit({0, 0, 4, 4}, {0, 0, 4, 4}), GFX_SUCCESS);
+    EXPECT_EQ(engine.paletteWrites, 0u);
+    DrawOn(4, 4);
     Blit({0, 0, 4, 4}, {0, 0, 4, 4});
     Blit({0, 0, 4, 4}, {0, 0, 4, 4});
     EXPECT_EQ(engine.paletteWrites, 256u);

@@ -185,7 +185,9 @@ TEST_F(GeEngine, TagsFollowTheEngineAcrossTheirWrap) {
     EXPECT_EQ(std::ranges::count(tags, 5u, &sim::RegisterWrite::value), 4);
     EXPECT_EQ(KApi_GE_TagIsFinish(6), GFX_SUCCESS);
     engine.hung = true;
-    EXPECT_EQ((Values{KApi_GE_TagIsFinish(5), KApi_GE_TagIsFinish(0xFFF0), KApi_GE_TagIsFinish(6)}), (Values{1, 1, 0}));
+    EXPECT_EQ((Values{KApi_GE_TagIsFinish(5), KApi_GE_TagIsFinish(0xFFF0), KApi_GE_TagIsFinish(6),
+                      KApi_GE_TagIsFinish(0x8005), KApi_GE_TagIsFinish(0x8004)}),
+              (Values{1, 1, 0, 1, 0}));
     // Half the tags behind is already ahead.
     engine.hung = false;
     KApi_GFX_SetTAGID(0x8005);
@@ -244,6 +246,7 @@ TEST_F(GeEngine, SettingsReachTheirRegisters) {
         {[] { KApi_GFX_SetAlpha(true, 4, 3, 0x40); }, {{17, 0x7708}}},
         {[] { KApi_GFX_SetAlpha(true, 16, 3, 0x40); }, {{17, 0x7700}}},
         {[] { KApi_GFX_SetAlphaCmp(true, 2); }, {{28, 0x0F}}},
+        {[] { KApi_GFX_SetStrBltSckType(3, &kEnd); }, {{89, 0}, {92, 0x7788}}},
     };
     Start();
     for (const Case& each : cases) {
@@ -302,13 +305,12 @@ TEST_F(GeEngine, QueriesAnswerOrRefuse) {
 
     u16 coefficient = 0;
     GfxColour colour = 0;
-    EXPECT_EQ(KApi_GFX_SetScallingCoeff(1000), GFX_SUCCESS);
-    EXPECT_EQ(KApi_GFX_GetScallingCoeff(&coefficient), GFX_SUCCESS);
-    EXPECT_EQ(coefficient, 500);
-    KApi_GFX_SetScallingCoeff(999);
-    KApi_GFX_SetScallingCoeff(0);
-    KApi_GFX_GetScallingCoeff(&coefficient);
-    EXPECT_EQ(coefficient, 500);
+    // The coefficient keeps 1 to 999 per mille, and falls back to a half.
+    for (const auto& [given, kept] : {std::pair<u16, u16>{1000, 500}, {999, 999}, {1, 1}, {0, 500}}) {
+        EXPECT_EQ(KApi_GFX_SetScallingCoeff(given), GFX_SUCCESS);
+        EXPECT_EQ(KApi_GFX_GetScallingCoeff(&coefficient), GFX_SUCCESS);
+        EXPECT_EQ(coefficient, kept) << given;
+    }
     u16 blending = 0;
     EXPECT_EQ(KApi_GFX_QueryDFBBldCaps(&blending), GFX_SUCCESS);
     EXPECT_EQ(blending, 0x3FF);

@@ -109,6 +109,8 @@ TEST_F(GeShapes, GradientStepsReachTheEndColour) {
     DrawOn(1, 8);
     ASSERT_EQ(Fill({0, 0, 1, 8}, {GFX_FORMAT_ARGB8888, 0xF000FF10, 0x28FF005D, 1}), GFX_SUCCESS);
     EXPECT_EQ(Seen({96}), Values{0x30});
+    ASSERT_EQ(Fill({0, 3, 1, 1}, {GFX_FORMAT_ARGB8888, 0xF000FF10, 0x28FF005D, 3}), GFX_SUCCESS);
+    EXPECT_EQ(Seen({96}), Values{0x30});
     const GfxLine line{.to{100, 0}, .startColour = 0xF000FF10, .endColour = 0x28FF005D, .flags = GFX_LINE_GRADIENT};
     ASSERT_EQ(KApi_GFX_DrawLine(&line), GFX_SUCCESS);
     for (u32 channel = 0; channel < 4; ++channel) {
@@ -131,6 +133,7 @@ TEST_F(GeShapes, LinesGetSlopeDirectionAndPasses) {
         {{.from{5, 5}, .to{5, 5}, .endColour = 9, .flags = GFX_LINE_GRADIENT}, 1, {0x810, 0x8000, 1, 5, 5, 5, 3}},
         {{.from{0, 65530}, .to{9, 65530}, .width = 0xFFFFFFFF}, 6, {0x10, 0, 10, 0, 65535, 11, 65535}},
         {{.from{0, 0}, .to{4, 4}}, 1, {0x10, 0x2000, 5, 0, 0, 6, 4}},
+        {{.from{10, 10}, .to{2, 10}}, 1, {0x210, 0, 9, 10, 10, 0, 10}},
     };
     for (const Case& each : cases) {
         engine.commands.clear();
@@ -157,18 +160,23 @@ TEST_F(GeShapes, SpansAreCutInsteadOfWrapping) {
     fill.count = 5;
     fill.clip = {2, 3, 2, 1};
     ASSERT_EQ(KApi_GFX_SpanFill(&fill), GFX_SUCCESS);
+    // A clip without a width is no clip.
+    const GfxSpanFill unclipped{.y = 1, .spans = &spans[4], .count = 1, .clip = {0, 0, 0, 4}, .paint = kWhite};
+    ASSERT_EQ(KApi_GFX_SpanFill(&unclipped), GFX_SUCCESS);
     std::string picture;
     for (u32 pixel = 0; pixel < 32; ++pixel) {
         picture += canvas.At(pixel % 8, pixel / 8) != 0 ? '#' : '.';
     }
     EXPECT_EQ(picture,
               "##......"
-              "........"
+              ".#######"
               ".....###"
               "..###...");
     fill.spans = nullptr;
     EXPECT_EQ(KApi_GFX_SpanFill(&fill), GFX_FAIL);
 }
+
+constexpr GfxColour kColour = 0x12B6E597;
 
 TEST_F(GeShapes, ColoursAreConvertedForTheirFormatAndUse) {
     struct Case {
@@ -176,8 +184,8 @@ TEST_F(GeShapes, ColoursAreConvertedForTheirFormatAndUse) {
         u32 key;
         u32 line;
         u32 fill;
+        GfxColour colour = kColour;
     };
-    constexpr GfxColour kColour = 0x12B6E597;
     Clip(99, 99);
     for (const Case& each : {Case{4, 0x97979797, 0x97979797, kColour},
                              {6, 0x99579957, 0x8040945C, 0x8040945C},
@@ -185,14 +193,15 @@ TEST_F(GeShapes, ColoursAreConvertedForTheirFormatAndUse) {
                              {8, 0x12B5E794, 0x12B5E794, kColour},
                              {16, 0xFFB5E794, 0xFFB5E794, kColour},
                              {17, 0x11BBEE99, 0x11BBEE99, kColour},
-                             {15, kColour, kColour, kColour}}) {
+                             {15, kColour, kColour, kColour},
+                             {8, 0x12B5D794, 0x12B5D794, 0x12B6D597, 0x12B6D597}}) {
         SCOPED_TRACE(each.format);
-        const GfxLine line{.to{1, 5}, .format = each.format, .startColour = kColour};
-        KApi_GFX_SetSrcColorKey(true, 0, each.format, &kColour, &kColour);
+        const GfxLine line{.to{1, 5}, .format = each.format, .startColour = each.colour};
+        KApi_GFX_SetSrcColorKey(true, 0, each.format, &each.colour, &each.colour);
         KApi_GFX_DrawLine(&line);
         EXPECT_EQ(Seen({22, 23, 112, 113}),
                   (Values{each.key & 0xFFFF, each.key >> 16, each.line & 0xFFFF, each.line >> 16}));
-        Fill({0, 0, 2, 2}, {each.format, kColour, kColour, GFX_FILL_GRADIENT_X});
+        Fill({0, 0, 2, 2}, {each.format, each.colour, each.colour, GFX_FILL_GRADIENT_X});
         EXPECT_EQ(Seen({112, 113}), (Values{each.fill & 0xFFFF, each.fill >> 16}));
     }
 }

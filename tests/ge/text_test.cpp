@@ -86,12 +86,19 @@ TEST_F(GeText, ALayoutPlacesSkipsAndEmboldens) {
     // A wide layout spaces by the spacing, not the gap; a narrow one never goes back before the text's start.
     const std::vector<GfxLayoutEntry> pair = {{1, 5, 7, 0, 0}, {0, 4, 3, 0, 0}};
     text.layout = pair.data();
-    for (const auto& [flags, gap, second] : {std::array<u32, 3>{GFX_TEXT_WIDE, 2, 28}, {GFX_TEXT_NARROW, 10, 20}}) {
+    for (const auto& [flags, gap, second] :
+         {std::array<u32, 3>{GFX_TEXT_WIDE, 2, 28}, {GFX_TEXT_NARROW, 10, 20}, {GFX_TEXT_NARROW, 0x1FE, 27}}) {
         text.flags = GFX_TEXT_LAYOUT | flags;
         text.gap = static_cast<s16>(gap);
         ASSERT_EQ(Draw("ab"), GFX_SUCCESS);
         EXPECT_EQ(Seen({104}, 1), (Values{second}));
     }
+    // An entry moved only down is placed by its offsets, and draws its whole glyph.
+    const std::vector<GfxLayoutEntry> lowered = {{1, 5, 7, 0, 0}, {0, 4, 3, 0, 4}};
+    text.layout = lowered.data();
+    text.flags = GFX_TEXT_LAYOUT;
+    ASSERT_EQ(Draw("ab"), GFX_SUCCESS);
+    EXPECT_EQ(Seen({104, 105, 110}, 1), (Values{20, 9, 8}));
 
     // Scaled twice across and three times down, and drawn again one pixel left, right, up and down.
     text.layout = layout.data();

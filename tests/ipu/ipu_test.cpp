@@ -111,11 +111,25 @@ TEST_F(Ipu, SwitchesTheDlaAndClearsItsInterrupts) {
     EXPECT_THAT(TakeWrites(), ElementsAre(Access{kTop + 0x2A604C, 2, 0x1000}, Access{kIpu + 0x0000EC, 4, 1},
                                           Access{kIpu + 0x0000EC, 4, 0x80000001}, Access{kIpu + 0x4200B8, 4, 0x10}));
     EXPECT_TRUE(board.Logged("dla irq comes from IPU_INT_IRQ_9\ndla irq comes from IPU_INT_IRQ_20\n"));
+
+    // With the bridge already open and nothing pending, there is nothing to write.
+    Poke(kIpu + 0x420040, 0);
+    EXPECT_EQ(KDRV_IPU_clr_irq(), 0);
+    EXPECT_THAT(TakeWrites(), ElementsAre());
 }
 
 TEST_F(Ipu, EachFrequencyGetsItsDivider) {
     KDRV_IPU_MappingIO();
     EXPECT_EQ(KDRV_IPU_Get_Clk_Rate(), -1);
+    // A setting is known by its first two bytes together, and the one read is the current frequency.
+    Poke(kTop + 0x206B84, 0x37);
+    Poke(kTop + 0x206B80, 0x4CC7);
+    EXPECT_EQ(KDRV_IPU_Get_Clk_Rate(), -1);
+    Poke(kTop + 0x206B80, 0x4BC7);
+    EXPECT_EQ(KDRV_IPU_Get_Clk_Rate(), 1000);
+    std::vector<char> page(4096);
+    EXPECT_EQ(std::string(page.data(), KDRV_IPU_Show_Freq(page.data())), "current ipu clock frequency: 1000MHz\n");
+
     std::vector<IpuOperatingPoint> points;
     for (u32 megahertz = 300; megahertz <= 1200; megahertz += 100) {
         points.push_back({megahertz});

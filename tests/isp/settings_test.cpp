@@ -445,8 +445,9 @@ const Case kAccepted[] = {
      {{0x130204, 1}, {0x13100A, 1}, {0x131026, 385}, {0x131038, 64}, {0x131006, 0x31}, {0x131000, 1}, {0x131022, 1262},
       {0x131010, 0x3456}, {0x131012, 0x12}, {0x13101C, 0x6789}, {0x13101E, 0x45}}},
     // The mirror ahead of the engine, and the order it reads in: 0 in turn, 1 against it, 2 flipped.
+    // 8-bit frames are read eight columns to a unit.
     {"a quarter turn", [](Isp isp) { return Rotate(isp, kIspRotate90); },
-     {{0x130204, 0, 1}, {0x13100A, 0, 3}, {0x131000, 1, 1}, {0x131038, 1, 0x7F}}},
+     {{0x130204, 0, 1}, {0x13100A, 0, 3}, {0x131000, 1, 1}, {0x131038, 1, 0x7F}, {0x131008, 1, 3}, {0x131026, 240}}},
     {"a half turn", [](Isp isp) { return Rotate(isp, kIspRotate180); }, {{0x130204, 1, 1}, {0x13100A, 2, 3}}},
     {"a mirror needs no rotation engine", [](Isp isp) { return Rotate(isp, kIspRotateMirror); },
      {{0x130204, 1, 1}, {0x13100A, 0, 3}, {0x131000, 0, 1}, {0x130208, 0, 1 << 4}}},

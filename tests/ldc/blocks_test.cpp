@@ -30,7 +30,7 @@ TEST_F(LdcTest, RecordsReachTheirRegisters) {
 }
 
 TEST_F(LdcTest, FbModesGiveTheirLineCounts) {
-    for (const auto& [mode, lines] : {std::pair(3u, 128u), {4u, 256u}, {7u, 128u}}) {
+    for (const auto& [mode, lines] : {std::pair(0u, 16u), {1u, 32u}, {3u, 128u}, {4u, 256u}, {7u, 128u}}) {
         frame.fbMode = mode;
         ASSERT_EQ(VEMO_LDC_SetFrmAttr(instance, &frame, nullptr), kLdcOk);
         EXPECT_EQ(Register(0x24) & 0x1FFF, lines) << "mode " << mode;
@@ -147,6 +147,11 @@ TEST_F(LdcTest, TwoInstancesCountAFrameOfTwoViewsWithAnErrorAndARerun) {
     EXPECT_THAT(ReadNode(kFiles + "inst_statistic"), HasSubstr("FrmDoneCnt    [1]\n"));
     WriteNode(kFiles + "inst_statistic", "1");
     EXPECT_THAT(ReadNode(kFiles + "inst_statistic"), HasSubstr("CurViewBlkCnt [3]\nTotalBlkCnt   [5]\n"));
+
+    // The CPU names the instance that it starts, as the queue does.
+    Submit(second, nullptr);
+    board.Run(1ms);
+    EXPECT_EQ(Config(kLdcConfigInterruptsDone), 6u);
 }
 
 // Done wins over the error flags that come with it; the frame ends with its last block, failed or not.

@@ -104,6 +104,15 @@ TEST_F(LdcTest, ClockAndDividerFiles) {
     EXPECT_EQ(board.chip.registers.Peek(0x1038A6), 2u << 2);
     EXPECT_EQ(ReadNode(kFiles + "clk"), "Current LDC clock [384000000] Hz, Enable [1]\n");
     EXPECT_EQ(m_u32PreSetLdcClkRate, 384'000'000);
+    for (const auto& [rate, select] : {std::pair(480'000'000u, 0u),
+                                       {432'000'000u, 1u},
+                                       {320'000'000u, 3u},
+                                       {288'000'000u, 4u},
+                                       {216'000'000u, 5u},
+                                       {86'000'000u, 6u}}) {
+        WriteNode(kFiles + "clk", std::to_string(rate));
+        EXPECT_EQ(board.chip.registers.Peek(0x1038A6), select << 2) << rate;
+    }
 
     WriteNode(kFiles + "idle_clk_div", "4\n");
     WriteNode(kFiles + "work_clk_div", "19\n");
@@ -130,6 +139,12 @@ TEST_F(LdcTest, Dumps) {
 }
 
 TEST_F(LdcTest, TheReTriggerListStopsAtThePagesEnd) {
+    for (const u32 fence : {639, 640}) {
+        board.chip.registers.Poke(0x12F06C, fence);
+        VEMO_LDC_ReTrigger(instance);
+    }
+    EXPECT_THAT(ReadNode(kFiles + "retrig_statistic"), ::testing::EndsWith("=\nBlk [639] Cnt [1]\n")) << "the last";
+
     for (u32 fence = 0; fence <= 640; ++fence) {
         board.chip.registers.Poke(0x12F06C, fence);
         board.chip.registers.Poke(0x12F070, fence + 1);

@@ -3,6 +3,8 @@
 
 #include <random>
 
+#include "rgn/hal/gop.h"
+#include "rgn/hal/types.h"
 #include "tests/cmdq/cmdq_rig.h"
 
 namespace vemo::test {
@@ -106,6 +108,10 @@ TEST_F(Rgn, CoversAndWindowsReachTheirRegisters) {
         ElementsAre(std::pair(0x121860, 1), std::pair(0x121862, 100), std::pair(0x121864, 150), std::pair(0x121866, 20),
                     std::pair(0x121868, 50), std::pair(0x12186A, 0x2211), std::pair(0x12186C, 0x33)));
 
+    // Each of the first ports has its own covers.
+    VEMO_RGN_CoverEnable(VEMO_RGN_COVER_PORT1, 0);
+    EXPECT_EQ((std::pair{Peek(0x121440), Peek(0x121540)}), (std::pair{0u, 1u}));
+
     const auto& triggers = board.chip.registers.Trace(0x1289FE, 0x1289FE);
     VEMO_RGN_GopGwinSetBuffer(VEMO_RGN_AT_PORT2, 5, BusAddr{0x23456780});
     EXPECT_EQ(triggers.size(), 3u);
@@ -184,8 +190,23 @@ TEST_F(Rgn, AUiPlaneCountsInBusWordsAndStretches) {
                             std::pair(0x11A508, 4), std::pair(0x11A50A, 20), std::pair(0x11A50C, 5),
                             std::pair(0x11A510, 15), std::pair(0x11A512, 16), std::pair(0x11A514, 0xFF)));
 
+    // Alpha 0 is opaque as asked, but a UI plane counts alpha the other way round unless one alpha bit decides.
+    struct Inversion {
+        u32 point;
+        bool enable, constant;
+        u32 format, control, inverted;
+    };
+    for (const Inversion& c : {Inversion{kUi, true, false, VEMO_RGN_FORMAT_ARGB1555, 0x11A400, 0x8000},
+                               {kUi, true, true, VEMO_RGN_FORMAT_ARGB1555, 0x11A400, 0},
+                               {VEMO_RGN_AT_PORT0, true, false, VEMO_RGN_FORMAT_ARGB8888, 0x128100, 0x8000}}) {
+        ASSERT_EQ(VEMO_RGN_GopSetAlphaZeroOpaque(c.point, c.enable, c.constant, c.format), 0);
+        EXPECT_EQ(Peek(c.control) & 0x8000, c.inverted) << c.point << " " << c.constant;
+    }
+
     EXPECT_EQ(VEMO_RGN_GopSetBaseWindow(kUi, &screen, &source), -1);
     EXPECT_EQ(VEMO_RGN_GopSetBaseWindow(kUi, &screen, &source), -1);
+    const VemoRgnWindow lower{0, 0, 640, 200};
+    EXPECT_EQ(VEMO_RGN_GopSetBaseWindow(kUi, &source, &lower), -1);
     EXPECT_EQ(Peek(0x11A46A), 0x800u);
 
     // One direction kept and the other enlarged is still no reduction.
@@ -205,13 +226,15 @@ TEST_F(Rgn, APlaneIsSetUpWithItsOwnValues) {
         {0x128104, 0x01C0, 0x0180}, {0x1281E0, 0xC000, 0},      {0x11A1E0, 0xC000, 0},
         {0x11A400, 0x0820, 0},  // both keys of a UI plane are off
         {0x11A44C, 0xFFFF, 0xFFFF}, {0x113742, 0xFFFF, 0},      {0x128210, 0x3FFF, 0x00FF},  // no x offset, opaque
-        {0x128212, 0x00FF, 0x00FF},
+        {0x128212, 0x00FF, 0x00FF}, {0x128132, 0x00FF, 32},  // the DMA threshold given at load
     };
     for (const Field& field : fields) {
         board.chip.registers.Poke(field.address, 0xFFFF);
     }
+    gGopDmaThd = 32;
     VEMO_RGN_GopInitByType(VEMO_RGN_GOP_VIDEO);
     VEMO_RGN_GopInitByType(VEMO_RGN_GOP_DISPLAY);
+    gGopDmaThd = 0;
     for (const Field& field : fields) {
         EXPECT_EQ(Peek(field.address) & field.mask, field.value) << std::hex << field.address;
     }
@@ -263,16 +286,28 @@ TEST_F(Rgn, WindowsTakeTheirFormatCodesAndWholeFields) {
               (std::vector{3000u, 3007u, 2100u, 2107u}));
     ASSERT_EQ(VEMO_RGN_GopSetAlphaType(0, 0, VEMO_RGN_ALPHA_PER_PIXEL, 0), 0);
     EXPECT_EQ(Peek(0x128200) & 0x2, 0x2u);
+    // An ARGB1555 pixel takes one alpha or the other by its alpha bit.
+    ASSERT_EQ(VEMO_RGN_GopSetArgb1555AlphaVal(0, 0, 1, 0x40) | VEMO_RGN_GopSetArgb1555AlphaVal(0, 0, 0, 0x30), 0);
+    EXPECT_EQ((std::vector{Peek(0x128210) & 0xFF, Peek(0x128212) & 0xFF}), (std::vector{0x30u, 0x40u}));
+    // Any output format but 0 is YUV.
+    for (const auto& [format, yuv] : {std::pair{0u, 0u}, {2u, 0x400u}}) {
+        ASSERT_EQ(VEMO_RGN_GopSetOutputFormat(0, format), 0);
+        EXPECT_EQ(Peek(0x128100) & 0x400, yuv) << format;
+    }
+    // The second display's UI plane is the last one.
+    ASSERT_EQ(VEMO_RGN_GopGwinSetPixelFormat(VEMO_RGN_AT_DISP1_UI, 0, VEMO_RGN_FORMAT_ARGB8888), 0);
+    EXPECT_EQ(Peek(0x11B500) >> 4 & 0xF, 5u);
 }
 
 TEST_F(Rgn, EachBindingReachesItsOwnBankAndQueue) {
     struct Case {
         u32 binding, point, queue, osdRegister, routing, host;
+        const char* clock;
     };
     UseQueues();
-    for (const Case& c : {Case{0xF6F, VEMO_RGN_AT_LDC, VEMO_RGN_QUEUE_LDC, 0x12F0E2, 0x4400, 0x4000},
-                          Case{0xFCF, VEMO_RGN_AT_PORT5, VEMO_RGN_QUEUE_VPE, 0x1219A0, 0x4402, 0x2000},
-                          Case{0xF5F, VEMO_RGN_AT_DIVP, VEMO_RGN_QUEUE_DIVP, 0x1219A0, 0x4402, 0x2000}}) {
+    for (const Case& c : {Case{0xF6F, VEMO_RGN_AT_LDC, VEMO_RGN_QUEUE_LDC, 0x12F0E2, 0x4400, 0x4000, "gop_ldc"},
+                          Case{0xFCF, VEMO_RGN_AT_PORT5, VEMO_RGN_QUEUE_VPE, 0x1219A0, 0x4402, 0x2000, "gop_scaler"},
+                          Case{0xF5F, VEMO_RGN_AT_DIVP, VEMO_RGN_QUEUE_DIVP, 0x1219A0, 0x4402, 0x2000, "gop_scaler"}}) {
         SCOPED_TRACE(c.binding);
         ASSERT_EQ(VEMO_RGN_SetGopBindOsd(c.binding), 0);
         EXPECT_EQ(Peek(0x121010), c.point == VEMO_RGN_AT_LDC ? 0x1000u : 0u);
@@ -285,6 +320,7 @@ TEST_F(Rgn, EachBindingReachesItsOwnBankAndQueue) {
         EXPECT_EQ(Peek(0x129720), 0u);
         VEMO_RGN_GopSetPalette(c.point, 0, 0, 0, 0, 0);
         EXPECT_EQ(Peek(0x129720), c.host);
+        EXPECT_TRUE(board.chip.clocks.At(c.clock).IsOn());
         VEMO_RGN_GopSetPalette(c.point, 0, 0, 0, 0, 255);
         for (const u32 sharer : {VEMO_RGN_AT_DIVP, VEMO_RGN_AT_LDC, VEMO_RGN_AT_PORT5}) {
             EXPECT_EQ(VEMO_RGN_GopGwinEnable(sharer, 0), sharer == c.point ? 0 : -1);
@@ -299,6 +335,15 @@ TEST_F(Rgn, EachBindingReachesItsOwnBankAndQueue) {
         VEMO_RGN_GopGwinDisable(c.point, 0);
     }
     EXPECT_EQ(VEMO_RGN_SetGopBindOsd(0xF5E), 255);
+
+    // A binding that the chip does not have, given at load, gives way to the default.
+    VEMO_RGN_GopDeinit();
+    geGopOsdFlag = 0xF7F;
+    VEMO_RGN_GopInit();
+    u32 binding = 0;
+    VEMO_RGN_GetGopBindOsd(&binding);
+    EXPECT_EQ(binding, 0xF5Fu);
+    EXPECT_EQ(Peek(0x121010), 0u);
 }
 
 TEST_F(Rgn, RepeatedAndRefusedCallsQueueNothing) {

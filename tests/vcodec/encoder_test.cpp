@@ -101,19 +101,22 @@ TEST_P(Encoder, IdrPicturesFollowTheGopAndTheCallersRequest) {
     EXPECT_THAT(types, ElementsAre(0, 1, 2, 2, 0, 1, 0, 1, 2, 2, 0));
 }
 
-// With a GOP of 30: the long-term marks of each picture (bit 0 stored as long-term, bit 1 refers to it) go to the
-// firmware, which the model does not act on.
+// With a GOP of 30, or one that the rate control changes after the reference is set: the long-term marks of each
+// picture (bit 0 stored as long-term, bit 1 refers to it) go to the firmware, which the model does not act on.
 TEST_P(Encoder, ReferenceStructuresGiveTheirTypes) {
-    const std::tuple<VencReferenceParam, std::vector<u32>, std::vector<u32>> cases[] = {
-        {{.period = 3, .kind = 0}, {0, 4, 4, 5, 1, 4, 4, 5, 1}, {3, 0, 0, 0, 2, 0, 0, 0, 2}},
-        {{.period = 3, .kind = 2}, {0, 4, 4, 5, 1, 4, 4, 5, 2}, {3, 0, 0, 0, 3, 0, 0, 0, 3}},
-        {{.period = 1, .kind = 1}, {0, 5, 2, 5, 2}, {0, 0, 0, 0, 0}},
-        {{.selector = 1, .period = 3, .kind = 1}, {0, 5, 4, 5, 2}, {0, 0, 0, 0, 0}},
+    const std::tuple<VencReferenceParam, u32, u32, std::vector<u32>, std::vector<u32>> cases[] = {
+        {{.period = 3, .kind = 0}, 30, 30, {0, 4, 4, 5, 1, 4, 4, 5, 1}, {3, 0, 0, 0, 2, 0, 0, 0, 2}},
+        {{.period = 3, .kind = 2}, 30, 30, {0, 4, 4, 5, 1, 4, 4, 5, 2}, {3, 0, 0, 0, 3, 0, 0, 0, 3}},
+        {{.period = 1, .kind = 1}, 30, 30, {0, 5, 2, 5, 2}, {0, 0, 0, 0, 0}},
+        {{.selector = 1, .period = 3, .kind = 1}, 30, 30, {0, 5, 4, 5, 2}, {0, 0, 0, 0, 0}},
+        // Taken at a GOP of 2, the long-term period follows the GOP to 8.
+        {{.period = 3, .kind = 0}, 2, 8, {0, 4, 4, 5, 1, 4, 4, 5, 0}, {3, 0, 0, 0, 2, 0, 0, 0, 3}},
     };
-    for (const auto& [reference, expected, marks] : cases) {
+    for (const auto& [reference, firstGop, gop, expected, marks] : cases) {
         ASSERT_EQ(channel.Prepare(), 0);
-        ASSERT_EQ(channel.SetRate(VEMO_VENC_RC_H264_CBR, {30, 0, 30, 1, 1'000'000}), 0);
+        ASSERT_EQ(channel.SetRate(VEMO_VENC_RC_H264_CBR, {firstGop, 0, 30, 1, 1'000'000}), 0);
         ASSERT_EQ(channel.Set(channel.Id(E_VEMO_KFE_REFERENCE, E_VEMO_KHE_REFERENCE), reference), 0);
+        ASSERT_EQ(channel.SetRate(VEMO_VENC_RC_H264_CBR, {gop, 0, 30, 1, 1'000'000}), 0);
         ASSERT_EQ(channel.StreamOn(), 0);
         const auto longTerm = rig.Watch(0x16C);
         for (const u32 type : expected) {

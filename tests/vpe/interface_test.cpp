@@ -82,6 +82,7 @@ TEST_F(Interface, RefusesWhatThePortsCannotDo) {
             {instance, 0, kSclFormatNv12, {4608, 240}, {4610, 240}, "small than [4608]"},
             {instance, 5, kSclFormatNv12, {4096, 240}, {4098, 240}, "small than [4096]"},
             {memory, kSclPortInput, {}, {4224, 64}, {4226, 64}, "small than [4224]"},
+            {memory, 1, kSclFormatNv12, {4608, 64}, {4610, 64}, "small than [4608]"},
             {instance, 0, kSclFormatYuyv, {320, 8192}, {320, 8194}, "PostCropH [8194]"},
             {instance, 5, kSclFormatTile420, {640, 128}, {640, 96}, "PostCropH [96] must be [64]"},
         };

@@ -26,11 +26,13 @@ TEST_F(Interrupts, EachInputHasItsOwnLineAndCounts) {
         u32 device;
         u32 port;
         const char* file;
+        u32 mask;  // the register of the input's group and the bit of its end
+        u16 end;
     };
-    for (const auto [mode, device, port, file] : {Case{kSclInputIsp, 0, 0, "ints"},
-                                                  {kSclInputVif, 0, 1, "vif_ints"},
-                                                  {kSclInputMemory, 0, 2, "m2m_ints"},
-                                                  {kSclInputMemory, 1, 3, "dip_ints"}}) {
+    for (const auto [mode, device, port, file, mask, end] : {Case{kSclInputIsp, 0, 0, "ints", 0x121040, 0x0100},
+                                                             {kSclInputVif, 0, 1, "vif_ints", 0x121048, 0x0200},
+                                                             {kSclInputMemory, 0, 2, "m2m_ints", 0x121050, 0x0400},
+                                                             {kSclInputMemory, 1, 3, "dip_ints", 0x121058, 0x0800}}) {
         SCOPED_TRACE(file);
         const auto& reports =
             scaler.Serve({.mode = kSclIrqModeAllEvents, .inputMode = mode, .inputDevice = device, .ports = 1u << port});
@@ -44,6 +46,7 @@ TEST_F(Interrupts, EachInputHasItsOwnLineAndCounts) {
             ASSERT_TRUE(queue.RunUntilIdle());
         }
         EXPECT_THAT(reports, ElementsAre(1, 2, 1, 2, 1, 2));
+        EXPECT_EQ(Register(mask) & end, 0u) << "the end is not masked";
 
         // A finished port is counted by the next event.
         ASSERT_TRUE(instance.Process(queue));

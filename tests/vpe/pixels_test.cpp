@@ -136,6 +136,8 @@ TEST_F(Pixels, RotationsFollowOneAnotherByCpuAndByQueue) {
     for (const u32 format : {kSclFormatNv21, kSclFormatYvyu, kSclFormatVyuy, kSclFormatTile420}) {
         EXPECT_FALSE(instance.SetFormat(kSclPortInput, format)) << format;
     }
+    ASSERT_TRUE(instance.SetFormat(kSclPortInput, kSclFormatRotationOnly) && instance.Process());
+    EXPECT_EQ(board.chip.registers.Peek(0x122602) & 0x10F, 1u) << "the format that only the rotation engine has";
 }
 
 TEST_F(Pixels, ARealTimeFrameWaitsForItsInput) {

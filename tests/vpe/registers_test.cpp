@@ -65,6 +65,13 @@ TEST_F(Factors, TheDdaTakesStrongReductionsAndLinesThatAreTooLong) {
     EXPECT_NE(Register(0x121D16) & 0x0800, 0u);
     EXPECT_EQ(Program(3, 1920, 1080, 1920, 1080)->first, (Scaling{1920, 0, 0}));
     EXPECT_EQ(Register(0x121D16) & 0x0800, 0u) << "one buffer holds the line";
+    EXPECT_EQ(Program(1, 3000, 1080, 2000, 1080)->first, (Scaling{3000, 0, 0x180000})) << "port 1 holds the line";
+    EXPECT_EQ(Program(0, 3000, 1080, 2000, 270)->first, (Scaling{2000, 2731, 0}))
+        << "a vertical DDA leaves half the line buffers";
+    Write("func", "ddahthmult 3");
+    EXPECT_EQ(Program(0, 1920, 1080, 640, 360), std::pair(Scaling{1920, 4096, 0x300000}, Scaling{360, 1366, 0}))
+        << "each direction has its own threshold";
+    Write("func", "ddahthmult 2");
 }
 
 TEST_F(Factors, ASharedReductionLeavesThePolyphaseScalerARatioBelowFour) {
@@ -222,9 +229,11 @@ TEST_F(Registers, TheWriteDmaIsSetForItsFormatMirrorAndPitch) {
         {kSclFormatBgra, false, false, 0, 0x4304, 0xA100, 126},
     };
     ScalerInstance instance(FromIsp(640, 480, 1 << 1 | 1 << 5));
+    const auto& control = board.chip.registers.Trace(0x122102, 0x122102);
     for (const Case& row : cases) {
         SCOPED_TRACE(
             sim::Format("format %u, mirror %d, flip %d, pitch %u", row.format, row.mirror, row.flip, row.pitch));
+        const size_t before = control.size();
         Surface surface = Nowhere(640, 480, row.format);
         if (row.pitch != 0) {
             surface.stride[0] = surface.stride[0] / 640 * row.pitch;
@@ -238,6 +247,11 @@ TEST_F(Registers, TheWriteDmaIsSetForItsFormatMirrorAndPitch) {
         if (row.level == 126) {
             EXPECT_EQ(Pair(0x122120), Pair(0x122110) + 1) << "one plane in two channels";
         }
+        const bool planar = row.format == kSclFormatPlanar422 || row.format == kSclFormatPlanar420;
+        EXPECT_EQ(std::count_if(control.begin() + before, control.end(),
+                                [](const auto& write) { return (write.value & 0x8000) == 0; }),
+                  planar ? 1 : 0)
+            << "a third plane needs the DMA switched on again";
     }
 
     // The switches keep a request or a threshold tuned by hand.
@@ -255,6 +269,7 @@ TEST_F(Registers, TheWriteDmaIsSetForItsFormatMirrorAndPitch) {
     EXPECT_EQ(Register(0x122184), 300u);
     ASSERT_TRUE(instance.Use(5, Nowhere(640, 128, kSclFormatTile420)) && instance.Process());
     EXPECT_EQ(Register(0x121906) & 1, 1u);
+    EXPECT_EQ(Register(0x122504), 0x000Cu) << "4:2:0";
 }
 
 // The read DMA's levels, and the ranges that keep its fetching ahead inside the picture.
@@ -267,11 +282,13 @@ TEST_F(Registers, TheReadDmaIsSetForItsFormat) {
         u32 level;
         bool ranged;
         u32 chromaBytes;
+        u32 conversion;  // chroma interpolation of R+0x04, offsets of R+0xA6
     };
     const Case cases[] = {
-        {kSclFormatYuyv, 64, true, 640 * 480 * 2},
-        {kSclFormatNv12, 32, true, 640 * 480 / 2},
-        {kSclFormatPlanar420, 32, false, 640 * 480 / 2},
+        {kSclFormatYuyv, 64, true, 640 * 480 * 2, 0x200},
+        {kSclFormatNv12, 32, true, 640 * 480 / 2, 0x200},
+        {kSclFormatPlanar420, 32, false, 640 * 480 / 2, 0x200},
+        {kSclFormatArgb, 64, true, 640 * 480 * 4, 0x011},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.format);
@@ -280,8 +297,10 @@ TEST_F(Registers, TheReadDmaIsSetForItsFormat) {
         EXPECT_EQ(Register(0x121242), row.level << 8 | row.level);
         EXPECT_EQ(Register(0x121246), row.level << 8 | row.level);
         EXPECT_EQ((Register(0x121204) & 0x8000) != 0, row.ranged);
-        const u64 chroma = Raw(row.format == kSclFormatYuyv ? surface.address[0] + 16 : surface.address[1]);
+        const u64 chroma = Raw(surface.Planes() == 1 ? surface.address[0] + 16 : surface.address[1]);
         EXPECT_EQ(Pair(0x12125C), (chroma + row.chromaBytes - 1) >> 4);
+        EXPECT_EQ((Register(0x121204) & 0x300) | (Register(0x1212A6) & 0x11), row.conversion);
+        EXPECT_EQ(Register(0x1212A0) & 1, row.conversion & 1) << "RGB to YUV";
     }
 
     const auto& starts = board.chip.registers.Trace(0x121020, 0x121020);
@@ -312,8 +331,11 @@ TEST_F(Factors, TheFilterFollowsTheFactor) {
         {960, 1080, 1920, 1080, kSclFilterAuto, 0x0000, {{0x0005, 0x0300}}, 0, kReduce},
         {1280, 1080, 1920, 1080, kSclFilterAuto, 0x0000, {}, 0, kEnlarge},
         {640, 1080, 1920, 1080, kSclFilterPolyphase, 0x0000, {{0x0045, 0x0300}}, 0, kEnlarge},
+        {640, 1080, 1920, 1080, kSclFilterLinear, 0x0000, {{0x0005, 0x0300}}, 0, kEnlarge},
         {1920, 1080, 640, 1080, kSclFilterLinear, 0x0040, {}, 0x100000, kEnlarge},
-        {1920, 480, 1920, 960, kSclFilterAuto, 0x0000, {{0x0300, 0x0C00}}, 0, kEnlarge},
+        {1920, 1080, 1080, 1080, kSclFilterPolyphase, 0x0040, {}, 0x638E3, kReduce},
+        {1920, 480, 1920, 960, kSclFilterAuto, 0x0000, {{0x0300, 0x0C00}}, 0, kReduce},
+        {1920, 480, 1920, 960, kSclFilterPolyphase, 0x0000, {{0x4300, 0x0C00}}, 0, kReduce},
     };
     Write("func", "ddaen 0");
     for (const Case& row : cases) {
@@ -354,6 +376,22 @@ TEST_F(Registers, UserFiltersArriveWithTheNextInitialisation) {
     EXPECT_EQ(scaler.model.FilterSram(0), sram);
     EXPECT_THAT((std::array{scaler.model.FilterSram(2)[63], scaler.model.FilterSram(2)[127]}),
                 ElementsAre(0x1111111111, 0x1111111111));
+
+    // A table for enlarging stays whatever the factor, and takes any reduction as near unity.
+    {
+        ScalerInstance reducing(FromIsp(1920, 1080, 1 << 3));
+        ASSERT_TRUE(reducing.Use(3, Nowhere(1080, 1080)) && reducing.Process());
+        EXPECT_EQ(Register(0x121D18) & 0xC0, 0xC0u);
+        EXPECT_EQ(sram[64], 0x0E0D0C0B0Au);
+    }
+    {
+        ScalerInstance enlarging(FromIsp(640, 1080, 1 << 3));
+        ASSERT_TRUE(enlarging.Use(3, Nowhere(1920, 1080)) && enlarging.Process());
+        EXPECT_EQ(Register(0x121D16) & 0xFF, 0x45u) << "from the SRAM";
+    }
+    // Once used, it gives way to the built-in table of its kind.
+    Reinitialise();
+    EXPECT_THAT((std::array{sram[0], sram[64]}), ElementsAre(0x00C0821F08, 0x0142F2BB30));
     // One that is never used must not outlive the module.
     Write("hvsp", "hvsp1 down /v /missing");
 }
@@ -490,6 +528,7 @@ TEST_F(Registers, AJpegRingInMemoryIsCountedFromTheFrame) {
         }
         ASSERT_TRUE(instance.Process());
         EXPECT_EQ(Register(kLinks) & 0x1F00, 0x0B00u) << "in memory";
+        EXPECT_EQ(Register(0x12236E) & 0x0700, 0x0400u) << "handed over by lines";
         const u32 chromaEnd = format == kSclFormatYuyv ? 0x200 : 0x400;
         EXPECT_THAT((std::array{Pair(0x122370), Pair(0x122378), Pair(0x122374), Pair(0x12237C)}),
                     ElementsAre(0x200, -0x101, chromaEnd, -0x101));
