@@ -39,81 +39,121 @@ TEST_F(Api, EnablingAStructureAsItIsReadKeepsThePicture) {
 }
 
 TEST_F(Api, BytesReachTheirRegisters) {
+    iq.Tune(IQ_ADJUV_UV_BY_S_OPT, {0});  // so that the conversion's own switch shows
+    iq.Tune(IQ_HDR_YWT_TH1, {0});        // so that one byte gives the whole threshold
     iq.Start();
     // `at` counts within the manual set; a structure of single values has no sets.
     const struct {
         u32 id, setBytes, at;
         u8 value;
-        tuning::Item item;
+        std::vector<tuning::Item> items;  // each receives the value
         u32 column, field;
     } cases[] = {
-        {0x1010, 34, 33, 9, IQ_BNR_WEI_Y, 31, 9},
-        {0x100F, 34, 5, 9, IQ_SpikeNR_P_THRD_3, 0, 9},
-        {0x100F, 34, 32, 9, IQ_SpikeNR_Y_LUT, 14, 9},
-        {0x1011, 16, 0, 9, IQ_MXNR_MATCH_CNT, 0, 22},
-        {0x1011, 16, 14, 9, IQ_MXNR_WEI_Y, 5, 502},
-        {0x1037, 24, 1, 9, IQ_XNR_MODE, 0, 3},
-        {0x1037, 24, 4, 9, IQ_XNR_BLEND, 0, 247},
-        {0x1037, 24, 20, 9, IQ_XNR_DUV_GAP, 0, 9},
-        {0x102E, 45, 9, 10, IQ_SIIR_WEIGHT_Y_DY, 1, 32},
-        {0x102E, 45, 25, 9, IQ_SIIR_KER_MOTLIM, 15, 9},
-        {0x102E, 45, 42, 255, IQ_UVM_DESAT_BYMOT, 13, 64},
-        {0x102E, 45, 42, 255, IQ_UVM_DESAT_BYMOT, 1, 0},
-        {0x102E, 45, 42, 255, IQ_UVM_DESAT_BYMOT, 2, 1},
-        {0x102E, 45, 43, 128, IQ_SIIR_MOTION_CGAIN, 2, 192},
-        {0x102D, 146, 34, 9, IQ_GNR_SMOX, 0, 9},
-        {0x102D, 146, 145, 9, IQ_GNR_STR_BY_MOT_LUT, 15, 9},
-        {0x100E, 124, 87, 9, IQ_NR3D_IIR_BLENDING_W, 1, 7},
-        {0x100E, 124, 102, 3, IQ_NR3D_IIR_BLENDING_WB_W, 1, 10},
-        {0x100E, 124, 122, 9, IQ_NR3D_DIFF_BLUR_DF_SFT, 0, 9},
-        {0x100E, 124, 102, 12, IQ_NR3D_IIR_BLENDING_WB_W, 1, 16},
-        {0x100E, 124, 87, 20, IQ_NR3D_IIR_BLENDING_W, 1, 0},
-        {0x100E, 124, 102, 0, IQ_NR3D_IIR_BLENDING_WB_W, 1, 0},
-        {0x1032, 0, 19, 99, IQ_NR3D_AR_MOT_TH, 1, 99},
-        {0x1032, 0, 32, 9, IQ_NR3D_PR_MOT_TH, 0, 9},
-        {0x1012, 288, 2, 9, IQ_YEE_EDGE_LIMIT_MID, 0, 9},
-        {0x1012, 288, 11, 9, IQ_YEE_DETAIL_TH_MID, 0, 9},
-        {0x1012, 288, 140, 9, IQ_YEE_EDGE_BAND_GAIN, 1, 9},
-        {0x1012, 288, 148, 9, IQ_YEE_DETAIL_BAND_GAIN, 0, 9},
-        {0x1012, 288, 167, 9, IQ_YEE_DIRECTION_LUT, 15, 9},
-        {0x1012, 288, 253, 200, IQ_YEE_LABEL_UNDER_GAIN, 8, 200},
-        {0x1012, 288, 244, 100, IQ_YEE_LABEL_OVER_GAIN, 8, 255},
-        {0x1012, 288, 270, 9, IQ_YEE_OVERSHOOT_LIMIT, 0, 9},
-        {0x1031, 92, 4, 9, IQ_YEE_NR_TH_HIGH, 0, 9},
-        {0x1031, 92, 51, 9, IQ_YEE_NR_BLEND, 0, 9},
-        {0x1031, 92, 89, 9, IQ_YEE_EE_SAT_TH, 1, 9},
-        {0x100A, 24, 0, 9, IQ_UVM10_M, 3, 9},
-        {0x100A, 24, 23, 9, IQ_ADJUV_CORING_UV_BY_UV, 5, 9},
-        {0x1027, 0, 22, 1, IQ_R2Y_Y_ADD_16_POST_EN, 0, 1},
-        {0x100D, 8, 2, 1, IQ_DM_DBG_MODE, 0, 3},
-        {0x101C, 24, 23, 30, IQ_DM_MDTL_GAIN_YP, 5, 60},
-        {0x101C, 24, 23, 40, IQ_DM_MDTL_GAIN_YP, 5, 63},
-        {0x1016, 96, 43, 40, IQ_WDRLOC_SYN_SLP, 0, 138},
-        {0x1016, 96, 45, 0, IQ_WDRLOC_AMPLIMIT_BRIGHT, 0, 4095},
-        {0x1016, 96, 9, 200, IQ_WDRLOC_EN, 0, 1},
-        {0x101E, 56, 44, 9, IQ_HDR_MOTIONN_ADJ_Y, 1, 9},
-        {0x1030, 0, 27, 3, IQ_HDR_MOTIONN_ADJ_X, 5, 3},
-        {0x1013, 20, 18, 9, IQ_ANTICT_TH_OFFSET, 0, 9},
-        {0x1019, 44, 43, 2, IQ_RGBIR_OFT_B_RATIO_BY_Y, 5, 512},
-        {0x1017, 44, 14, 9, IQ_DPC_TH_GB, 0, 144},
-        {0x1017, 44, 23, 2, IQ_DPC_THR_LUT_SLOPE, 1, 0u - 4096},
-        {0x102B, 68, 66, 9, IQ_DPC_SORT_LUMTBL_S, 5, 9},
-        {0x1012, 288, 243, 128, IQ_YEE_LABEL_UNDER_GAIN, 0, 128},  // a gain of 2 on the default of 64
-        {0x101B, 23, 12, 28, IQ_PFC_YTH_ADD, 1, 30},
-        {0x101B, 23, 12, 28, IQ_PFC_YTH_ADD, 0, 31},
-        {0x102F, 0, 16, 1, IQ_PFC_CNT_SIGMA_X, 6, 8},
-        {0x102F, 0, 12, 1, IQ_PFC_CNT_SIGMA_X, 6, 8},
-        {0x102F, 0, 17, 1, IQ_PFC_CNT_SIGMA_X, 6, 7},  // a switch of 257 is neither on nor off
-        {0x102F, 0, 17, 0, IQ_PFC_CNT_SIGMA_X, 6, 8},
-        {0x102F, 0, 16, 0, IQ_PFC_CNT_SIGMA_X, 1, 2},  // skipping, not amplifying
-        {0x1015, 8, 7, 0x80, IQ_OBC_P1_B_GAIN, 0, 2049},
-        {0x1013, 20, 0, 9, IQ_ANTICT_SFT, 0, 31 - 9},
-        {0x1017, 44, 12, 9, IQ_DPC_COLOR_RATIO_DB, 0, 144},
-        {0x1017, 44, 31, 20, IQ_DPC_THR_LUT_SLOPE, 5, 2049},  // (5120 - 1024) x 1024 / (4095 - 2048)
-        {0x1021, 0, 10, 9, IQ_LSC_RATE_Y, 0, 1024 + 9},
-        {0x1028, 0, 12, 13, IQ_ALSC_DEL_X_LUT, 13, 16},
+        {0x1010, 34, 33, 9, {IQ_BNR_WEI_Y}, 31, 9},
+        {0x100F, 34, 5, 9, {IQ_SpikeNR_P_THRD_2, IQ_SpikeNR_P_THRD_3}, 0, 9},
+        {0x100F, 34, 32, 9, {IQ_SpikeNR_Y_LUT}, 14, 9},
+        {0x1011, 16, 0, 9, {IQ_MXNR_MATCH_CNT}, 0, 22},
+        {0x1011, 16, 14, 9, {IQ_MXNR_WEI_Y}, 5, 502},
+        {0x1037, 24, 1, 9, {IQ_XNR_MODE}, 0, 3},
+        {0x1037, 24, 4, 9, {IQ_XNR_BLEND}, 0, 247},
+        {0x1037, 24, 20, 9, {IQ_XNR_DUV_GAP}, 0, 9},
+        {0x102E, 45, 9, 10, {IQ_SIIR_WEIGHT_Y_DY}, 1, 32},
+        {0x102E, 45, 25, 9, {IQ_SIIR_KER_MOTLIM}, 15, 9},
+        {0x102E, 45, 42, 255, {IQ_UVM_DESAT_BYMOT}, 13, 64},
+        {0x102E, 45, 42, 255, {IQ_UVM_DESAT_BYMOT}, 1, 0},
+        {0x102E, 45, 42, 255, {IQ_UVM_DESAT_BYMOT}, 2, 1},
+        {0x102E, 45, 43, 128, {IQ_SIIR_MOTION_CGAIN}, 2, 192},
+        {0x102D, 146, 34, 9, {IQ_GNR_SMOX}, 0, 9},
+        {0x102D, 146, 145, 9, {IQ_GNR_STR_BY_MOT_LUT}, 15, 9},
+        {0x100E, 124, 87, 9, {IQ_NR3D_IIR_BLENDING_W}, 1, 7},
+        {0x100E, 124, 102, 3, {IQ_NR3D_IIR_BLENDING_WB_W}, 1, 10},
+        {0x100E, 124, 122, 9, {IQ_NR3D_DIFF_BLUR_DF_SFT}, 0, 9},
+        {0x100E, 124, 102, 12, {IQ_NR3D_IIR_BLENDING_WB_W}, 1, 16},
+        {0x100E, 124, 87, 20, {IQ_NR3D_IIR_BLENDING_W}, 1, 0},
+        {0x100E, 124, 102, 0, {IQ_NR3D_IIR_BLENDING_WB_W}, 1, 0},
+        {0x1032, 0, 19, 99, {IQ_NR3D_AR_MOT_TH}, 1, 99},
+        {0x1032, 0, 32, 9, {IQ_NR3D_PR_MOT_TH}, 0, 9},
+        {0x1012, 288, 2, 9, {IQ_YEE_EDGE_LIMIT_MID}, 0, 9},
+        {0x1012, 288, 11, 9, {IQ_YEE_DETAIL_TH_MID}, 0, 9},
+        {0x1012, 288, 140, 9, {IQ_YEE_EDGE_BAND_GAIN}, 1, 9},
+        {0x1012, 288, 148, 9, {IQ_YEE_DETAIL_BAND_GAIN}, 0, 9},
+        {0x1012, 288, 167, 9, {IQ_YEE_DIRECTION_LUT}, 15, 9},
+        {0x1012, 288, 253, 200, {IQ_YEE_LABEL_UNDER_GAIN}, 8, 200},
+        {0x1012, 288, 244, 100, {IQ_YEE_LABEL_OVER_GAIN}, 8, 255},
+        {0x1012, 288, 270, 9, {IQ_YEE_OVERSHOOT_LIMIT}, 0, 9},
+        {0x1031, 92, 4, 9, {IQ_YEE_NR_TH_LOW, IQ_YEE_NR_TH_MID, IQ_YEE_NR_TH_HIGH}, 0, 9},
+        {0x1031, 92, 51, 9, {IQ_YEE_NR_BLEND}, 0, 9},
+        {0x1031, 92, 89, 9, {IQ_YEE_EE_SAT_TH}, 1, 9},
+        {0x100A, 24, 0, 9, {IQ_UVM10_M}, 3, 9},
+        {0x100A, 24, 23, 9, {IQ_ADJUV_CORING_UV_BY_UV}, 5, 9},
+        {0x100A, 24, 11, 9, {IQ_ADJUV_U_BY_Y_TBL_Y, IQ_ADJUV_V_BY_Y_TBL_Y}, 5, 9},
+        {0x100A, 24, 22, 9, {IQ_ADJUV_U_BY_UV_TBL_Y, IQ_ADJUV_V_BY_UV_TBL_Y}, 5, 9},
+        {0x100A, 24, 22, 9, {IQ_ADJUV_UV_BY_Y_EN, IQ_ADJUV_UV_BY_S_OPT}, 0, 1},
+        {0x101D, 0, 6, 9, {IQ_COLORTRANS_U_OFFSET}, 0, 9},
+        {0x101D, 0, 8, 7, {IQ_COLORTRANS_V_OFFSET}, 0, 7},
+        {0x1018, 290, 0, 64, {IQ_HSV_HUE}, 0, 64},
+        {0x1027, 0, 22, 1, {IQ_R2Y_Y_ADD_16_POST_EN}, 0, 1},
+        {0x100D, 8, 2, 1, {IQ_DM_DBG_MODE}, 0, 3},
+        {0x101C, 24, 23, 30, {IQ_DM_MDTL_GAIN_YN, IQ_DM_MDTL_GAIN_YP}, 5, 60},
+        {0x101C, 24, 23, 40, {IQ_DM_MDTL_GAIN_YP}, 5, 63},
+        {0x1016, 96, 43, 40, {IQ_WDRLOC_SYN_SLP}, 0, 138},
+        {0x1016, 96, 45, 0, {IQ_WDRLOC_AMPLIMIT_BRIGHT}, 0, 4095},
+        {0x1016, 96, 9, 200, {IQ_WDRLOC_EN}, 0, 1},
+        {0x1016, 96, 44, 200, {IQ_WDRLOC_AMPLIMIT_DARK}, 0, 896},  // (55 << 4) + 16
+        {0x101E, 56, 4, 9, {IQ_HDR_YWT_TH1}, 0, 9},
+        {0x1030, 0, 12, 1, {IQ_HDR_DYN_RATIO_EN}, 0, 1},
+        {0x101E, 56, 44, 9, {IQ_HDR_MOTIONP_ADJ_Y, IQ_HDR_MOTIONN_ADJ_Y}, 1, 9},
+        {0x1030, 0, 27, 3, {IQ_HDR_MOTIONP_ADJ_X, IQ_HDR_MOTIONN_ADJ_X}, 5, 3},
+        {0x1013, 20, 18, 9, {IQ_ANTICT_TH_OFFSET}, 0, 9},
+        {0x1019, 44, 43, 2, {IQ_RGBIR_OFT_B_RATIO_BY_Y}, 5, 512},
+        {0x1017, 44, 14, 9, {IQ_DPC_TH_R, IQ_DPC_TH_GR, IQ_DPC_TH_GB, IQ_DPC_TH_B}, 0, 144},
+        {0x1017, 44, 23, 2, {IQ_DPC_THR_LUT_SLOPE}, 1, 0u - 4096},
+        {0x102B, 68, 66, 9, {IQ_DPC_SORT_LUMTBL_S}, 5, 9},
+        {0x1012, 288, 243, 128, {IQ_YEE_LABEL_UNDER_GAIN}, 0, 128},  // a gain of 2 on the default of 64
+        {0x101B, 23, 12, 28, {IQ_PFC_YTH_ADD}, 1, 30},
+        {0x101B, 23, 12, 28, {IQ_PFC_YTH_ADD}, 0, 31},
+        {0x102F, 0, 16, 1, {IQ_PFC_CNT_SIGMA_X}, 6, 8},
+        {0x102F, 0, 12, 1, {IQ_PFC_CNT_SIGMA_X}, 6, 8},
+        {0x102F, 0, 17, 1, {IQ_PFC_CNT_SIGMA_X}, 6, 7},  // a switch of 257 is neither on nor off
+        {0x102F, 0, 17, 0, {IQ_PFC_CNT_SIGMA_X}, 6, 8},
+        {0x102F, 0, 16, 0, {IQ_PFC_CNT_SIGMA_X}, 1, 2},  // skipping, not amplifying
+        {0x1015, 8, 7, 0x80, {IQ_OBC_P1_B_GAIN}, 0, 2049},
+        {0x1013, 20, 0, 9, {IQ_ANTICT_SFT}, 0, 31 - 9},
+        {0x1017,
+         44,
+         12,
+         9,
+         {IQ_DPC_COLOR_RATIO_DR, IQ_DPC_COLOR_RATIO_DGR, IQ_DPC_COLOR_RATIO_DGB, IQ_DPC_COLOR_RATIO_DB,
+          IQ_DPC_COLOR_RATIO_DOFF},
+         0,
+         144},
+        {0x1017, 44, 31, 20, {IQ_DPC_THR_LUT_SLOPE}, 5, 2049},  // (5120 - 1024) x 1024 / (4095 - 2048)
+        {0x1021, 0, 10, 9, {IQ_LSC_RATE_Y}, 0, 1024 + 9},
+        {0x1021, 0, 8, 9, {IQ_LSC_RATE_X}, 0, 1024 + 9},
+        {0x1028, 0, 12, 13, {IQ_ALSC_DEL_X_LUT}, 13, 16},
+        {0x1011, 16, 2, 9, {IQ_MXNR_UTH, IQ_MXNR_VTH}, 0, 9},
+        {0x1037, 24, 7, 9, {IQ_XNR_MOT_U_TH_INC, IQ_XNR_MOT_V_TH_INC}, 0, 9},
+        {0x1037, 24, 8, 9, {IQ_XNR_DW_TH_U, IQ_XNR_DW_TH_V, IQ_XNR_DW_TH_BND_U, IQ_XNR_DW_TH_BND_V}, 0, 9},
+        {0x1037, 24, 12, 9, {IQ_XNR_MEAN_UTH, IQ_XNR_MEAN_VTH}, 0, 9},
+        {0x1037, 24, 16, 9, {IQ_XNR_MED_UTH, IQ_XNR_MED_VTH}, 0, 9},
+        {0x102E, 45, 23, 9, {IQ_SIIR_WEIGHT_Y_CB, IQ_SIIR_WEIGHT_Y_CR}, 7, 9},
+        {0x102E, 45, 24, 9, {IQ_SIIR_SIGMAX_X, IQ_SIIR_SIGMAX_Y}, 0, 9},
+        {0x1017,
+         44,
+         4,
+         9,
+         {IQ_DPC_COLOR_RATIO_LR, IQ_DPC_COLOR_RATIO_LGR, IQ_DPC_COLOR_RATIO_LGB, IQ_DPC_COLOR_RATIO_LB,
+          IQ_DPC_COLOR_RATIO_LOFF},
+         0,
+         144},
+        {0x1012, 288, 142, 9, {IQ_YEE_EDGE_BAND_GAIN}, 0, 9},
+        {0x1012, 288, 226, 9, {IQ_YEE_LABEL_UNDER_TH, IQ_YEE_LABEL_OVER_TH}, 8, 9},
+        {0x1012, 288, 266, 9, {IQ_YEE_UNDER_GAIN_BY_LUMA, IQ_YEE_OVER_GAIN_BY_LUMA}, 6, 9},
+        {0x1031, 92, 28, 9, {IQ_YEE_NR_BY_LUMA_FINE, IQ_YEE_NR_BY_LUMA_COARSE}, 6, 9},
+        {0x101C, 24, 12, 0, {IQ_DM_HDTL_EN, IQ_DM_MDTL_EN}, 0, 0},
+        {0x101C, 24, 22, 8, {IQ_DM_HDTL_GAIN_YN, IQ_DM_HDTL_GAIN_YP}, 3, 16},  // 8 x 8 >> 2
     };
-    for (const auto& [id, setBytes, at, value, item, column, field] : cases) {
+    for (const auto& [id, setBytes, at, value, items, column, field] : cases) {
         std::vector<u8> structure = iq.GetBytes(id, kIqStructures.at(id));
         structure[0] = 1;
         if (setBytes != 0) {
@@ -122,7 +162,9 @@ TEST_F(Api, BytesReachTheirRegisters) {
         structure[setBytes != 0 ? 8 + 16 * setBytes + at : at] = value;
         iq.SetBytes(id, structure);
         iq.Frame();
-        EXPECT_EQ(iq.Fields(item)[column], field) << tuning::kItems[item].name;
+        for (const tuning::Item item : items) {
+            EXPECT_EQ(iq.Fields(item)[column], field) << tuning::kItems[item].name;
+        }
     }
 }
 
@@ -247,6 +289,12 @@ TEST_F(Api, StructuresOfOneBlockKeepEachOthersFields) {
         std::ranges::copy(std::array{5, 12, 250}, user.values.Dummy1);
     });
     EXPECT_THAT(iq.Get<IqEffect>(ALGO_ID_IQ_Effect), testing::FieldsAre(1, 8, 100));
+    iq.Enable<IqDummyEx>(ALGO_ID_IQ_DUMMY_EX, [](IqDummyEx& user) {
+        std::ranges::copy(std::array{1, 3, 40}, user.values.Dummy1);
+    });
+    EXPECT_THAT(iq.Get<IqEffect>(ALGO_ID_IQ_Effect), testing::FieldsAre(1, 3, 40));
+    iq.Enable<IqDummyEx>(ALGO_ID_IQ_DUMMY_EX, [](IqDummyEx& user) { user.values.Dummy1[0] = -1; });
+    EXPECT_EQ(iq.Get<IqEffect>(ALGO_ID_IQ_Effect).bEnable, 0u) << "a -1 switches the effect off";
     iq.Manual<IqSharpness>(ALGO_ID_IQ_Sharpness, [](IqSharpnessSet& set) { set.edgeGainLow = 11; });
     EXPECT_THAT(fields(), ElementsAre(11, 22, 7));
 

@@ -59,9 +59,16 @@ TEST_F(Color, TheMatrixFollowsTheColorTemperatureAndTheUsersRatio) {
         iq.Frame();
         EXPECT_THAT(MatrixOf(iq), IsMix(kIdentity, kCool, share)) << gain;
     }
+    // Each automatic set's colour temperature moves its own step.
+    iq.input.totalGain = 1024;
+    iq.input.colorTemp = 4000;
+    iq.Enable<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix, [](IqRgbMatrix& user) { user.stAuto[1].colorTemp = 7000; });
+    EXPECT_THAT(MatrixOf(iq), IsMix(kWarm, kCool, 0.25));
     iq.Set(ALGO_ID_IQ_IQMode, 1u);
     iq.Enable<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix, [](IqRgbMatrix&) {});
     EXPECT_EQ(MatrixOf(iq), kIdentity) << "at night";
+    iq.Enable<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix, [](IqRgbMatrix& user) { user.isoActive = 0; });
+    EXPECT_THAT(MatrixOf(iq), IsMix(kWarm, kCool, 0.25)) << "at night, without the switch";
 }
 
 TEST_F(Color, GreyStaysGreyAtAnySaturation) {
@@ -231,21 +238,28 @@ TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
     }
     iq.Start();
     const struct {
-        u32 id;
+        u32 id, block;
         u32 level;
         int at256, at768;
     } cases[] = {
-        {ALGO_ID_IQ_Brightness, 0, 128, 384}, {ALGO_ID_IQ_Brightness, 60, 333, 998},
-        {ALGO_ID_IQ_Lightness, 60, 316, 828}, {ALGO_ID_IQ_Lightness, 30, 136, 648},
-        {ALGO_ID_IQ_Contrast, 500, 195, 827}, {ALGO_ID_IQ_Contrast, 0, 312, 718},
+        {ALGO_ID_IQ_Brightness, 11, 0, 128, 384}, {ALGO_ID_IQ_Brightness, 11, 60, 333, 998},
+        {ALGO_ID_IQ_Lightness, 12, 60, 316, 828}, {ALGO_ID_IQ_Lightness, 12, 30, 136, 648},
+        {ALGO_ID_IQ_Contrast, 13, 500, 195, 827}, {ALGO_ID_IQ_Contrast, 13, 0, 312, 718},
     };
-    for (const auto& [id, level, at256, at768] : cases) {
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Contrast, [](u32& value) { value = 50; });
+    const std::vector neutral(std::begin(iq.Tables().rgbGamma), std::end(iq.Tables().rgbGamma));
+    for (const auto& [id, block, level, at256, at768] : cases) {
         iq.Manual<IqLevel>(id, [&](u32& value) { value = level; });
         const auto& curve = iq.Tables().rgbGamma;
         EXPECT_NEAR(curve[64].r, at256, 6) << id << " at " << level;
         EXPECT_NEAR(curve[192].b, at768, 6) << id << " at " << level;
         EXPECT_TRUE(std::ranges::is_sorted(curve, {}, &MloadRgbEntry::g));
         EXPECT_EQ(iq.shadow->mload.changed[MLOAD_SHADOW_RGB_GAMMA], 1);
+        // Its bypass, of any mode but 0, leaves the level neutral.
+        iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{2, block});
+        iq.Frame();
+        EXPECT_TRUE(std::ranges::equal(curve, neutral, {}, &MloadRgbEntry::b, &MloadRgbEntry::b)) << id << " bypassed";
+        iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{0, block});
         iq.Manual<IqLevel>(id, [](u32& value) { value = 50; });
     }
 
@@ -270,6 +284,13 @@ TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
     });
     EXPECT_THAT(iq.Tables().yuvGamma[200], testing::FieldsAre(144, 360, 300, 0));
     EXPECT_EQ(iq.shadow->mload.changed[MLOAD_SHADOW_YUV_GAMMA], 1);
+
+    // Its bypass leaves straight curves, and the block on for defog.
+    iq.Enable<IqDefog>(ALGO_ID_IQ_Defog, [](IqDefog& defog) { defog.bEnable = 0; });
+    iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, 23});
+    iq.Frame();
+    EXPECT_THAT(iq.Tables().yuvGamma[200], testing::FieldsAre(4 * 72, 4 * 72, testing::_, 0));
+    EXPECT_EQ(iq.Field(IQ_YUVGAMA_EN), 1u);
 }
 
 TEST_F(Color, AdaptiveGammaFollowsAutoExposureInEveryFrame) {

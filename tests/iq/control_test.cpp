@@ -147,12 +147,37 @@ TEST_F(Control, SettingsReachAutoExposure) {
     EXPECT_EQ(algo.Set(ALGO_ID_AE_PlainLongExpoTable, table), 0);
     EXPECT_EQ(algo.Get<AlgoExposureTable>(ALGO_ID_AE_PlainLongExpoTable).entries[1].shutterUs, 30000u);
 
+    // The short exposure has a table and a manual exposure of its own; the long ones stay.
+    AlgoExposureTable shortTable{3, {{18, 100, 1024, 1024}, {18, 200, 2048, 1024}, {18, 400, 4096, 1024}}};
+    EXPECT_EQ(algo.Set(ALGO_ID_AE_PlainShortExpoTable, shortTable), 0);
+    EXPECT_EQ(algo.Get<AlgoExposureTable>(ALGO_ID_AE_PlainShortExpoTable).count, 3u);
+    EXPECT_EQ(algo.Get<AlgoExposureTable>(ALGO_ID_AE_PlainLongExpoTable).count, 2u);
+
     algo.Set(ALGO_ID_AE_ExpoMode, u32{AE_MODE_MANUAL});
     algo.Set(ALGO_ID_AE_ManualExpo,
              AlgoExposure{.fNumber = 18, .sensorGain = 4096, .ispGain = 1024, .shutterUs = 5000});
+    algo.Set(ALGO_ID_AE_ManualShortExpo,
+             AlgoExposure{.fNumber = 18, .sensorGain = 2048, .ispGain = 1024, .shutterUs = 1000});
+    EXPECT_EQ(algo.Get<AlgoExposure>(ALGO_ID_AE_ManualExpo).shutterUs, 5000u);
+    EXPECT_EQ(algo.Get<AlgoExposure>(ALGO_ID_AE_ManualShortExpo).shutterUs, 1000u);
+
+    // Each threshold and each of the three weight tables lands in its own place.
+    auto converge = algo.Get<AlgoConverge>(ALGO_ID_AE_Converge);
+    converge.thresholdIn = 5;
+    converge.thresholdOut = 9;
+    algo.Set(ALGO_ID_AE_Converge, converge);
+    auto weights = algo.Get<AlgoWindowWeights>(ALGO_ID_AE_WinWgt);
+    std::ranges::fill(weights.average, 1);
+    std::ranges::fill(weights.center, 2);
+    std::ranges::fill(weights.spot, 3);
+    algo.Set(ALGO_ID_AE_WinWgt, weights);
     for (int frame = 0; frame < 5; ++frame) {
         algo.Frame();
     }
+    EXPECT_THAT(algo.Get<AlgoConverge>(ALGO_ID_AE_Converge), FieldsAre(5, 9, testing::_, testing::_));
+    const auto weighted = algo.Get<AlgoWindowWeights>(ALGO_ID_AE_WinWgt);
+    const std::array<u8, 3> oneZone{weighted.average[7], weighted.center[7], weighted.spot[7]};
+    EXPECT_THAT(oneZone, ElementsAre(1, 2, 3));
     const auto info = algo.Get<AlgoExposureInfo>(ALGO_ID_AE_ExposureInfo);
     EXPECT_NEAR(info.longExposure.shutterUs, 5000, 50);
     EXPECT_NEAR(info.longExposure.sensorGain, 4096, 50);
@@ -175,10 +200,14 @@ TEST_F(Control, SettingsReachAutoWhiteBalance) {
     attr.preferB[17][9] = 77;
     attr.whitePointWeights[0] = 0;
     attr.whitePointWeights[1] = 500;
+    attr.strengthR = 60;
+    attr.strengthB = 90;
     EXPECT_EQ(algo.Set(ALGO_ID_AWB_Attr, attr), 0);
     EXPECT_THAT(std::span(attr.whitePointWeights).first(2), ElementsAre(1, 400));
     algo.Frame();
-    EXPECT_EQ(algo.Get<AlgoAwbAttr>(ALGO_ID_AWB_Attr).preferB[17][9], 77);
+    const auto kept = algo.Get<AlgoAwbAttr>(ALGO_ID_AWB_Attr);
+    EXPECT_EQ(kept.preferB[17][9], 77);
+    EXPECT_THAT(std::pair(kept.strengthR, kept.strengthB), FieldsAre(60, 90));
     EXPECT_THAT(algo.Get<AlgoAwbInfo>(ALGO_ID_AWB_QueryInfo).gains, FieldsAre(2000, 1024, 1024, 1500));
     EXPECT_EQ(algo.Get(ALGO_ID_AWB_HWStats, sizeof *statistics, statistics.get()), 0);
     EXPECT_EQ(statistics->blocks[128 * 90 - 1].b, 100);
