@@ -17,27 +17,24 @@
 #define VEMO_GREEN(text) "\033[1;32m" text "\033[m"
 #define VEMO_YELLOW(text) "\033[1;33m" text "\033[m"
 
-// Prints when the condition holds; the arguments are not evaluated otherwise.
-#define VEMO_LOG_IF(condition, ...)   \
-    do {                              \
-        if (condition) [[unlikely]] { \
-            CamOsPrintf(__VA_ARGS__); \
-        }                             \
+// Prints through `print`, CamOsPrintf or CamOsPrintfRateLimited, when the condition holds; the arguments are not
+// evaluated otherwise.
+#define VEMO_LOG_THROUGH_IF(print, condition, ...) \
+    do {                                           \
+        if (condition) [[unlikely]] {              \
+            print(__VA_ARGS__);                    \
+        }                                          \
     } while (false)
-
-// The same through the rate limit, for a message that user space can cause at will: one that a read, a write or an open
-// of a node prints.
-#define VEMO_LOG_LIMITED_IF(condition, ...)      \
-    do {                                         \
-        if (condition) [[unlikely]] {            \
-            CamOsPrintfRateLimited(__VA_ARGS__); \
-        }                                        \
-    } while (false)
+#define VEMO_LOG_IF(condition, ...) VEMO_LOG_THROUGH_IF(CamOsPrintf, condition, __VA_ARGS__)
+// Through the rate limit, for a message that user space can cause at will: one that a read, a write or an open of a
+// node prints.
+#define VEMO_LOG_LIMITED_IF(condition, ...) VEMO_LOG_THROUGH_IF(CamOsPrintfRateLimited, condition, __VA_ARGS__)
 
 // "function line, text", the common form of the display-side engines: an error in red, and a trace.
-#define VEMO_ERROR(format, ...) CamOsPrintf(VEMO_RED("%s %d, " format), __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)
-#define VEMO_ERROR_LIMITED(format, ...) \
-    CamOsPrintfRateLimited(VEMO_RED("%s %d, " format), __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)
+#define VEMO_ERROR_THROUGH(print, format, ...) \
+    print(VEMO_RED("%s %d, " format), __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)
+#define VEMO_ERROR(...) VEMO_ERROR_THROUGH(CamOsPrintf, __VA_ARGS__)
+#define VEMO_ERROR_LIMITED(...) VEMO_ERROR_THROUGH(CamOsPrintfRateLimited, __VA_ARGS__)
 #define VEMO_TRACE_IF(condition, format, ...) \
     VEMO_LOG_IF(condition, "%s %d, " format, __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)
 

@@ -25,9 +25,6 @@ inline constinit LogMask _gu32DispDbgLevel;
 }  // namespace vemo::disp
 
 #define DISP_ERROR(...) VEMO_ERROR_AS(::vemo::Caller(), __VA_ARGS__)
-// The same through the rate limit, for an error that a node's writer can repeat at will.
-#define DISP_NODE_ERROR(format, ...) \
-    CamOsPrintfRateLimited(VEMO_RED(format), __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)
 
 #define DISP_TRACE_TEXT(bits, ...) VEMO_LOG_IF(::vemo::disp::_gu32DispDbgLevel.Has(bits), __VA_ARGS__)
 #define DISP_TRACE(bits, format, ...) DISP_TRACE_TEXT(bits, format, __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)

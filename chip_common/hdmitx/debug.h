@@ -32,9 +32,5 @@ constexpr const char* NameOf(u32 value, std::span<const char* const> names, cons
 // "function line, text", under one of the upper bits of the debug level.
 #define HDMITX_TRACE(bit, ...) VEMO_TRACE_IF(vemo::hdmitx::_gu32HdmitxDbgLevel.Has(bit), __VA_ARGS__)
 
-// VEMO_ERROR through the rate limit, for an error that a node's reader or writer can repeat at will.
-#define HDMITX_NODE_ERROR(format, ...) \
-    CamOsPrintfRateLimited(VEMO_RED("%s %d, " format), __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)
-
 // An error in red whose format places the function and the line itself.
 #define HDMITX_ERROR(...) VEMO_ERROR_AS(vemo::Caller(), __VA_ARGS__)

@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "base/log.h"
+
 namespace vemo::vcodec {
 
 // The rows of ven_log_filters, named after their tags.
@@ -61,13 +63,11 @@ inline const char* NoticePrefix(LogRow row) {
 
 }  // namespace vemo::vcodec
 
-// Prints exactly `format` after the prefix and the tag. The macros below end the line themselves.
-#define VEN_PRINT(row, level, prefix, format, ...)                                                             \
-    do {                                                                                                       \
-        if (::vemo::vcodec::LogEnabled(row, level)) {                                                          \
-            CamOsPrintf(prefix "[%s] " format, ::vemo::vcodec::LogFilter(row).tag __VA_OPT__(, ) __VA_ARGS__); \
-        }                                                                                                      \
-    } while (false)
+// Prints exactly `format` after the prefix and the tag, through `print`. The macros below end the line themselves.
+#define VEN_PRINT_THROUGH(print, row, level, prefix, format, ...)                             \
+    VEMO_LOG_THROUGH_IF(print, ::vemo::vcodec::LogEnabled(row, level), prefix "[%s] " format, \
+                        ::vemo::vcodec::LogFilter(row).tag __VA_OPT__(, ) __VA_ARGS__)
+#define VEN_PRINT(...) VEN_PRINT_THROUGH(CamOsPrintf, __VA_ARGS__)
 
 #define VEN_ERROR(row, format, ...) VEN_PRINT(row, ::vemo::vcodec::kLogError, "[ven-e]", format "\n", __VA_ARGS__)
 #define VEN_WARN(row, format, ...) VEN_PRINT(row, ::vemo::vcodec::kLogWarning, "[ven-w]", format "\n", __VA_ARGS__)
@@ -75,13 +75,7 @@ inline const char* NoticePrefix(LogRow row) {
 #define VEN_DEBUG(row, format, ...) VEN_PRINT(row, ::vemo::vcodec::kLogDebug, "[ven-d]", format "\n", __VA_ARGS__)
 
 // The same through the rate limit, for a message that a node's reader or writer can repeat at will.
-#define VEN_NODE_PRINT(row, level, prefix, format, ...)                                            \
-    do {                                                                                           \
-        if (::vemo::vcodec::LogEnabled(row, level)) {                                              \
-            CamOsPrintfRateLimited(prefix "[%s] " format,                                          \
-                                   ::vemo::vcodec::LogFilter(row).tag __VA_OPT__(, ) __VA_ARGS__); \
-        }                                                                                          \
-    } while (false)
+#define VEN_NODE_PRINT(...) VEN_PRINT_THROUGH(CamOsPrintfRateLimited, __VA_ARGS__)
 
 #define VEN_NODE_ERROR(row, format, ...) \
     VEN_NODE_PRINT(row, ::vemo::vcodec::kLogError, "[ven-e]", format "\n", __VA_ARGS__)
@@ -89,10 +83,10 @@ inline const char* NoticePrefix(LogRow row) {
     VEN_NODE_PRINT(row, ::vemo::vcodec::kLogWarning, "[ven-w]", format "\n", __VA_ARGS__)
 
 // Printed at every level.
-#define VEN_MESSAGE(row, format, ...) \
-    CamOsPrintf("[ven-m][%s] " format "\n", ::vemo::vcodec::LogFilter(row).tag __VA_OPT__(, ) __VA_ARGS__)
-#define VEN_NODE_MESSAGE(row, format, ...) \
-    CamOsPrintfRateLimited("[ven-m][%s] " format "\n", ::vemo::vcodec::LogFilter(row).tag __VA_OPT__(, ) __VA_ARGS__)
+#define VEN_MESSAGE_THROUGH(print, row, format, ...) \
+    print("[ven-m][%s] " format "\n", ::vemo::vcodec::LogFilter(row).tag __VA_OPT__(, ) __VA_ARGS__)
+#define VEN_MESSAGE(...) VEN_MESSAGE_THROUGH(CamOsPrintf, __VA_ARGS__)
+#define VEN_NODE_MESSAGE(...) VEN_MESSAGE_THROUGH(CamOsPrintfRateLimited, __VA_ARGS__)
 
 #define VEN_NOTICE(row, format, ...)                                                    \
     do {                                                                                \

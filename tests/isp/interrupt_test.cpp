@@ -5,6 +5,7 @@
 
 #include "isrcb/isrcb.h"
 #include "tests/isp/isp_rig.h"
+#include "tests/support/repeated_use.h"
 
 namespace vemo::test {
 namespace {
@@ -290,6 +291,38 @@ TEST(IspReset, OnRequestItWaitsForIdleButNotForLong) {
     EXPECT_EQ(DrvIsp_ForceIpReset(isp, kIspResetChannel1), 0);
     EXPECT_GT(board.Now() - start, 10ms);
     EXPECT_EQ(board.CountInLog("[rt]0x2-"), 1u);
+}
+
+// Root may ask for resets and clock rates as often as it likes: what that logs, in the writer's thread or in the
+// interrupt that does the reset, goes through the rate limit.
+TEST(IspReset, WhatANodesWriterCausesIsLoggedWithinTheRateLimit) {
+    Board board;
+    IspRig isp(board);
+    ExpectRateLimited(board, std::array{RepeatedUse{"/sys/class/velq/isp0/isp_clk", "1\n", "Can't find clock idx"}});
+
+    const auto resetsLogged = [&](bool idleComes) {
+        board.Run(6s);
+        board.TakeLog();
+        // Without idle each takes 200 ms, so that all are within one interval of the rate limit.
+        for (int write = 0; write < 20; ++write) {
+            if (idleComes) {
+                board.chip.time.After(1ms, [&] { isp.model.Interrupts().Raise(Status::kIdle); });
+            }
+            EXPECT_EQ(WriteNode("/sys/class/velq/isp0/isp_reset", "8\n"), 2);
+        }
+        return board.CountInLog("[rt]0x8-");
+    };
+    const auto withinTheLimit = testing::AllOf(testing::Ge(1u), testing::Le(kRateLimitBurst));
+    EXPECT_THAT(resetsLogged(false), withinTheLimit);
+    EXPECT_THAT(resetsLogged(true), withinTheLimit);
+    // A caller of the interface is not limited.
+    board.Run(6s);
+    board.TakeLog();
+    for (int call = 0; call < 20; ++call) {
+        board.chip.time.After(1ms, [&] { isp.model.Interrupts().Raise(Status::kIdle); });
+        EXPECT_EQ(DrvIsp_ForceIpReset(isp, kIspResetRotation), 0);
+    }
+    EXPECT_EQ(board.CountInLog("[rt]0x8-"), 20u);
 }
 
 TEST(IspReset, FlagsPulseTheirOwnBlocks) {

@@ -20,14 +20,25 @@ struct RepeatedUse {
 
 // The messages that the rate limit passes in one interval.
 constexpr size_t kRateLimitBurst = 10;
+constexpr auto kRateLimitInterval = std::chrono::seconds(5);
+
+// Empties the log, makes `use` `times` times from the start of an interval of the rate limit, and answers how many
+// intervals they took.
+template <typename Use>
+size_t RepeatFromAFreshInterval(Board& board, int times, Use use) {
+    board.Run(kRateLimitInterval + std::chrono::seconds(1));
+    board.TakeLog();
+    const Time start = board.Now();
+    for (int time = 0; time < times; ++time) {
+        use();
+    }
+    return static_cast<size_t>(1 + (board.Now() - start) / kRateLimitInterval);
+}
 
 // How often the line was logged when the use was repeated 30 times at the start of the rate limit's interval.
 inline size_t TimesLogged(Board& board, const RepeatedUse& use) {
-    constexpr int kRepeats = 30;
-    board.Run(std::chrono::seconds(6));
-    board.TakeLog();
     const std::string path = use.path;
-    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+    RepeatFromAFreshInterval(board, 30, [&] {
         if (use.text != nullptr) {
             WriteNode(path, use.text);
         } else if (path.starts_with("/dev/")) {
@@ -35,7 +46,7 @@ inline size_t TimesLogged(Board& board, const RepeatedUse& use) {
         } else {
             ReadNode(path);
         }
-    }
+    });
     return board.CountInLog(use.logged);
 }
 

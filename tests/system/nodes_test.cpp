@@ -5,16 +5,15 @@
 
 #include "tests/support/board.h"
 #include "tests/support/on_demand.h"
+#include "tests/support/repeated_use.h"
 #include "tests/support/user_space.h"
 
 namespace vemo::test {
 namespace {
 
-using namespace std::chrono_literals;
-
-// The rate limit lets 10 messages through in 5 s, and then says how many it dropped. A message may open with a blank
-// line of its own.
-constexpr size_t kMostLines = 2 * 10 + 1;
+// The rate limit lets its burst of messages through in each interval, and then says how many it dropped. A message
+// may open with a blank line of its own.
+constexpr size_t kMostLines = 2 * kRateLimitBurst + 1;
 constexpr int kUses = 30;
 
 class CaptureNodes : public testing::Test {
@@ -60,13 +59,7 @@ protected:
 
     // The lines that `kUses` uses print, for each interval of the rate limit that they took.
     size_t LinesOf(void (*use)(const std::string& path), const std::string& path) {
-        board.Run(5s);
-        board.TakeLog();
-        const Time start = board.Now();
-        for (int time = 0; time < kUses; ++time) {
-            use(path);
-        }
-        const auto intervals = static_cast<size_t>(1 + (board.Now() - start) / 5s);
+        const size_t intervals = RepeatFromAFreshInterval(board, kUses, [&] { use(path); });
         return static_cast<size_t>(std::ranges::count(board.TakeLog(), '\n')) / intervals;
     }
 

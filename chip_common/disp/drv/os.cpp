@@ -78,7 +78,7 @@ bool DrvDispOsSetClkOff() {
 File DrvDispOsOpenFile(const char* path, u32 flags, u16 mode) {
     File file(path, flags, mode);
     if (!file) {
-        DISP_NODE_ERROR("%s %d, Open File Fail\n");
+        VEMO_ERROR_LIMITED("Open File Fail\n");
     }
     return file;
 }

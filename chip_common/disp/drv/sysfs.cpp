@@ -72,10 +72,10 @@ void PrintClockHelp() {
 void SwitchClockTree(bool on, const ClockRates& rates) {
     constexpr ClockEnables kNoneRunning{};
     if (on && !DrvDispOsSetClkOn(kNoneRunning, rates)) {
-        DISP_NODE_ERROR("%s %d, Set Clk On Fail\n");
+        VEMO_ERROR_LIMITED("Set Clk On Fail\n");
     }
     if (!on && !DrvDispOsSetClkOff()) {
-        DISP_NODE_ERROR("%s %d, Set Clk Off Fail\n");
+        VEMO_ERROR_LIMITED("Set Clk Off Fail\n");
     }
 }
 
@@ -83,18 +83,18 @@ void SwitchClockTree(bool on, const ClockRates& rates) {
 void SetOneClock(std::string_view name, bool on, u32 rate) {
     ClockConfig clocks{};
     if (!DrvDispIfGetClk(clocks)) {
-        DISP_NODE_ERROR("%s %d, Get Clk Fail\n");
+        VEMO_ERROR_LIMITED("Get Clk Fail\n");
         return;
     }
     const auto index = static_cast<size_t>(std::ranges::find(kClockNames, name) - kClockNames.begin());
     if (index == kClockCount) {
-        DISP_NODE_ERROR("%s %d, ClkName (%.*s) is not correct\n", VEMO_TEXT_ARGS(name));
+        VEMO_ERROR_LIMITED("ClkName (%.*s) is not correct\n", VEMO_TEXT_ARGS(name));
         return;
     }
     clocks.enable[index] = on;
     clocks.rate[index] = rate;
     if (!DrvDispIfSetClk(clocks)) {
-        DISP_NODE_ERROR("%s %d, Set Clk Fail\n");
+        VEMO_ERROR_LIMITED("Set Clk Fail\n");
     }
 }
 
@@ -121,7 +121,7 @@ void DispClkStore(const NodeCommand& command) {
 void DispClkShow(PageWriter& page) {
     ClockConfig clocks{};
     if (!DrvDispIfGetClk(clocks)) {
-        DISP_NODE_ERROR("%s %d, Get Clk Fail\n");
+        VEMO_ERROR_LIMITED("Get Clk Fail\n");
     }
     for (u32 index = 0; index < kClockCount; ++index) {
         page.Printf("CLK_%-15s: En:%d, ClkRate:%d \n", kClockNames[index], clocks.enable[index], clocks.rate[index]);

@@ -310,7 +310,7 @@ void _HalHdmitxIfGetCallBack(HdmitxCtxEntry& entry, Query& query) {
     if (!gbHalIfInit) {
         query.result = NotSupported;
     } else if (kTable.Resolve(entry, query) == QueryMiss::WrongSize) {
-        HDMITX_NODE_ERROR("Size %d != %d\n", query.configSize, kTable.Row(query.id).configSize);
+        VEMO_ERROR_LIMITED("Size %d != %d\n", query.configSize, kTable.Row(query.id).configSize);
     }
 }
 

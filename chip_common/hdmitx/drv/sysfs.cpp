@@ -56,10 +56,10 @@ void PrintClockHelp() {
 void SwitchClockTree(ClockState wanted) {
     const u8 running = !wanted.bEn;
     if (wanted.bEn && !DrvHdmitxOsSetClkOn(&running, &wanted.u32Rate, kClockCount)) {
-        HDMITX_NODE_ERROR("Set Clk On Fail\n");
+        VEMO_ERROR_LIMITED("Set Clk On Fail\n");
     }
     if (!wanted.bEn && !DrvHdmitxOsSetClkOff(&running, &wanted.u32Rate, kClockCount)) {
-        HDMITX_NODE_ERROR("Set Clk Off Fail\n");
+        VEMO_ERROR_LIMITED("Set Clk Off Fail\n");
     }
 }
 
@@ -67,11 +67,11 @@ void SwitchClockTree(ClockState wanted) {
 void SwitchGate(std::string_view name, ClockState wanted) {
     ClockState gate{};
     if (DrvHdmitxIfGetClk(gNoInstance, gate, kClockCount) != VEMO_HDMITX_OK) {
-        HDMITX_NODE_ERROR("Get Clk Fail\n");
+        VEMO_ERROR_LIMITED("Get Clk Fail\n");
     } else if (name != kGateName) {
-        HDMITX_NODE_ERROR("ClkName (%.*s) is not correct\n", VEMO_TEXT_ARGS(name));
+        VEMO_ERROR_LIMITED("ClkName (%.*s) is not correct\n", VEMO_TEXT_ARGS(name));
     } else if (DrvHdmitxIfSetClk(gNoInstance, wanted, kClockCount) != VEMO_HDMITX_OK) {
-        HDMITX_NODE_ERROR("Set Clk Fail\n");
+        VEMO_ERROR_LIMITED("Set Clk Fail\n");
     }
 }
 
@@ -92,7 +92,7 @@ void check_hdmitxclk_store(const NodeCommand& command) {
 void check_hdmitxclk_show(PageWriter& page) {
     ClockState gate{};
     if (DrvHdmitxIfGetClk(gNoInstance, gate, kClockCount) != VEMO_HDMITX_OK) {
-        HDMITX_NODE_ERROR("Get CLK Fail\n");
+        VEMO_ERROR_LIMITED("Get CLK Fail\n");
     }
     page.Printf("%-15s: En:%d, ClkRate:%d \n", "CLK_HDMI", gate.bEn, gate.u32Rate);
 }

@@ -4,6 +4,8 @@
 
 #include <platform/device.h>
 
+#include "base/log.h"
+
 namespace vemo::isp {
 
 // Starts the device's clock at the preset rate, or else at that index; and stops it.
@@ -13,8 +15,8 @@ void IspClkGenDeinit();
 void Isp_Clock_Suspend();
 void Isp_Clock_Resume();
 
-// Answers whether the rate is one of the clock's.
-bool DrvIspModuleSetClkRate(CamPlatformDevice* device, u32 rate);
+// Answers whether the rate is one of the clock's. A refusal is logged through `print`.
+bool DrvIspModuleSetClkRate(CamPlatformDevice* device, u32 rate, Printer print = CamOsPrintf);
 void DrvIspModuleCloseClk(CamPlatformDevice* device);
 void DrvIspModulePreSetClkRate(u32 rate);
 u32 DrvIspModuleGetClkRate();

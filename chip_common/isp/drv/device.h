@@ -15,8 +15,9 @@ extern constinit IspDrvHandle* gIspDrvHandle;
 void RequestOwnInterrupt();
 void ToggleOwnInterrupt();
 
-// DrvIsp_ForceIpReset, whose two lines go through `print`.
-s32 ForceIpReset(IspDrvHandle* handle, u32 flags, Printer print);
+// DrvIsp_ForceIpReset. When a node's writer asks for it, its two lines and those of the reset go through the rate
+// limit.
+s32 ForceIpReset(IspDrvHandle* handle, u32 flags, bool askedByNode);
 
 // /dev/isp, and the files of the class device.
 extern const CamFileOps kFileOperations;

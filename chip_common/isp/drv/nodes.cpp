@@ -114,7 +114,7 @@ int StoreClock(std::string_view text) {
     const auto rate = static_cast<u32>(*number);
     if (rate == 0) {
         DrvIspModuleCloseClk(nullptr);
-    } else if (DrvIspModuleSetClkRate(nullptr, rate)) {
+    } else if (DrvIspModuleSetClkRate(nullptr, rate, CamOsPrintfRateLimited)) {
         DrvIspModulePreSetClkRate(rate);
     }
     return 0;
@@ -130,7 +130,7 @@ int StoreReset(std::string_view text) {
         return -CAM_EINVAL;
     }
     // Root may write this as often as it likes.
-    ForceIpReset(gIspDrvHandle, static_cast<u32>(*flags), CamOsPrintfRateLimited);
+    ForceIpReset(gIspDrvHandle, static_cast<u32>(*flags), true);
     return 0;
 }
 

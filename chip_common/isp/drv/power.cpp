@@ -184,13 +184,14 @@ s32 DrvIsp_ResetIp(IspDrvHandle*, u32 flags) {
 
 namespace vemo::isp {
 
-s32 ForceIpReset(IspDrvHandle* handle, u32 flags, Printer print) {
+s32 ForceIpReset(IspDrvHandle* handle, u32 flags, bool askedByNode) {
     if (!DrvIsp_IsOpen(handle)) {
         return -1;
     }
+    const Printer print = askedByNode ? CamOsPrintfRateLimited : CamOsPrintf;
     ISP_LOG_THROUGH(print, kIspLogInfo, "ISP Reset, flag = %d\n", flags);
     ISP_SetIrqResetIpStatus(0);
-    g_nIspResetIpFlag.Store(flags & (kResetOnceMore - 1));
+    g_nIspResetIpFlag.Store((flags & (kResetOnceMore - 1)) | (askedByNode ? kResetAskedByNode : 0));
 
     u32 waitedMs = 0;
     while (ISP_GetIrqResetIpStatus() == 0 && waitedMs < kIdleWaitMs) {
@@ -207,5 +208,5 @@ s32 ForceIpReset(IspDrvHandle* handle, u32 flags, Printer print) {
 }  // namespace vemo::isp
 
 s32 DrvIsp_ForceIpReset(IspDrvHandle* handle, u32 flags) {
-    return ForceIpReset(handle, flags, CamOsPrintf);
+    return ForceIpReset(handle, flags, false);
 }

@@ -61,8 +61,10 @@ void HalIspDisableInt();
 void HalIspEnableIrqMapTable(u32 checkId, bool enable);
 s32 HalIspCheckIrqMapTable(u32 checkId, u32& state);
 
-// IspResetFlags that wait for the ISP to go idle. With kResetOnceMore they stay for a second reset.
+// IspResetFlags that wait for the ISP to go idle. With kResetOnceMore they stay for a second reset. With
+// kResetAskedByNode the reset's lines go through the rate limit, for a node's writer may ask for resets at will.
 constexpr u32 kResetOnceMore = 0x8000;
+constexpr u32 kResetAskedByNode = 0x10000;
 extern constinit Atomic<u32> g_nIspResetIpFlag;
 // Takes the flags and, if there are any, resets their blocks and sets the status to 1.
 void ISP_IrqResetIpFlag(Atomic<u32>& flags);

@@ -3,6 +3,7 @@
 
 #include <vemo/isp_config.h>
 
+#include "base/log.h"
 #include "isp/hal/handle.h"
 
 namespace vemo::isp {
@@ -93,7 +94,8 @@ void ISP_RiuSwReset(IspHalHandle& hal, bool hold);
 void ISP_WdmaSwReset(IspHalHandle& hal, bool hold);
 void ISP_IrqResetSwIf(IspHalHandle& hal, u32 interface, bool hold);
 
-// The reset sequence for IspResetFlags. It never goes through the command queue, and works in any context.
-void ISP_IrqResetIp(u32 flags);
+// The reset sequence for IspResetFlags. It never goes through the command queue, and works in any context. Its lines go
+// through `print`.
+void ISP_IrqResetIp(u32 flags, Printer print = CamOsPrintf);
 
 }  // namespace vemo::isp

@@ -29,10 +29,5 @@ inline u32 SNRIFLogSetEn(u32 bits, bool on) {
 #define SNR_FAIL(...) SNR_FAIL_THROUGH(CamOsPrintf, __VA_ARGS__)
 
 // The same through a Printer: CamOsPrintfRateLimited where a node's reader or writer caused the message.
-#define SNR_WARN_THROUGH(print, ...)                             \
-    do {                                                         \
-        if ((SNRIFLogGetEn() & kLogWarning) != 0) [[unlikely]] { \
-            print(__VA_ARGS__);                                  \
-        }                                                        \
-    } while (false)
+#define SNR_WARN_THROUGH(print, ...) VEMO_LOG_THROUGH_IF(print, (SNRIFLogGetEn() & kLogWarning) != 0, __VA_ARGS__)
 #define SNR_FAIL_THROUGH(print, ...) ((SNRIFLogGetEn() & kLogWarning) != 0 ? print(__VA_ARGS__) : void(), -1)

@@ -67,11 +67,11 @@ u32 ValueOf(const VemoDispPqConfig& config) {
 
 QueryResult CheckPqBin(const VemoDispPqConfig& config) {
     if (config.data == nullptr || config.size == 0) {
-        DISP_NODE_ERROR("%s %d, pData=%p, Size:%d\n", config.data, config.size);
+        VEMO_ERROR_LIMITED("pData=%p, Size:%d\n", config.data, config.size);
         return QueryResult::ConfigError;
     }
     if (!IsSoundPqBin(BytesOf(config))) {
-        DISP_NODE_ERROR("%s %d, PQ Bin does not fit in its Size:%d\n", config.size);
+        VEMO_ERROR_LIMITED("PQ Bin does not fit in its Size:%d\n", config.size);
         return QueryResult::ConfigError;
     }
     return QueryResult::Accepted;
@@ -79,7 +79,7 @@ QueryResult CheckPqBin(const VemoDispPqConfig& config) {
 
 QueryResult CheckPqValue(const VemoDispPqConfig& config) {
     if (config.data == nullptr || config.size != sizeof(u32)) {
-        DISP_NODE_ERROR("%s %d, Data Size(%d) is not correct:%x", config.size, config.flag);
+        VEMO_ERROR_LIMITED("Data Size(%d) is not correct:%x", config.size, config.flag);
         return QueryResult::ConfigError;
     }
     const u32 value = ValueOf(config);
@@ -226,7 +226,7 @@ QueryResult GetInfoPqSet(const Ctx&, const VemoDispPqConfig& config) {
     case VEMO_DISP_PQ_PROCESS:
         return CheckPqValue(config);
     default:
-        DISP_NODE_ERROR("%s %d, UnSupport Flag:%x", config.flag);
+        VEMO_ERROR_LIMITED("UnSupport Flag:%x", config.flag);
         return QueryResult::ConfigError;
     }
 }

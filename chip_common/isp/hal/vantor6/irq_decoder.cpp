@@ -256,7 +256,8 @@ void ISP_IrqResetIpFlag(Atomic<u32>& flags) {
     if (taken == 0) {
         return;
     }
-    ISP_IrqResetIp(taken & ~kResetOnceMore);
+    ISP_IrqResetIp(taken & ~(kResetOnceMore | kResetAskedByNode),
+                   (taken & kResetAskedByNode) != 0 ? CamOsPrintfRateLimited : CamOsPrintf);
     if (taken & kResetOnceMore) {
         flags.Store(taken & ~kResetOnceMore);
     }

@@ -101,13 +101,13 @@ Halves RestartInputsOf(u32 sourceFlags) {
     return halves;
 }
 
-void RestartWritePath(Flag runs, const char* trace) {
+void RestartWritePath(Flag runs, const char* trace, Printer print) {
     Restart(kTop, {runs});
     MarkResetOver();
-    CamOsPrintf("%s", trace);
+    print("%s", trace);
 }
 
-void ResetPipeWritePaths(u32 sourceFlags) {
+void ResetPipeWritePaths(u32 sourceFlags, Printer print) {
     if (sourceFlags == 0) {
         WaitForWritePath();
         Restart(kTop, {top::kLowWdmasRun});
@@ -120,16 +120,16 @@ void ResetPipeWritePaths(u32 sourceFlags) {
     }
     if (low.fed) {
         WaitForWritePath();
-        RestartWritePath(top::kLowWdmasRun, "\n~rw0~");
+        RestartWritePath(top::kLowWdmasRun, "\n~rw0~", print);
     }
     if (high.fed) {
-        RestartWritePath(top::kHighWdmasRun, "\n~rw1~");
+        RestartWritePath(top::kHighWdmasRun, "\n~rw1~", print);
     }
     if (low.scaled) {
-        RestartWritePath(kLowScalersRun, "\n~rw2~");
+        RestartWritePath(kLowScalersRun, "\n~rw2~", print);
     }
     if (high.scaled) {
-        RestartWritePath(kHighScalersRun, "\n~rw3~");
+        RestartWritePath(kHighScalersRun, "\n~rw3~", print);
     }
 }
 
@@ -145,7 +145,7 @@ void ResetSource(u32 source) {
 
 }  // namespace
 
-void ISP_IrqResetIp(u32 flags) {
+void ISP_IrqResetIp(u32 flags, Printer print) {
     // A command queue polls this mark before it starts a frame.
     kTop.Set(top::kResetMark, 0);
 
@@ -168,7 +168,7 @@ void ISP_IrqResetIp(u32 flags) {
         StopOutput();
     }
     if (flags & kIspResetPipeWritePaths) {
-        ResetPipeWritePaths(kSourceFlags.Get(flags));
+        ResetPipeWritePaths(kSourceFlags.Get(flags), print);
     }
     for (u32 source = 0; source < kSourceFlags.Width(); ++source) {
         if (flags & (kIspResetSource0 << source)) {
@@ -177,7 +177,7 @@ void ISP_IrqResetIp(u32 flags) {
     }
 
     MarkResetOver();
-    CamOsPrintf("\n[rt]0x%x-", flags);
+    print("\n[rt]0x%x-", flags);
 }
 
 }  // namespace vemo::isp
