@@ -145,8 +145,11 @@ TEST_F(CmdqProc, StatisticsShowTheKicksThatTheRingStillHolds) {
                       HasSubstr("WRITE - Bank 0x1500 Offset 0x12 = 0x000d & ~(0xff00)"), Not(HasSubstr("= 0x000c")),
                       HasSubstr("Buffer has been overwritten"), HasSubstr("NULL:      1\n         WRITE:     17\n")));
 
-    Write("stat", "100000000");
-    EXPECT_THAT(Read("stat"), HasSubstr("WRITE:     17\n"));
+    // The engine is read in hex: 0x10 is sixteen, not the engine 0 that a decimal reading would stop at.
+    for (const char* noEngine : {"100000000", "0x10"}) {
+        Write("stat", noEngine);
+        EXPECT_THAT(Read("stat"), HasSubstr("WRITE:     17\n")) << noEngine;
+    }
     Write("stat", "0");
     EXPECT_THAT(Read("stat"), AllOf(HasSubstr("(0-10)"), HasSubstr("WRITE:      0\n")));
 
@@ -210,11 +213,14 @@ TEST(CmdqRawDump, RunsFromTheRingOfEngineZeroToTheEndOfTheMemory) {
 
     const CmdqRig second(board, {.ringBytes = 64, .id = 0});
     second->WriteRegCmdqMask(second, kRegister, 1, 0x00FF);
-    // "dumpall" takes the same decimal 100 for the raw dump.
-    Write("dumpall", "0");
-    Write("dumpall", "100");
-    EXPECT_THAT(Read("dumpall"), AllOf(HasSubstr("Command[0]: ff00, 0001, 8012, 100a "), HasSubstr("Command[63]"),
-                                       Not(HasSubstr("Command[64]"))));
+    // Both nodes take the same decimal 100 for the raw dump.
+    for (const char* node : {"dumpcmd", "dumpall"}) {
+        Write(node, "0");
+        Write(node, "100");
+        EXPECT_THAT(Read(node), AllOf(HasSubstr("Command[0]: ff00, 0001, 8012, 100a "), HasSubstr("Command[63]"),
+                                      Not(HasSubstr("Command[64]"))))
+            << node;
+    }
 }
 
 }  // namespace

@@ -209,8 +209,10 @@ TEST_F(DivpJobs, ScalingPlans) {
         {Resize(2672, 16, 1782, 16), 2672, 16, 0x0843},
         {Resize(16, 1312, 16, 875), 16, 1312, 0x0300},
         {Resize(16, 2627, 16, 1752), 16, 2627, 0x4300},
-        // Four times and a line of exactly 4096 are still the polyphase stage's; an output of 2048 takes one buffer.
+        // Four times, across or down, and a line of exactly 4096 are still the polyphase stage's; an output of 2048
+        // takes one buffer.
         {Resize(1920, 1080, 480, 270), 1920, 1080, 0x4343},
+        {Resize(4096, 1080, 1024, 1080), 4096, 1080, 0x0843},
         {Resize(4096, 1080, 2048, 1080), 4096, 1080, 0x0843},
         {Resize(4224, 1080, 2048, 1080), 2048, 1080, 0x0000},
     };

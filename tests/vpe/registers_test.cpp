@@ -392,6 +392,14 @@ TEST_F(Registers, UserFiltersArriveWithTheNextInitialisation) {
     // Once used, it gives way to the built-in table of its kind.
     Reinitialise();
     EXPECT_THAT((std::array{sram[0], sram[64]}), ElementsAre(0x00C0821F08, 0x0142F2BB30));
+    // A table for reducing is not the filter of an enlargement.
+    Write("hvsp", "hvsp3 down /v /h");
+    Reinitialise();
+    {
+        ScalerInstance enlarging(FromIsp(640, 1080, 1 << 3));
+        ASSERT_TRUE(enlarging.Use(3, Nowhere(1920, 1080)) && enlarging.Process());
+        EXPECT_EQ(Register(0x121D16) & 0xFF, 0x05u) << "not from the SRAM";
+    }
     // One that is never used must not outlive the module.
     Write("hvsp", "hvsp1 down /v /missing");
 }
