@@ -357,6 +357,8 @@ TEST(IspWriters, TheReportDecodesEachField) {
         {{{0x130220, 0x0112}, {0x130224, 0x1010}},
          "P0 HS:0 HF:1\t\nP1 HS:1 HF:0\t\nP2 HS:1, P3 HS:0, P4 HS:0, P5 HS:1, P6 HS:0, P7 HS:1\t\n"},
         // Bits above each field's width are not the field's.
+        {{{0x131B68, 0xE00A}, {0x131B6A, 0x2014}, {0x131B60, 0x0F3B}, {0x131B62, 0x0120}},
+         "AE Stats: x=10, y=20,blk_w=59, blk_h=32\n"},
         {{{0x131B88, 0xE00A},
           {0x131B8A, 0x2014},
           {0x131B84, 0x0085},
