@@ -562,7 +562,8 @@ TEST(DecoderMessages, AFailedAllocationNamesItsPlace) {
 }
 
 TEST_F(Decoder, InPlaceOneTallBufferServesAllReferences) {
-    DecoderChannel decoder(rig, {.pool = true});
+    // The in-place mode sets the count, whatever the hint asks for.
+    DecoderChannel decoder(rig, {.pool = true, .frameBufferHint = 1});
     auto inplace = Headed(VdecInplaceParam{{}, 1, 52});
     ASSERT_EQ(decoder.Create(), 0);
     ASSERT_EQ(VEMO_VDEC_SetParam(decoder.handle, E_VEMO_VDEC_INPLACE_MODE, &inplace) | decoder.StreamOn(), 0);
