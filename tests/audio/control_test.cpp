@@ -266,6 +266,8 @@ TEST(AudioControls, ReachTheirRegisters) {
         {[] { return OpenAudioInput(3) - 1; }, 0x103406, 0x01AD, 0x0180},
         {[] { return OpenAudioInput(3) - 1; }, 0x10340A, 0x00FF, 0},
         {[] { return OpenAudioInput(4) - 1; }, 0x10340A, 0x00FF, 0},
+        // Both pairs: the first is switched from its start-up line-in to the microphones as well.
+        {[] { return OpenAudioInput(5, {.channels = 4}) - 1; }, 0x10340A, 0x00FF, 0x0077},
         {[] { return OpenAudioInput(0) && VEMO_AUDIO_ClosePcmIn(0) == 0 ? 0 : -1; }, 0x103416, 0x01AD, 0x01A5},
         {[] { return OpenAudioOutput(2) - 1; }, 0x1502CC, 0x0770, 0x0050},
         {[] { return OpenAudioOutput(2) - 1; }, 0x15039A, 0x000C, 0},

@@ -334,5 +334,76 @@ TEST(IspWriters, ReadingTheReportLeavesTheInstalledWriterAlone) {
     EXPECT_STREQ(small.data(), "PIPE0 ACK");
 }
 
+// Each field of the report from its own register, so that a field read from a neighbour or decoded through the wrong
+// entry of its table shows.
+TEST(IspWriters, TheReportDecodesEachField) {
+    struct Poke {
+        u32 address, value, mask = 0xFFFF;
+    };
+    struct Case {
+        std::vector<Poke> pokes;
+        const char* lines;
+    };
+    const Case kCases[] = {
+        {{{0x13022C, 1, 1}, {0x130208, 0, 4}}, "PIPE0 ACK TIE:\t 1\nHDR mode:\t 0\n"},
+        {{{0x13022C, 0, 1}, {0x130208, 4, 4}}, "PIPE0 ACK TIE:\t 0\nHDR mode:\t 1\n"},
+        // The format bit and the Bayer order share a register; the precision is write DMA 0's.
+        {{{0x130228, 0x0000, 0x0301}, {0x1308F2, 1, 3}}, "PixelFmt: YUV42210 BayerID:RG\n"},
+        {{{0x130228, 0x0201, 0x0301}, {0x1308F2, 3, 3}}, "PixelFmt: RGB12 BayerID:GB\n"},
+        {{{0x130228, 0x0300, 0x0301}, {0x1308F2, 0, 3}}, "PixelFmt: YUV4228 BayerID:BG\n"},
+        // Store bits at the foot of each nibble, fetch bits one above.
+        {{{0x130220, 0x1021}, {0x130224, 0x0101}},
+         "P0 HS:1 HF:0\t\nP1 HS:0 HF:1\t\nP2 HS:0, P3 HS:1, P4 HS:1, P5 HS:0, P6 HS:1, P7 HS:0\t\n"},
+        {{{0x130220, 0x0112}, {0x130224, 0x1010}},
+         "P0 HS:0 HF:1\t\nP1 HS:1 HF:0\t\nP2 HS:1, P3 HS:0, P4 HS:0, P5 HS:1, P6 HS:0, P7 HS:1\t\n"},
+        // Bits above each field's width are not the field's.
+        {{{0x131B68, 0xE00A}, {0x131B6A, 0x2014}, {0x131B60, 0x0F3B}, {0x131B62, 0x0120}},
+         "AE Stats: x=10, y=20,blk_w=59, blk_h=32\n"},
+        {{{0x131B88, 0xE00A},
+          {0x131B8A, 0x2014},
+          {0x131B84, 0x0085},
+          {0x131B86, 0x0106},
+          {0x131B80, 0x0F07},
+          {0x131B82, 0x0808}},
+         "AWB Stats: x=10, y=20, m=5, n=6, blk_w=1799, blk_h=8\n"},
+        // 16-byte units, high register × 65536, on the DRAM's base.
+        {{{0x131B10, 1},
+          {0x131B12, 2},
+          {0x131B18, 3},
+          {0x131B1A, 4},
+          {0x131B14, 5},
+          {0x131B16, 6},
+          {0x131AC2, 7},
+          {0x131AC4, 8}},
+         "AE0 addr: 0x20200010\nHisto0 addr: 0x20400030\nAWB addr: 0x20600050\nAF addr: 0x20800070\n"},
+        // The scaler's acknowledge is bit 6 of its signal, shown as 2.
+        {{{0x13024E, 0xE123}, {0x130240, 0x0040}},
+         "Output Line Cnt: 1080\nOutput Pixel Cnt: 1920\nInput Line Cnt: 291\nInput Pixel Cnt: 1928\nSCL ACK: 2\n"},
+        {{{0x130240, 0x00A0}}, "SCL ACK: 0\n"},
+    };
+    Board board;
+    IspRig isp(board);
+    // The debug signal of each group; the handshake group's is what the test left in the register.
+    board.chip.registers.OnRead(0x130240, [&](u32, u32 stored) {
+        switch (isp.Register(0x130244) >> 8 & 15) {
+        case 15:
+            return 1080u;
+        case 14:
+            return 1920u;
+        case 12:
+            return 1928u;
+        default:
+            return stored;
+        }
+    });
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.lines);
+        for (const Poke& poke : test.pokes) {
+            board.chip.registers.Poke(poke.address, poke.value, poke.mask);
+        }
+        EXPECT_THAT(ReadNode("/sys/class/velq/isp0/isp_info"), testing::HasSubstr(test.lines));
+    }
+}
+
 }  // namespace
 }  // namespace vemo::test

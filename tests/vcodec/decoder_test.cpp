@@ -411,24 +411,31 @@ TEST_F(Decoder, NoPictureStartsBetweenTheOldFrameBuffersAndTheNew) {
 }
 
 // The firmware may only hold as many pictures back as the frame-index limit (6) allows. The skip modes are options of
-// the picture command, which the model does not act on.
+// the picture command, which the model does not act on. A frame-buffer hint of n asks for n + 1 reference buffers, but
+// never for more than the stream's minimum.
 TEST_F(Decoder, MoreFrameBuffersThanTheLimitSkipAboveIt) {
-    const std::tuple<u32, u32, u32> cases[] = {{7, VEMO_VDEC_SKIP_NONE, 0},
-                                               {8, VEMO_VDEC_SKIP_NONE, 0x14},
-                                               {7, VEMO_VDEC_SKIP_NON_INTRA, 0x11},
-                                               {7, VEMO_VDEC_SKIP_NON_REFERENCE, 0x13},
-                                               {7, VEMO_VDEC_SKIP_NON_REFERENCE + 1, 0}};
-    for (const auto& [buffers, skip, option] : cases) {
+    const std::tuple<u32, u32, u32, u32> cases[] = {
+        // minimum buffers, hint, skip mode, option
+        {7, 0, VEMO_VDEC_SKIP_NONE, 0},
+        {8, 0, VEMO_VDEC_SKIP_NONE, 0x14},
+        {8, 6, VEMO_VDEC_SKIP_NONE, 0},
+        {8, 7, VEMO_VDEC_SKIP_NONE, 0x14},
+        {7, 7, VEMO_VDEC_SKIP_NONE, 0},
+        {7, 0, VEMO_VDEC_SKIP_NON_INTRA, 0x11},
+        {7, 0, VEMO_VDEC_SKIP_NON_REFERENCE, 0x13},
+        {7, 0, VEMO_VDEC_SKIP_NON_REFERENCE + 1, 0},
+    };
+    for (const auto& [buffers, hint, skip, option] : cases) {
         Coded stream = coded;
         stream.header.minFrameBuffers = buffers;
-        DecoderChannel decoder(rig, {});
+        DecoderChannel decoder(rig, {.frameBufferHint = hint});
         ASSERT_EQ(decoder.Open(stream), 0);
         const auto options = rig.Watch(0x104);
         VdecPictureParam request = decoder.Request();
         request.skipMode = skip;
         ASSERT_EQ(decoder.Start(request), 0);
         ASSERT_FALSE(options().empty());
-        EXPECT_EQ(options().back() & 0x1F, option) << buffers << " " << skip;
+        EXPECT_EQ(options().back() & 0x1F, option) << buffers << " " << hint << " " << skip;
         EXPECT_EQ(decoder.Collect(), coded.picture);
     }
 }
@@ -555,7 +562,8 @@ TEST(DecoderMessages, AFailedAllocationNamesItsPlace) {
 }
 
 TEST_F(Decoder, InPlaceOneTallBufferServesAllReferences) {
-    DecoderChannel decoder(rig, {.pool = true});
+    // The in-place mode sets the count, whatever the hint asks for.
+    DecoderChannel decoder(rig, {.pool = true, .frameBufferHint = 1});
     auto inplace = Headed(VdecInplaceParam{{}, 1, 52});
     ASSERT_EQ(decoder.Create(), 0);
     ASSERT_EQ(VEMO_VDEC_SetParam(decoder.handle, E_VEMO_VDEC_INPLACE_MODE, &inplace) | decoder.StreamOn(), 0);

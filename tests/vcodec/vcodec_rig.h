@@ -361,6 +361,7 @@ public:
         bool h265 = false;
         bool ring = false;
         bool pool = false;
+        u32 frameBufferHint = 0;
     };
 
     // Two pictures of 256 x 128 do not fit, and one is no divisor of it.
@@ -393,7 +394,8 @@ public:
     s32 StreamOn() {
         _rig.interrupts.erase(handle);
         const auto param = Headed(VdecStreamOnParam{.bitstream = {Raw(buffer.bus), buffer.data(), buffer.size()},
-                                                    .displayPool = _options.pool});
+                                                    .displayPool = _options.pool,
+                                                    .frameBufferHint = _options.frameBufferHint});
         return VEMO_VDEC_StreamOn(handle, &param);
     }
 
