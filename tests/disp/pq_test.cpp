@@ -13,6 +13,7 @@ class Pq : public DisplayTest {
 protected:
     int LoadedSource() const { return static_cast<int>(Bits(0x116E02, 12, 15)) - 1; }
     std::array<u32, 3> Diagonal() const { return {Reg(0x11617A), Reg(0x116182), Reg(0x11618A)}; }
+    std::array<u32, 4> Peaking() const { return {Reg(0x116F30), Reg(0x116F32), Reg(0x116F34), Reg(0x116F36)}; }
 
     const Bytes bin = SamplePqBin().Build();
     VemoDispHandle device = MakeCpuDevice(1);
@@ -42,29 +43,36 @@ TEST_F(Pq, TheSourceOfATimingReachesRegistersSramsAndPicture) {
     EXPECT_EQ(Bits(0x1169F0, 0, 0) | Bits(0x1169F8, 0, 0), 0) << "both SRAMs are handed back to the colour engine";
     EXPECT_THAT(Diagonal(), ElementsAre(0x0400, 0x0200, 0x1400));
     EXPECT_THAT((std::array{Reg(0x11618C), Reg(0x11618E)}), ElementsAre(110 << 8 | 100, 120));
-    EXPECT_THAT((std::array{Reg(0x116F30), Reg(0x116F36)}), ElementsAre(0x0201, 0x0807));
+    EXPECT_THAT(Peaking(), ElementsAre(0x0201, 0x0403, 0x0605, 0x0807));
 
     // The bin's values are now what 50 percent means, and its matrix stays.
     const VemoDispPictureParam user{{VEMO_DISP_CSC_BT601_TO_RGB_PC, 25, 50, 50, 50}, 50};
     MustSucceed(VEMO_DISP_DeviceSetHdmiParam(device, &user));
     EXPECT_THAT(Diagonal(), ElementsAre(0x0400, 0x0200, 0x1400));
     EXPECT_EQ(Reg(0x11618E), 60);
+    EXPECT_THAT(Peaking(), ElementsAre(0x0201, 0x0403, 0x0605, 0x0807)) << "each sharpness has its own curve";
 }
 
+// Source 1 takes table 0 of both SRAMs, source 2 table 1 of the ICC and table 0 of the IHC again.
 TEST_F(Pq, AnSramIsWrittenAgainOnlyForAnotherTableOrBin) {
-    MustSucceed(LoadPqBin(bin));
-    auto& writes = board.chip.registers.Trace(0x1169F4, 0x1169F4);
+    PqBin both = SamplePqBin();
+    both.sources[1][5] = 0;
+    const Bytes bytes = both.Build();
+    MustSucceed(LoadPqBin(bytes));
+    auto& iccWrites = board.chip.registers.Trace(0x1169F4, 0x1169F4);
+    auto& ihcWrites = board.chip.registers.Trace(0x1169FC, 0x1169FC);
     const auto writesFor = [&](u16 source) {
-        writes.clear();
+        iccWrites.clear();
+        ihcWrites.clear();
         MustSucceed(SelectPqSource(source, 1));
         MustSucceed(ProcessPq(device));
-        return !writes.empty();
+        return std::pair{!iccWrites.empty(), !ihcWrites.empty()};
     };
-    EXPECT_TRUE(writesFor(1));
-    EXPECT_FALSE(writesFor(1));
-    EXPECT_TRUE(writesFor(2));
-    MustSucceed(LoadPqBin(bin));
-    EXPECT_TRUE(writesFor(2));
+    EXPECT_EQ(writesFor(1), std::pair(true, true)) << "each SRAM keeps its own table";
+    EXPECT_EQ(writesFor(1), std::pair(false, false));
+    EXPECT_EQ(writesFor(2), std::pair(true, false));
+    MustSucceed(LoadPqBin(bytes));
+    EXPECT_EQ(writesFor(2), std::pair(true, true));
 }
 
 TEST_F(Pq, TheBestMatchIsExactThenAnyInterfaceThenTheDevicesFirst) {
@@ -86,6 +94,32 @@ TEST_F(Pq, TheBestMatchIsExactThenAnyInterfaceThenTheDevicesFirst) {
     StartOutput(device, VEMO_DISP_INTF_TTL);
     StartOutput(device, VEMO_DISP_INTF_HDMI | VEMO_DISP_INTF_VGA);
     EXPECT_EQ(LoadedSource(), 2) << "HDMI leads";
+}
+
+// The bin numbers each interface; one that it does not number takes a source for any interface.
+TEST_F(Pq, EachInterfaceFindsTheSourceOfItsNumber) {
+    constexpr std::array kNumbered{
+        VEMO_DISP_INTF_HDMI,  VEMO_DISP_INTF_VGA, VEMO_DISP_INTF_CVBS,    VEMO_DISP_INTF_BT1120, VEMO_DISP_INTF_BT656,
+        VEMO_DISP_INTF_BT601, VEMO_DISP_INTF_TTL, VEMO_DISP_INTF_MIPIDSI, VEMO_DISP_INTF_MCU,    VEMO_DISP_INTF_SRGB,
+    };
+    // Source 0 is for any interface, and source n for the interface numbered n.
+    std::vector<Bytes> keys;
+    Bytes tables;
+    PqBin numbered{};
+    for (u8 source = 0; source <= kNumbered.size(); ++source) {
+        keys.push_back(PqKey(1, source, 1920, 1080));
+        tables.push_back(static_cast<u8>((source + 1) << 4 | 0xF));
+        numbered.sources.push_back({source, disp::kNoTable, source});
+    }
+    numbered.ips = {PqIp::Values(keys), SamplePqBin().ips[1], PqIp::Registers(50, {{0x6E03, 0xF0, tables}})};
+    const Bytes bytes = numbered.Build();
+    MustSucceed(LoadPqBin(bytes));
+    for (u32 index = 0; index < kNumbered.size(); ++index) {
+        StartOutput(device, kNumbered[index]);
+        EXPECT_EQ(LoadedSource(), static_cast<int>(index + 1)) << std::hex << kNumbered[index];
+    }
+    StartOutput(device, VEMO_DISP_INTF_MCU_NO_FLM);
+    EXPECT_EQ(LoadedSource(), 0);
 }
 
 // The words past the last source name tables too, so a source one past the count would find some.
@@ -165,6 +199,7 @@ TEST_F(Pq, WithoutPictureDataThePictureStaysAsItIs) {
     EXPECT_EQ(board.chip.registers.Snapshot(0x116160, 0x11618E), before);
 }
 
+// Device 1 has a register for each coefficient, device 0 the colour engine's two bands.
 TEST_F(Pq, ShortPictureDataRepeatsItsTwoSharpnessValues) {
     PqBin shorter = SamplePqBin();
     shorter.ips[1] = PqIp::Values({PqPicture({33, 42})});
@@ -172,8 +207,30 @@ TEST_F(Pq, ShortPictureDataRepeatsItsTwoSharpnessValues) {
     MustSucceed(LoadPqBin(bytes));
     MustSucceed(SelectPqSource(2, 1));
     MustSucceed(ProcessPq(device));
-    EXPECT_THAT((std::array{Reg(0x116F30), Reg(0x116F36)}), testing::Each(42 << 8 | 33));
+    EXPECT_THAT(Peaking(), testing::Each(42 << 8 | 33));
     EXPECT_THAT(Diagonal(), ElementsAre(0x0400, 0x0200, 0x1400));
+
+    MustSucceed(SelectPqSource(2, 0));
+    MustSucceed(ProcessPq(MakeCpuDevice(0)));
+    EXPECT_EQ(Reg(0x115226) & 0x3F3F, 42 << 8 | 33);
+}
+
+// Hue 5 lies below the start of its curve (30, 40, 50, 60, 100), which becomes 30, 17, 5, 52, 100 and falls
+// from 0 to 50 percent. Brightness 100, 110 and 120 take the three 75 percent points to 177, 182 and 187.
+TEST_F(Pq, TheBinsValuesBecomeTheMiddlesOfTheCurves) {
+    PqBin low = SamplePqBin();
+    Bytes picture = PqPicture({1, 2, 3, 4, 5, 6, 7, 8});
+    picture[6] = 5;
+    low.ips[1] = PqIp::Values({picture});
+    const Bytes bytes = low.Build();
+    MustSucceed(LoadPqBin(bytes));
+    MustSucceed(SelectPqSource(2, 1));
+
+    // Hue 12 percent is 17 + 13 * 13 / 25 = 23, a turn of 27 degrees: 1836 * 912 >> 10 with the BT.709 matrix.
+    const VemoDispPictureParam user{{VEMO_DISP_CSC_BT601_TO_RGB_PC, 75, 50, 12, 50}, 50};
+    MustSucceed(VEMO_DISP_DeviceSetHdmiParam(device, &user));
+    EXPECT_EQ(Reg(0x11617A), 1635u);
+    EXPECT_THAT((std::array{Reg(0x11618C), Reg(0x11618E)}), ElementsAre(182 << 8 | 177, 187));
 }
 
 // A value of 0 is no request, and a value is one word.

@@ -103,7 +103,9 @@ TEST_F(Sysfs, PqParsesItsFileAndLoadsNothing) {
     Write("pq", "/pq.txt 1\n");
     EXPECT_TRUE(board.Logged("Query:PQ_SET, Ret:RET_CFGERR"));
     Write("pq", "/missing 112233\n");
-    EXPECT_FALSE(board.Logged("Open File Fail")) << "the read-back marker reads, whatever the path";
+    Write("pq", "/missing 1 more\n");
+    EXPECT_FALSE(board.Logged("Open File Fail"))
+        << "the read-back marker reads, and so do three words, whatever the path";
     Write("pq", "/missing 1\n");
     EXPECT_TRUE(board.Logged("Open File Fail"));
     EXPECT_EQ(Read("pq"), "");
