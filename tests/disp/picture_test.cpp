@@ -90,6 +90,25 @@ TEST_F(Picture, HueIsARotationOfTheChromaPlane) {
     }
 }
 
+// Without conversion or turn, contrast K and saturation S leave 8 K in the luma coefficient and K S / 16 in the first.
+TEST_F(Picture, EachCurveStartsThroughItsFivePoints) {
+    const struct {
+        u32 percent;
+        u32 contrast, saturation, brightness, sharpness;
+    } kPoints[] = {
+        {0, 0, 0, 0, 0},         {25, 80, 96, 64, 8},      {50, 128, 128, 128, 24},
+        {75, 160, 160, 192, 44}, {100, 255, 255, 255, 63},
+    };
+    for (const auto& [percent, contrast, saturation, brightness, sharpness] : kPoints) {
+        SCOPED_TRACE(percent);
+        MustSucceed(Set({VEMO_DISP_CSC_BYPASS, percent, percent, 50, percent}, percent));
+        EXPECT_EQ(Reg(0x11517A), contrast * saturation / 16);
+        EXPECT_EQ(Reg(0x115182), 8 * contrast);
+        EXPECT_THAT((std::array{Reg(0x11518C), Reg(0x11518E)}), testing::ElementsAre(brightness * 0x101, brightness));
+        EXPECT_EQ(Reg(0x115226), sharpness * 0x101);
+    }
+}
+
 TEST_F(Picture, ControlsAndColourTemperatureAccumulateAndStopAtTheirEnds) {
     const VemoDispColorTemp warm{9, 9, 9, 140, 128, 100};
     MustSucceed(VEMO_DISP_DeviceSetColorTempeture(device, &warm));

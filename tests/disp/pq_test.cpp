@@ -42,6 +42,7 @@ TEST_F(Pq, TheSourceOfATimingReachesRegistersSramsAndPicture) {
     }
     EXPECT_EQ(Bits(0x1169F0, 0, 0) | Bits(0x1169F8, 0, 0), 0) << "both SRAMs are handed back to the colour engine";
     EXPECT_THAT(Diagonal(), ElementsAre(0x0400, 0x0200, 0x1400));
+    EXPECT_EQ(Bits(0x116178, 0, 3), 0xB) << "the bin's matrix converts";
     EXPECT_THAT((std::array{Reg(0x11618C), Reg(0x11618E)}), ElementsAre(110 << 8 | 100, 120));
     EXPECT_THAT(Peaking(), ElementsAre(0x0201, 0x0403, 0x0605, 0x0807));
 
@@ -102,12 +103,14 @@ TEST_F(Pq, EachInterfaceFindsTheSourceOfItsNumber) {
         VEMO_DISP_INTF_HDMI,  VEMO_DISP_INTF_VGA, VEMO_DISP_INTF_CVBS,    VEMO_DISP_INTF_BT1120, VEMO_DISP_INTF_BT656,
         VEMO_DISP_INTF_BT601, VEMO_DISP_INTF_TTL, VEMO_DISP_INTF_MIPIDSI, VEMO_DISP_INTF_MCU,    VEMO_DISP_INTF_SRGB,
     };
-    // Source 0 is for any interface, and source n for the interface numbered n.
+    // Source 0 is for any interface, and source n for the interface numbered n. Each key is padded to the 48 values
+    // that are the most a key table may have.
     std::vector<Bytes> keys;
     Bytes tables;
     PqBin numbered{};
     for (u8 source = 0; source <= kNumbered.size(); ++source) {
         keys.push_back(PqKey(1, source, 1920, 1080));
+        keys.back().resize(48);
         tables.push_back(static_cast<u8>((source + 1) << 4 | 0xF));
         numbered.sources.push_back({source, disp::kNoTable, source});
     }
