@@ -80,6 +80,12 @@ TEST_F(Pq, TheBestMatchIsExactThenAnyInterfaceThenTheDevicesFirst) {
     PqBin fewer = SamplePqBin();
     fewer.sources.resize(1);
     const Bytes smaller = fewer.Build();
+    PqBin twoPanels = SamplePqBin();
+    twoPanels.panels = 2;
+    const Bytes panelled = twoPanels.Build();
+    MustSucceed(LoadPqBin(panelled));
+    StartOutput(device, VEMO_DISP_INTF_HDMI);
+    EXPECT_EQ(LoadedSource(), -1) << "a bin for two panels has no sources to match";
     MustSucceed(LoadPqBin(smaller));
     MustSucceed(LoadPqBin(bin));
     VemoDispPanelConfig narrow = k1080p60;
@@ -174,16 +180,21 @@ TEST_F(Pq, AnIpOrATableThatTheBinDoesNotCountIsNotLoaded) {
     }
 }
 
-// Bit 7 of a scaler row at 0x116F20 turns the peaking memory on; the other bits and a row without it leave it.
+// Bit 7 of a scaler row at 0x116F20 turns the peaking memory on; the other bits, a row without it and a general
+// table leave it.
 TEST_F(Pq, OnlyBitSevenOfAPeakingRowSwitchesThePeakingMemory) {
     const struct {
+        u16 type;
         u8 mask, value;
         u32 hStart;
-    } kCases[] = {{0xFF, 0x7F, 192}, {0x7F, 0xFF, 192}, {0x80, 0x80, 192 - 2}, {0x7F, 0x00, 192 - 2}};
-    for (const auto& [mask, value, hStart] : kCases) {
-        SCOPED_TRACE(testing::Message() << std::hex << u32{mask} << " " << u32{value});
+    } kCases[] = {
+        {52, 0xFF, 0x7F, 192},     {52, 0x7F, 0xFF, 192},     {52, 0x80, 0x80, 192 - 2},
+        {52, 0x7F, 0x00, 192 - 2}, {50, 0x80, 0x00, 192 - 2},
+    };
+    for (const auto& [type, mask, value, hStart] : kCases) {
+        SCOPED_TRACE(testing::Message() << type << " " << std::hex << u32{mask} << " " << u32{value});
         PqBin peaking = SamplePqBin();
-        peaking.ips[3] = PqIp::Registers(52, {{0x6F20, mask, {value, value}}});
+        peaking.ips[3] = PqIp::Registers(type, {{0x6F20, mask, {value, value}}});
         const Bytes bytes = peaking.Build();
         MustSucceed(LoadPqBin(bytes));
         StartOutput(device, VEMO_DISP_INTF_HDMI);
@@ -279,6 +290,7 @@ TEST_F(Pq, RulesAndPictureSettingsAreLookedUpWithinTheirBounds) {
     using namespace disp;
     PqBin withSettings = SamplePqBin();
     withSettings.ips[6] = {.type = 70, .registerCount = 2, .tableCount = 2, .tables{1, 2, 3, 4, 5, 6, 7, 8}};
+    withSettings.gRulePanels = 2;  // the second with two levels
     const Bytes bytes = withSettings.Build();
     MustSucceed(LoadPqBin(bytes));
     const PQBinHeaderInfo& info = MainPqBin();
@@ -286,11 +298,14 @@ TEST_F(Pq, RulesAndPictureSettingsAreLookedUpWithinTheirBounds) {
     EXPECT_EQ(KDrv_PQBin_GetXRuleIPIndex(0, 1, info), 101);
     EXPECT_EQ(KDrv_PQBin_GetXRuleTableIndex(0, 1, 1, info), 103);
     EXPECT_EQ(KDrv_PQBin_GetGRule_LevelIndex(0, 0, 2, info), 102);
+    EXPECT_EQ(KDrv_PQBin_GetGRule_LevelIndex(1, 0, 1, info), 101);
     EXPECT_EQ(KDrv_PQBin_GetGRule_TableIndex(0, 1, 2, 1, info), 111);
-    EXPECT_THAT((std::array{KDrv_PQBin_GetXRuleIPIndex(1, 0, info), KDrv_PQBin_GetXRuleTableIndex(0, 9999, 0, info),
-                            KDrv_PQBin_GetGRule_LevelIndex(0, 0, 3, info), KDrv_PQBin_GetGRule_IPIndex(0, 2, info),
-                            KDrv_PQBin_GetGRule_TableIndex(0, 0, 3, 0, info), KDrv_PQBin_GetTableIndex(4, 0, 0, info)}),
-                testing::Each(kNoTable));
+    EXPECT_THAT(
+        (std::array{KDrv_PQBin_GetXRuleIPIndex(1, 0, info), KDrv_PQBin_GetXRuleTableIndex(0, 9999, 0, info),
+                    KDrv_PQBin_GetGRule_LevelIndex(0, 0, 3, info), KDrv_PQBin_GetGRule_LevelIndex(1, 0, 2, info),
+                    KDrv_PQBin_GetGRule_LevelIndex(2, 0, 0, info), KDrv_PQBin_GetGRule_IPIndex(0, 2, info),
+                    KDrv_PQBin_GetGRule_TableIndex(0, 0, 3, 0, info), KDrv_PQBin_GetTableIndex(4, 0, 0, info)}),
+        testing::Each(kNoTable));
 
     Bytes settings(5);
     EXPECT_FALSE(KDrv_PQBin_LoadPictureSetting(0, 1, 6, info, std::span(settings).first(3)));
