@@ -25,9 +25,9 @@ struct PqIp {
                 Pack(rows)};
     }
 
-    // Plain values, one list for each table, in rows that write nothing.
+    // Plain values, one list for each table, in a type that is never written. Were it, 0x116E08 would show them.
     static PqIp Values(const std::vector<Bytes>& tables) {
-        std::vector<Row> rows(tables.front().size());
+        std::vector<Row> rows(tables.front().size(), Row{0x6E08, 0xFF, {}});
         for (const Bytes& table : tables) {
             for (size_t row = 0; row < rows.size(); ++row) {
                 rows[row].values.push_back(table[row]);

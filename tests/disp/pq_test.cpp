@@ -27,6 +27,7 @@ TEST_F(Pq, TheSourceOfATimingReachesRegistersSramsAndPicture) {
 
     EXPECT_EQ(Reg(0x116E02), 0x3A55);
     EXPECT_EQ(Reg(0x116E06), 0) << "skipped by its rule";
+    EXPECT_EQ(Reg(0x116E08), 0) << "tables of values only";
     EXPECT_EQ(Reg(0x11613A), 192 - 2) << "the peaking memory delays the window";
     // The memory is device 1's: device 0's window keeps its place, and its usual end.
     StartOutput(MakeCpuDevice(0), VEMO_DISP_INTF_TTL);
@@ -250,6 +251,8 @@ TEST_F(Pq, TheBinsValuesBecomeTheMiddlesOfTheCurves) {
 // A value of 0 is no request, and a value is one word.
 TEST_F(Pq, ProcessingTakesAWordThatIsNotZero) {
     MustSucceed(LoadPqBin(bin));
+    MustSucceed(ProcessPq(device));
+    EXPECT_EQ(LoadedSource(), 3) << "reading the keys leaves the last source chosen";
     const std::array<u32, 2> twoWords{1 << 16 | 2, 0};
     EXPECT_EQ(SetPq<u32>(nullptr, VEMO_DISP_PQ_SET_SRC_ID, twoWords), 0);
     EXPECT_EQ(SetPq<u32>(device, VEMO_DISP_PQ_PROCESS, twoWords), 0);

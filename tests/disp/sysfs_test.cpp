@@ -128,6 +128,16 @@ TEST_F(Sysfs, APqFileOfLongLinesReportsThemThroughTheRateLimit) {
     board.PutFile("/pq.txt", text);
     Write("pq", "/pq.txt 1\n");
     EXPECT_EQ(board.CountInLog("Out of Size"), 10u);
+
+    // Up to 256 lines, and up to 256 words a line, are read whole.
+    std::string most;
+    for (int line = 0; line < 255; ++line) {
+        most += "k" + std::to_string(line) + "\n";
+    }
+    board.PutFile("/most.txt", most + "last" + std::string(255, ' ') + "7");
+    const disp::DrvDispOsTxtConfig parsed = disp::DrvDispOsParsingTxt("/most.txt");
+    ASSERT_EQ(parsed.count, 256u);
+    EXPECT_STREQ(parsed.entries[255].value.data(), "7");
 }
 
 TEST_F(Sysfs, FollowsThePlatformDriverOfABuiltInDisplay) {
