@@ -241,7 +241,8 @@ TEST_F(Pq, TheBinsValuesBecomeTheMiddlesOfTheCurves) {
     MustSucceed(LoadPqBin(bytes));
     MustSucceed(SelectPqSource(2, 1));
 
-    // Hue 12 percent is 17 + 13 * 13 / 25 = 23, a turn of 27 degrees: 1836 * 912 >> 10 with the BT.709 matrix.
+    // Hue 12 percent is 17 + 13 * 13 / 25 = 23, a turn of 27 degrees. Until the bin's matrix is applied, the start
+    // BT.709 one stays, whatever the request names: 1836 * 912 >> 10.
     const VemoDispPictureParam user{{VEMO_DISP_CSC_BT601_TO_RGB_PC, 75, 50, 12, 50}, 50};
     MustSucceed(VEMO_DISP_DeviceSetHdmiParam(device, &user));
     EXPECT_EQ(Reg(0x11617A), 1635u);
