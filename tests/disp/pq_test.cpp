@@ -55,10 +55,12 @@ TEST_F(Pq, TheSourceOfATimingReachesRegistersSramsAndPicture) {
     EXPECT_THAT(Peaking(), ElementsAre(0x0201, 0x0403, 0x0605, 0x0807)) << "each sharpness has its own curve";
 }
 
-// Source 1 takes table 0 of both SRAMs, source 2 table 1 of the ICC and table 0 of the IHC again.
+// Source 1 takes table 0 of both SRAMs, source 2 table 1 of the ICC and table 0 of the IHC again. The ICC's common
+// table, which is its table 0, is not loaded with the bin.
 TEST_F(Pq, AnSramIsWrittenAgainOnlyForAnotherTableOrBin) {
     PqBin both = SamplePqBin();
     both.sources[1][5] = 0;
+    both.ips[4].commonCount = 2048;
     const Bytes bytes = both.Build();
     MustSucceed(LoadPqBin(bytes));
     auto& iccWrites = board.chip.registers.Trace(0x1169F4, 0x1169F4);
