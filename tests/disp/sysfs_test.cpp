@@ -129,12 +129,14 @@ TEST_F(Sysfs, APqFileOfLongLinesReportsThemThroughTheRateLimit) {
     Write("pq", "/pq.txt 1\n");
     EXPECT_EQ(board.CountInLog("Out of Size"), 10u);
 
-    // Up to 256 lines, and up to 256 words a line, are read whole.
+    // Up to 256 lines, and up to 256 words and 1,023 characters a line, are read whole. The last line is all three.
     std::string most;
     for (int line = 0; line < 255; ++line) {
         most += "k" + std::to_string(line) + "\n";
     }
-    board.PutFile("/most.txt", most + "last" + std::string(255, ' ') + "7");
+    const std::string longest = "last " + std::string(763, 'x') + std::string(254, ' ') + "7";
+    ASSERT_EQ(longest.size(), 1023u);
+    board.PutFile("/most.txt", most + longest);
     const disp::DrvDispOsTxtConfig parsed = disp::DrvDispOsParsingTxt("/most.txt");
     ASSERT_EQ(parsed.count, 256u);
     EXPECT_STREQ(parsed.entries[255].value.data(), "7");
