@@ -152,7 +152,8 @@ TEST_F(Pq, ASourceThatThePanelDoesNotCountHasNoTable) {
     EXPECT_EQ(LoadedSource(), 3);
 }
 
-// A narrower source table is followed by a word that would name a table; so is the last table of an IP.
+// A narrower source table is followed by a word that would name a table; so is the last table of an IP. Tables are
+// kept for 256 IPs, and none beyond them is loaded.
 TEST_F(Pq, AnIpOrATableThatTheBinDoesNotCountIsNotLoaded) {
     PqBin narrower = SamplePqBin();
     for (auto& tables : narrower.sources) {
@@ -163,13 +164,21 @@ TEST_F(Pq, AnIpOrATableThatTheBinDoesNotCountIsNotLoaded) {
     beyond.sources[2][2] = 4;  // of four tables
     beyond.sources[2][3] = disp::kNoTable;
     beyond.sources[2][4] = 2;  // of two
+    PqBin manyIps = SamplePqBin();
+    const PqIp skipped = manyIps.ips[6];
+    manyIps.ips.resize(257, skipped);
+    manyIps.ips[256] = manyIps.ips[2];
+    for (auto& tables : manyIps.sources) {
+        tables.resize(257, disp::kNoTable);
+        tables[256] = std::exchange(tables[2], disp::kNoTable);
+    }
     const struct {
         const PqBin& bin;
         u16 source;
         int loaded;
-    } kCases[] = {{narrower, 3, 3}, {beyond, 2, -1}};
+    } kCases[] = {{narrower, 3, 3}, {beyond, 2, -1}, {manyIps, 3, -1}};
     for (const auto& [flawed, source, loaded] : kCases) {
-        SCOPED_TRACE(source);
+        SCOPED_TRACE(testing::Message() << source << " of " << flawed.ips.size() << " IPs");
         for (const u32 address : {0x116E02, 0x116F20}) {
             board.chip.registers.Poke(address, 0);
         }
