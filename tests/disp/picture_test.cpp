@@ -90,6 +90,25 @@ TEST_F(Picture, HueIsARotationOfTheChromaPlane) {
     }
 }
 
+// Without conversion or turn, contrast K and saturation S leave 8 K in the luma coefficient and K S / 16 in the first.
+TEST_F(Picture, EachCurveStartsThroughItsFivePoints) {
+    const struct {
+        u32 percent;
+        u32 contrast, saturation, brightness, sharpness;
+    } kPoints[] = {
+        {0, 0, 0, 0, 0},         {25, 80, 96, 64, 8},      {50, 128, 128, 128, 24},
+        {75, 160, 160, 192, 44}, {100, 255, 255, 255, 63},
+    };
+    for (const auto& [percent, contrast, saturation, brightness, sharpness] : kPoints) {
+        SCOPED_TRACE(percent);
+        MustSucceed(Set({VEMO_DISP_CSC_BYPASS, percent, percent, 50, percent}, percent));
+        EXPECT_EQ(Reg(0x11517A), contrast * saturation / 16);
+        EXPECT_EQ(Reg(0x115182), 8 * contrast);
+        EXPECT_THAT((std::array{Reg(0x11518C), Reg(0x11518E)}), testing::ElementsAre(brightness * 0x101, brightness));
+        EXPECT_EQ(Reg(0x115226), sharpness * 0x101);
+    }
+}
+
 TEST_F(Picture, ControlsAndColourTemperatureAccumulateAndStopAtTheirEnds) {
     const VemoDispColorTemp warm{9, 9, 9, 140, 128, 100};
     MustSucceed(VEMO_DISP_DeviceSetColorTempeture(device, &warm));
@@ -100,6 +119,13 @@ TEST_F(Picture, ControlsAndColourTemperatureAccumulateAndStopAtTheirEnds) {
     EXPECT_EQ(Reg(0x11518C), 0xFFFF);
     EXPECT_EQ(Reg(0x11518E), 0x00FF);
     EXPECT_EQ(Reg(0x115226), 0x3F3F);
+
+    // At the largest gains and contrast, 1836 * 4064 >> 10 = 7286 is more than the coefficient holds.
+    const VemoDispColorTemp hottest{0, 0, 0, 255, 255, 255};
+    MustSucceed(VEMO_DISP_DeviceSetColorTempeture(device, &hottest));
+    MustSucceed(Set({VEMO_DISP_CSC_BT709_TO_RGB_PC, 50, 100, 50, 50}));
+    EXPECT_THAT((std::array{Reg(0x11517A), Reg(0x115180), Reg(0x115184)}),
+                testing::ElementsAre(0x0FFF, 0x1000 | 2171, 0x1000 | 866));
 }
 
 TEST_F(Picture, TheDeviceConfigurationChoosesTheMatrixUnit) {
@@ -145,6 +171,13 @@ TEST_F(Picture, GammaReachesItsRegistersAndMissingPointsAreZero) {
 
     ASSERT_EQ(set(0, 2, &points[33]), 1);
     EXPECT_THAT((std::array{point(1, 1), point(1, 2), Reg(0x115300)}), testing::ElementsAre(35, 0, 0));
+
+    // Device 1 has gamma registers of its own.
+    const VemoDispGammaParam gamma{1, 33, &points[0], &points[33], &points[66]};
+    MustSucceed(VEMO_DISP_DeviceSetGammaParam(MakeCpuDevice(1), &gamma));
+    EXPECT_THAT((std::array{Reg(0x116300), Reg(0x116302), Reg(0x116322), Reg(0x116366)}),
+                testing::ElementsAre(1, 2 << 8 | 1, 33, 99));
+    EXPECT_EQ(Reg(0x115300), 0);
 }
 
 // No export reaches these blocks. With every field at its largest, each register shows exactly the bits it has.

@@ -25,9 +25,9 @@ struct PqIp {
                 Pack(rows)};
     }
 
-    // Plain values, one list for each table, in rows that write nothing.
+    // Plain values, one list for each table, in a type that is never written. Were it, 0x116E08 would show them.
     static PqIp Values(const std::vector<Bytes>& tables) {
-        std::vector<Row> rows(tables.front().size());
+        std::vector<Row> rows(tables.front().size(), Row{0x6E08, 0xFF, {}});
         for (const Bytes& table : tables) {
             for (size_t row = 0; row < rows.size(); ++row) {
                 rows[row].values.push_back(table[row]);
@@ -70,7 +70,8 @@ struct PqBin {
 
     Bytes Build() const {
         constexpr size_t kDataBase = 16;
-        const size_t headBytes = 64 + (4 + 14 + 6) + (18 + 12) + 22 + (18 + 16 * ips.size()) + (18 + 8);
+        const size_t headBytes =
+            64 + (4 + 14 + 6 * gRulePanels) + (18 + 12) + 22 + (18 + 16 * ips.size()) + (18 + 8 * panels);
         Bytes head(64, 'T');
         Bytes data;
         const auto put16 = [](Bytes& to, size_t value) {
@@ -93,11 +94,13 @@ struct PqBin {
             }
         };
 
-        words({1, 1, kRuleIps, kRuleSources, kRuleGroups});
+        words({1, gRulePanels, kRuleIps, kRuleSources, kRuleGroups});
         countingArray(kRuleIps);
         countingArray(kRuleSources * kRuleGroups * kRuleIps);
-        words({kRuleGroups});
-        countingArray(kRuleGroups);
+        for (size_t panel = 0; panel < gRulePanels; ++panel) {
+            words({kRuleGroups - panel});
+            countingArray(kRuleGroups - panel);
+        }
 
         tag();
         words({1, kRuleIps, 0});
@@ -126,8 +129,12 @@ struct PqBin {
         }
 
         tag();
-        words({1, sources.size(), sources.empty() ? ips.size() : sources.front().size()});
-        pointToNextData();
+        words({panels});
+        const size_t sourceOffset = headBytes - kDataBase + data.size();
+        for (size_t panel = 0; panel < panels; ++panel) {
+            words({sources.size(), sources.empty() ? ips.size() : sources.front().size(), sourceOffset & 0xFFFF,
+                   sourceOffset >> 16});
+        }
         for (const auto& source : sources) {
             for (const u16 table : source) {
                 put16(data, table);
@@ -144,6 +151,8 @@ struct PqBin {
     std::vector<std::vector<u16>> sources;  // the table of each IP, or of the first few
     std::vector<u16> after;                 // words that follow the source table, as another panel's would
     bool skipsBeyondTheEnd = false;         // the skip list's offset points past the bin
+    size_t gRulePanels = 1;                 // each with one level fewer than the one before
+    size_t panels = 1;                      // all with the same source table
 };
 
 inline Bytes PqKey(u8 device, u8 interface, u16 width, u16 height) {

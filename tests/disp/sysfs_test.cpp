@@ -103,7 +103,9 @@ TEST_F(Sysfs, PqParsesItsFileAndLoadsNothing) {
     Write("pq", "/pq.txt 1\n");
     EXPECT_TRUE(board.Logged("Query:PQ_SET, Ret:RET_CFGERR"));
     Write("pq", "/missing 112233\n");
-    EXPECT_FALSE(board.Logged("Open File Fail")) << "the read-back marker reads, whatever the path";
+    Write("pq", "/missing 1 more\n");
+    EXPECT_FALSE(board.Logged("Open File Fail"))
+        << "the read-back marker reads, and so do three words, whatever the path";
     Write("pq", "/missing 1\n");
     EXPECT_TRUE(board.Logged("Open File Fail"));
     EXPECT_EQ(Read("pq"), "");
@@ -126,6 +128,18 @@ TEST_F(Sysfs, APqFileOfLongLinesReportsThemThroughTheRateLimit) {
     board.PutFile("/pq.txt", text);
     Write("pq", "/pq.txt 1\n");
     EXPECT_EQ(board.CountInLog("Out of Size"), 10u);
+
+    // Up to 256 lines, and up to 256 words and 1,023 characters a line, are read whole. The last line is all three.
+    std::string most;
+    for (int line = 0; line < 255; ++line) {
+        most += "k" + std::to_string(line) + "\n";
+    }
+    const std::string longest = "last " + std::string(763, 'x') + std::string(254, ' ') + "7";
+    ASSERT_EQ(longest.size(), 1023u);
+    board.PutFile("/most.txt", most + longest);
+    const disp::DrvDispOsTxtConfig parsed = disp::DrvDispOsParsingTxt("/most.txt");
+    ASSERT_EQ(parsed.count, 256u);
+    EXPECT_STREQ(parsed.entries[255].value.data(), "7");
 }
 
 TEST_F(Sysfs, FollowsThePlatformDriverOfABuiltInDisplay) {
