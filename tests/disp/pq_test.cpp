@@ -322,10 +322,12 @@ TEST_F(Pq, RulesAndPictureSettingsAreLookedUpWithinTheirBounds) {
                     KDrv_PQBin_GetGRule_TableIndex(0, 0, 3, 0, info), KDrv_PQBin_GetTableIndex(4, 0, 0, info)}),
         testing::Each(kNoTable));
 
-    Bytes settings(5);
+    Bytes settings(5, 0xEE);
     EXPECT_FALSE(KDrv_PQBin_LoadPictureSetting(0, 1, 6, info, std::span(settings).first(3)));
-    EXPECT_TRUE(KDrv_PQBin_LoadPictureSetting(0, 1, 6, info, settings));
-    EXPECT_THAT(settings, ElementsAre(5, 6, 7, 8, 0));
+    EXPECT_FALSE(KDrv_PQBin_LoadPictureSetting(0, 1, 6, info, settings));
+    EXPECT_THAT(settings, testing::Each(0xEE));
+    EXPECT_TRUE(KDrv_PQBin_LoadPictureSetting(0, 1, 6, info, std::span(settings).first(4)));
+    EXPECT_THAT(settings, ElementsAre(5, 6, 7, 8, 0xEE));
 }
 
 TEST_F(Pq, TheTextBinNamesTablesAndFallsBackToTheFirst) {

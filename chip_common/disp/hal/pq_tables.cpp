@@ -167,7 +167,9 @@ bool KDrv_PQBin_LoadPictureSetting(u8 panel, u16 tableIndex, u16 ip, const PQBin
         return false;
     }
     const std::span<const u8> data = ChosenTable(table, table.type == PqTableType::PictureWords ? sizeof(u16) : 1);
-    if (data.empty() || data.size() > to.size()) {
+    // The table must fill the caller's buffer exactly: a smaller one would leave its end unwritten, a larger one
+    // would run past it.
+    if (data.empty() || data.size() != to.size()) {
         return false;
     }
     std::ranges::copy(data, to.begin());
