@@ -138,6 +138,8 @@ TEST_F(Color, TheMatrixArithmeticWorksInItsStoredForms) {
         // Rows of the mix (32, 60, 8), (30, 62, 8), (30, 60, 10) percent.
         {{0, 0, 0}, {352, 729, -57, 318, 763, -57, 320, 732, -28}, false},
         {{650, 256, 128}, {3305, -1914, -367, -200, 1400, -176, 110, 278, 636}, false},
+        // Exactly at the limit is still within it.
+        {{699, 256, 128}, {3541, -2120, -397, -200, 1400, -176, 110, 278, 636}, false},
     };
     for (const auto& [saturation, result, warned] : kSaturated) {
         board.TakeLog();

@@ -87,6 +87,8 @@ TEST_F(Engine, StartUpWritesAllAndTheFirstPassDoesSoAgain) {
     const Blocks all = Union(kByGain, kByColorTemp);
     EXPECT_EQ(iq.Dirty(), all);
     EXPECT_EQ(iq.Get<u32>(ALGO_ID_IQ_ParaInitStatus), 1u);
+    // The camera core makes its first images at frame 0 too, and a block may be computed again in that frame.
+    iq.input.frameCount = ~0u;
     EXPECT_EQ(iq.Frame(), (Blocks{5, 6, 18})) << "nothing changed, so the marks wait";
     ++iq.input.colorTemp;
     EXPECT_EQ(iq.Frame(), all);
@@ -184,6 +186,11 @@ TEST_F(Engine, BadTuningIsReportedAndSurvived) {
     EXPECT_TRUE(board.Logged("[IQ_PARSE_CCM] Check CCT thr to be L<M<H!!! (def: 2500, 3000, 5000)"));
     EXPECT_EQ(iq.Get<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix).stAuto[2].colorTemp, 5000);
     EXPECT_EQ(iq.Field(IQ_ALSC_EN), 0u);
+    IqChannel withoutThresholds;
+    withoutThresholds.Tune(IQ_CCM_CCT_THR, {0});
+    withoutThresholds.Start();
+    EXPECT_TRUE(board.Logged("[IQ_PARSE_CCM] Parse u16CCTthr Error!!! (def: 2500, 3000, 5000)"));
+    EXPECT_EQ(withoutThresholds.Get<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix).stAuto[1].colorTemp, 3000);
 
     iq.Set(ALGO_ID_IQ_IQMode, 1u);
     iq.input.totalGain = 65536;
