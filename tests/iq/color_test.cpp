@@ -226,12 +226,17 @@ TEST_F(Color, AutomaticHuesFollowTheirOwnScales) {
         for (u32 step = 0; step < 2; ++step) {
             IqHsvSet& set = user.stAuto[step];
             set.vivid = {.hue = {static_cast<s16>(40 * step)}, .saturation = {64}};
+            set.muted = {.hue = {0}, .saturation = {64}};
             set.byIso = {.hue = {static_cast<s16>(8 * step)}, .saturation = {64}};
             set.globalSaturation = static_cast<u8>(64 + 64 * step);
         }
     });
     EXPECT_EQ(iq.Fields(IQ_HSV_HUE)[0], 20u + 2);
     EXPECT_EQ(iq.Fields(IQ_HSV_SAT)[0], 80u);  // 80 x 64 x 64 / 4096
+
+    // So does the matrix's ratio, which takes the hue from vivid towards muted: 100 - 25 is 75 % of the way from 2.
+    iq.Enable<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix, [](IqRgbMatrix& user) { user.stAuto[1].saturation = 0; });
+    EXPECT_EQ(iq.Fields(IQ_HSV_HUE)[0], 2u + 15);
 }
 
 TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
