@@ -200,6 +200,13 @@ TEST_F(Color, HuesInterpolateThroughZeroAndFadeWithTheMatrix) {
     iq.Start();
     EXPECT_THAT(iq.Fields(IQ_HSV_HUE), Each(128 + 10));
     EXPECT_EQ(iq.Get<IqHsv>(ALGO_ID_IQ_HSV).stAuto[0].vivid.hue[5], -30);
+    IqChannel stepped;
+    TuneMatrices(stepped, kIdentity, kIdentity);
+    stepped.Tune(IQ_HSV_HUE, hues);
+    stepped.Tune(IQ_ITP_HSV, {1, 1, 0, 1});  // the hues alone are not interpolated
+    stepped.input.colorTemp = 4000;
+    stepped.Start();
+    EXPECT_THAT(stepped.Fields(IQ_HSV_HUE), Each(10));
 
     iq.Manual<IqHsv>(ALGO_ID_IQ_HSV, [](IqHsvSet& set) {
         set.vivid = {.hue = {-100, 20}, .saturation = {128, 9999}};
