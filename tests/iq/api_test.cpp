@@ -449,8 +449,8 @@ TEST_F(Api, TemperatureScalesTheTunedValues) {
                           iq.Fields(IQ_YEE_LABEL_UNDER_GAIN)[8]};
     };
     // Doubled, the limits hold: 16 spike steps are 15, twice 70 of saturation is 127, and a threshold of 10 goes no
-    // lower than 0. The motion threshold, of whose 356 only the low byte counts, and the gain of 1000 become 200 and
-    // 500: 200 x 64 x 100 >> 11 and 4096 / (500 x 64 x 16 >> 11). Each colour and each label is scaled alike.
+    // lower than 0. Of the motion threshold of 356 only the low byte, 100, counts; it and the gain of 1000 become 200
+    // and 500: 200 x 64 x 100 >> 11 and 4096 / (500 x 64 x 16 >> 11). Each colour and each label is scaled alike.
     const std::array kScaled{0u,   430u, 63u, 3905u, 11u, 15u,   128u, 32u,  127u, 127u,
                              430u, 0u,   70u, 625u,  16u, 3905u, 430u, 430u, 128u};
     EXPECT_EQ(fields(), kScaled);
