@@ -70,6 +70,11 @@ TEST_F(Calibration, EachLightGetsTheNearestValidTable) {
     }
     iq.Frame();
     EXPECT_THAT(iq.Registers(0x1319, 1, 3), ElementsAre(900, 500, 11));
+
+    // A lens calibration that comes later moves the grid's lights with its own.
+    ASSERT_EQ(iq.SetBytes(ALGO_ID_CALI_LSC, RadialBlob(5, 0, {1, 0, 0}, Tagged)), 0);
+    iq.Frame();
+    EXPECT_EQ(iq.shadow->iqInfo.shadingColorTemp, KelvinOfTable(0));
 }
 
 TEST_F(Calibration, BlackLevelsAndDefectsReachTheImage) {
