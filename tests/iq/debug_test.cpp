@@ -95,6 +95,9 @@ TEST_F(Debug, TheControlRecordTriggersABlockAndResetsAStructure) {
     EXPECT_THAT(iq.Frame(), ElementsAre(ISP_APPLY_WDR_LOC, ISP_APPLY_DM));
     iq.Enable<IqNrLuma>(ALGO_ID_IQ_NRLuma, [](IqNrLuma&) {});
     EXPECT_NE(iq.Field(IQ_BNR_FILTER_STR), 50u);
+    iq.control.apiResetId = IQ_API_COUNT;  // beyond the last structure, so none
+    iq.Enable<IqNrLuma>(ALGO_ID_IQ_NRLuma, [](IqNrLuma&) {});
+    EXPECT_EQ(iq.Field(IQ_BNR_FILTER_STR), 50u);
 
     // Only a 1 applies the switches, and a trigger switched off withdraws the requests that wait.
     iq.control.applyDebugSwitches = 2;
