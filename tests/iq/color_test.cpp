@@ -256,17 +256,18 @@ TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
         u32 level;
         int at256, at768;
     } cases[] = {
-        {ALGO_ID_IQ_Brightness, 11, 0, 128, 384}, {ALGO_ID_IQ_Brightness, 11, 60, 333, 998},
-        {ALGO_ID_IQ_Lightness, 12, 60, 316, 828}, {ALGO_ID_IQ_Lightness, 12, 30, 136, 648},
-        {ALGO_ID_IQ_Contrast, 13, 500, 195, 827}, {ALGO_ID_IQ_Contrast, 13, 0, 312, 718},
+        {ALGO_ID_IQ_Brightness, 11, 0, 128, 384}, {ALGO_ID_IQ_Brightness, 11, 60, 332, 996},
+        {ALGO_ID_IQ_Lightness, 12, 60, 316, 824}, {ALGO_ID_IQ_Lightness, 12, 30, 136, 648},
+        {ALGO_ID_IQ_Contrast, 13, 500, 196, 824}, {ALGO_ID_IQ_Contrast, 13, 0, 312, 716},
     };
     iq.Manual<IqLevel>(ALGO_ID_IQ_Contrast, [](u32& value) { value = 50; });
     const std::vector neutral(std::begin(iq.Tables().rgbGamma), std::end(iq.Tables().rgbGamma));
     for (const auto& [id, block, level, at256, at768] : cases) {
         iq.Manual<IqLevel>(id, [&](u32& value) { value = level; });
         const auto& curve = iq.Tables().rgbGamma;
-        EXPECT_NEAR(curve[64].r, at256, 6) << id << " at " << level;
-        EXPECT_NEAR(curve[192].b, at768, 6) << id << " at " << level;
+        // Whole-number arithmetic throughout, so each value is exact.
+        EXPECT_EQ(curve[64].r, at256) << id << " at " << level;
+        EXPECT_EQ(curve[192].b, at768) << id << " at " << level;
         EXPECT_TRUE(std::ranges::is_sorted(curve, {}, &MloadRgbEntry::g));
         EXPECT_EQ(iq.shadow->mload.changed[MLOAD_SHADOW_RGB_GAMMA], 1);
         // Its bypass, of any mode but 0, leaves the level neutral.
