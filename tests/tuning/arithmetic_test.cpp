@@ -43,6 +43,7 @@ TEST(Interpolation, StepsAreCrossedInSixteenths) {
     EXPECT_EQ(IQ_para_inter(0, 1, 800, 0, 1600, 0, 5), 3u) << "the middle is a rounded half from below";
     EXPECT_EQ(IQ_para_inter(0, 1, 900, 0, 1600, 0, 24), 13u) << "24 - 6 - 3 - 2: above it they come from the top";
     EXPECT_EQ(IQ_para_inter(0, 0, 0, 0, 1600, 0, 160), 160u);
+    EXPECT_EQ(IQ_para_inter(0, 2, 800, 0, 1600, 0, 160), 160u) << "only a switch of 1 interpolates";
     EXPECT_EQ(IQ_para_inter(0, 1, 5, 10, 20, 1, 2), 1u);
     EXPECT_EQ(IQ_para_inter(0, 1, 10, 10, 20, 1, 2), 2u) << "too narrow for sixteen steps";
     EXPECT_EQ(IQ_para_inter(0, 1, 30, 0, 31, 0, 160), 160u);
