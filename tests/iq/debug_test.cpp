@@ -125,7 +125,8 @@ TEST_F(Debug, YuvInputPassesUntouchedButForWhatTheUserDrives) {
     EXPECT_NE(iq.Field(IQ_GNR_NRSTR), 0u);
 
     // With a threshold of 32 (1x), the registers show the measured noise: bins 2 and 6, and the gaps filled.
-    // The second measure, 64 per colour more from red to blue, makes the gains: 4096 / (64 x 64 x 128 >> 11) for green.
+    // The second measure, 64 per colour more from red to blue, makes the gains: green's 128, smoothed to 125, gives
+    // 4096 / (64 x 64 x 125 >> 11).
     for (u32 color = 0; IspNoiseChannel & channel : iq.noise.channels) {
         channel.level[0] = 1;
         channel.countA[2] = channel.countA[6] = 100;
