@@ -40,6 +40,7 @@ TEST_F(Engine, RaisesOnlyTheFlagsOfWhatChanged) {
         {"no gain at all", [&] { iq.input.totalGain = 0; }, kByGain},
         {"a gain whose change overflows 32 bits", [&] { iq.input.totalGain = 1 << 22; }, kByGain},
         {"size", [&] { iq.input.width = 1280; }, all},
+        {"height alone", [&] { iq.input.height = 720; }, all},
         {"a request", [&] { DrvAlgo_IF_IQ_ForceTrigIQ(iq.ctx, 0x100 | IQ_PA_SINGLE, ENU_DPC); }, {14, 18}},
         {"a request for no block", [&] { DrvAlgo_IF_IQ_ForceTrigIQ(iq.ctx, IQ_PA_SINGLE, 50); }, kEveryFrame},
         {"a request of no mode", [&] { DrvAlgo_IF_IQ_ForceTrigIQ(iq.ctx, IQ_PA_MAX + 1, ENU_DPC); }, kEveryFrame},
