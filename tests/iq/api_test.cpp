@@ -336,6 +336,7 @@ TEST_F(Api, UnusableValuesLeaveTheTableAlone) {
 
 TEST_F(Api, ShadingFadesOutInTheDark) {
     iq.Tune(IQ_LSC_G_GAIN_TABLE, {2000});
+    iq.Tune(IQ_LSC_R_GAIN_TABLE, {2000});
     iq.Tune(IQ_ALSC_R_GAIN_TABLE, {3000, 0});
     iq.Tune(IQ_ALSC_G_GAIN_TABLE, {2000});
     iq.Tune(IQ_ALSC_B_GAIN_TABLE, {2500});
@@ -375,8 +376,10 @@ TEST_F(Api, ShadingFadesOutInTheDark) {
     iq.Enable<IqShadingControl>(ALGO_ID_IQ_LSC_CTRL, [](IqShadingControl& control) {
         control.strength = {1, {128}};
         control.ratioG[2] = 64;
+        control.ratioR[2] = 32;
     });
     EXPECT_EQ(iq.Field(IQ_LSC_G_GAIN_TABLE), 1000u);
+    EXPECT_EQ(iq.Field(IQ_LSC_R_GAIN_TABLE), 500u);
 }
 
 // What a user reads before setting anything: fixed values, and what the tuning's fields give back.
@@ -406,12 +409,15 @@ TEST_F(Api, TemperatureScalesTheTunedValues) {
     iq.Tune(IQ_OBC_P1_B_OFST, {500});
     iq.Tune(IQ_BNR_FILTER_STR, {40});
     iq.Tune(IQ_DPC_TH_R, {4000});
+    iq.Tune(IQ_DPC_TH_GR, {4000});
     iq.Tune(IQ_ANTICT_SFT, {21});
     iq.Tune(IQ_SpikeNR_NR_COEF, {8});
     iq.Tune(IQ_OBC_R_OFST, {500});
+    iq.Tune(IQ_OBC_GB_OFST, {500});
+    iq.Tune(IQ_OBC_P1_GR_OFST, {500});
     iq.Tune(IQ_DPC_TH_B, {10});
     iq.Tune(IQ_UVM10_M, {70, 70, 70, 70});
-    iq.Tune(IQ_NR3D_SW_K1, {100});
+    iq.Tune(IQ_NR3D_SW_K1, {256 + 100});
     iq.Tune(IQ_NR3D_SW_K2, {1000});
     iq.Tune(IQ_NR3D_NOISE_MEAN_B, {100});
     iq.Tune(IQ_NR3D_NOISE_DEV_B, {16});
@@ -436,12 +442,17 @@ TEST_F(Api, TemperatureScalesTheTunedValues) {
                           iq.Field(IQ_DPC_TH_B),
                           iq.Fields(IQ_UVM10_M)[1],
                           iq.Field(IQ_NR3D_MOT_TH_B),
-                          iq.Field(IQ_NR3D_MOT_GAIN_B)};
+                          iq.Field(IQ_NR3D_MOT_GAIN_B),
+                          iq.Field(IQ_DPC_TH_GR),
+                          iq.Slot(0x1312, 83),
+                          iq.Field(IQ_OBC_P1_GR_OFST),
+                          iq.Fields(IQ_YEE_LABEL_UNDER_GAIN)[8]};
     };
     // Doubled, the limits hold: 16 spike steps are 15, twice 70 of saturation is 127, and a threshold of 10 goes no
-    // lower than 0. The motion threshold of 100 and gain of 1000 become 200 and 500: 200 x 64 x 100 >> 11 and
-    // 4096 / (500 x 64 x 16 >> 11).
-    const std::array kScaled{0u, 430u, 63u, 3905u, 11u, 15u, 128u, 32u, 127u, 127u, 430u, 0u, 70u, 625u, 16u};
+    // lower than 0. Of the motion threshold of 356 only the low byte, 100, counts; it and the gain of 1000 become 200
+    // and 500: 200 x 64 x 100 >> 11 and 4096 / (500 x 64 x 16 >> 11). Each colour and each label is scaled alike.
+    const std::array kScaled{0u,   430u, 63u, 3905u, 11u, 15u,   128u, 32u,  127u, 127u,
+                             430u, 0u,   70u, 625u,  16u, 3905u, 430u, 430u, 128u};
     EXPECT_EQ(fields(), kScaled);
     iq.Recompute();
     EXPECT_EQ(fields(), kScaled) << "it does not add up";

@@ -35,8 +35,8 @@ inline Blob GridBlob(int columns, int rows, const std::vector<u8>& flags, const 
         for (int i = 0; i < 3 * columns * rows; ++i) {
             blob.Add16(gain(table, i / (columns * rows), i % (columns * rows)));
         }
-        blob.insert(blob.end(), std::max(columns, rows), 15);
-        blob.insert(blob.end(), std::max(columns, rows), 17);
+        blob.insert(blob.end(), std::max(columns, rows), 15 + table);
+        blob.insert(blob.end(), std::max(columns, rows), 17 + table);
     }
     return blob;
 }

@@ -23,7 +23,7 @@ TEST_F(Calibration, ACos4VignetteComesOutFlat) {
     constexpr int kRows = 5;
     iq.input.height = 1088;
     iq.Start();
-    const Blob blob = GridBlob(kColumns, kRows, {1}, [](int, int plane, int cell) {
+    const Blob blob = GridBlob(kColumns, kRows, {1, 2}, [](int, int plane, int cell) {
         return std::lround(1024 / Vignette(cell % kColumns * 240, cell / kColumns * 272, plane));
     });
     ASSERT_EQ(iq.SetBytes(ALGO_ID_CALI_ALSC, blob), 0);
@@ -34,6 +34,7 @@ TEST_F(Calibration, ACos4VignetteComesOutFlat) {
     const double cellWidth = 16.0 * iq.Field(IQ_ALSC_DEL_X_LUT) * 1024 / iq.Slot(0x131D, 74);
     const double cellHeight = 16.0 * iq.Field(IQ_ALSC_DEL_Y_LUT) * 1024 / iq.Slot(0x131D, 75);
     ASSERT_EQ(iq.Slot(0x131D, 67), (kRows - 1u) << 8 | (kColumns - 1));
+    EXPECT_EQ(iq.Field(IQ_ALSC_DEL_X_LUT), 15u) << "the first light's table places the grid, the second's does not";
     for (int cell = 0; cell < kColumns * kRows; ++cell) {
         const int row = cell / kColumns;
         const int column = cell % kColumns;
@@ -55,9 +56,11 @@ TEST_F(Calibration, EachLightGetsTheNearestValidTable) {
     for (const auto& [flags, tables] : cases) {
         ASSERT_EQ(iq.SetBytes(ALGO_ID_CALI_LSC, RadialBlob(5, packing++ % 3, flags, Tagged)), 0);
         const auto lsc = iq.Get<IqLsc>(ALGO_ID_IQ_LSC);
+        const auto lightsOfLsc = iq.Get<IqAlsc>(ALGO_ID_IQ_ALSC);  // the two share the lights
         ASSERT_EQ(iq.SetBytes(ALGO_ID_CALI_ALSC, GridBlob(27, 17, flags, Tagged)), 0);
         const auto alsc = iq.Get<IqAlsc>(ALGO_ID_IQ_ALSC);
         for (int light = 0; light < 3; ++light) {
+            EXPECT_EQ(lightsOfLsc.colorTemp[light], KelvinOfTable(tables[light]));
             EXPECT_EQ(lsc.gainG[light][3], Tagged(tables[light], 1, 3));
             EXPECT_EQ(lsc.gainB[light][31], Tagged(tables[light], 2, 4)) << "the last ring is repeated";
             EXPECT_EQ(alsc.gainB[light][458], Tagged(tables[light], 2, 458));
@@ -67,6 +70,11 @@ TEST_F(Calibration, EachLightGetsTheNearestValidTable) {
     }
     iq.Frame();
     EXPECT_THAT(iq.Registers(0x1319, 1, 3), ElementsAre(900, 500, 11));
+
+    // A lens calibration that comes later moves the grid's lights with its own.
+    ASSERT_EQ(iq.SetBytes(ALGO_ID_CALI_LSC, RadialBlob(5, 0, {1, 0, 0}, Tagged)), 0);
+    iq.Frame();
+    EXPECT_EQ(iq.shadow->iqInfo.shadingColorTemp, KelvinOfTable(0));
 }
 
 TEST_F(Calibration, BlackLevelsAndDefectsReachTheImage) {
@@ -75,7 +83,7 @@ TEST_F(Calibration, BlackLevelsAndDefectsReachTheImage) {
     Blob black(3, 180);
     black.Put16(52, 111);
     black.Put16(52 + 8 + 6, 222);
-    Blob defects = DefectBlob(3, 2);
+    Blob defects = DefectBlob(256, 2);  // as many items as a blob may have
     const size_t last = defects.size() - 8;
     defects.Put16(last, 1919);
     defects.Put16(last + 2, 1079);

@@ -138,6 +138,8 @@ TEST_F(Color, TheMatrixArithmeticWorksInItsStoredForms) {
         // Rows of the mix (32, 60, 8), (30, 62, 8), (30, 60, 10) percent.
         {{0, 0, 0}, {352, 729, -57, 318, 763, -57, 320, 732, -28}, false},
         {{650, 256, 128}, {3305, -1914, -367, -200, 1400, -176, 110, 278, 636}, false},
+        // Exactly at the limit is still within it.
+        {{699, 256, 128}, {3541, -2120, -397, -200, 1400, -176, 110, 278, 636}, false},
     };
     for (const auto& [saturation, result, warned] : kSaturated) {
         board.TakeLog();
@@ -198,6 +200,13 @@ TEST_F(Color, HuesInterpolateThroughZeroAndFadeWithTheMatrix) {
     iq.Start();
     EXPECT_THAT(iq.Fields(IQ_HSV_HUE), Each(128 + 10));
     EXPECT_EQ(iq.Get<IqHsv>(ALGO_ID_IQ_HSV).stAuto[0].vivid.hue[5], -30);
+    IqChannel stepped;
+    TuneMatrices(stepped, kIdentity, kIdentity);
+    stepped.Tune(IQ_HSV_HUE, hues);
+    stepped.Tune(IQ_ITP_HSV, {1, 1, 0, 1});  // the hues alone are not interpolated
+    stepped.input.colorTemp = 4000;
+    stepped.Start();
+    EXPECT_THAT(stepped.Fields(IQ_HSV_HUE), Each(10));
 
     iq.Manual<IqHsv>(ALGO_ID_IQ_HSV, [](IqHsvSet& set) {
         set.vivid = {.hue = {-100, 20}, .saturation = {128, 9999}};
@@ -224,12 +233,17 @@ TEST_F(Color, AutomaticHuesFollowTheirOwnScales) {
         for (u32 step = 0; step < 2; ++step) {
             IqHsvSet& set = user.stAuto[step];
             set.vivid = {.hue = {static_cast<s16>(40 * step)}, .saturation = {64}};
+            set.muted = {.hue = {0}, .saturation = {64}};
             set.byIso = {.hue = {static_cast<s16>(8 * step)}, .saturation = {64}};
             set.globalSaturation = static_cast<u8>(64 + 64 * step);
         }
     });
     EXPECT_EQ(iq.Fields(IQ_HSV_HUE)[0], 20u + 2);
     EXPECT_EQ(iq.Fields(IQ_HSV_SAT)[0], 80u);  // 80 x 64 x 64 / 4096
+
+    // So does the matrix's ratio, which takes the hue from vivid towards muted: 100 - 25 is 75 % of the way from 2.
+    iq.Enable<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix, [](IqRgbMatrix& user) { user.stAuto[1].saturation = 0; });
+    EXPECT_EQ(iq.Fields(IQ_HSV_HUE)[0], 2u + 15);
 }
 
 TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
@@ -242,17 +256,18 @@ TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
         u32 level;
         int at256, at768;
     } cases[] = {
-        {ALGO_ID_IQ_Brightness, 11, 0, 128, 384}, {ALGO_ID_IQ_Brightness, 11, 60, 333, 998},
-        {ALGO_ID_IQ_Lightness, 12, 60, 316, 828}, {ALGO_ID_IQ_Lightness, 12, 30, 136, 648},
-        {ALGO_ID_IQ_Contrast, 13, 500, 195, 827}, {ALGO_ID_IQ_Contrast, 13, 0, 312, 718},
+        {ALGO_ID_IQ_Brightness, 11, 0, 128, 384}, {ALGO_ID_IQ_Brightness, 11, 60, 332, 996},
+        {ALGO_ID_IQ_Lightness, 12, 60, 316, 824}, {ALGO_ID_IQ_Lightness, 12, 30, 136, 648},
+        {ALGO_ID_IQ_Contrast, 13, 500, 196, 824}, {ALGO_ID_IQ_Contrast, 13, 0, 312, 716},
     };
     iq.Manual<IqLevel>(ALGO_ID_IQ_Contrast, [](u32& value) { value = 50; });
     const std::vector neutral(std::begin(iq.Tables().rgbGamma), std::end(iq.Tables().rgbGamma));
     for (const auto& [id, block, level, at256, at768] : cases) {
         iq.Manual<IqLevel>(id, [&](u32& value) { value = level; });
         const auto& curve = iq.Tables().rgbGamma;
-        EXPECT_NEAR(curve[64].r, at256, 6) << id << " at " << level;
-        EXPECT_NEAR(curve[192].b, at768, 6) << id << " at " << level;
+        // Whole-number arithmetic throughout, so each value is exact.
+        EXPECT_EQ(curve[64].r, at256) << id << " at " << level;
+        EXPECT_EQ(curve[192].b, at768) << id << " at " << level;
         EXPECT_TRUE(std::ranges::is_sorted(curve, {}, &MloadRgbEntry::g));
         EXPECT_EQ(iq.shadow->mload.changed[MLOAD_SHADOW_RGB_GAMMA], 1);
         // Its bypass, of any mode but 0, leaves the level neutral.

@@ -70,14 +70,17 @@ TEST_F(Debug, TheIsoStepCanBeHeldAndReleased) {
     iq.Tune(IQ_MXNR_UTH, Ramp(0, 10));
     iq.Tune(IQ_ITP_MXNR, {0});
     iq.Start();
-    iq.control.fixIso = 1;
-    iq.control.fixedIsoStep = 7;
-    iq.Frame();
-    EXPECT_EQ(iq.Field(IQ_MXNR_UTH), 70u);
-    EXPECT_TRUE(board.Logged("[IQ_Debug_FixISO] set ind 0-->7"));
-    iq.control.fixIso = 0;
-    iq.Frame();
-    EXPECT_EQ(iq.Field(IQ_MXNR_UTH), 0u);
+    // A step above the last holds the one in use.
+    for (const auto& [step, held] : {std::pair{7u, 7u}, {15u, 15u}, {16u, 0u}}) {
+        iq.control.fixIso = 1;
+        iq.control.fixedIsoStep = step;
+        iq.Frame();
+        EXPECT_EQ(iq.Field(IQ_MXNR_UTH), 10 * held) << step;
+        EXPECT_TRUE(board.Logged("[IQ_Debug_FixISO] set ind 0-->" + std::to_string(held) + "\n"));
+        iq.control.fixIso = 0;
+        iq.Frame();
+        EXPECT_EQ(iq.Field(IQ_MXNR_UTH), 0u);
+    }
 }
 
 TEST_F(Debug, TheControlRecordTriggersABlockAndResetsAStructure) {
@@ -92,6 +95,19 @@ TEST_F(Debug, TheControlRecordTriggersABlockAndResetsAStructure) {
     EXPECT_THAT(iq.Frame(), ElementsAre(ISP_APPLY_WDR_LOC, ISP_APPLY_DM));
     iq.Enable<IqNrLuma>(ALGO_ID_IQ_NRLuma, [](IqNrLuma&) {});
     EXPECT_NE(iq.Field(IQ_BNR_FILTER_STR), 50u);
+    iq.control.apiResetId = IQ_API_COUNT;  // beyond the last structure, so none
+    iq.Enable<IqNrLuma>(ALGO_ID_IQ_NRLuma, [](IqNrLuma&) {});
+    EXPECT_EQ(iq.Field(IQ_BNR_FILTER_STR), 50u);
+
+    // Only a 1 applies the switches, and a trigger switched off withdraws the requests that wait.
+    iq.control.applyDebugSwitches = 2;
+    EXPECT_THAT(iq.Frame(), ElementsAre(ISP_APPLY_WDR_LOC));
+    DrvAlgo_IF_IQ_ForceTrigIQ(iq.ctx, IQ_PA_SINGLE, ENU_DPC);
+    iq.control.applyDebugSwitches = 1;
+    iq.control.triggerSwitch = 0;
+    EXPECT_THAT(iq.Frame(), ElementsAre(ISP_APPLY_WDR_LOC));
+    iq.control.applyDebugSwitches = 0;
+    EXPECT_THAT(iq.Frame(), ElementsAre(ISP_APPLY_WDR_LOC));
 }
 
 TEST_F(Debug, YuvInputPassesUntouchedButForWhatTheUserDrives) {
@@ -109,19 +125,27 @@ TEST_F(Debug, YuvInputPassesUntouchedButForWhatTheUserDrives) {
     EXPECT_NE(iq.Field(IQ_GNR_NRSTR), 0u);
 
     // With a threshold of 32 (1x), the registers show the measured noise: bins 2 and 6, and the gaps filled.
-    for (IspNoiseChannel& channel : iq.noise.channels) {
+    // The second measure, 64 per colour more from red to blue, makes the gains: green's 128, smoothed to 125, gives
+    // 4096 / (64 x 64 x 125 >> 11).
+    for (u32 color = 0; IspNoiseChannel & channel : iq.noise.channels) {
         channel.level[0] = 1;
         channel.countA[2] = channel.countA[6] = 100;
         channel.countA[9] = 16;
         channel.sumA[2] = 100 * 400;
         channel.sumA[6] = channel.sumA[9] = 100 * 800;
+        std::ranges::fill(channel.countB, 100);
+        std::ranges::fill(channel.sumB, 100 * 64 * ++color);
     }
-    iq.Manual<IqNr3d>(ALGO_ID_IQ_NR3D, [](IqNr3dSet& set) { set.motionThreshold = 32; });
+    iq.Manual<IqNr3d>(ALGO_ID_IQ_NR3D, [](IqNr3dSet& set) {
+        set.motionThreshold = 32;
+        set.motionGain = 64;
+    });
     EXPECT_THAT(iq.Fields(IQ_NR3D_MOT_TH_G), ElementsAre(100, 100, 100, 150, 175, 187, 200, 200, 200, 200, 200, 200));
     for (int frame = 0; frame < 30; ++frame) {
         iq.Frame();
     }
     EXPECT_NEAR(iq.Fields(IQ_NR3D_MOT_TH_G)[6], 800, 3);
+    EXPECT_THAT(iq.Fields(IQ_NR3D_MOT_GAIN_G), Each(16));
 
     // Without a bin of enough samples every bin is 32, which the profile comes down to within a quarter's rounding.
     for (IspNoiseChannel& channel : iq.noise.channels) {

@@ -40,6 +40,7 @@ TEST_F(Engine, RaisesOnlyTheFlagsOfWhatChanged) {
         {"no gain at all", [&] { iq.input.totalGain = 0; }, kByGain},
         {"a gain whose change overflows 32 bits", [&] { iq.input.totalGain = 1 << 22; }, kByGain},
         {"size", [&] { iq.input.width = 1280; }, all},
+        {"height alone", [&] { iq.input.height = 720; }, all},
         {"a request", [&] { DrvAlgo_IF_IQ_ForceTrigIQ(iq.ctx, 0x100 | IQ_PA_SINGLE, ENU_DPC); }, {14, 18}},
         {"a request for no block", [&] { DrvAlgo_IF_IQ_ForceTrigIQ(iq.ctx, IQ_PA_SINGLE, 50); }, kEveryFrame},
         {"a request of no mode", [&] { DrvAlgo_IF_IQ_ForceTrigIQ(iq.ctx, IQ_PA_MAX + 1, ENU_DPC); }, kEveryFrame},
@@ -87,6 +88,8 @@ TEST_F(Engine, StartUpWritesAllAndTheFirstPassDoesSoAgain) {
     const Blocks all = Union(kByGain, kByColorTemp);
     EXPECT_EQ(iq.Dirty(), all);
     EXPECT_EQ(iq.Get<u32>(ALGO_ID_IQ_ParaInitStatus), 1u);
+    // The camera core makes its first images at frame 0 too, and a block may be computed again in that frame.
+    iq.input.frameCount = ~0u;
     EXPECT_EQ(iq.Frame(), (Blocks{5, 6, 18})) << "nothing changed, so the marks wait";
     ++iq.input.colorTemp;
     EXPECT_EQ(iq.Frame(), all);
@@ -184,6 +187,11 @@ TEST_F(Engine, BadTuningIsReportedAndSurvived) {
     EXPECT_TRUE(board.Logged("[IQ_PARSE_CCM] Check CCT thr to be L<M<H!!! (def: 2500, 3000, 5000)"));
     EXPECT_EQ(iq.Get<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix).stAuto[2].colorTemp, 5000);
     EXPECT_EQ(iq.Field(IQ_ALSC_EN), 0u);
+    IqChannel withoutThresholds;
+    withoutThresholds.Tune(IQ_CCM_CCT_THR, {0});
+    withoutThresholds.Start();
+    EXPECT_TRUE(board.Logged("[IQ_PARSE_CCM] Parse u16CCTthr Error!!! (def: 2500, 3000, 5000)"));
+    EXPECT_EQ(withoutThresholds.Get<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix).stAuto[1].colorTemp, 3000);
 
     iq.Set(ALGO_ID_IQ_IQMode, 1u);
     iq.input.totalGain = 65536;

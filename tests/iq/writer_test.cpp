@@ -124,6 +124,11 @@ TEST_F(Writer, PurpleFringeCorrectionCanUndoAnyWhiteBalance) {
 
 TEST_F(Writer, TheHdrMergeFollowsItsRatioAndTheMeasuredAlignment) {
     iq.Tune(IQ_HDR_SENSOR_EXP_RATIO, {16 * 1024});
+    std::vector<s64> curves;
+    for (int step = 0; step < 16; ++step) {
+        curves.insert(curves.end(), 32, 100 * step);
+    }
+    iq.Tune(IQ_WDRLOC_FB_V_HDR, curves);
     iq.input.pipeMode = IQ_PIPE_HDR;
     iq.input.awbGainR = 2000;
     iq.input.awbGainB = 1500;
@@ -133,6 +138,7 @@ TEST_F(Writer, TheHdrMergeFollowsItsRatioAndTheMeasuredAlignment) {
     EXPECT_THAT(iq.Registers(0x131E, 102, 5), ElementsAre(2000, 1024, 1024, 1500, 4095));
     EXPECT_EQ(iq.Slot(0x131E, 0) & 0x3C, 0x28u);
     EXPECT_EQ(iq.Field(IQ_WDRLOC_EN), 1u);
+    EXPECT_EQ(iq.Tables().wdrBlend[0] & 0xFFF, 1200) << "the merge's tone curve is that of step 12 at any gain";
 
     std::array<u16, 16> samples{1200, 1200, 1200, 512, 1536};
     iq.input.hdrAlignment = samples.data();
@@ -141,6 +147,10 @@ TEST_F(Writer, TheHdrMergeFollowsItsRatioAndTheMeasuredAlignment) {
 
     iq.Enable<IqHdrEx>(ALGO_ID_IQ_HDR_EX, [](IqHdrEx& hdr) { hdr.exposureRatio = 1023; });
     EXPECT_EQ(iq.Slot(0x131E, 1), 8191u);
+
+    iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, IQ_API_WDR});
+    iq.Frame();
+    EXPECT_EQ(iq.Field(IQ_WDRLOC_EN), 0u) << "only the user may switch it off";
 }
 
 TEST_F(Writer, ToneMappingIsToldOfAnExposureChangeOnce) {

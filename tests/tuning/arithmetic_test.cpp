@@ -41,7 +41,9 @@ TEST(Interpolation, StepsAreCrossedInSixteenths) {
     }
     EXPECT_EQ(IQ_para_inter(0, 1, 700, 0, 1600, 0, 6), 3u) << "2 + 1 + 0: each fraction is rounded on its own";
     EXPECT_EQ(IQ_para_inter(0, 1, 800, 0, 1600, 0, 5), 3u) << "the middle is a rounded half from below";
+    EXPECT_EQ(IQ_para_inter(0, 1, 900, 0, 1600, 0, 24), 13u) << "24 - 6 - 3 - 2: above it they come from the top";
     EXPECT_EQ(IQ_para_inter(0, 0, 0, 0, 1600, 0, 160), 160u);
+    EXPECT_EQ(IQ_para_inter(0, 2, 800, 0, 1600, 0, 160), 160u) << "only a switch of 1 interpolates";
     EXPECT_EQ(IQ_para_inter(0, 1, 5, 10, 20, 1, 2), 1u);
     EXPECT_EQ(IQ_para_inter(0, 1, 10, 10, 20, 1, 2), 2u) << "too narrow for sixteen steps";
     EXPECT_EQ(IQ_para_inter(0, 1, 30, 0, 31, 0, 160), 160u);
@@ -56,6 +58,11 @@ TEST(FixedPoint, SignedFieldsMakeTheRoundTrip) {
     EXPECT_EQ(Int2TwoComp(-1, 100), 0x3FFu);
     EXPECT_EQ(interto_twos_complement(-1), 0x1FFFu);
     EXPECT_EQ(TwoComp2Int(5, 1024), 0);
+    EXPECT_EQ(TwoComp2Int(0x3FF, 512), 1023) << "512 takes 11 bits";
+    const s32 one = 1, two = 2;
+    EXPECT_EQ(compare(&one, &two), -1);
+    EXPECT_EQ(compare(&two, &two), 0);
+    EXPECT_EQ(compare(&two, &one), 1);
     EXPECT_EQ(roundRSl(5, 1), 3);
     EXPECT_EQ(roundRSl(-5, 1), -3);
     EXPECT_EQ(_exp(3, 0), 1u);

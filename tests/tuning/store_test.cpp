@@ -87,6 +87,18 @@ TEST_F(Store, ItemsAreCopiedByTheirWholeTypeByte) {
     word = ~0u;
     cfg_getcfgbyenum(store, kFlaggedWord, &word);
     EXPECT_EQ(word, 0xFFFFFF44);
+
+    u32 info[CFG_INFO_WORDS];
+    cfg_getcfg_info_byenum(store, IQ_CCM_COEFF, 0, info);
+    EXPECT_THAT(std::span(info).first(3), ElementsAre(9, 16, 17)) << "a matrix for each of 16 steps";
+    const std::set<u32> twoBytes = {2, 3, 10, 11, 17, 18};
+    const std::set<u32> fourBytes = {4, 5, 12, 13, 19, 20};
+    for (u32 type = 0; type < 0x100; ++type) {
+        EXPECT_EQ(IQ_PARAMETER_TYPE(type, 0), twoBytes.contains(type)    ? 2u
+                                              : fourBytes.contains(type) ? 4u
+                                                                         : 1u)
+            << type;
+    }
 }
 
 TEST_F(Store, MarkersAndUnknownIdsCopyNothing) {
