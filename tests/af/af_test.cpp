@@ -394,8 +394,8 @@ TEST_F(Af, SettingsOutsideTheMotorOrTheWindowsAreRefused) {
 }
 
 // All but the first row of windows is black, and the range is a single position.
-// The statistics hold IIR high, IIR low, luma, vertical and horizontal Sobel; window w of sum s holds 100 (s + 1) (w +
-// 1), so that the sixteen windows of the first row average 850, 1700, 2550, 3400 and 4250.
+// Window w of sum s holds 100 (s + 1) (w + 1), so that the sixteen windows of the first row average 850 in IIR high,
+// 1700 in IIR low, 2550 in luma, 3400 in the vertical and 4250 in the horizontal Sobel.
 TEST_F(Af, OneValuesWeighTheWindowsAndBlendTheFilters) {
     Lens lens(0);
     lens.pattern = [](u32 sum, u32 window) { return u64{100} * (sum + 1) * (window + 1); };
