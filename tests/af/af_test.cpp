@@ -393,7 +393,6 @@ TEST_F(Af, SettingsOutsideTheMotorOrTheWindowsAreRefused) {
     EXPECT_EQ(lens.Run(20), 0u);
 }
 
-// All but the first row of windows is black, and the range is a single position.
 // Window w of sum s holds 100 (s + 1) (w + 1), so that the sixteen windows of the first row average 850 in IIR high,
 // 1700 in IIR low, 2550 in luma, 3400 in the vertical and 4250 in the horizontal Sobel.
 TEST_F(Af, OneValuesWeighTheWindowsAndBlendTheFilters) {
@@ -430,6 +429,7 @@ TEST_F(Af, OneValuesWeighTheWindowsAndBlendTheFilters) {
     }
 }
 
+// All but the first row of windows is black, and the range is a single position.
 TEST_F(Af, DegenerateSettingsAreTracedWithoutHarm) {
     Lens lens(0);
     const AfRoiMode matrix{1, 16};
