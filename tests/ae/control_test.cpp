@@ -311,7 +311,7 @@ TEST_F(Control, StepsGiveTheWorkedFigures) {
 
     // Anti-banding: a detection under way keeps off the multiples that both mains share. What a gain cannot take moves
     // to the other, up to both maximums. The brightness stays, so the exposure's stops follow the plain values, and
-    // planning by energy aims at what was taken.
+    // planning by energy aims at what was taken. TV priority, a manual exposure and anti-flicker off keep the shutter.
     const auto stops = [](double ratio) { return static_cast<s32>(std::lround(16384 * std::log2(ratio))); };
     constexpr s32 kRounding = 16384 / 80;  // the stops come from two or three significant figures
     const auto energy = [&](const AeExposureValues& values) {
@@ -322,14 +322,16 @@ TEST_F(Control, StepsGiveTheWorkedFigures) {
         u32 mode, frequency;
         bool detecting;
         AeExposureValues asked, taken;
+        u32 flickerMode = AE_FLICKER_MANUAL;
     };
     constexpr u32 k50 = AE_FLICKER_50HZ;
     constexpr u32 k60 = AE_FLICKER_60HZ;
-    ae->settings.flickerMode = AE_FLICKER_MANUAL;
-    for (const auto& [mode, frequency, detecting, asked, taken] : {
+    for (const auto& [mode, frequency, detecting, asked, taken, flickerMode] : {
              Banding{AE_MODE_AUTO, k60, false, {20000, 1024, 1024}, {16666, 1228, 1024}},
              {AE_MODE_SV, k60, false, {20000, 1024, 1024}, {16666, 1024, 1228}},
              {AE_MODE_TV, k60, false, {20000, 1024, 1024}, {20000, 1024, 1024}},
+             {AE_MODE_MANUAL, k60, false, {20000, 1024, 1024}, {20000, 1024, 1024}},
+             {AE_MODE_AUTO, k60, false, {20000, 1024, 1024}, {20000, 1024, 1024}, AE_FLICKER_DISABLE},
              {AE_MODE_AUTO, k50, false, {15000, 43691, 1024}, {10000, 43691, 1536}},
              {AE_MODE_SV, k50, false, {15000, 4096, 16383}, {10000, 6143, 16383}},
              {AE_MODE_AUTO, k50, false, {15000, 64 * 1024, 16383}, {10000, 64 * 1024, 16383}},
@@ -344,8 +346,10 @@ TEST_F(Control, StepsGiveTheWorkedFigures) {
              {AE_MODE_AUTO, k60, true, {49998, 1024, 1024}, {58331, 877, 1024}},
              {AE_MODE_AUTO, k60, true, {99996, 1024, 1024}, {108329, 945, 1024}},
          }) {
-        SCOPED_TRACE(testing::Message() << asked.shutterUs << " us, mode " << mode << ", detecting " << detecting);
+        SCOPED_TRACE(testing::Message() << asked.shutterUs << " us, mode " << mode << ", detecting " << detecting
+                                        << ", flicker mode " << flickerMode);
         ae->settings.mode = mode;
+        ae->settings.flickerMode = flickerMode;
         ae->settings.flickerFrequency = frequency;
         ae->oneShotFlicker.requested = detecting;
         exposure.values = asked;
@@ -356,16 +360,19 @@ TEST_F(Control, StepsGiveTheWorkedFigures) {
         EXPECT_THAT(exposure.values, FieldsAre(taken.shutterUs, taken.sensorGain, taken.ispGain));
         EXPECT_NEAR(apex.tv, stops(1e6 / taken.shutterUs), kRounding);
         EXPECT_NEAR(apex.Sv(), stops(taken.sensorGain / 1024.0 * taken.ispGain / 1024.0 * 32), kRounding);
-        EXPECT_EQ(ae->longTrack.exposure.targetEnergy, mode == AE_MODE_TV ? 0 : energy(taken));
+        const bool untouched = mode == AE_MODE_TV || mode == AE_MODE_MANUAL || flickerMode == AE_FLICKER_DISABLE;
+        EXPECT_EQ(ae->longTrack.exposure.targetEnergy, untouched ? 0 : energy(taken));
     }
     ae->oneShotFlicker.requested = false;
     ae->controlMask = 0;
 
-    // The limits: the free factors make up for what a limit took, and a manual exposure is left alone.
+    // The limits: the free factors make up for what a limit took, and a manual exposure is left alone. SV priority
+    // keeps the speed the user gave, even an ISP gain below 1x, and moves only the shutter.
     for (const auto& [mode, asked, taken] : {
              std::tuple{AE_MODE_AUTO, AeExposureValues{10000, 512, 1024}, AeExposureValues{5000, 1024, 1024}},
              {AE_MODE_TV, {10000, 512, 1024}, {10000, 1024, 1024}},
              {AE_MODE_SV, {100000, 2048, 1024}, {33333, 2048, 1024}},
+             {AE_MODE_SV, {10000, 1024, 512}, {10000, 1024, 512}},
              {AE_MODE_MANUAL, {500000, 512, 1024}, {500000, 512, 1024}},
          }) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);

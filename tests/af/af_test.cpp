@@ -48,6 +48,7 @@ public:
 
     AfContext* af = nullptr;
     std::function<u32(s32)> hill;
+    std::function<u64(u32 sum, u32 window)> pattern;  // a still picture: each window's sums, in the statistics' order
     AfOutputParam output{};
     AfControlWords control{.run = 1};
     s32 position;
@@ -64,6 +65,9 @@ private:
                     256 * (sum == 2 ? 50000 * brightness : 1000 * (window + 20) * (0.1 + 1 / (1 + blur * blur)));
                 if (hill) {
                     value = 256 * u64{sum == 3 ? hill(_exposedAt) : 20000};
+                }
+                if (pattern) {
+                    value = 256 * pattern(sum, window);
                 }
                 std::memcpy(&_statistics[80 * sum + 5 * window], &value, 5);
             }
@@ -387,6 +391,42 @@ TEST_F(Af, SettingsOutsideTheMotorOrTheWindowsAreRefused) {
     const AfOneShot shortStep{0, 20};
     ASSERT_EQ(lens->SetOneShot(lens.af, &shortStep), 0);
     EXPECT_EQ(lens.Run(20), 0u);
+}
+
+// Window w of sum s holds 100 (s + 1) (w + 1), so that the sixteen windows of the first row average 850 in IIR high,
+// 1700 in IIR low, 2550 in luma, 3400 in the vertical and 4250 in the horizontal Sobel.
+TEST_F(Af, OneValuesWeighTheWindowsAndBlendTheFilters) {
+    Lens lens(0);
+    lens.pattern = [](u32 sum, u32 window) { return u64{100} * (sum + 1) * (window + 1); };
+    lens.Run(31);
+    const auto& one = lens.af->measured.oneValues;
+    EXPECT_THAT(one, testing::ElementsAre(850, 1700, 3400, 4250, 2550));
+
+    const struct {
+        const char* what;
+        u32 equalWeights;
+        u32 blendEnable;
+        u64 iirHigh;
+    } kCases[] = {
+        {"weights 3 and 1 on the first and last window", 0, 0, (3 * 100 + 1 * 1600) / 4},
+        {"equal weights whatever the table holds", 1, 0, 850},
+        // (192 x 850 + 64 x 1700 + 128) >> 8 = 1063 with IIR low, (64 x 1063 + 192 x 3400 + 128) >> 8 = 2816 with the
+        // vertical Sobel, (128 x 2816 + 128 x 4250 + 128) >> 8 = 3533 with the horizontal one.
+        {"IIR low, then the vertical and the horizontal Sobel blended in", 1, 1, 3533},
+    };
+    for (const auto& [what, equalWeights, blendEnable, iirHigh] : kCases) {
+        AfAccWeight weight{.windowsAcross = 16,
+                           .windowsDown = 1,
+                           .equalWeights = equalWeights,
+                           .blendEnable = blendEnable,
+                           .blend = {192, 64, 128}};
+        weight.weights[0] = 3;
+        weight.weights[15] = 1;
+        ASSERT_EQ(lens->SetAccWeight(lens.af, &weight), 0) << what;
+        lens.Run(1);
+        EXPECT_EQ(one[AF_FILTER_IIR_HIGH], iirHigh) << what;
+        EXPECT_EQ(one[AF_FILTER_LUMA], equalWeights == 1 ? 2550 : (3 * 300 + 1 * 4800) / 4) << what;
+    }
 }
 
 // All but the first row of windows is black, and the range is a single position.

@@ -58,6 +58,9 @@ TEST_F(CsiTest, ABringUpUsesTheBoardsLanesAndIdlesTheRest) {
         {2, 2, "0 1 2 ", 0x3, 0x0840},          {3, 1, "x2 -0 x1 ", 0x1, 0x0408},
     };
     board.Load();
+    ASSERT_EQ(Ioctl(kSetLanes, {2, 4}) | Ioctl(kSetLanes, {3, 4}), 0);
+    EXPECT_THAT(board.chip.registers.Snapshot(0x1A0D00, 0x1A0DFF), testing::IsEmpty())
+        << "four lanes on a pad of two take no single-pair routing";
     for (const auto& [pad, lanes, analogLanes, dataLanes, lowPowerSources] : kCases) {
         SCOPED_TRACE(analogLanes);
         // Left powered down and gated by an earlier user.

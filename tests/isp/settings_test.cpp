@@ -144,6 +144,11 @@ const Case kAccepted[] = {
     {"an anti-transpose counts lines across", [](Isp isp) { return TurnedInput(isp, kIspRotateAntiTranspose); },
      {{0x13023A, 1920}}},
     {"a flip counts lines down", [](Isp isp) { return TurnedInput(isp, kIspRotateFlip); }, {{0x13023A, 1080}}},
+    {"the output line count stops at 8191", [](Isp isp) {
+         const IspInOutConfig channel = BayerChannel(1920, 8192);
+         return DrvIsp_InOutModeConfig(isp, &channel);
+     },
+     {{0x13023A, 8191}, {0x130362, 8191}}},
     // Live YUV goes to pipe 0 as well: this chip has no pipe of its own for it.
     {"live YUV input, turned before 3DNR", [](Isp isp) {
          IspInOutConfig channel = BayerChannel(1280, 720);

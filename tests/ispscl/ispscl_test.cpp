@@ -38,6 +38,8 @@ TEST_F(IspSclTest, AConverterTakesItsRecordAndKeepsItWhenSwitchedOff) {
     ASSERT_EQ(DrvIspScl_Yuv2B_Enable(nullptr, 3, 1), 0);
     ASSERT_EQ(DrvIspScl_Yuv2B_SetRunningMode(DrvIspScl_GetHnd(), 3, 0), 0);
     EXPECT_THAT(Peek(kConverter3, {0, 2, 4, 6}), ElementsAre(1, 479, 6 << 4 | 2 << 2 | 2, 1));
+    ASSERT_EQ(DrvIspScl_Yuv2B_SetRunningMode(DrvIspScl_GetHnd(), 3, 1), 0);
+    EXPECT_THAT(Peek(kConverter3, {4}), ElementsAre(2 << 2 | 2)) << "no guard cycles in front of a write DMA";
     ASSERT_EQ(DrvIspScl_Yuv2B_Enable(nullptr, 3, 0), 0);
     EXPECT_THAT(Peek(kConverter3, {0, 2}), ElementsAre(0, 479));
     IspSclDrvCfg wide = cfg;
@@ -120,6 +122,8 @@ TEST_F(IspSclTest, TheYuvPipeIsSwitchedAsAWhole) {
     ASSERT_EQ(DrvIspScl_YuvPipe_Settle(nullptr, 720, 576, 1), 0);
     EXPECT_THAT(Peek(0x130300, {0x48, 0x4A}), ElementsAre(719, 575));
     EXPECT_THAT(Peek(0x130200, {0x06, 0x0A, 0x2C, 0x3C, 0x3E}), ElementsAre(2, 4, 0, 575, 575));
+    ASSERT_EQ(DrvIspScl_YuvPipe_Settle(nullptr, 720, 8192, 1), 0);
+    EXPECT_THAT(Peek(0x130200, {0x3C, 0x3E}), ElementsAre(8190, 8190)) << "the interrupt lines count to 8191 at most";
     ASSERT_EQ(DrvIspScl_YuvPipe_Settle(nullptr, 0, 0, 0), 0);
     EXPECT_THAT(Peek(0x130200, {0x06, 0x0A, 0x2C}), ElementsAre(0, 0, 0x10));
 }

@@ -225,6 +225,9 @@ TEST(Mload, TheSelfTestReportsEverySramAndLastsUntilTheLastClose) {
         // The image made at the open holds each byte's place in its table.
         device.Write("mload_ut_set 0");
         EXPECT_THAT(engine.Sram(kMloadSramAlsc).at(1), ElementsAre(0x0908, 0x0B0A, 0x0D0C));
+        device.Write("mload_ut_init 7");
+        device.Write("mload_ut_set 0");
+        EXPECT_THAT(engine.Sram(kMloadSramAlsc).at(1), ElementsAre(0x0707, 0x0707, 0x0707)) << "or every byte the same";
         WriteNode("/dev/mload", "isp_read 2 2000000000 5");
         EXPECT_EQ(board.CountInLog("DrvIsp_MLoadRead FAIL"), 1u);
         device.Write("mload_ut_auto");
