@@ -410,6 +410,7 @@ TEST_F(Af, OneValuesWeighTheWindowsAndBlendTheFilters) {
     } kCases[] = {
         {"weights 3 and 1 on the first and last window", 0, 0, (3 * 100 + 1 * 1600) / 4},
         {"equal weights whatever the table holds", 1, 0, 850},
+        {"any other mode weighs the windows too", 2, 0, (3 * 100 + 1 * 1600) / 4},
         // (192 x 850 + 64 x 1700 + 128) >> 8 = 1063 with IIR low, (64 x 1063 + 192 x 3400 + 128) >> 8 = 2816 with the
         // vertical Sobel, (128 x 2816 + 128 x 4250 + 128) >> 8 = 3533 with the horizontal one.
         {"IIR low, then the vertical and the horizontal Sobel blended in", 1, 1, 3533},

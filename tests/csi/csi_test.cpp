@@ -59,7 +59,7 @@ TEST_F(CsiTest, ABringUpUsesTheBoardsLanesAndIdlesTheRest) {
     };
     board.Load();
     ASSERT_EQ(Ioctl(kSetLanes, {2, 4}) | Ioctl(kSetLanes, {3, 4}), 0);
-    EXPECT_THAT(board.chip.registers.Snapshot(0x1A0D00, 0x1A0DFF), testing::IsEmpty())
+    EXPECT_THAT(board.chip.registers.Snapshot(0x1A0C00, 0x1A0DFF), testing::IsEmpty())
         << "four lanes on a pad of two take no single-pair routing";
     for (const auto& [pad, lanes, analogLanes, dataLanes, lowPowerSources] : kCases) {
         SCOPED_TRACE(analogLanes);

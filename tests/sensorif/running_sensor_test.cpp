@@ -274,7 +274,8 @@ TEST_F(RunningSensorTest, ToolsReachTheSensorThroughItsDeviceFile) {
     device.Write("i2c_read 1 6c 2 2 a");
     EXPECT_TRUE(board.Logged("Fmt=A16D16, Reg=0xA,\nData=0x3"));
     device.Write("i2c_read 1 6c 2 1 b");
-    EXPECT_TRUE(board.Logged("Fmt=A16D8, Reg=0xB,\nData=0x3")) << "two bytes of register, one of data";
+    EXPECT_THAT(board.Log(), testing::EndsWith("Fmt=A16D8, Reg=0xB,\nData=0x3"))
+        << "two bytes of register, one of data";
     EXPECT_EQ(WriteNode("/sys/class/velq/sensorif0/info", "x"), 1) << "the report takes nothing in";
 
     device.Write("disable 1");
