@@ -278,6 +278,23 @@ TEST_F(Api, ABypassSwitchesOffAndIsUndone) {
 }
 
 TEST_F(Api, StructuresOfOneBlockKeepEachOthersFields) {
+    // Frame-blend curves that tell the steps, and the plain picture from the merged one, apart.
+    std::vector<s64> shifts, values, hdrShifts, hdrValues;
+    for (int step = 0; step < 16; ++step) {
+        for (int i = 0; i < 32; ++i) {
+            values.push_back(1000 + 100 * step + i);
+            hdrValues.push_back(2000 + 100 * step + i);
+        }
+        for (int i = 0; i < 31; ++i) {
+            shifts.push_back(step + 1);
+            hdrShifts.push_back(15 - step);
+        }
+    }
+    iq.Tune(IQ_WDRLOC_FB_V, values);
+    iq.Tune(IQ_WDRLOC_FB_S, shifts);
+    iq.Tune(IQ_WDRLOC_FB_V_HDR, hdrValues);
+    iq.Tune(IQ_WDRLOC_FB_S_HDR, hdrShifts);
+    iq.Tune(IQ_WDRLOC_NONLINEAR_C, Ramp(0, 64, 33));
     iq.Start();
     const auto fields = [&] {
         return std::array{iq.Field(IQ_YEE_EDGE_GAIN_LOW), iq.Field(IQ_YEE_NR_BLEND), iq.Field(IQ_YEE_STATE_GAIN)};
@@ -305,15 +322,48 @@ TEST_F(Api, StructuresOfOneBlockKeepEachOthersFields) {
     iq.Frame();
     EXPECT_EQ(fields(), tuned);
 
-    iq.Manual<IqWdr>(ALGO_ID_IQ_WDR, [](IqWdrSet& set) { set.acGain = 77; });
+    // WDR takes the frame-blend curves of the tuning step that it names, for both pictures.
+    const auto blendInHdr = [&] {
+        iq.input.pipeMode = IQ_PIPE_HDR;
+        iq.Recompute();
+        const u16 entry = iq.Tables().wdrBlend[1];
+        iq.input.pipeMode = IQ_PIPE_LINEAR;
+        iq.Recompute();
+        return entry;
+    };
+    iq.Manual<IqWdr>(ALGO_ID_IQ_WDR, [](IqWdrSet& set) {
+        set.acGain = 77;
+        set.curve = 5;
+    });
+    EXPECT_EQ(iq.Tables().wdrBlend[1], 6 << 12 | 1501);
+    EXPECT_EQ(blendInHdr(), 10 << 12 | 2501);
+    constexpr u16 tunedNonlinear = 64 * 32;  // the ramp's end
+
+    // The user's curves go in by their own switches, each limited to 4095, and on top of WDR's fields.
     auto curves = iq.Get<IqWdrCurveFull>(ALGO_ID_IQ_WDRCurveFull);
     curves.blendEnable = curves.linearEnable = 1;
     iq.Set(ALGO_ID_IQ_WDRCurveFull, curves);
     iq.Frame();
+    EXPECT_EQ(iq.Field(IQ_WDRLOC_ACGAIN), 77u);
+    EXPECT_EQ(iq.Tables().wdrNonlinear[32], tunedNonlinear);
+    EXPECT_EQ(blendInHdr(), 0x4000 + 104);
     iq.Enable<IqWdr>(ALGO_ID_IQ_WDR, [](IqWdr&) {});
     EXPECT_EQ(iq.Field(IQ_WDRLOC_ACGAIN), 77u);
     EXPECT_EQ(iq.Tables().wdrBlend[1], 0x4000 + 104);
     EXPECT_EQ(iq.Tables().wdrLinear[32], 4095);
+    curves.nonlinearEnable = 1;
+    curves.stManual.blendValue[0] = 5000;
+    curves.enOpType = IQ_OP_MANUAL;
+    iq.Set(ALGO_ID_IQ_WDRCurveFull, curves);
+    iq.Frame();
+    EXPECT_EQ(iq.Tables().wdrNonlinear[32], 4095);
+    EXPECT_EQ(iq.Tables().wdrBlend[0], 5 << 12 | 4095);
+    // Switched off, the tuning's curves come back.
+    curves.blendEnable = curves.nonlinearEnable = 0;
+    iq.Set(ALGO_ID_IQ_WDRCurveFull, curves);
+    iq.Frame();
+    EXPECT_EQ(iq.Tables().wdrNonlinear[32], tunedNonlinear);
+    EXPECT_EQ(iq.Tables().wdrBlend[1], 6 << 12 | 1501);
 }
 
 TEST_F(Api, UnusableValuesLeaveTheTableAlone) {
