@@ -296,6 +296,51 @@ TEST_F(Api, StructuresOfOneBlockKeepEachOthersFields) {
     iq.Tune(IQ_WDRLOC_FB_S_HDR, hdrShifts);
     iq.Tune(IQ_WDRLOC_NONLINEAR_C, Ramp(0, 64, 33));
     iq.Start();
+    // Of two structures that feed one block, the one switched off gives its fields back to the tuning, and the other
+    // keeps its own. Each value is a u16 at `at` of the manual set, or of a structure of single values.
+    const struct Feeder {
+        u32 id, setBytes, at;
+        u8 value;
+        tuning::Item item;
+        u32 field;
+    } pairs[][2] = {
+        {{0x100E, 124, 120, 9, IQ_NR3D_DIFF_BLUR_DF_OFST, 9}, {0x1032, 0, 16, 9, IQ_NR3D_AR_LUMA_TH, 9}},
+        {{0x1017, 44, 14, 9, IQ_DPC_TH_R, 144}, {0x102B, 68, 4, 9, IQ_DPC_NEI_DELTA_TH, 9}},
+        {{0x101B, 23, 0, 9, IQ_PFC_GBL_STR, 9}, {0x102F, 0, 20, 9, IQ_PFC_HUE_STR, 9}},
+        {{0x101E, 56, 4, 9, IQ_HDR_YWT_TH1, 9}, {0x1030, 0, 20, 9, IQ_HDR_MOTION_BLEND_LUMA_TH, 9}},
+        {{0x100D, 8, 6, 9, IQ_DM_DEMOIRE_STR, 9}, {0x101C, 24, 20, 9, IQ_DM_COLOR_RATIO, 9}},
+    };
+    const auto put = [&](const Feeder& feeder, u8 enable) {
+        std::vector<u8> structure = iq.GetBytes(feeder.id, kIqStructures.at(feeder.id));
+        structure[0] = enable;
+        const u32 at = feeder.setBytes != 0 ? 8 + 16 * feeder.setBytes + feeder.at : feeder.at;
+        if (feeder.setBytes != 0) {
+            structure[4] = 1;
+        }
+        structure[at] = feeder.value;
+        structure[at + 1] = 0;
+        iq.SetBytes(feeder.id, structure);
+        iq.Frame();
+    };
+    for (const auto& [first, second] : pairs) {
+        SCOPED_TRACE(tuning::kItems[first.item].name);
+        const u32 tunedFirst = iq.Field(first.item);
+        const u32 tunedSecond = iq.Field(second.item);
+        ASSERT_NE(tunedFirst, first.field);
+        ASSERT_NE(tunedSecond, second.field);
+        put(first, 1);
+        put(second, 1);
+        EXPECT_EQ(iq.Field(first.item), first.field);
+        EXPECT_EQ(iq.Field(second.item), second.field);
+        put(second, 0);
+        EXPECT_EQ(iq.Field(first.item), first.field);
+        EXPECT_EQ(iq.Field(second.item), tunedSecond);
+        put(second, 1);
+        put(first, 0);
+        EXPECT_EQ(iq.Field(first.item), tunedFirst);
+        EXPECT_EQ(iq.Field(second.item), second.field);
+        put(second, 0);
+    }
     const auto fields = [&] {
         return std::array{iq.Field(IQ_YEE_EDGE_GAIN_LOW), iq.Field(IQ_YEE_NR_BLEND), iq.Field(IQ_YEE_STATE_GAIN)};
     };

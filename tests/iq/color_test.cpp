@@ -271,10 +271,28 @@ TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
     EXPECT_TRUE(std::ranges::equal(iq.Tables().rgbGamma, brightest, {}, &MloadRgbEntry::r, &MloadRgbEntry::r));
     iq.Manual<IqLevel>(ALGO_ID_IQ_Brightness, [](u32& value) { value = 50; });
 
-    // Defog works on the user's curve, once, whichever of the two was set last.
+    // A level switched off counts as 50, and brightness alone still scales the curve.
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Lightness, [](u32& value) { value = 30; });
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Contrast, [](u32& value) { value = 0; });
+    iq.Enable<IqLevel>(ALGO_ID_IQ_Lightness, [](IqLevel& level) { level.bEnable = 0; });
+    iq.Enable<IqLevel>(ALGO_ID_IQ_Contrast, [](IqLevel& level) { level.bEnable = 0; });
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Brightness, [](u32& value) { value = 0; });
+    EXPECT_NEAR(iq.Tables().rgbGamma[64].r, 128, 6);
+    EXPECT_NEAR(iq.Tables().rgbGamma[192].b, 384, 6);
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Brightness, [](u32& value) { value = 50; });
+
+    // Defog works on the user's curve, once, whichever of the two was set last; its bypass leaves the curve alone.
     iq.Manual<IqDefog>(ALGO_ID_IQ_Defog, [](u8& strength) { strength = 0; });
     EXPECT_EQ(iq.Tables().yuvGamma[200].y, 400);
+    iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, 17});
+    iq.Frame();
+    EXPECT_EQ(iq.Tables().yuvGamma[200].y, 800);
+    iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{0, 17});
+    iq.Frame();
+    EXPECT_EQ(iq.Tables().yuvGamma[200].y, 400);
     iq.Manual<IqYuvGamma>(ALGO_ID_IQ_YUVGamma, [](IqYuvGammaSet& set) { std::ranges::copy(Ramp(0, 3, 256), set.y); });
+    EXPECT_THAT(iq.Tables().yuvGamma[200], testing::FieldsAre(288, 288, 300, 0));
+    iq.Manual<IqDefog>(ALGO_ID_IQ_Defog, [](u8& strength) { strength = 0; });
     EXPECT_THAT(iq.Tables().yuvGamma[200], testing::FieldsAre(288, 288, 300, 0));
 
     // Each 128 chroma entries fill both halves of the table.
@@ -284,6 +302,10 @@ TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
     });
     EXPECT_THAT(iq.Tables().yuvGamma[200], testing::FieldsAre(144, 360, 300, 0));
     EXPECT_EQ(iq.shadow->mload.changed[MLOAD_SHADOW_YUV_GAMMA], 1);
+    // Switched off, it gives defog the tuning's three curves again.
+    iq.Enable<IqYuvGamma>(ALGO_ID_IQ_YUVGamma, [](IqYuvGamma& user) { user.bEnable = 0; });
+    EXPECT_THAT(iq.Tables().yuvGamma[200], testing::FieldsAre(288, 288, 400, 0));
+    iq.Enable<IqYuvGamma>(ALGO_ID_IQ_YUVGamma, [](IqYuvGamma&) {});
 
     // Its bypass leaves straight curves, and the block on for defog.
     iq.Enable<IqDefog>(ALGO_ID_IQ_Defog, [](IqDefog& defog) { defog.bEnable = 0; });
