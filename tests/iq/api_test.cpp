@@ -204,6 +204,9 @@ TEST_F(Api, ShadingSpacingsSpanTheGrid) {
     });
     EXPECT_EQ(iq.Field(IQ_ALSC_EN), 1u) << "a switch of 2 changes nothing";
     EXPECT_THAT(spacings(IQ_ALSC_DEL_X_LUT), Each(3));
+    iq.Enable<IqShadingControl>(ALGO_ID_IQ_ALSC_CTRL, [](IqShadingControl&) {});
+    iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [](IqAlsc& user) { user.bEnable = 0; });
+    EXPECT_EQ(iq.Field(IQ_ALSC_EN), 0u) << "but one of 0 switches the block off";
 }
 
 TEST_F(Api, AutomaticSetsAreInterpolatedByGain) {
@@ -272,6 +275,39 @@ TEST_F(Api, ABypassSwitchesOffAndIsUndone) {
             EXPECT_EQ(iq.Field(item) == 0, mode == 1) << tuning::kItems[item].name;
         }
     }
+
+    // A structure switched on under its bypass stays off; an extension goes by the bypass of what it extends.
+    const std::tuple<u32, u32, tuning::Item> enabledWhileBypassed[] = {
+        {0x1030, 26, IQ_HDR_EN},
+        {0x102B, 19, IQ_DPC_EN},
+        {0x102F, 28, IQ_PFC_EN},
+        {0x102D, 44, IQ_GNR_NRSTR},
+    };
+    for (const auto& [id, bypassed, item] : enabledWhileBypassed) {
+        iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, bypassed});
+        iq.Frame();
+        std::vector<u8> structure = iq.GetBytes(id, kIqStructures.at(id));
+        structure[0] = 1;
+        iq.SetBytes(id, structure);
+        iq.Frame();
+        EXPECT_EQ(iq.Field(item), 0u) << tuning::kItems[item].name;
+        iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{0, bypassed});
+        structure[0] = 0;
+        iq.SetBytes(id, structure);
+        iq.Frame();
+    }
+    // GNR's bypass takes its strength away and leaves it on.
+    iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, 44});
+    iq.Frame();
+    EXPECT_EQ(iq.Field(IQ_GNR_EN), 1u);
+    iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{0, 44});
+    // The effect's bypass switches it off.
+    iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, 27});
+    iq.Set(ALGO_ID_IQ_Effect, IqEffect{1, 3, 40});
+    iq.Frame();
+    EXPECT_EQ(iq.Get<IqEffect>(ALGO_ID_IQ_Effect).bEnable, 0u);
+    iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{0, 27});
+
     EXPECT_EQ(iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, 51}), 0);
     EXPECT_EQ(iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, 52}), -1);
     EXPECT_TRUE(board.Logged("array index overflow (input, max) = (52,52)"));
@@ -620,6 +656,20 @@ TEST_F(Api, MotionCurvesScaleTheNoiseProfile) {
         iq.Frame();
         EXPECT_EQ(board.Logged("[Final] MdTh = 64, MdGain = 1024"), lower != -1 && upper != -1)
             << lower << ", " << upper;
+    }
+
+    // Dummy3 is BNR's weight count: 255 stands for all 256, more is limited, another negative is none, -1 the tuning's.
+    // It reaches the block while NRLuma drives it.
+    iq.Enable<IqNrLuma>(ALGO_ID_IQ_NRLuma, [](IqNrLuma&) {});
+    const std::vector<u32> tunedCounts = iq.Fields(IQ_BNR_WEICNT_Y);
+    ASSERT_NE(tunedCounts, std::vector<u32>(2, 256));
+    const std::pair<s16, std::vector<u32>> counts[] = {
+        {255, {256, 256}}, {300, {256, 256}}, {100, {100, 100}}, {-2, {0, 0}}, {-1, tunedCounts},
+    };
+    for (const auto& [word, count] : counts) {
+        iq.Manual<IqDummy>(ALGO_ID_IQ_DUMMY, [&](IqDummySet& set) { set.Dummy3 = word; });
+        iq.Frame();  // the block is applied again at the next frame
+        EXPECT_EQ(iq.Fields(IQ_BNR_WEICNT_Y), count) << word;
     }
 }
 
