@@ -210,6 +210,9 @@ TEST_F(Api, ShadingSpacingsSpanTheGrid) {
 }
 
 TEST_F(Api, AutomaticSetsAreInterpolatedByGain) {
+    for (const tuning::Item curve : {IQ_GNR_STR_BY_MOT_EN, IQ_GNR_STR_BY_HUE_EN, IQ_GNR_STR_BY_ROI_EN}) {
+        iq.Tune(curve, {0});
+    }
     iq.Start();
     iq.Enable<IqNrChroma>(ALGO_ID_IQ_NRChroma, [](IqNrChroma& user) {
         user.stAuto[1].threshold = 100;
@@ -228,6 +231,17 @@ TEST_F(Api, AutomaticSetsAreInterpolatedByGain) {
         });
         EXPECT_EQ(iq.Field(IQ_MXNR_VTH), taken) << enable;
     }
+    // GNR's curves by hue, motion and region are on whatever the switch.
+    const u32 tunedStrength = iq.Field(IQ_GNR_NRSTR);
+    iq.Enable<IqNrLumaAdv>(ALGO_ID_IQ_NRLuma_Adv, [](IqNrLumaAdv& user) {
+        user.bEnable = 2;
+        user.enOpType = 2;
+        user.stManual.strength[0] = 9;
+    });
+    for (const tuning::Item curve : {IQ_GNR_STR_BY_MOT_EN, IQ_GNR_STR_BY_HUE_EN, IQ_GNR_STR_BY_ROI_EN}) {
+        EXPECT_EQ(iq.Field(curve), 1u) << tuning::kItems[curve].name;
+    }
+    EXPECT_EQ(iq.Field(IQ_GNR_NRSTR), tunedStrength);
 }
 
 TEST_F(Api, ABypassSwitchesOffAndIsUndone) {
