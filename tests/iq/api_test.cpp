@@ -129,7 +129,7 @@ TEST_F(Api, BytesReachTheirRegisters) {
          144},
         {0x1017, 44, 31, 20, {IQ_DPC_THR_LUT_SLOPE}, 5, 2049},  // (5120 - 1024) x 1024 / (4095 - 2048)
         {0x1021, 0, 10, 9, {IQ_LSC_RATE_Y}, 0, 1024 + 9},
-        {0x1021, 0, 8, 9, {IQ_LSC_RATE_X}, 0, 1024 + 9},
+        {0x1021, 0, 8, 7, {IQ_LSC_RATE_X}, 0, 1024 + 7},  // not the vertical rate's 9
         {0x1028, 0, 12, 13, {IQ_ALSC_DEL_X_LUT}, 13, 16},
         {0x1011, 16, 2, 9, {IQ_MXNR_UTH, IQ_MXNR_VTH}, 0, 9},
         {0x1037, 24, 7, 9, {IQ_XNR_MOT_U_TH_INC, IQ_XNR_MOT_V_TH_INC}, 0, 9},
