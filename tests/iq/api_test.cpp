@@ -41,6 +41,7 @@ TEST_F(Api, EnablingAStructureAsItIsReadKeepsThePicture) {
 TEST_F(Api, BytesReachTheirRegisters) {
     iq.Tune(IQ_ADJUV_UV_BY_S_OPT, {0});  // so that the conversion's own switch shows
     iq.Tune(IQ_HDR_YWT_TH1, {0});        // so that one byte gives the whole threshold
+    iq.Tune(IQ_ADJUV_YUV_EN, {1});       // which the conversion switches off
     iq.Start();
     // `at` counts within the manual set; a structure of single values has no sets.
     const struct {
@@ -89,6 +90,8 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x100A, 24, 11, 9, {IQ_ADJUV_U_BY_Y_TBL_Y, IQ_ADJUV_V_BY_Y_TBL_Y}, 5, 9},
         {0x100A, 24, 22, 9, {IQ_ADJUV_U_BY_UV_TBL_Y, IQ_ADJUV_V_BY_UV_TBL_Y}, 5, 9},
         {0x100A, 24, 22, 9, {IQ_ADJUV_UV_BY_Y_EN, IQ_ADJUV_UV_BY_S_OPT}, 0, 1},
+        {0x100A, 24, 22, 9, {IQ_ADJUV_YUV_EN}, 0, 0},
+        {0x102E, 45, 44, 9, {IQ_UVM_STRENGTH}, 0, 9},
         {0x101D, 0, 6, 9, {IQ_COLORTRANS_U_OFFSET}, 0, 9},
         {0x101D, 0, 8, 7, {IQ_COLORTRANS_V_OFFSET}, 0, 7},
         {0x1018, 290, 0, 64, {IQ_HSV_HUE}, 0, 64},
@@ -199,6 +202,11 @@ TEST_F(Api, ShadingSpacingsSpanTheGrid) {
     });
     EXPECT_THAT(spacings(IQ_ALSC_DEL_X_LUT), Each(3));
     iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [](IqAlsc& user) {
+        user.userSpacing = 0;
+        user.rows = 16;
+    });
+    EXPECT_THAT(spacings(IQ_ALSC_DEL_X_LUT), Each(3)) << "a grid of 27 x 16 keeps them too";
+    iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [](IqAlsc& user) {
         user.bEnable = 2;
         std::ranges::fill(user.spacingX, 5);
     });
@@ -210,6 +218,7 @@ TEST_F(Api, ShadingSpacingsSpanTheGrid) {
 }
 
 TEST_F(Api, AutomaticSetsAreInterpolatedByGain) {
+    iq.Tune(IQ_ADJUV_YUV_EN, {1});
     for (const tuning::Item curve : {IQ_GNR_STR_BY_MOT_EN, IQ_GNR_STR_BY_HUE_EN, IQ_GNR_STR_BY_ROI_EN}) {
         iq.Tune(curve, {0});
     }
@@ -221,6 +230,8 @@ TEST_F(Api, AutomaticSetsAreInterpolatedByGain) {
     iq.input.totalGain = 2560;
     iq.Frame();
     EXPECT_EQ(iq.Field(IQ_MXNR_VTH), 200u);
+    iq.Enable<IqSaturation>(ALGO_ID_IQ_Saturation, [](IqSaturation&) {});
+    EXPECT_EQ(iq.Field(IQ_ADJUV_YUV_EN), 0u) << "at every step";
 
     // Any type but automatic is manual, and any switch but 1 leaves the converted values as they are.
     for (const auto& [enable, threshold, taken] : {std::tuple{1u, 300, 300u}, {2u, 400, 300u}}) {
@@ -397,7 +408,7 @@ TEST_F(Api, StructuresOfOneBlockKeepEachOthersFields) {
     const auto tuned = fields();
     iq.Manual<IqSharpnessEx>(ALGO_ID_IQ_SHP_EX, [](IqSharpnessExSet& set) { set.denoiseBlend = 22; });
     iq.Enable<IqDummyEx>(ALGO_ID_IQ_DUMMY_EX, [](IqDummyEx& user) {
-        std::ranges::copy(std::array{0, 9, 0}, user.values.Dummy0);
+        std::ranges::copy(std::array{300, 9, 5}, user.values.Dummy0);
         std::ranges::copy(std::array{5, 12, 250}, user.values.Dummy1);
     });
     EXPECT_THAT(iq.Get<IqEffect>(ALGO_ID_IQ_Effect), testing::FieldsAre(1, 8, 100));
@@ -409,6 +420,8 @@ TEST_F(Api, StructuresOfOneBlockKeepEachOthersFields) {
     EXPECT_EQ(iq.Get<IqEffect>(ALGO_ID_IQ_Effect).bEnable, 0u) << "a -1 switches the effect off";
     iq.Manual<IqSharpness>(ALGO_ID_IQ_Sharpness, [](IqSharpnessSet& set) { set.edgeGainLow = 11; });
     EXPECT_THAT(fields(), ElementsAre(11, 22, 7));
+    EXPECT_EQ(iq.Field(IQ_YEE_STATE_COR), 255u);
+    EXPECT_EQ(iq.Field(IQ_YEE_STATE_SFT), 3u);
 
     iq.Set(ALGO_ID_IQ_SHP_EX, IqSharpnessEx{});
     iq.Frame();
@@ -463,6 +476,7 @@ TEST_F(Api, StructuresOfOneBlockKeepEachOthersFields) {
 
 TEST_F(Api, UnusableValuesLeaveTheTableAlone) {
     iq.Tune(IQ_DPC_THR_LUT_IN, {0, 0, 512, 512, 4095});
+    iq.Tune(IQ_ADJUV_YUV_EN, {1});
     iq.Start();
     iq.Manual<IqSaturation>(ALGO_ID_IQ_Saturation, [](IqSaturationSet& set) {
         set = {.gain = 9, .lumaKnots = {7, 7, 0, 0, 0}, .chromaKnots = {6, 6, 6, 5, 7}};
@@ -470,6 +484,7 @@ TEST_F(Api, UnusableValuesLeaveTheTableAlone) {
     EXPECT_TRUE(board.Logged("[IQ_API20_SET_ADJUV] ERR_SAT_X_FAIL"));
     EXPECT_EQ(iq.Field(IQ_UVM10_M), 9u);
     EXPECT_EQ(iq.Field(IQ_ADJUV_U_BY_Y_TBL_Y), 128u);
+    EXPECT_EQ(iq.Field(IQ_ADJUV_YUV_EN), 0u) << "which is switched off in any case";
 
     for (const auto& [columns, rows] : {std::pair{0, 17}, {28, 1}, {27, 18}, {255, 255}}) {
         iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [&](IqAlsc& alsc) { alsc.columns = columns, alsc.rows = rows; });

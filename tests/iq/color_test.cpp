@@ -69,6 +69,12 @@ TEST_F(Color, TheMatrixFollowsTheColorTemperatureAndTheUsersRatio) {
     EXPECT_EQ(MatrixOf(iq), kIdentity) << "at night";
     iq.Enable<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix, [](IqRgbMatrix& user) { user.isoActive = 0; });
     EXPECT_THAT(MatrixOf(iq), IsMix(kWarm, kCool, 0.25)) << "at night, without the switch";
+    iq.Enable<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix, [](IqRgbMatrix& user) {
+        user.bEnable = 0;
+        std::ranges::copy(std::array{8000, 100, 50}, user.stAuto[4].rows[2].coefficients);
+    });
+    EXPECT_EQ(iq.Get<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix).stAuto[4].rows[2].sum, -192 + 100 + 50)
+        << "the sums are kept whatever the switch";
 }
 
 TEST_F(Color, GreyStaysGreyAtAnySaturation) {
@@ -242,9 +248,10 @@ TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
         u32 level;
         int at256, at768;
     } cases[] = {
-        {ALGO_ID_IQ_Brightness, 11, 0, 128, 384}, {ALGO_ID_IQ_Brightness, 11, 60, 333, 998},
-        {ALGO_ID_IQ_Lightness, 12, 60, 316, 828}, {ALGO_ID_IQ_Lightness, 12, 30, 136, 648},
-        {ALGO_ID_IQ_Contrast, 13, 500, 195, 827}, {ALGO_ID_IQ_Contrast, 13, 0, 312, 718},
+        {ALGO_ID_IQ_Brightness, 11, 0, 128, 384},   {ALGO_ID_IQ_Brightness, 11, 60, 333, 998},
+        {ALGO_ID_IQ_Lightness, 12, 60, 316, 828},   {ALGO_ID_IQ_Lightness, 12, 30, 136, 648},
+        {ALGO_ID_IQ_Contrast, 13, 500, 195, 827},   {ALGO_ID_IQ_Contrast, 13, 0, 312, 718},
+        {ALGO_ID_IQ_Brightness, 11, ~0u, 128, 384},  // -1 is below the range, not above it
     };
     iq.Manual<IqLevel>(ALGO_ID_IQ_Contrast, [](u32& value) { value = 50; });
     const std::vector neutral(std::begin(iq.Tables().rgbGamma), std::end(iq.Tables().rgbGamma));
@@ -327,6 +334,14 @@ TEST_F(Color, AdaptiveGammaFollowsAutoExposureInEveryFrame) {
         iq.Frame();
         EXPECT_THAT(iq.Tables().rgbGamma[77], testing::FieldsAre(value, value, value, 0));
     }
+    // Only the user's curves are blended, not the tuning's.
+    iq.Enable<IqRgbGamma>(ALGO_ID_IQ_RGBGamma, [](IqRgbGamma& user) { user.bEnable = 0; });
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Brightness, [](u32& level) { level = 50; });
+    iq.input.gammaPosition = 0;
+    iq.Frame();
+    const std::vector blended(std::begin(iq.Tables().rgbGamma), std::end(iq.Tables().rgbGamma));
+    iq.Enable<IqAdaptiveGamma>(ALGO_ID_IQ_AdaptiveGamma, [](IqAdaptiveGamma& ends) { ends.bEnable = 0; });
+    EXPECT_TRUE(std::ranges::equal(iq.Tables().rgbGamma, blended, {}, &MloadRgbEntry::r, &MloadRgbEntry::r));
 }
 
 TEST_F(Color, GreyDoesNotWaitForAnIqRun) {
