@@ -155,6 +155,20 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x1031, 92, 28, 9, {IQ_YEE_NR_BY_LUMA_FINE, IQ_YEE_NR_BY_LUMA_COARSE}, 6, 9},
         {0x101C, 24, 12, 0, {IQ_DM_HDTL_EN, IQ_DM_MDTL_EN}, 0, 0},
         {0x101C, 24, 22, 8, {IQ_DM_HDTL_GAIN_YN, IQ_DM_HDTL_GAIN_YP}, 3, 16},  // 8 x 8 >> 2
+        {0x1013, 20, 16, 9, {IQ_ANTICT_TH}, 0, 9},
+        {0x102B, 68, 28, 1, {IQ_DPC_SORT_1x3_MODE_EN}, 0, 1},
+        {0x102B, 68, 0, 1, {IQ_DPC_EDGE_MODE}, 0, 1},
+        {0x1030, 0, 4, 1, {IQ_HDR_DBG_MODE}, 0, 1},
+        {0x102F, 0, 8, 1, {IQ_PFC_G_SKIP}, 0, 1},
+        {0x101B, 23, 14, 1, {IQ_PFC_GSAT_SWITCH}, 0, 1},
+        {0x1019, 44, 0, 1, {IQ_RGBIR_MODE4x4}, 0, 1},
+        {0x1019, 44, 4, 1, {IQ_RGBIR_OFFSET_EN}, 0, 1},
+        {0x1031, 92, 0, 1, {IQ_YEE_OUTPUT_MODE}, 0, 1},
+        {0x1012, 288, 8, 9, {IQ_YEE_DETAIL_SLOPE_MID}, 0, 9},
+        {0x100E, 124, 103, 9, {IQ_NR3D_HIST_UPDATE_PERIOD}, 0, 9},
+        {0x1032, 0, 8, 1, {IQ_NR3D_SAD_H_SEL}, 0, 1},
+        {0x1010, 34, 0, 9, {IQ_BNR_FILTER_STR}, 0, 9},
+        {0x102D, 146, 2, 9, {IQ_GNR_EDGT}, 0, 9},
     };
     for (const auto& [id, setBytes, at, value, items, column, field] : cases) {
         std::vector<u8> structure = iq.GetBytes(id, kIqStructures.at(id));
@@ -325,6 +339,7 @@ TEST_F(Api, ABypassSwitchesOffAndIsUndone) {
     iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, 44});
     iq.Frame();
     EXPECT_EQ(iq.Field(IQ_GNR_EN), 1u);
+    EXPECT_THAT(iq.Fields(IQ_GNR_NRSTR), Each(0));
     iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{0, 44});
     // The effect's bypass switches it off.
     iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, 27});
@@ -429,6 +444,16 @@ TEST_F(Api, StructuresOfOneBlockKeepEachOthersFields) {
     iq.Set(ALGO_ID_IQ_Sharpness, IqSharpness{});
     iq.Frame();
     EXPECT_EQ(fields(), tuned);
+    // DUMMY_EX switched off gives the state back to the tuning, and switches the effect off.
+    iq.Manual<IqSharpness>(ALGO_ID_IQ_Sharpness, [](IqSharpnessSet&) {});
+    EXPECT_EQ(iq.Field(IQ_YEE_STATE_GAIN), 7u);
+    iq.Set(ALGO_ID_IQ_Effect, IqEffect{1, 3, 40});
+    iq.Enable<IqDummyEx>(ALGO_ID_IQ_DUMMY_EX, [](IqDummyEx& user) {
+        user.bEnable = 0;
+        user.values.Dummy1[0] = 1;
+    });
+    EXPECT_EQ(iq.Field(IQ_YEE_STATE_GAIN), tuned[2]);
+    EXPECT_EQ(iq.Get<IqEffect>(ALGO_ID_IQ_Effect).bEnable, 0u);
 
     // WDR takes the frame-blend curves of the tuning step that it names, for both pictures.
     const auto blendInHdr = [&] {
