@@ -70,6 +70,11 @@ TEST_F(Color, TheMatrixFollowsTheColorTemperatureAndTheUsersRatio) {
     iq.Enable<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix, [](IqRgbMatrix& user) { user.isoActive = 0; });
     EXPECT_THAT(MatrixOf(iq), IsMix(kWarm, kCool, 0.25)) << "at night, without the switch";
     iq.Enable<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix, [](IqRgbMatrix& user) {
+        user.isoActive = 1;
+        user.enOpType = IQ_OP_MANUAL;
+    });
+    EXPECT_NE(MatrixOf(iq), kIdentity) << "a manual matrix holds at night";
+    iq.Enable<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix, [](IqRgbMatrix& user) {
         user.bEnable = 0;
         std::ranges::copy(std::array{8000, 100, 50}, user.stAuto[4].rows[2].coefficients);
     });
@@ -286,6 +291,12 @@ TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
     iq.Manual<IqLevel>(ALGO_ID_IQ_Brightness, [](u32& value) { value = 0; });
     EXPECT_NEAR(iq.Tables().rgbGamma[64].r, 128, 6);
     EXPECT_NEAR(iq.Tables().rgbGamma[192].b, 384, 6);
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Brightness, [](u32& value) { value = 50; });
+    iq.Enable<IqLevel>(ALGO_ID_IQ_Brightness, [](IqLevel& level) {
+        level.enOpType = IQ_OP_AUTO;
+        level.stAuto[0] = 0;
+    });
+    EXPECT_NEAR(iq.Tables().rgbGamma[64].r, 128, 6) << "the automatic level of the first step";
     iq.Manual<IqLevel>(ALGO_ID_IQ_Brightness, [](u32& value) { value = 50; });
 
     // Defog works on the user's curve, once, whichever of the two was set last; its bypass leaves the curve alone.
