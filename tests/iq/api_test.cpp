@@ -59,6 +59,8 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x1037, 24, 4, 9, {IQ_XNR_BLEND}, 0, 247},
         {0x1037, 24, 20, 9, {IQ_XNR_DUV_GAP}, 0, 9},
         {0x102E, 45, 9, 10, {IQ_SIIR_WEIGHT_Y_DY}, 1, 32},
+        {0x102E, 45, 9, 80, {IQ_SIIR_WEIGHT_Y_DY}, 1, 255},  // 32 x 80 is not below 2560
+        {0x102E, 45, 8, 64, {IQ_SIIR_WEIGHT_Y_DY}, 0, 255},  // 4 x 64 is above 255
         {0x102E, 45, 25, 9, {IQ_SIIR_KER_MOTLIM}, 15, 9},
         {0x102E, 45, 42, 255, {IQ_UVM_DESAT_BYMOT}, 13, 64},
         {0x102E, 45, 42, 255, {IQ_UVM_DESAT_BYMOT}, 1, 0},
@@ -192,6 +194,12 @@ TEST_F(Api, ShadingSpacingsSpanTheGrid) {
         const std::vector<u32> all = iq.Fields(item);
         return std::vector<u32>(all.begin(), all.begin() + (item == IQ_ALSC_DEL_X_LUT ? 26 : 16));
     };
+    // A few modes in full, next to neighbours that share their sums and shapes.
+    const std::map<u8, std::pair<std::vector<u32>, std::vector<u32>>> halves = {
+        {3, {{2, 2, 2, 2, 2, 2, 4, 4, 4, 4, 8, 8, 8}, {2, 2, 4, 4, 4, 4, 4, 8}}},
+        {9, {{1, 1, 1, 1, 4, 4, 4, 4, 4, 4, 8, 8, 8}, {1, 1, 2, 2, 2, 8, 8, 8}}},
+        {14, {{1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 8, 16, 16}, {1, 1, 1, 1, 2, 2, 8, 16}}},
+    };
     for (u8 mode = 0; mode <= 16; ++mode) {
         SCOPED_TRACE(+mode);
         iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [&](IqAlsc& user) {
@@ -209,6 +217,10 @@ TEST_F(Api, ShadingSpacingsSpanTheGrid) {
         // Cells grow from the edge to the middle.
         EXPECT_TRUE(std::ranges::is_sorted(across.begin(), across.begin() + 13));
         EXPECT_TRUE(std::ranges::is_sorted(down.begin(), down.begin() + 8));
+        if (halves.contains(mode)) {
+            EXPECT_EQ(std::vector(across.begin(), across.begin() + 13), halves.at(mode).first);
+            EXPECT_EQ(std::vector(down.begin(), down.begin() + 8), halves.at(mode).second);
+        }
     }
     iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [](IqAlsc& user) {
         user.userSpacing = 1;
