@@ -257,6 +257,7 @@ TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
         {ALGO_ID_IQ_Lightness, 12, 60, 316, 828},   {ALGO_ID_IQ_Lightness, 12, 30, 136, 648},
         {ALGO_ID_IQ_Contrast, 13, 500, 195, 827},   {ALGO_ID_IQ_Contrast, 13, 0, 312, 718},
         {ALGO_ID_IQ_Brightness, 11, ~0u, 128, 384},  // -1 is below the range, not above it
+        {ALGO_ID_IQ_Brightness, 11, 51, 264, 788},   // the first step up already gains 3 %
     };
     iq.Manual<IqLevel>(ALGO_ID_IQ_Contrast, [](u32& value) { value = 50; });
     const std::vector neutral(std::begin(iq.Tables().rgbGamma), std::end(iq.Tables().rgbGamma));
