@@ -385,7 +385,8 @@ TEST_F(Api, StructuresOfOneBlockKeepEachOthersFields) {
     iq.Tune(IQ_WDRLOC_NONLINEAR_C, Ramp(0, 64, 33));
     iq.Start();
     // Of two structures that feed one block, the one switched off gives its fields back to the tuning, and the other
-    // keeps its own. Each value is a u16 at `at` of the manual set, or of a structure of single values.
+    // keeps its own. Each value goes in at `at` of the manual set, or of a structure of single values, with a zero
+    // byte after it, so that it is whole in the fields of two bytes.
     const struct Feeder {
         u32 id, setBytes, at;
         u8 value;
