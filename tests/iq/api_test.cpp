@@ -123,6 +123,8 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x102F, 0, 17, 0, {IQ_PFC_CNT_SIGMA_X}, 6, 8},
         {0x102F, 0, 16, 0, {IQ_PFC_CNT_SIGMA_X}, 1, 2},  // skipping, not amplifying
         {0x1015, 8, 7, 0x80, {IQ_OBC_P1_B_GAIN}, 0, 2049},
+        {0x1015, 8, 5, 0x80, {IQ_OBC_P1_GB_GAIN}, 0, 2049},
+        {0x1015, 8, 5, 0x80, {IQ_OBC_P1_GR_GAIN}, 0, 1024},  // Gr's level is still 0
         {0x1013, 20, 0, 9, {IQ_ANTICT_SFT}, 0, 31 - 9},
         {0x1017,
          44,
