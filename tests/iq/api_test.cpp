@@ -41,6 +41,7 @@ TEST_F(Api, EnablingAStructureAsItIsReadKeepsThePicture) {
 TEST_F(Api, BytesReachTheirRegisters) {
     iq.Tune(IQ_ADJUV_UV_BY_S_OPT, {0});  // so that the conversion's own switch shows
     iq.Tune(IQ_HDR_YWT_TH1, {0});        // so that one byte gives the whole threshold
+    iq.Tune(IQ_ADJUV_YUV_EN, {1});       // which the conversion switches off
     iq.Start();
     // `at` counts within the manual set; a structure of single values has no sets.
     const struct {
@@ -58,6 +59,8 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x1037, 24, 4, 9, {IQ_XNR_BLEND}, 0, 247},
         {0x1037, 24, 20, 9, {IQ_XNR_DUV_GAP}, 0, 9},
         {0x102E, 45, 9, 10, {IQ_SIIR_WEIGHT_Y_DY}, 1, 32},
+        {0x102E, 45, 9, 80, {IQ_SIIR_WEIGHT_Y_DY}, 1, 255},  // 32 x 80 is not below 2560
+        {0x102E, 45, 8, 64, {IQ_SIIR_WEIGHT_Y_DY}, 0, 255},  // 4 x 64 is above 255
         {0x102E, 45, 25, 9, {IQ_SIIR_KER_MOTLIM}, 15, 9},
         {0x102E, 45, 42, 255, {IQ_UVM_DESAT_BYMOT}, 13, 64},
         {0x102E, 45, 42, 255, {IQ_UVM_DESAT_BYMOT}, 1, 0},
@@ -89,6 +92,8 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x100A, 24, 11, 9, {IQ_ADJUV_U_BY_Y_TBL_Y, IQ_ADJUV_V_BY_Y_TBL_Y}, 5, 9},
         {0x100A, 24, 22, 9, {IQ_ADJUV_U_BY_UV_TBL_Y, IQ_ADJUV_V_BY_UV_TBL_Y}, 5, 9},
         {0x100A, 24, 22, 9, {IQ_ADJUV_UV_BY_Y_EN, IQ_ADJUV_UV_BY_S_OPT}, 0, 1},
+        {0x100A, 24, 22, 9, {IQ_ADJUV_YUV_EN}, 0, 0},
+        {0x102E, 45, 44, 9, {IQ_UVM_STRENGTH}, 0, 9},
         {0x101D, 0, 6, 9, {IQ_COLORTRANS_U_OFFSET}, 0, 9},
         {0x101D, 0, 8, 7, {IQ_COLORTRANS_V_OFFSET}, 0, 7},
         {0x1018, 290, 0, 64, {IQ_HSV_HUE}, 0, 64},
@@ -118,6 +123,8 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x102F, 0, 17, 0, {IQ_PFC_CNT_SIGMA_X}, 6, 8},
         {0x102F, 0, 16, 0, {IQ_PFC_CNT_SIGMA_X}, 1, 2},  // skipping, not amplifying
         {0x1015, 8, 7, 0x80, {IQ_OBC_P1_B_GAIN}, 0, 2049},
+        {0x1015, 8, 5, 0x80, {IQ_OBC_P1_GB_GAIN}, 0, 2049},
+        {0x1015, 8, 5, 0x80, {IQ_OBC_P1_GR_GAIN}, 0, 1024},  // Gr's level is still 0
         {0x1013, 20, 0, 9, {IQ_ANTICT_SFT}, 0, 31 - 9},
         {0x1017,
          44,
@@ -129,7 +136,7 @@ TEST_F(Api, BytesReachTheirRegisters) {
          144},
         {0x1017, 44, 31, 20, {IQ_DPC_THR_LUT_SLOPE}, 5, 2049},  // (5120 - 1024) x 1024 / (4095 - 2048)
         {0x1021, 0, 10, 9, {IQ_LSC_RATE_Y}, 0, 1024 + 9},
-        {0x1021, 0, 8, 9, {IQ_LSC_RATE_X}, 0, 1024 + 9},
+        {0x1021, 0, 8, 7, {IQ_LSC_RATE_X}, 0, 1024 + 7},  // not the vertical rate's 9
         {0x1028, 0, 12, 13, {IQ_ALSC_DEL_X_LUT}, 13, 16},
         {0x1011, 16, 2, 9, {IQ_MXNR_UTH, IQ_MXNR_VTH}, 0, 9},
         {0x1037, 24, 7, 9, {IQ_XNR_MOT_U_TH_INC, IQ_XNR_MOT_V_TH_INC}, 0, 9},
@@ -152,6 +159,20 @@ TEST_F(Api, BytesReachTheirRegisters) {
         {0x1031, 92, 28, 9, {IQ_YEE_NR_BY_LUMA_FINE, IQ_YEE_NR_BY_LUMA_COARSE}, 6, 9},
         {0x101C, 24, 12, 0, {IQ_DM_HDTL_EN, IQ_DM_MDTL_EN}, 0, 0},
         {0x101C, 24, 22, 8, {IQ_DM_HDTL_GAIN_YN, IQ_DM_HDTL_GAIN_YP}, 3, 16},  // 8 x 8 >> 2
+        {0x1013, 20, 16, 9, {IQ_ANTICT_TH}, 0, 9},
+        {0x102B, 68, 28, 1, {IQ_DPC_SORT_1x3_MODE_EN}, 0, 1},
+        {0x102B, 68, 0, 1, {IQ_DPC_EDGE_MODE}, 0, 1},
+        {0x1030, 0, 4, 1, {IQ_HDR_DBG_MODE}, 0, 1},
+        {0x102F, 0, 8, 1, {IQ_PFC_G_SKIP}, 0, 1},
+        {0x101B, 23, 14, 1, {IQ_PFC_GSAT_SWITCH}, 0, 1},
+        {0x1019, 44, 0, 1, {IQ_RGBIR_MODE4x4}, 0, 1},
+        {0x1019, 44, 4, 1, {IQ_RGBIR_OFFSET_EN}, 0, 1},
+        {0x1031, 92, 0, 1, {IQ_YEE_OUTPUT_MODE}, 0, 1},
+        {0x1012, 288, 8, 9, {IQ_YEE_DETAIL_SLOPE_MID}, 0, 9},
+        {0x100E, 124, 103, 9, {IQ_NR3D_HIST_UPDATE_PERIOD}, 0, 9},
+        {0x1032, 0, 8, 1, {IQ_NR3D_SAD_H_SEL}, 0, 1},
+        {0x1010, 34, 0, 9, {IQ_BNR_FILTER_STR}, 0, 9},
+        {0x102D, 146, 2, 9, {IQ_GNR_EDGT}, 0, 9},
     };
     for (const auto& [id, setBytes, at, value, items, column, field] : cases) {
         std::vector<u8> structure = iq.GetBytes(id, kIqStructures.at(id));
@@ -175,6 +196,12 @@ TEST_F(Api, ShadingSpacingsSpanTheGrid) {
         const std::vector<u32> all = iq.Fields(item);
         return std::vector<u32>(all.begin(), all.begin() + (item == IQ_ALSC_DEL_X_LUT ? 26 : 16));
     };
+    // A few modes in full, next to neighbours that share their sums and shapes.
+    const std::map<u8, std::pair<std::vector<u32>, std::vector<u32>>> halves = {
+        {3, {{2, 2, 2, 2, 2, 2, 4, 4, 4, 4, 8, 8, 8}, {2, 2, 4, 4, 4, 4, 4, 8}}},
+        {9, {{1, 1, 1, 1, 4, 4, 4, 4, 4, 4, 8, 8, 8}, {1, 1, 2, 2, 2, 8, 8, 8}}},
+        {14, {{1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 8, 16, 16}, {1, 1, 1, 1, 2, 2, 8, 16}}},
+    };
     for (u8 mode = 0; mode <= 16; ++mode) {
         SCOPED_TRACE(+mode);
         iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [&](IqAlsc& user) {
@@ -192,6 +219,10 @@ TEST_F(Api, ShadingSpacingsSpanTheGrid) {
         // Cells grow from the edge to the middle.
         EXPECT_TRUE(std::ranges::is_sorted(across.begin(), across.begin() + 13));
         EXPECT_TRUE(std::ranges::is_sorted(down.begin(), down.begin() + 8));
+        if (halves.contains(mode)) {
+            EXPECT_EQ(std::vector(across.begin(), across.begin() + 13), halves.at(mode).first);
+            EXPECT_EQ(std::vector(down.begin(), down.begin() + 8), halves.at(mode).second);
+        }
     }
     iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [](IqAlsc& user) {
         user.userSpacing = 1;
@@ -199,14 +230,26 @@ TEST_F(Api, ShadingSpacingsSpanTheGrid) {
     });
     EXPECT_THAT(spacings(IQ_ALSC_DEL_X_LUT), Each(3));
     iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [](IqAlsc& user) {
+        user.userSpacing = 0;
+        user.rows = 16;
+    });
+    EXPECT_THAT(spacings(IQ_ALSC_DEL_X_LUT), Each(3)) << "a grid of 27 x 16 keeps them too";
+    iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [](IqAlsc& user) {
         user.bEnable = 2;
         std::ranges::fill(user.spacingX, 5);
     });
     EXPECT_EQ(iq.Field(IQ_ALSC_EN), 1u) << "a switch of 2 changes nothing";
     EXPECT_THAT(spacings(IQ_ALSC_DEL_X_LUT), Each(3));
+    iq.Enable<IqShadingControl>(ALGO_ID_IQ_ALSC_CTRL, [](IqShadingControl&) {});
+    iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [](IqAlsc& user) { user.bEnable = 0; });
+    EXPECT_EQ(iq.Field(IQ_ALSC_EN), 0u) << "but one of 0 switches the block off";
 }
 
 TEST_F(Api, AutomaticSetsAreInterpolatedByGain) {
+    iq.Tune(IQ_ADJUV_YUV_EN, {1});
+    for (const tuning::Item curve : {IQ_GNR_STR_BY_MOT_EN, IQ_GNR_STR_BY_HUE_EN, IQ_GNR_STR_BY_ROI_EN}) {
+        iq.Tune(curve, {0});
+    }
     iq.Start();
     iq.Enable<IqNrChroma>(ALGO_ID_IQ_NRChroma, [](IqNrChroma& user) {
         user.stAuto[1].threshold = 100;
@@ -215,6 +258,8 @@ TEST_F(Api, AutomaticSetsAreInterpolatedByGain) {
     iq.input.totalGain = 2560;
     iq.Frame();
     EXPECT_EQ(iq.Field(IQ_MXNR_VTH), 200u);
+    iq.Enable<IqSaturation>(ALGO_ID_IQ_Saturation, [](IqSaturation&) {});
+    EXPECT_EQ(iq.Field(IQ_ADJUV_YUV_EN), 0u) << "at every step";
 
     // Any type but automatic is manual, and any switch but 1 leaves the converted values as they are.
     for (const auto& [enable, threshold, taken] : {std::tuple{1u, 300, 300u}, {2u, 400, 300u}}) {
@@ -225,6 +270,17 @@ TEST_F(Api, AutomaticSetsAreInterpolatedByGain) {
         });
         EXPECT_EQ(iq.Field(IQ_MXNR_VTH), taken) << enable;
     }
+    // GNR's curves by hue, motion and region are on whatever the switch.
+    const u32 tunedStrength = iq.Field(IQ_GNR_NRSTR);
+    iq.Enable<IqNrLumaAdv>(ALGO_ID_IQ_NRLuma_Adv, [](IqNrLumaAdv& user) {
+        user.bEnable = 2;
+        user.enOpType = 2;
+        user.stManual.strength[0] = 9;
+    });
+    for (const tuning::Item curve : {IQ_GNR_STR_BY_MOT_EN, IQ_GNR_STR_BY_HUE_EN, IQ_GNR_STR_BY_ROI_EN}) {
+        EXPECT_EQ(iq.Field(curve), 1u) << tuning::kItems[curve].name;
+    }
+    EXPECT_EQ(iq.Field(IQ_GNR_NRSTR), tunedStrength);
 }
 
 TEST_F(Api, ABypassSwitchesOffAndIsUndone) {
@@ -272,20 +328,117 @@ TEST_F(Api, ABypassSwitchesOffAndIsUndone) {
             EXPECT_EQ(iq.Field(item) == 0, mode == 1) << tuning::kItems[item].name;
         }
     }
+
+    // A structure switched on under its bypass stays off; an extension goes by the bypass of what it extends.
+    const std::tuple<u32, u32, tuning::Item> enabledWhileBypassed[] = {
+        {0x1030, 26, IQ_HDR_EN},
+        {0x102B, 19, IQ_DPC_EN},
+        {0x102F, 28, IQ_PFC_EN},
+        {0x102D, 44, IQ_GNR_NRSTR},
+    };
+    for (const auto& [id, bypassed, item] : enabledWhileBypassed) {
+        iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, bypassed});
+        iq.Frame();
+        std::vector<u8> structure = iq.GetBytes(id, kIqStructures.at(id));
+        structure[0] = 1;
+        iq.SetBytes(id, structure);
+        iq.Frame();
+        EXPECT_EQ(iq.Field(item), 0u) << tuning::kItems[item].name;
+        iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{0, bypassed});
+        structure[0] = 0;
+        iq.SetBytes(id, structure);
+        iq.Frame();
+    }
+    // GNR's bypass takes its strength away and leaves it on.
+    iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, 44});
+    iq.Frame();
+    EXPECT_EQ(iq.Field(IQ_GNR_EN), 1u);
+    EXPECT_THAT(iq.Fields(IQ_GNR_NRSTR), Each(0));
+    iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{0, 44});
+    // The effect's bypass switches it off.
+    iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, 27});
+    iq.Set(ALGO_ID_IQ_Effect, IqEffect{1, 3, 40});
+    iq.Frame();
+    EXPECT_EQ(iq.Get<IqEffect>(ALGO_ID_IQ_Effect).bEnable, 0u);
+    iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{0, 27});
+
     EXPECT_EQ(iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, 51}), 0);
     EXPECT_EQ(iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, 52}), -1);
     EXPECT_TRUE(board.Logged("array index overflow (input, max) = (52,52)"));
 }
 
 TEST_F(Api, StructuresOfOneBlockKeepEachOthersFields) {
+    // Frame-blend curves that tell the steps, and the plain picture from the merged one, apart.
+    std::vector<s64> shifts, values, hdrShifts, hdrValues;
+    for (int step = 0; step < 16; ++step) {
+        for (int i = 0; i < 32; ++i) {
+            values.push_back(1000 + 100 * step + i);
+            hdrValues.push_back(2000 + 100 * step + i);
+        }
+        for (int i = 0; i < 31; ++i) {
+            shifts.push_back(step + 1);
+            hdrShifts.push_back(15 - step);
+        }
+    }
+    iq.Tune(IQ_WDRLOC_FB_V, values);
+    iq.Tune(IQ_WDRLOC_FB_S, shifts);
+    iq.Tune(IQ_WDRLOC_FB_V_HDR, hdrValues);
+    iq.Tune(IQ_WDRLOC_FB_S_HDR, hdrShifts);
+    iq.Tune(IQ_WDRLOC_NONLINEAR_C, Ramp(0, 64, 33));
     iq.Start();
+    // Of two structures that feed one block, the one switched off gives its fields back to the tuning, and the other
+    // keeps its own. Each value goes in at `at` of the manual set, or of a structure of single values, with a zero
+    // byte after it, so that it is whole in the fields of two bytes.
+    const struct Feeder {
+        u32 id, setBytes, at;
+        u8 value;
+        tuning::Item item;
+        u32 field;
+    } pairs[][2] = {
+        {{0x100E, 124, 120, 9, IQ_NR3D_DIFF_BLUR_DF_OFST, 9}, {0x1032, 0, 16, 9, IQ_NR3D_AR_LUMA_TH, 9}},
+        {{0x1017, 44, 14, 9, IQ_DPC_TH_R, 144}, {0x102B, 68, 4, 9, IQ_DPC_NEI_DELTA_TH, 9}},
+        {{0x101B, 23, 0, 9, IQ_PFC_GBL_STR, 9}, {0x102F, 0, 20, 9, IQ_PFC_HUE_STR, 9}},
+        {{0x101E, 56, 4, 9, IQ_HDR_YWT_TH1, 9}, {0x1030, 0, 20, 9, IQ_HDR_MOTION_BLEND_LUMA_TH, 9}},
+        {{0x100D, 8, 6, 9, IQ_DM_DEMOIRE_STR, 9}, {0x101C, 24, 20, 9, IQ_DM_COLOR_RATIO, 9}},
+    };
+    const auto put = [&](const Feeder& feeder, u8 enable) {
+        std::vector<u8> structure = iq.GetBytes(feeder.id, kIqStructures.at(feeder.id));
+        structure[0] = enable;
+        const u32 at = feeder.setBytes != 0 ? 8 + 16 * feeder.setBytes + feeder.at : feeder.at;
+        if (feeder.setBytes != 0) {
+            structure[4] = 1;
+        }
+        structure[at] = feeder.value;
+        structure[at + 1] = 0;
+        iq.SetBytes(feeder.id, structure);
+        iq.Frame();
+    };
+    for (const auto& [first, second] : pairs) {
+        SCOPED_TRACE(tuning::kItems[first.item].name);
+        const u32 tunedFirst = iq.Field(first.item);
+        const u32 tunedSecond = iq.Field(second.item);
+        ASSERT_NE(tunedFirst, first.field);
+        ASSERT_NE(tunedSecond, second.field);
+        put(first, 1);
+        put(second, 1);
+        EXPECT_EQ(iq.Field(first.item), first.field);
+        EXPECT_EQ(iq.Field(second.item), second.field);
+        put(second, 0);
+        EXPECT_EQ(iq.Field(first.item), first.field);
+        EXPECT_EQ(iq.Field(second.item), tunedSecond);
+        put(second, 1);
+        put(first, 0);
+        EXPECT_EQ(iq.Field(first.item), tunedFirst);
+        EXPECT_EQ(iq.Field(second.item), second.field);
+        put(second, 0);
+    }
     const auto fields = [&] {
         return std::array{iq.Field(IQ_YEE_EDGE_GAIN_LOW), iq.Field(IQ_YEE_NR_BLEND), iq.Field(IQ_YEE_STATE_GAIN)};
     };
     const auto tuned = fields();
     iq.Manual<IqSharpnessEx>(ALGO_ID_IQ_SHP_EX, [](IqSharpnessExSet& set) { set.denoiseBlend = 22; });
     iq.Enable<IqDummyEx>(ALGO_ID_IQ_DUMMY_EX, [](IqDummyEx& user) {
-        std::ranges::copy(std::array{0, 9, 0}, user.values.Dummy0);
+        std::ranges::copy(std::array{300, 9, 5}, user.values.Dummy0);
         std::ranges::copy(std::array{5, 12, 250}, user.values.Dummy1);
     });
     EXPECT_THAT(iq.Get<IqEffect>(ALGO_ID_IQ_Effect), testing::FieldsAre(1, 8, 100));
@@ -297,6 +450,8 @@ TEST_F(Api, StructuresOfOneBlockKeepEachOthersFields) {
     EXPECT_EQ(iq.Get<IqEffect>(ALGO_ID_IQ_Effect).bEnable, 0u) << "a -1 switches the effect off";
     iq.Manual<IqSharpness>(ALGO_ID_IQ_Sharpness, [](IqSharpnessSet& set) { set.edgeGainLow = 11; });
     EXPECT_THAT(fields(), ElementsAre(11, 22, 7));
+    EXPECT_EQ(iq.Field(IQ_YEE_STATE_COR), 255u);
+    EXPECT_EQ(iq.Field(IQ_YEE_STATE_SFT), 3u);
 
     iq.Set(ALGO_ID_IQ_SHP_EX, IqSharpnessEx{});
     iq.Frame();
@@ -304,20 +459,64 @@ TEST_F(Api, StructuresOfOneBlockKeepEachOthersFields) {
     iq.Set(ALGO_ID_IQ_Sharpness, IqSharpness{});
     iq.Frame();
     EXPECT_EQ(fields(), tuned);
+    // DUMMY_EX switched off gives the state back to the tuning, and switches the effect off.
+    iq.Manual<IqSharpness>(ALGO_ID_IQ_Sharpness, [](IqSharpnessSet&) {});
+    EXPECT_EQ(iq.Field(IQ_YEE_STATE_GAIN), 7u);
+    iq.Set(ALGO_ID_IQ_Effect, IqEffect{1, 3, 40});
+    iq.Enable<IqDummyEx>(ALGO_ID_IQ_DUMMY_EX, [](IqDummyEx& user) {
+        user.bEnable = 0;
+        user.values.Dummy1[0] = 1;
+    });
+    EXPECT_EQ(iq.Field(IQ_YEE_STATE_GAIN), tuned[2]);
+    EXPECT_EQ(iq.Get<IqEffect>(ALGO_ID_IQ_Effect).bEnable, 0u);
 
-    iq.Manual<IqWdr>(ALGO_ID_IQ_WDR, [](IqWdrSet& set) { set.acGain = 77; });
+    // WDR takes the frame-blend curves of the tuning step that it names, for both pictures.
+    const auto blendInHdr = [&] {
+        iq.input.pipeMode = IQ_PIPE_HDR;
+        iq.Recompute();
+        const u16 entry = iq.Tables().wdrBlend[1];
+        iq.input.pipeMode = IQ_PIPE_LINEAR;
+        iq.Recompute();
+        return entry;
+    };
+    iq.Manual<IqWdr>(ALGO_ID_IQ_WDR, [](IqWdrSet& set) {
+        set.acGain = 77;
+        set.curve = 5;
+    });
+    EXPECT_EQ(iq.Tables().wdrBlend[1], 6 << 12 | 1501);
+    EXPECT_EQ(blendInHdr(), 10 << 12 | 2501);
+    constexpr u16 tunedNonlinear = 64 * 32;  // the ramp's end
+
+    // The user's curves go in by their own switches, each limited to 4095, and on top of WDR's fields.
     auto curves = iq.Get<IqWdrCurveFull>(ALGO_ID_IQ_WDRCurveFull);
     curves.blendEnable = curves.linearEnable = 1;
     iq.Set(ALGO_ID_IQ_WDRCurveFull, curves);
     iq.Frame();
+    EXPECT_EQ(iq.Field(IQ_WDRLOC_ACGAIN), 77u);
+    EXPECT_EQ(iq.Tables().wdrNonlinear[32], tunedNonlinear);
+    EXPECT_EQ(blendInHdr(), 0x4000 + 104);
     iq.Enable<IqWdr>(ALGO_ID_IQ_WDR, [](IqWdr&) {});
     EXPECT_EQ(iq.Field(IQ_WDRLOC_ACGAIN), 77u);
     EXPECT_EQ(iq.Tables().wdrBlend[1], 0x4000 + 104);
     EXPECT_EQ(iq.Tables().wdrLinear[32], 4095);
+    curves.nonlinearEnable = 1;
+    curves.stManual.blendValue[0] = 5000;
+    curves.enOpType = IQ_OP_MANUAL;
+    iq.Set(ALGO_ID_IQ_WDRCurveFull, curves);
+    iq.Frame();
+    EXPECT_EQ(iq.Tables().wdrNonlinear[32], 4095);
+    EXPECT_EQ(iq.Tables().wdrBlend[0], 5 << 12 | 4095);
+    // Switched off, the tuning's curves come back.
+    curves.blendEnable = curves.nonlinearEnable = 0;
+    iq.Set(ALGO_ID_IQ_WDRCurveFull, curves);
+    iq.Frame();
+    EXPECT_EQ(iq.Tables().wdrNonlinear[32], tunedNonlinear);
+    EXPECT_EQ(iq.Tables().wdrBlend[1], 6 << 12 | 1501);
 }
 
 TEST_F(Api, UnusableValuesLeaveTheTableAlone) {
     iq.Tune(IQ_DPC_THR_LUT_IN, {0, 0, 512, 512, 4095});
+    iq.Tune(IQ_ADJUV_YUV_EN, {1});
     iq.Start();
     iq.Manual<IqSaturation>(ALGO_ID_IQ_Saturation, [](IqSaturationSet& set) {
         set = {.gain = 9, .lumaKnots = {7, 7, 0, 0, 0}, .chromaKnots = {6, 6, 6, 5, 7}};
@@ -325,6 +524,7 @@ TEST_F(Api, UnusableValuesLeaveTheTableAlone) {
     EXPECT_TRUE(board.Logged("[IQ_API20_SET_ADJUV] ERR_SAT_X_FAIL"));
     EXPECT_EQ(iq.Field(IQ_UVM10_M), 9u);
     EXPECT_EQ(iq.Field(IQ_ADJUV_U_BY_Y_TBL_Y), 128u);
+    EXPECT_EQ(iq.Field(IQ_ADJUV_YUV_EN), 0u) << "which is switched off in any case";
 
     for (const auto& [columns, rows] : {std::pair{0, 17}, {28, 1}, {27, 18}, {255, 255}}) {
         iq.Enable<IqAlsc>(ALGO_ID_IQ_ALSC, [&](IqAlsc& alsc) { alsc.columns = columns, alsc.rows = rows; });
@@ -536,6 +736,20 @@ TEST_F(Api, MotionCurvesScaleTheNoiseProfile) {
         iq.Frame();
         EXPECT_EQ(board.Logged("[Final] MdTh = 64, MdGain = 1024"), lower != -1 && upper != -1)
             << lower << ", " << upper;
+    }
+
+    // Dummy3 is BNR's weight count: 255 stands for all 256, more is limited, another negative is none, -1 the tuning's.
+    // It reaches the block while NRLuma drives it.
+    iq.Enable<IqNrLuma>(ALGO_ID_IQ_NRLuma, [](IqNrLuma&) {});
+    const std::vector<u32> tunedCounts = iq.Fields(IQ_BNR_WEICNT_Y);
+    ASSERT_NE(tunedCounts, std::vector<u32>(2, 256));
+    const std::pair<s16, std::vector<u32>> counts[] = {
+        {255, {256, 256}}, {300, {256, 256}}, {100, {100, 100}}, {-2, {0, 0}}, {-1, tunedCounts},
+    };
+    for (const auto& [word, count] : counts) {
+        iq.Manual<IqDummy>(ALGO_ID_IQ_DUMMY, [&](IqDummySet& set) { set.Dummy3 = word; });
+        iq.Frame();  // the block is applied again at the next frame
+        EXPECT_EQ(iq.Fields(IQ_BNR_WEICNT_Y), count) << word;
     }
 }
 

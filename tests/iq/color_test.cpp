@@ -69,6 +69,17 @@ TEST_F(Color, TheMatrixFollowsTheColorTemperatureAndTheUsersRatio) {
     EXPECT_EQ(MatrixOf(iq), kIdentity) << "at night";
     iq.Enable<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix, [](IqRgbMatrix& user) { user.isoActive = 0; });
     EXPECT_THAT(MatrixOf(iq), IsMix(kWarm, kCool, 0.25)) << "at night, without the switch";
+    iq.Enable<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix, [](IqRgbMatrix& user) {
+        user.isoActive = 1;
+        user.enOpType = IQ_OP_MANUAL;
+    });
+    EXPECT_NE(MatrixOf(iq), kIdentity) << "a manual matrix holds at night";
+    iq.Enable<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix, [](IqRgbMatrix& user) {
+        user.bEnable = 0;
+        std::ranges::copy(std::array{8000, 100, 50}, user.stAuto[4].rows[2].coefficients);
+    });
+    EXPECT_EQ(iq.Get<IqRgbMatrix>(ALGO_ID_IQ_RGBMatrix).stAuto[4].rows[2].sum, -192 + 100 + 50)
+        << "the sums are kept whatever the switch";
 }
 
 TEST_F(Color, GreyStaysGreyAtAnySaturation) {
@@ -256,9 +267,11 @@ TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
         u32 level;
         int at256, at768;
     } cases[] = {
-        {ALGO_ID_IQ_Brightness, 11, 0, 128, 384}, {ALGO_ID_IQ_Brightness, 11, 60, 332, 996},
-        {ALGO_ID_IQ_Lightness, 12, 60, 316, 824}, {ALGO_ID_IQ_Lightness, 12, 30, 136, 648},
-        {ALGO_ID_IQ_Contrast, 13, 500, 196, 824}, {ALGO_ID_IQ_Contrast, 13, 0, 312, 716},
+        {ALGO_ID_IQ_Brightness, 11, 0, 128, 384},   {ALGO_ID_IQ_Brightness, 11, 60, 332, 996},
+        {ALGO_ID_IQ_Lightness, 12, 60, 316, 824},   {ALGO_ID_IQ_Lightness, 12, 30, 136, 648},
+        {ALGO_ID_IQ_Contrast, 13, 500, 196, 824},   {ALGO_ID_IQ_Contrast, 13, 0, 312, 716},
+        {ALGO_ID_IQ_Brightness, 11, ~0u, 128, 384},  // -1 is below the range, not above it
+        {ALGO_ID_IQ_Brightness, 11, 51, 264, 788},   // the first step up already gains 3 %
     };
     iq.Manual<IqLevel>(ALGO_ID_IQ_Contrast, [](u32& value) { value = 50; });
     const std::vector neutral(std::begin(iq.Tables().rgbGamma), std::end(iq.Tables().rgbGamma));
@@ -286,10 +299,34 @@ TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
     EXPECT_TRUE(std::ranges::equal(iq.Tables().rgbGamma, brightest, {}, &MloadRgbEntry::r, &MloadRgbEntry::r));
     iq.Manual<IqLevel>(ALGO_ID_IQ_Brightness, [](u32& value) { value = 50; });
 
-    // Defog works on the user's curve, once, whichever of the two was set last.
+    // A level switched off counts as 50, and brightness alone still scales the curve.
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Lightness, [](u32& value) { value = 30; });
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Contrast, [](u32& value) { value = 0; });
+    iq.Enable<IqLevel>(ALGO_ID_IQ_Lightness, [](IqLevel& level) { level.bEnable = 0; });
+    iq.Enable<IqLevel>(ALGO_ID_IQ_Contrast, [](IqLevel& level) { level.bEnable = 0; });
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Brightness, [](u32& value) { value = 0; });
+    EXPECT_EQ(iq.Tables().rgbGamma[64].r, 128);
+    EXPECT_EQ(iq.Tables().rgbGamma[192].b, 384);
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Brightness, [](u32& value) { value = 50; });
+    iq.Enable<IqLevel>(ALGO_ID_IQ_Brightness, [](IqLevel& level) {
+        level.enOpType = IQ_OP_AUTO;
+        level.stAuto[0] = 0;
+    });
+    EXPECT_EQ(iq.Tables().rgbGamma[64].r, 128) << "the automatic level of the first step";
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Brightness, [](u32& value) { value = 50; });
+
+    // Defog works on the user's curve, once, whichever of the two was set last; its bypass leaves the curve alone.
     iq.Manual<IqDefog>(ALGO_ID_IQ_Defog, [](u8& strength) { strength = 0; });
     EXPECT_EQ(iq.Tables().yuvGamma[200].y, 400);
+    iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, 17});
+    iq.Frame();
+    EXPECT_EQ(iq.Tables().yuvGamma[200].y, 800);
+    iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{0, 17});
+    iq.Frame();
+    EXPECT_EQ(iq.Tables().yuvGamma[200].y, 400);
     iq.Manual<IqYuvGamma>(ALGO_ID_IQ_YUVGamma, [](IqYuvGammaSet& set) { std::ranges::copy(Ramp(0, 3, 256), set.y); });
+    EXPECT_THAT(iq.Tables().yuvGamma[200], testing::FieldsAre(288, 288, 300, 0));
+    iq.Manual<IqDefog>(ALGO_ID_IQ_Defog, [](u8& strength) { strength = 0; });
     EXPECT_THAT(iq.Tables().yuvGamma[200], testing::FieldsAre(288, 288, 300, 0));
 
     // Each 128 chroma entries fill both halves of the table.
@@ -299,6 +336,10 @@ TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
     });
     EXPECT_THAT(iq.Tables().yuvGamma[200], testing::FieldsAre(144, 360, 300, 0));
     EXPECT_EQ(iq.shadow->mload.changed[MLOAD_SHADOW_YUV_GAMMA], 1);
+    // Switched off, it gives defog the tuning's three curves again.
+    iq.Enable<IqYuvGamma>(ALGO_ID_IQ_YUVGamma, [](IqYuvGamma& user) { user.bEnable = 0; });
+    EXPECT_THAT(iq.Tables().yuvGamma[200], testing::FieldsAre(288, 288, 400, 0));
+    iq.Enable<IqYuvGamma>(ALGO_ID_IQ_YUVGamma, [](IqYuvGamma&) {});
 
     // Its bypass leaves straight curves, and the block on for defog.
     iq.Enable<IqDefog>(ALGO_ID_IQ_Defog, [](IqDefog& defog) { defog.bEnable = 0; });
@@ -320,6 +361,14 @@ TEST_F(Color, AdaptiveGammaFollowsAutoExposureInEveryFrame) {
         iq.Frame();
         EXPECT_THAT(iq.Tables().rgbGamma[77], testing::FieldsAre(value, value, value, 0));
     }
+    // Only the user's curves are blended, not the tuning's.
+    iq.Enable<IqRgbGamma>(ALGO_ID_IQ_RGBGamma, [](IqRgbGamma& user) { user.bEnable = 0; });
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Brightness, [](u32& level) { level = 50; });
+    iq.input.gammaPosition = 0;
+    iq.Frame();
+    const std::vector blended(std::begin(iq.Tables().rgbGamma), std::end(iq.Tables().rgbGamma));
+    iq.Enable<IqAdaptiveGamma>(ALGO_ID_IQ_AdaptiveGamma, [](IqAdaptiveGamma& ends) { ends.bEnable = 0; });
+    EXPECT_TRUE(std::ranges::equal(iq.Tables().rgbGamma, blended, {}, &MloadRgbEntry::r, &MloadRgbEntry::r));
 }
 
 TEST_F(Color, GreyDoesNotWaitForAnIqRun) {
