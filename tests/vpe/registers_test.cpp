@@ -152,36 +152,74 @@ TEST_F(Factors, ACropIsTakenOnlyInsideItsSource) {
     EXPECT_EQ(Pair(0x122108), 240u << 16 | 320);
 }
 
-// The flags and fences round a frame, which the interrupt handling reads.
+// The flags and fences round a frame, which the interrupt handling reads. An input that the chip lacks keeps to the
+// ISP's idle flag and marks nothing else.
 TEST_F(Factors, AFrameIsBracketedByItsMarks) {
-    ScalerInstance instance(FromIsp(64, 64, 0b11));
-    ASSERT_TRUE(instance.Use(0, Nowhere(64, 64)) && instance.Use(1, Nowhere(64, 64)));
-    instance.frame.ports[1].En = false;
-    const auto& finished = board.chip.registers.Trace(0x121BB0, 0x121BB0);
-    u32 fence = 0;
-    for (const u16 histints : {1, 0}) {
-        SCOPED_TRACE(histints);
-        gbHistints = histints;
-        ASSERT_TRUE(instance.Process(queue));
-        EXPECT_EQ(Register(0x121AB0) & 1, 0u) << "busy";
-        EXPECT_EQ(Register(0x121AB2) & 2, 0u) << "in a frame";
-        EXPECT_EQ(Register(0x121BB2) & 3, 1u) << "port 0 started";
-        const size_t before = finished.size();
-        ASSERT_TRUE(VemoVpeSclSetWaitDone(instance, queue, 0));
-        EXPECT_EQ(Register(0x121AB0) & 1, 1u);
-        EXPECT_EQ(Register(0x121AB2) & 2, 2u);
-        EXPECT_EQ(Register(0x121AB6), Register(0x121AB4)) << "the fences meet";
-        EXPECT_EQ(Register(0x121BB2) & 1, histints != 0 ? 0u : 1u);
-        EXPECT_EQ(finished.size() - before, histints != 0 ? 1u : 0u);
-        if (histints != 0 && finished.size() > before) {
-            EXPECT_EQ(finished.back().value & 0xFF, 1u) << "port 0 finished";
+    struct Case {
+        SclInputMode input;
+        u32 idle, betweenFrames, started, finished, startFence, doneFence;  // 0: not written
+    };
+    const Case cases[] = {
+        {kSclInputIsp, 0x121AB0, 0x121AB2, 0x121BB2, 0x121BB0, 0x121AB4, 0x121AB6},
+        {kSclInputVif, 0x121DB0, 0x121DB2, 0x121EB2, 0x121EB0, 0x121DB4, 0x121DB6},
+        {kSclInputMap, 0x121AB0, 0, 0, 0, 0, 0},
+    };
+    // Every mark of every input, to see that an input writes only its own.
+    const std::array<u32, 12> marks{0x121AB0, 0x121AB2, 0x121BB2, 0x121BB0, 0x121AB4, 0x121AB6,
+                                    0x121DB0, 0x121DB2, 0x121EB2, 0x121EB0, 0x121DB4, 0x121DB6};
+    for (const Case& row : cases) {
+        ScalerInstance instance({64, 64, row.input, 0, 0b11});
+        ASSERT_TRUE(instance.Use(0, Nowhere(64, 64)) && instance.Use(1, Nowhere(64, 64)));
+        instance.frame.ports[1].En = false;
+        const std::vector<u32> written = [&] {
+            std::vector<u32> wanted;
+            for (const u32 mark :
+                 {row.idle, row.betweenFrames, row.started, row.finished, row.startFence, row.doneFence}) {
+                if (mark != 0) {
+                    wanted.push_back(mark);
+                }
+            }
+            return wanted;
+        }();
+        std::vector<const std::vector<sim::RegisterWrite>*> traces;
+        for (const u32 mark : marks) {
+            traces.push_back(&board.chip.registers.Trace(mark, mark));
         }
-        if (histints == 0) {
-            EXPECT_EQ(Register(0x121AB4), fence) << "uncounted frames keep the fence";
+        u32 fence = 0;
+        for (const u16 histints : {1, 0}) {
+            SCOPED_TRACE(sim::Format("input %u, histints %u", row.input, histints));
+            gbHistints = histints;
+            ASSERT_TRUE(instance.Process(queue));
+            EXPECT_EQ(Register(row.idle) & 1, 0u) << "busy";
+            if (row.input == kSclInputMap) {
+                ASSERT_TRUE(VemoVpeSclSetWaitDone(instance, queue, 0));
+                EXPECT_EQ(Register(row.idle) & 1, 1u);
+                continue;
+            }
+            EXPECT_EQ(Register(row.betweenFrames) & 2, 0u) << "in a frame";
+            EXPECT_EQ(Register(row.started) & 3, 1u) << "port 0 started";
+            const auto& finished = *traces[std::ranges::find(marks, row.finished) - marks.begin()];
+            const size_t before = finished.size();
+            ASSERT_TRUE(VemoVpeSclSetWaitDone(instance, queue, 0));
+            EXPECT_EQ(Register(row.idle) & 1, 1u);
+            EXPECT_EQ(Register(row.betweenFrames) & 2, 2u);
+            EXPECT_EQ(Register(row.doneFence), Register(row.startFence)) << "the fences meet";
+            EXPECT_EQ(Register(row.started) & 1, histints != 0 ? 0u : 1u);
+            EXPECT_EQ(finished.size() - before, histints != 0 ? 1u : 0u);
+            if (histints != 0 && finished.size() > before) {
+                EXPECT_EQ(finished.back().value & 0xFF, 1u) << "port 0 finished";
+            }
+            if (histints == 0) {
+                EXPECT_EQ(Register(row.startFence), fence) << "uncounted frames keep the fence";
+            }
+            fence = Register(row.startFence);
         }
-        fence = Register(0x121AB4);
+        gbHistints = 1;
+        for (u32 index = 0; index < marks.size(); ++index) {
+            EXPECT_EQ(!traces[index]->empty(), std::ranges::count(written, marks[index]) != 0)
+                << std::hex << marks[index] << " for input " << row.input;
+        }
     }
-    gbHistints = 1;
 }
 
 TEST_F(Factors, AFilterIsLoadedOnlyWhenTheFactorWantsAnother) {
