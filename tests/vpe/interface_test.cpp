@@ -376,9 +376,17 @@ TEST_F(Interface, ARotationRunsOnlyWhenItsOutputIsInTheFrame) {
     EXPECT_TRUE(std::ranges::none_of(starts, [](const auto& write) { return (write.value & 1) != 0; }));
     EXPECT_EQ(scaler.model.Rotations(), 0u);
 
+    const auto& resets = board.chip.registers.Trace(0x121002, 0x121002);
     turning.frame.ports[kSclPortRotationOutput].En = true;
     ASSERT_TRUE(turning.Run());
     EXPECT_EQ(scaler.model.Rotations(), 1u);
+    std::vector<u32> pulse;
+    for (const auto& write : resets) {
+        if ((write.mask & 0xC000) != 0) {
+            pulse.push_back(write.value & 0xC000);
+        }
+    }
+    EXPECT_THAT(pulse, ::testing::ElementsAre(0xC000, 0)) << "the engine is reset before it starts";
     EXPECT_EQ(Register(0x12100C) & 0x8000, 0u) << "unbound at its end";
     EXPECT_EQ(Register(0x121EB4) & 0xFF, 0x80u) << "the rotation output finished";
 
