@@ -71,6 +71,7 @@ TEST_F(Interface, RefusesWhatThePortsCannotDo) {
     // Each port's limits: a size at the limit is taken, the one past it refused.
     {
         ScalerInstance memory(FromMemory(640, 64, 1 << 1));
+        ScalerInstance turning({640, 64, kSclInputRotation});
         struct Limit {
             ScalerInstance& owner;
             u32 port;
@@ -83,6 +84,7 @@ TEST_F(Interface, RefusesWhatThePortsCannotDo) {
             {instance, 5, kSclFormatNv12, {4096, 240}, {4098, 240}, "small than [4096]"},
             {memory, kSclPortInput, {}, {4224, 64}, {4226, 64}, "small than [4224]"},
             {memory, 1, kSclFormatNv12, {4608, 64}, {4610, 64}, "small than [4608]"},
+            {turning, kSclPortInput, kSclFormatNv12, {4226, 64}, {4227, 64}, "PostCropW [4227]"},
             {instance, 0, kSclFormatYuyv, {320, 8192}, {320, 8194}, "PostCropH [8194]"},
             {instance, 5, kSclFormatTile420, {640, 128}, {640, 96}, "PostCropH [96] must be [64]"},
         };
