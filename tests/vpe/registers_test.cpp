@@ -531,6 +531,16 @@ TEST_F(Registers, AnEncoderRingIsTakenProgrammedAndGivenBack) {
     EXPECT_EQ(Register(0x12216E), 0x6400u);
     EXPECT_EQ(Pair(0x122118), entry.PhyAddr[0] / 16) << "the third address slot";
 
+    // A JPEG link beside it counts its own frames.
+    ASSERT_TRUE(instance.Use(2, Nowhere(640, 480), kSclWdmaJpegImi));
+    instance.frame.ports[2].FrameIdx = 5;
+    entry.FrameIdx = 7;
+    ASSERT_TRUE(instance.Process());
+    EXPECT_EQ(Pair(0x122214), instance.frame.ports[2].PhyAddr[0] / 16) << "the second address slot";
+    EXPECT_EQ(Register(0x12226E) & 0xF000, 0x5000u);
+    EXPECT_EQ(Pair(0x12211C), entry.PhyAddr[0] / 16) << "the fourth address slot";
+    EXPECT_EQ(Register(0x12216E), 0x7400u);
+
     ASSERT_TRUE(instance.Use(2, ring, kSclWdmaVencDual));
     EXPECT_FALSE(instance.Process());
     EXPECT_TRUE(board.Logged("venc bind multi-port"));
