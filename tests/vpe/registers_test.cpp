@@ -391,6 +391,19 @@ TEST_F(Factors, TheFilterFollowsTheFactor) {
         EXPECT_EQ(Pair(0x121A02) & 0xFFFFFF, row.phase);
         EXPECT_EQ(scaler.model.FilterSram(0)[64], row.table);
     }
+
+    // A line too wide for the vertical filter's buffers takes its luma off the SRAM, whatever the last frame chose.
+    ScalerInstance instance(FromIsp(4608, 1080));
+    instance.frame.ports[0] = {.PhyAddr = {0x0100'0000}, .Stride = {4608}, .En = true};
+    for (const auto& [crop, size, mode] :
+         {std::tuple{std::pair<u16, u16>{1920, 480}, std::pair<u16, u16>{1920, 960}, 0x4300u},
+          {{4608, 1080}, {4608, 1000}, 0x0B00u}}) {
+        const SclPortSizeConfig config{
+            .port = 0, .filterType = kSclFilterPolyphase, .width = size.first, .height = size.second};
+        ASSERT_TRUE(instance.SetFormat(0, kSclFormatNv12) && instance.SetCrop(0, 0, 0, crop.first, crop.second) &&
+                    VemoVpeSclPortSizeConfig(instance, &config) && instance.Run(queue));
+        EXPECT_EQ(Register(0x121A16), mode) << size.first;
+    }
 }
 
 TEST_F(Registers, UserFiltersArriveWithTheNextInitialisation) {
