@@ -32,9 +32,11 @@ TEST_F(LdcTest, RecordsReachTheirRegisters) {
     m_u32LdcMaskTblEn = 2;
     block.option = 2;
     block.grid[0] = 13;
+    block.grid[1] = 2;
     block.maskTable = At(0x04A0'0080);
     Submit(instance, nullptr);
-    const std::map<u32, u32> changed{{0x014, 0x0002}, {0x104, 0x2412}, {0x124, 0x0004}, {0x126, 0x0025}};
+    const std::map<u32, u32> changed{
+        {0x014, 0x0002}, {0x026, 0x5401}, {0x104, 0x2412}, {0x124, 0x0004}, {0x126, 0x0025}};
     for (u32 offset = 0; offset <= 0x126; offset += 2) {
         const u32 wanted = changed.contains(offset)    ? changed.at(offset)
                            : expected.contains(offset) ? expected.at(offset)
