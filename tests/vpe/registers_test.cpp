@@ -539,6 +539,7 @@ TEST_F(Registers, AnEncoderRingIsTakenProgrammedAndGivenBack) {
     }
     ASSERT_TRUE(instance.Process());
     EXPECT_EQ(Register(kVencLock), 0xBE11u);
+    EXPECT_EQ(Register(kJpeLock), 0u) << "an encoder ring is no JPEG link";
     EXPECT_EQ(Register(kLinks), 0x29u);
     EXPECT_THAT((std::array{Pair(0x121122), Pair(0x121126), Pair(0x12112A)}), ElementsAre(0x200, -0x101, 0x400));
     EXPECT_EQ(Register(0x12216E), 0x6400u);
@@ -621,6 +622,7 @@ TEST_F(Registers, TheJpegLinksRespectAnotherDriversLock) {
         board.chip.registers.Poke(kJpeLock, 0);
         ASSERT_TRUE(instance.Process());
         EXPECT_EQ(Register(kLinks), 0x9B00u);
+        EXPECT_EQ(Register(kVencLock), 0u) << "a JPEG link is no encoder ring";
         EXPECT_THAT((std::array{Pair(0x122378), Pair(0x12237C)}), ElementsAre(2 * 640 - 1, 640 - 1));
         instance.frame.ports[3].BufHeight = 32;
         ASSERT_TRUE(instance.Process());
