@@ -561,6 +561,11 @@ TEST_F(Registers, AnEncoderRingIsTakenProgrammedAndGivenBack) {
 
     ASSERT_TRUE(instance.Use(1, ring) && instance.Use(2, ring) && instance.Process());
     EXPECT_THAT((std::array{Register(kVencLock), Register(kLinks), Pair(0x121122)}), ElementsAre(0, 7, 0));
+
+    ASSERT_TRUE(instance.Use(1, ring, kSclWdmaVencDual) && instance.Process());
+    EXPECT_THAT((std::array{Register(kVencLock), Register(kLinks)}), ElementsAre(0xBE11, 0x19));
+    EXPECT_THAT((std::array{Pair(0x121122), Pair(0x121126), Pair(0x12112A)}), ElementsAre(0x200, -0x101, 0x400))
+        << "counted from the frame too";
 }
 
 TEST_F(Registers, ClosingTheLastInstanceGivesBackItsPorts) {
@@ -585,12 +590,29 @@ TEST_F(Registers, AnInitialisedScalerIsLeftAsItIs) {
     EXPECT_TRUE(writes.empty());
 }
 
-// A ring in memory is given from the start of the frame; a packed picture has one for both channels.
+// A ring in memory is given from the start of the frame, and begins where the line before it would have ended; a
+// packed picture has one for both channels.
 TEST_F(Registers, AJpegRingInMemoryIsCountedFromTheFrame) {
     ScalerInstance instance(FromIsp(640, 480, 1 << 3));
-    for (const SclColorFormat format : {kSclFormatNv12, kSclFormatYuyv}) {
-        SCOPED_TRACE(format);
-        ASSERT_TRUE(instance.Use(3, Nowhere(640, 480, format), kSclWdmaJpegRing));
+    struct Case {
+        SclColorFormat format;
+        u16 pitch;  // bytes
+        u32 chromaEnd;
+        u32 start;
+    };
+    const Case cases[] = {
+        {kSclFormatNv12, 640, 0x400, -0x101u},
+        {kSclFormatYuyv, 1280, 0x200, -0x101u},
+        {kSclFormatNv12, 656, 0x400, -0x102u},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(sim::Format("format %u, pitch %u", row.format, row.pitch));
+        Surface surface = Nowhere(640, 480, row.format);
+        surface.stride[0] = row.pitch;
+        if (surface.Planes() > 1) {
+            surface.stride[1] = row.pitch;
+        }
+        ASSERT_TRUE(instance.Use(3, surface, kSclWdmaJpegRing));
         SclProcessPortConfig& entry = instance.frame.ports[3];
         for (const u32 plane : {0, 1}) {
             entry.StartAddr[plane] = entry.PhyAddr[plane] - 0x1000;
@@ -599,9 +621,8 @@ TEST_F(Registers, AJpegRingInMemoryIsCountedFromTheFrame) {
         ASSERT_TRUE(instance.Process());
         EXPECT_EQ(Register(kLinks) & 0x1F00, 0x0B00u) << "in memory";
         EXPECT_EQ(Register(0x12236E) & 0x0700, 0x0400u) << "handed over by lines";
-        const u32 chromaEnd = format == kSclFormatYuyv ? 0x200 : 0x400;
         EXPECT_THAT((std::array{Pair(0x122370), Pair(0x122378), Pair(0x122374), Pair(0x12237C)}),
-                    ElementsAre(0x200, -0x101, chromaEnd, -0x101));
+                    ElementsAre(0x200, row.start, row.chromaEnd, row.start));
     }
 }
 
@@ -618,6 +639,7 @@ TEST_F(Registers, TheJpegLinksRespectAnotherDriversLock) {
         EXPECT_TRUE(board.Logged("Port [3] jpe set lock fail,already be used"));
         EXPECT_EQ(Register(kLinks), 0x8000u);
         EXPECT_EQ(Pair(0x121270), 640 * 2 - 1u);
+        EXPECT_EQ(Register(0x122280), 0xBE11u) << "the decoder's lock, for the read DMA";
 
         board.chip.registers.Poke(kJpeLock, 0);
         ASSERT_TRUE(instance.Process());
@@ -640,6 +662,18 @@ TEST_F(Registers, TheJpegLinksRespectAnotherDriversLock) {
         EXPECT_FALSE(instance.Process());
     }
     EXPECT_THAT((std::array{Register(kJpeLock), Register(0x122280), Register(0x10030A)}), ElementsAre(0, 0, 0));
+
+    // The decoder's link to the DIP input, with its ring in memory.
+    {
+        ScalerInstance instance({640, 480, kSclInputMemory, 1, 1 << 3});
+        ASSERT_TRUE(instance.Use(3, Nowhere(640, 480)));
+        ASSERT_TRUE(instance.Use(kSclPortInput, Nowhere(640, 480, kSclFormatYuyv), kSclWdmaJpegEmi));
+        board.chip.registers.OnWrite(0x121302, [&](const auto&) { board.chip.registers.Poke(0x121302, 0); });
+        ASSERT_TRUE(instance.Process());
+        EXPECT_EQ(Register(kLinks), 0x4000u);
+        EXPECT_EQ(Pair(0x121370), 640 * 2 - 1u);
+        EXPECT_EQ(Register(0x122280), 0xBE13u);
+    }
 
     {
         ScalerInstance instance(FromIsp(64, 64, 1 << 3));
