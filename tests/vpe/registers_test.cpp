@@ -259,6 +259,7 @@ TEST_F(Registers, TheWriteDmaIsSetForItsFormatMirrorAndPitch) {
         {kSclFormatNv12, true, false, 0, 0x240C, 0, 48},
         {kSclFormatNv12, true, false, 656, 0x200C, 0, 48},
         {kSclFormatNv21, false, true, 0, 0x100D, 0, 48},
+        {kSclFormatNv12Alias, false, false, 0, 0x000C, 0, 48},
         {kSclFormatSemiPlanar422, false, false, 0, 0x0024, 0, 48},
         {kSclFormatPlanar422, false, false, 0, 0x0044, 0, 48},
         {kSclFormatPlanar420, false, false, 0, 0x001C, 0, 48},
@@ -370,6 +371,7 @@ TEST_F(Factors, TheFilterFollowsTheFactor) {
         {1280, 1080, 1920, 1080, kSclFilterAuto, 0x0000, {}, 0, kEnlarge},
         {640, 1080, 1920, 1080, kSclFilterPolyphase, 0x0000, {{0x0045, 0x0300}}, 0, kEnlarge},
         {640, 1080, 1920, 1080, kSclFilterLinear, 0x0000, {{0x0005, 0x0300}}, 0, kEnlarge},
+        {640, 1080, 1920, 1080, kSclFilterCustom, 0x0000, {{0x0005, 0x0300}}, 0, kEnlarge},  // without its table
         {1920, 1080, 640, 1080, kSclFilterLinear, 0x0040, {}, 0x100000, kEnlarge},
         {1920, 1080, 1080, 1080, kSclFilterPolyphase, 0x0040, {}, 0x638E3, kReduce},
         {1920, 480, 1920, 960, kSclFilterAuto, 0x0000, {{0x0300, 0x0C00}}, 0, kReduce},
@@ -524,6 +526,14 @@ TEST_F(Registers, ThePatternHasTheInputsSize) {
         Write("ptgen", command);
         ASSERT_TRUE(instance.Process());
         EXPECT_EQ(std::pair(Register(0x121030), Register(0x121060) & 3), std::pair(control, codeBit0)) << command;
+    }
+
+    // Only device 1 is the VIF's pattern; device 0 is the ISP's, and another device neither. The first instance
+    // holds port 0.
+    for (const u32 device : {0, 2}) {
+        ScalerInstance other({64, 64, kSclInputPattern, device, 1 << 1});
+        ASSERT_TRUE(other.IsAttached() && other.Process());
+        EXPECT_EQ(Register(0x121060) & 0b100, 0u) << device;
     }
 }
 
