@@ -167,6 +167,22 @@ TEST_F(Interface, DetachingReleasesAQueueThatWaitsAndResetsTheScaler) {
     EXPECT_EQ(std::pair(resets[0].value, resets[2].value), std::pair(4u, 1u));
 }
 
+TEST_F(Interface, AResetIsEachInputsOwn) {
+    const std::pair<SclAttachConfig, std::vector<u32>> cases[] = {
+        {FromIsp(64, 64), {2, 0}},          {{64, 64, kSclInputVif, 0, 1}, {4, 0}},
+        {FromMemory(64, 64), {8, 0}},       {{64, 64, kSclInputMemory, 1, 1}, {16, 0}},
+        {{64, 64, kSclInputRotation}, {0}},
+    };
+    for (const auto& [input, pulse] : cases) {
+        ScalerInstance instance(input);
+        const auto& resets = board.chip.registers.Trace(0x121002, 0x121002);
+        ASSERT_TRUE(VemoVpeSclReset(instance));
+        std::vector<u32> written;
+        std::ranges::transform(resets, std::back_inserter(written), [](const auto& write) { return write.value; });
+        EXPECT_EQ(written, pulse) << "input " << input.inputMode << ", device " << input.inputDevice;
+    }
+}
+
 TEST_F(Interface, AnInstanceThatComesWhileAnotherGoesIsLeftAlone) {
     std::optional<ScalerInstance> leaving(FromIsp(64, 64));
     const auto& resets = board.chip.registers.Trace(0x121002, 0x121002);
