@@ -268,6 +268,28 @@ TEST_F(Interface, NoPortStartsAfterALostWrite) {
     EXPECT_NEAR((board.Now() - start) / 1.0s, 1.1, 0.05) << "a timed-out engine gets its second";
     EXPECT_TRUE(board.Logged("CmdQ Status Error 1000"));
     EXPECT_EQ(full.status, 0u);
+
+    // An engine stuck at a wait has the input reset instead, unless an event that it would see is pending.
+    for (const bool pending : {false, true}) {
+        FaultyQueue waiting(100);
+        waiting.isFull = true;
+        waiting.status = kCmdqStatusWaitTimeout;
+        board.chip.registers.Poke(0x121050, 0x0001);  // the read DMA's events, one of them masked
+        board.chip.registers.Poke(0x121054, pending ? 0x0003 : 0x0001);
+        const auto& resets = board.chip.registers.Trace(0x121002, 0x121002);
+        EXPECT_FALSE(instance.Process(&waiting));
+        EXPECT_EQ(waiting.status, kCmdqStatusWaitTimeout) << "the engine is left as it is";
+        EXPECT_EQ(board.Logged("Force Going"), !pending);
+        EXPECT_EQ(std::ranges::count(resets, 8u, &sim::RegisterWrite::value) != 0, !pending);
+        board.TakeLog();
+    }
+    board.chip.registers.Poke(0x121050, 0);
+    board.chip.registers.Poke(0x121054, 0);
+    FaultyQueue polling(100);
+    polling.isFull = true;
+    polling.status = kCmdqStatusPollEqualTimeout;
+    EXPECT_FALSE(instance.Process(&polling));
+    EXPECT_EQ(polling.status, 0u) << "a timed-out poll resets the engine, as a write does";
     board.Run(10ms);
     EXPECT_EQ(scaler.model.FramesOf(0), 0u);
 
