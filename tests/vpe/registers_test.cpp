@@ -157,20 +157,30 @@ TEST_F(Factors, ACropIsTakenOnlyInsideItsSource) {
 TEST_F(Factors, AFrameIsBracketedByItsMarks) {
     struct Case {
         SclInputMode input;
+        u32 device;
         u32 idle, betweenFrames, started, finished, startFence, doneFence;  // 0: not written
+        u32 readDma;                                                        // for a memory input
     };
     const Case cases[] = {
-        {kSclInputIsp, 0x121AB0, 0x121AB2, 0x121BB2, 0x121BB0, 0x121AB4, 0x121AB6},
-        {kSclInputVif, 0x121DB0, 0x121DB2, 0x121EB2, 0x121EB0, 0x121DB4, 0x121DB6},
-        {kSclInputMap, 0x121AB0, 0, 0, 0, 0, 0},
+        {kSclInputIsp, 0, 0x121AB0, 0x121AB2, 0x121BB2, 0x121BB0, 0x121AB4, 0x121AB6},
+        {kSclInputVif, 0, 0x121DB0, 0x121DB2, 0x121EB2, 0x121EB0, 0x121DB4, 0x121DB6},
+        {kSclInputMemory, 0, 0x1214C2, 0, 0x121BB6, 0x121BB4, 0x121FB0, 0x121FB2, 0x121202},
+        {kSclInputMemory, 1, 0x122480, 0, 0x121EB6, 0x121EB4, 0x121FB4, 0x121FB6, 0x121302},
+        {kSclInputMap, 0, 0x121AB0, 0, 0, 0, 0, 0},
     };
     // Every mark of every input, to see that an input writes only its own.
-    const std::array<u32, 12> marks{0x121AB0, 0x121AB2, 0x121BB2, 0x121BB0, 0x121AB4, 0x121AB6,
-                                    0x121DB0, 0x121DB2, 0x121EB2, 0x121EB0, 0x121DB4, 0x121DB6};
+    const std::array<u32, 24> marks{0x121AB0, 0x121AB2, 0x121BB2, 0x121BB0, 0x121AB4, 0x121AB6, 0x121DB0, 0x121DB2,
+                                    0x121EB2, 0x121EB0, 0x121DB4, 0x121DB6, 0x1214C2, 0x121CB2, 0x121BB6, 0x121BB4,
+                                    0x121FB0, 0x121FB2, 0x122480, 0x121CB4, 0x121EB6, 0x121EB4, 0x121FB4, 0x121FB6};
     for (const Case& row : cases) {
-        ScalerInstance instance({64, 64, row.input, 0, 0b11});
+        ScalerInstance instance({64, 64, row.input, row.device, 0b11});
         ASSERT_TRUE(instance.Use(0, Nowhere(64, 64)) && instance.Use(1, Nowhere(64, 64)));
         instance.frame.ports[1].En = false;
+        if (row.readDma != 0) {
+            // The buffers are made up, so the frame must not be read.
+            board.chip.registers.OnWrite(row.readDma, [&](const auto&) { board.chip.registers.Poke(row.readDma, 0); });
+            ASSERT_TRUE(instance.Use(kSclPortInput, Nowhere(64, 64)));
+        }
         const std::vector<u32> written = [&] {
             std::vector<u32> wanted;
             for (const u32 mark :
@@ -196,13 +206,17 @@ TEST_F(Factors, AFrameIsBracketedByItsMarks) {
                 EXPECT_EQ(Register(row.idle) & 1, 1u);
                 continue;
             }
-            EXPECT_EQ(Register(row.betweenFrames) & 2, 0u) << "in a frame";
+            if (row.betweenFrames != 0) {
+                EXPECT_EQ(Register(row.betweenFrames) & 2, 0u) << "in a frame";
+            }
             EXPECT_EQ(Register(row.started) & 3, 1u) << "port 0 started";
             const auto& finished = *traces[std::ranges::find(marks, row.finished) - marks.begin()];
             const size_t before = finished.size();
             ASSERT_TRUE(VemoVpeSclSetWaitDone(instance, queue, 0));
             EXPECT_EQ(Register(row.idle) & 1, 1u);
-            EXPECT_EQ(Register(row.betweenFrames) & 2, 2u);
+            if (row.betweenFrames != 0) {
+                EXPECT_EQ(Register(row.betweenFrames) & 2, 2u);
+            }
             EXPECT_EQ(Register(row.doneFence), Register(row.startFence)) << "the fences meet";
             EXPECT_EQ(Register(row.started) & 1, histints != 0 ? 0u : 1u);
             EXPECT_EQ(finished.size() - before, histints != 0 ? 1u : 0u);
