@@ -102,17 +102,32 @@ TEST_F(Interrupts, AMemoryInputOfAnUnknownDeviceIsTheIsp) {
     EXPECT_FALSE(VemoVpeSclEnableIrq(&isp)) << "already enabled";
 }
 
+// Only when it is asked for; otherwise both are reported and counted at once.
 TEST_F(Interrupts, AnEndThatMeetsAStartIsCountedByTheNextInterrupt) {
-    const SclIrqConfig config{.mode = kSclIrqModeAllEvents | kSclIrqModeDetailed, .enable = true};
-    ASSERT_TRUE(VemoVpeSclEnableIrq(&config));
-    ScalerInstance instance(FromIsp(32, 4));
-    ASSERT_TRUE(instance.Use(0, picture) && instance.Run(queue) && queue.Kick() > 0);
-    StreamFrame(Input::Isp);
+    struct Case {
+        u32 mode;
+        u32 countedAtOnce;
+        u32 next;
+    };
+    for (const auto [mode, countedAtOnce, next] :
+         {Case{kSclIrqModeAllEvents | kSclIrqModeDetailed, 0, kSclEventFrameDone}, {kSclIrqModeAllEvents, 1, 0}}) {
+        SCOPED_TRACE(mode);
+        SclIrqConfig config{.mode = mode, .enable = true};
+        ASSERT_TRUE(VemoVpeSclEnableIrq(&config));
+        {
+            ScalerInstance instance(FromIsp(32, 4));
+            ASSERT_TRUE(instance.Use(0, picture) && instance.Run(queue) && queue.Kick() > 0);
+            StreamFrame(Input::Isp);
+        }
 
-    EXPECT_EQ(VemoVpeSclCheckIrq(&config), kSclEventVsync | kSclEventFrameDone);
-    EXPECT_THAT(Read("ints"), HasSubstr("Scl Done Count    [0]"));
-    EXPECT_EQ(VemoVpeSclCheckIrq(&config), kSclEventFrameDone);
-    EXPECT_EQ(VemoVpeSclCheckIrq(&config), 0u);
+        EXPECT_EQ(VemoVpeSclCheckIrq(&config), kSclEventVsync | kSclEventFrameDone);
+        EXPECT_THAT(Read("ints"), HasSubstr(sim::Format("Scl Done Count    [%u]", countedAtOnce)));
+        EXPECT_EQ(VemoVpeSclCheckIrq(&config), next);
+        EXPECT_EQ(VemoVpeSclCheckIrq(&config), 0u);
+        Write("ints", "0");
+        config.enable = false;
+        ASSERT_TRUE(VemoVpeSclEnableIrq(&config));
+    }
 }
 
 TEST_F(Interrupts, AFrameThatFindsTheQueueIdleIsLate) {
