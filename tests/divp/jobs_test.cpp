@@ -274,6 +274,10 @@ TEST_F(DivpJobs, JobsBeyondTheLimitsWriteNothing) {
          [](auto& in, auto&) {
              in.crop = {50, 0, 16, 16};
          }},
+        {"Crop is empty or outside", false,
+         [](auto& in, auto&) {
+             in.crop = {0, 2, 64, 64};
+         }},
         {"Input format not support.", false, [](auto& in, auto&) { in.format = kDivpFormatTile; }},
         {"Output format not support.", false, [](auto&, auto& out) { out.format = 25; }},
         {"InWidth/OutWidth need (16/2)", false, [](auto& in, auto&) { in.picture.width = 24; }},
