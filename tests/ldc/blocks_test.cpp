@@ -181,15 +181,17 @@ TEST_F(LdcTest, AnInterruptCountsADoneOrAFailedBlock) {
     }
     EXPECT_THAT(ReadNode(kFiles + "inst_statistic"), HasSubstr("TotalBlkCnt   [4]\n"));
     ServeInterrupts();
-    for (const u16 flags : {0x0100, 0x0900, 0x1000}) {
+    // A done block is done whatever else it reports; each of the error flags fails one that is not.
+    for (const u16 flags : {0x0100, 0x0900, 0x1000, 0x0008, 0x0020, 0x0040, 0x0800}) {
         model.FailAfter(0, flags);
     }
-    for (u32 block = 0; block < 4; ++block) {
+    for (u32 block = 0; block < 8; ++block) {
         Submit(instance, nullptr, block);
         board.Run(1ms);
     }
-    EXPECT_THAT(results, ElementsAre(kLdcOk, kLdcOk, kLdcBlockError, kLdcOk));
-    EXPECT_EQ(Config(kLdcConfigFramesDone), 1u);
+    EXPECT_THAT(results, ElementsAre(kLdcOk, kLdcOk, kLdcBlockError, kLdcBlockError, kLdcBlockError, kLdcBlockError,
+                                     kLdcBlockError, kLdcOk));
+    EXPECT_EQ(Config(kLdcConfigFramesDone), 2u);
     EXPECT_EQ(Config(kLdcConfigBlocksDone) + Config(kLdcConfigBlockErrors), 0u);
 }
 
