@@ -594,6 +594,16 @@ TEST_F(Registers, AnEncoderRingIsTakenProgrammedAndGivenBack) {
 
 TEST_F(Registers, ClosingTheLastInstanceGivesBackItsPorts) {
     {
+        ScalerInstance turning({32, 32, kSclInputRotation});
+        ASSERT_TRUE(turning.Use(kSclPortInput, Nowhere(32, 32)) &&
+                    turning.Use(kSclPortRotationOutput, Nowhere(32, 32)));
+        turning.frame.ports[kSclPortRotationOutput].En = false;
+        ASSERT_TRUE(turning.Process());
+        EXPECT_EQ(Register(0x12100C) & 0x8000, 0x8000u) << "bound";
+        EXPECT_EQ(Register(0x121904) & 1, 0u) << "port 5's clock runs for the rotation";
+    }
+    EXPECT_EQ(Register(0x12100C) & 0x8000, 0u) << "unbound at its close";
+    {
         ScalerInstance instance(FromIsp(640, 480, 1 << 3 | 1 << 5));
         ASSERT_TRUE(instance.Use(3, Nowhere(320, 120), kSclWdmaVencRing) && instance.Use(5, Nowhere(640, 480)) &&
                     instance.Process());
@@ -604,6 +614,24 @@ TEST_F(Registers, ClosingTheLastInstanceGivesBackItsPorts) {
     EXPECT_THAT((std::array{Register(0x121DC0) & 0x8000, Register(0x121DC4), Register(0x121DC8)}),
                 ElementsAre(0, 0, 0));
     EXPECT_EQ(Register(0x121904) & 1, 0u) << "port 5 is shared, and left open";
+}
+
+// The crop fix of the second revision, and the DMAs' second request levels.
+TEST_F(Registers, InitialisationFollowsTheRevision) {
+    for (const u32 revision : {1, 2}) {
+        VemoVpeSclDeInit();
+        board.chip.revision = revision;
+        for (u32 port = 0; port < kSclOutputPorts; ++port) {
+            board.chip.registers.Poke(0x1214C0 + 0x100 * port, 0);
+        }
+        ASSERT_TRUE(VemoVpeSclInit(nullptr));
+        for (u32 port = 0; port < kSclOutputPorts; ++port) {
+            EXPECT_EQ(Register(0x1214C0 + 0x100 * port), revision == 2 ? 1u : 0u) << port;
+            EXPECT_EQ(Register(0x122044 + 0x100 * port), 0x1818u) << port;
+        }
+        EXPECT_EQ(Register(0x121244), 0x1010u);
+        EXPECT_EQ(Register(0x121344), 0x1010u);
+    }
 }
 
 TEST_F(Registers, AnInitialisedScalerIsLeftAsItIs) {
@@ -686,6 +714,7 @@ TEST_F(Registers, TheJpegLinksRespectAnotherDriversLock) {
         EXPECT_FALSE(instance.Process());
     }
     EXPECT_THAT((std::array{Register(kJpeLock), Register(0x122280), Register(0x10030A)}), ElementsAre(0, 0, 0));
+    EXPECT_EQ(Register(0x12126E) & 1, 0u) << "the read DMA's link is off";
 
     // The decoder's link to the DIP input, with its ring in memory.
     {
@@ -701,10 +730,12 @@ TEST_F(Registers, TheJpegLinksRespectAnotherDriversLock) {
 
     {
         ScalerInstance instance(FromIsp(64, 64, 1 << 3));
-        ASSERT_TRUE(instance.Use(3, Nowhere(64, 64), kSclWdmaJpegImi));
+        ASSERT_TRUE(instance.Use(3, Nowhere(64, 64), kSclWdmaJpegImi) && instance.Process());
+        EXPECT_EQ(Register(0x12236E) & 1, 1u);
         board.chip.registers.Poke(kJpeLock, 0xBE12);
     }
     EXPECT_EQ(Register(kJpeLock), 0xBE12u) << "another's lock outlives the port";
+    EXPECT_EQ(Register(0x12236E) & 1, 0u) << "but not its link";
 }
 
 }  // namespace
