@@ -549,6 +549,9 @@ TEST_F(Registers, ThePatternHasTheInputsSize) {
         ASSERT_TRUE(other.IsAttached() && other.Process());
         EXPECT_EQ(Register(0x121060) & 0b100, 0u) << device;
     }
+    ScalerInstance large({2048, 2040, kSclInputPattern, 0, 1 << 2});
+    ASSERT_TRUE(large.IsAttached() && large.Process());
+    EXPECT_EQ(Register(0x121034), 0xFF80u) << "an eighth of each side while that fits a byte, else a sixteenth";
 }
 
 TEST_F(Registers, AnEncoderRingIsTakenProgrammedAndGivenBack) {
