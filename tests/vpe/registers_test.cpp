@@ -323,6 +323,19 @@ TEST_F(Registers, TheWriteDmaIsSetForItsFormatMirrorAndPitch) {
     ASSERT_TRUE(instance.Use(5, Nowhere(640, 128, kSclFormatTile420)) && instance.Process());
     EXPECT_EQ(Register(0x121906) & 1, 1u);
     EXPECT_EQ(Register(0x122504), 0x000Cu) << "4:2:0";
+
+    // A port starts in NV12 unless its line is too long for it.
+    struct Start {
+        u16 width;
+        u32 stride;  // bytes
+        u32 layout;
+    };
+    for (const auto [width, stride, layout] : {Start{4608, 4608, 0x000C}, {4610, 2 * 4610, 0x0384}}) {
+        ScalerInstance wide(FromIsp(width, 64));
+        wide.frame.ports[0] = {.PhyAddr = {0x0100'0000}, .Stride = {stride}, .En = true};
+        ASSERT_TRUE(wide.Process()) << width;
+        EXPECT_EQ(Register(0x122004), layout) << width;
+    }
 }
 
 // The read DMA's levels, and the ranges that keep its fetching ahead inside the picture.
