@@ -94,6 +94,14 @@ TEST_F(Interface, RefusesWhatThePortsCannotDo) {
             EXPECT_TRUE(limit.owner.SetSize(limit.port, limit.taken.first, limit.taken.second));
             EXPECT_TRUE(refused(limit.owner.SetSize(limit.port, limit.past.first, limit.past.second), limit.message));
         }
+
+        // Only the rotation engine turns; the read DMA keeps the turn and leaves the engine alone.
+        const auto& turns = board.chip.registers.Trace(0x122602, 0x122602);
+        EXPECT_TRUE(memory.SetRotation(kSclRotate90) && board.TakeLog().find("Not Support Rot") != std::string::npos);
+        ASSERT_TRUE(memory.Use(kSclPortInput, Nowhere(640, 64)) && memory.Use(1, Nowhere(640, 64)));
+        board.chip.registers.OnWrite(0x121202, [&](const auto&) { board.chip.registers.Poke(0x121202, 0); });
+        ASSERT_TRUE(memory.Process());
+        EXPECT_TRUE(turns.empty());
     }
 
     ASSERT_TRUE(instance.Use(0, Nowhere(320, 240)));
