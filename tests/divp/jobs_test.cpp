@@ -350,6 +350,10 @@ TEST_F(DivpJobs, JobsAtTheLimitsAreTaken) {
         {"a packed line wider than two planes allow", false,
          [](DivpJob& job) { job = DivpJob(Nowhere(4096, 16), Nowhere(4112, 16, kSclFormatYuyv)); }},
         {"the strongest reduction", false, [](DivpJob& job) { job = Resize(64, 8192, 64, 2); }},
+        {"a crop that ends at the input's last column and line", false,
+         [](DivpJob& job) {
+             job.input.crop = {2, 2, 62, 62};
+         }},
         {"a source that is not memory, whose input has no pitch", false,
          [](DivpJob& job) { job.input.picture.stride = 8; }, 0, 0, kDivpSourceIsp},
     };

@@ -210,6 +210,9 @@ TEST_F(Factors, AFrameIsBracketedByItsMarks) {
                 EXPECT_EQ(Register(row.betweenFrames) & 2, 0u) << "in a frame";
             }
             EXPECT_EQ(Register(row.started) & 3, 1u) << "port 0 started";
+            if (histints != 0) {
+                EXPECT_EQ(Register(row.startFence), Register(row.doneFence) + 1) << "the start fence leads";
+            }
             const auto& finished = *traces[std::ranges::find(marks, row.finished) - marks.begin()];
             const size_t before = finished.size();
             ASSERT_TRUE(VemoVpeSclSetWaitDone(instance, queue, 0));
