@@ -274,6 +274,10 @@ TEST_F(DivpJobs, JobsBeyondTheLimitsWriteNothing) {
          [](auto& in, auto&) {
              in.crop = {50, 0, 16, 16};
          }},
+        {"Crop is empty or outside", false,
+         [](auto& in, auto&) {
+             in.crop = {0, 2, 64, 64};
+         }},
         {"Input format not support.", false, [](auto& in, auto&) { in.format = kDivpFormatTile; }},
         {"Output format not support.", false, [](auto&, auto& out) { out.format = 25; }},
         {"InWidth/OutWidth need (16/2)", false, [](auto& in, auto&) { in.picture.width = 24; }},
@@ -321,6 +325,8 @@ TEST_F(DivpJobs, JobsAtTheLimitsAreTaken) {
         bool turned;
         std::function<void(DivpJob&)> shape;
         u32 rotationFormat = 0;  // the engine's code, for a turn
+        u32 rotationPitch = 0;   // the input's, in pixels
+        u32 source = kDivpSourceDram;
     };
     const Case cases[] = {
         {"a turn of 8192 lines", true,
@@ -328,30 +334,38 @@ TEST_F(DivpJobs, JobsAtTheLimitsAreTaken) {
              job = DivpJob(Nowhere(16, 8192), Nowhere(8192, 16));
              job.output.picture.stride = 8192;
          },
-         8},
+         8, 16},
         {"a turn of RGB565", true,
          [](DivpJob& job) {
              job.input.format = job.output.format = kDivpFormatRgb565;
              job.input.picture.stride = job.output.picture.stride = 128;
          },
-         1},
+         1, 64},
         {"a turn of RGB565 at its pitch unit of eight pixels", true,
          [](DivpJob& job) {
              job.input.format = job.output.format = kDivpFormatRgb565;
              job.input.picture.stride = job.output.picture.stride = 2 * 72;
          },
-         1},
+         1, 72},
         {"a packed line wider than two planes allow", false,
          [](DivpJob& job) { job = DivpJob(Nowhere(4096, 16), Nowhere(4112, 16, kSclFormatYuyv)); }},
         {"the strongest reduction", false, [](DivpJob& job) { job = Resize(64, 8192, 64, 2); }},
+        {"a crop that ends at the input's last column and line", false,
+         [](DivpJob& job) {
+             job.input.crop = {2, 2, 62, 62};
+         }},
+        {"a source that is not memory, whose input has no pitch", false,
+         [](DivpJob& job) { job.input.picture.stride = 8; }, 0, 0, kDivpSourceIsp},
     };
     for (const Case& row : cases) {
         DivpJob job = Resize(64, 64, 64, 64);
         row.shape(job);
         Set(kDivpAttrRotation, row.turned ? kDivpRotate90 : kDivpRotateNone);
+        Set(kDivpAttrInputSource, row.source);
         EXPECT_EQ(Start(job, &queue), 0) << row.what << board.TakeLog();
         if (row.turned) {
             EXPECT_EQ(Register(0x122602) & 0xF, row.rotationFormat) << row.what;
+            EXPECT_EQ(Register(0x122608), row.rotationPitch) << row.what;
         }
     }
 }

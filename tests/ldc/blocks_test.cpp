@@ -27,6 +27,23 @@ TEST_F(LdcTest, RecordsReachTheirRegisters) {
     for (u32 offset = 0; offset <= 0x126; offset += 2) {
         EXPECT_EQ(Register(offset), expected.contains(offset) ? expected.at(offset) : 0) << std::hex << offset;
     }
+
+    // A flag takes its low bit and a grid step its low three, but any mask enable loads the table.
+    m_u32LdcMaskTblEn = 2;
+    block.option = 2;
+    block.grid[0] = 13;
+    block.grid[1] = 2;
+    block.maskTable = At(0x04A0'0080);
+    Submit(instance, nullptr);
+    const std::map<u32, u32> changed{
+        {0x014, 0x0002}, {0x026, 0x5401}, {0x104, 0x2412}, {0x124, 0x0004}, {0x126, 0x0025}};
+    for (u32 offset = 0; offset <= 0x126; offset += 2) {
+        const u32 wanted = changed.contains(offset)    ? changed.at(offset)
+                           : expected.contains(offset) ? expected.at(offset)
+                                                       : 0;
+        EXPECT_EQ(Register(offset), wanted) << std::hex << offset;
+    }
+    m_u32LdcMaskTblEn = 0;
 }
 
 TEST_F(LdcTest, FbModesGiveTheirLineCounts) {
@@ -164,15 +181,17 @@ TEST_F(LdcTest, AnInterruptCountsADoneOrAFailedBlock) {
     }
     EXPECT_THAT(ReadNode(kFiles + "inst_statistic"), HasSubstr("TotalBlkCnt   [4]\n"));
     ServeInterrupts();
-    for (const u16 flags : {0x0100, 0x0900, 0x1000}) {
+    // A done block is done whatever else it reports; each of the error flags fails one that is not.
+    for (const u16 flags : {0x0100, 0x0900, 0x1000, 0x0008, 0x0020, 0x0040, 0x0800}) {
         model.FailAfter(0, flags);
     }
-    for (u32 block = 0; block < 4; ++block) {
+    for (u32 block = 0; block < 8; ++block) {
         Submit(instance, nullptr, block);
         board.Run(1ms);
     }
-    EXPECT_THAT(results, ElementsAre(kLdcOk, kLdcOk, kLdcBlockError, kLdcOk));
-    EXPECT_EQ(Config(kLdcConfigFramesDone), 1u);
+    EXPECT_THAT(results, ElementsAre(kLdcOk, kLdcOk, kLdcBlockError, kLdcBlockError, kLdcBlockError, kLdcBlockError,
+                                     kLdcBlockError, kLdcOk));
+    EXPECT_EQ(Config(kLdcConfigFramesDone), 2u);
     EXPECT_EQ(Config(kLdcConfigBlocksDone) + Config(kLdcConfigBlockErrors), 0u);
 }
 

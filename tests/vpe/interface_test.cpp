@@ -71,6 +71,7 @@ TEST_F(Interface, RefusesWhatThePortsCannotDo) {
     // Each port's limits: a size at the limit is taken, the one past it refused.
     {
         ScalerInstance memory(FromMemory(640, 64, 1 << 1));
+        ScalerInstance turning({640, 64, kSclInputRotation});
         struct Limit {
             ScalerInstance& owner;
             u32 port;
@@ -83,6 +84,7 @@ TEST_F(Interface, RefusesWhatThePortsCannotDo) {
             {instance, 5, kSclFormatNv12, {4096, 240}, {4098, 240}, "small than [4096]"},
             {memory, kSclPortInput, {}, {4224, 64}, {4226, 64}, "small than [4224]"},
             {memory, 1, kSclFormatNv12, {4608, 64}, {4610, 64}, "small than [4608]"},
+            {turning, kSclPortInput, kSclFormatNv12, {4226, 64}, {4227, 64}, "PostCropW [4227]"},
             {instance, 0, kSclFormatYuyv, {320, 8192}, {320, 8194}, "PostCropH [8194]"},
             {instance, 5, kSclFormatTile420, {640, 128}, {640, 96}, "PostCropH [96] must be [64]"},
         };
@@ -92,6 +94,14 @@ TEST_F(Interface, RefusesWhatThePortsCannotDo) {
             EXPECT_TRUE(limit.owner.SetSize(limit.port, limit.taken.first, limit.taken.second));
             EXPECT_TRUE(refused(limit.owner.SetSize(limit.port, limit.past.first, limit.past.second), limit.message));
         }
+
+        // Only the rotation engine turns; the read DMA keeps the turn and leaves the engine alone.
+        const auto& turns = board.chip.registers.Trace(0x122602, 0x122602);
+        EXPECT_TRUE(memory.SetRotation(kSclRotate90) && board.TakeLog().find("Not Support Rot") != std::string::npos);
+        ASSERT_TRUE(memory.Use(kSclPortInput, Nowhere(640, 64)) && memory.Use(1, Nowhere(640, 64)));
+        board.chip.registers.OnWrite(0x121202, [&](const auto&) { board.chip.registers.Poke(0x121202, 0); });
+        ASSERT_TRUE(memory.Process());
+        EXPECT_TRUE(turns.empty());
     }
 
     ASSERT_TRUE(instance.Use(0, Nowhere(320, 240)));
@@ -163,6 +173,22 @@ TEST_F(Interface, DetachingReleasesAQueueThatWaitsAndResetsTheScaler) {
     EXPECT_EQ(Register(0x122002) & 0x8000, 0u);
     ASSERT_EQ(resets.size(), 4u);
     EXPECT_EQ(std::pair(resets[0].value, resets[2].value), std::pair(4u, 1u));
+}
+
+TEST_F(Interface, AResetIsEachInputsOwn) {
+    const std::pair<SclAttachConfig, std::vector<u32>> cases[] = {
+        {FromIsp(64, 64), {2, 0}},          {{64, 64, kSclInputVif, 0, 1}, {4, 0}},
+        {FromMemory(64, 64), {8, 0}},       {{64, 64, kSclInputMemory, 1, 1}, {16, 0}},
+        {{64, 64, kSclInputRotation}, {0}},
+    };
+    for (const auto& [input, pulse] : cases) {
+        ScalerInstance instance(input);
+        const auto& resets = board.chip.registers.Trace(0x121002, 0x121002);
+        ASSERT_TRUE(VemoVpeSclReset(instance));
+        std::vector<u32> written;
+        std::ranges::transform(resets, std::back_inserter(written), [](const auto& write) { return write.value; });
+        EXPECT_EQ(written, pulse) << "input " << input.inputMode << ", device " << input.inputDevice;
+    }
 }
 
 TEST_F(Interface, AnInstanceThatComesWhileAnotherGoesIsLeftAlone) {
@@ -250,6 +276,28 @@ TEST_F(Interface, NoPortStartsAfterALostWrite) {
     EXPECT_NEAR((board.Now() - start) / 1.0s, 1.1, 0.05) << "a timed-out engine gets its second";
     EXPECT_TRUE(board.Logged("CmdQ Status Error 1000"));
     EXPECT_EQ(full.status, 0u);
+
+    // An engine stuck at a wait has the input reset instead, unless an event that it would see is pending.
+    for (const bool pending : {false, true}) {
+        FaultyQueue waiting(100);
+        waiting.isFull = true;
+        waiting.status = kCmdqStatusWaitTimeout;
+        board.chip.registers.Poke(0x121050, 0x0001);  // the read DMA's events, one of them masked
+        board.chip.registers.Poke(0x121054, pending ? 0x0003 : 0x0001);
+        const auto& resets = board.chip.registers.Trace(0x121002, 0x121002);
+        EXPECT_FALSE(instance.Process(&waiting));
+        EXPECT_EQ(waiting.status, kCmdqStatusWaitTimeout) << "the engine is left as it is";
+        EXPECT_EQ(board.Logged("Force Going"), !pending);
+        EXPECT_EQ(std::ranges::count(resets, 8u, &sim::RegisterWrite::value) != 0, !pending);
+        board.TakeLog();
+    }
+    board.chip.registers.Poke(0x121050, 0);
+    board.chip.registers.Poke(0x121054, 0);
+    FaultyQueue polling(100);
+    polling.isFull = true;
+    polling.status = kCmdqStatusPollEqualTimeout;
+    EXPECT_FALSE(instance.Process(&polling));
+    EXPECT_EQ(polling.status, 0u) << "a timed-out poll resets the engine, as a write does";
     board.Run(10ms);
     EXPECT_EQ(scaler.model.FramesOf(0), 0u);
 
@@ -376,9 +424,17 @@ TEST_F(Interface, ARotationRunsOnlyWhenItsOutputIsInTheFrame) {
     EXPECT_TRUE(std::ranges::none_of(starts, [](const auto& write) { return (write.value & 1) != 0; }));
     EXPECT_EQ(scaler.model.Rotations(), 0u);
 
+    const auto& resets = board.chip.registers.Trace(0x121002, 0x121002);
     turning.frame.ports[kSclPortRotationOutput].En = true;
     ASSERT_TRUE(turning.Run());
     EXPECT_EQ(scaler.model.Rotations(), 1u);
+    std::vector<u32> pulse;
+    for (const auto& write : resets) {
+        if ((write.mask & 0xC000) != 0) {
+            pulse.push_back(write.value & 0xC000);
+        }
+    }
+    EXPECT_THAT(pulse, ::testing::ElementsAre(0xC000, 0)) << "the engine is reset before it starts";
     EXPECT_EQ(Register(0x12100C) & 0x8000, 0u) << "unbound at its end";
     EXPECT_EQ(Register(0x121EB4) & 0xFF, 0x80u) << "the rotation output finished";
 

@@ -28,11 +28,16 @@ TEST_F(Interrupts, EachInputHasItsOwnLineAndCounts) {
         const char* file;
         u32 mask;  // the register of the input's group and the bit of its end
         u16 end;
+        u32 betweenFrames;  // the register and the bit that an end sets
+        u16 bit;
     };
-    for (const auto [mode, device, port, file, mask, end] : {Case{kSclInputIsp, 0, 0, "ints", 0x121040, 0x0100},
-                                                             {kSclInputVif, 0, 1, "vif_ints", 0x121048, 0x0200},
-                                                             {kSclInputMemory, 0, 2, "m2m_ints", 0x121050, 0x0400},
-                                                             {kSclInputMemory, 1, 3, "dip_ints", 0x121058, 0x0800}}) {
+    const Case cases[] = {
+        {kSclInputIsp, 0, 0, "ints", 0x121040, 0x0100, 0x121AB2, 2},
+        {kSclInputVif, 0, 1, "vif_ints", 0x121048, 0x0200, 0x121DB2, 2},
+        {kSclInputMemory, 0, 2, "m2m_ints", 0x121050, 0x0400, 0x121CB2, 1},
+        {kSclInputMemory, 1, 3, "dip_ints", 0x121058, 0x0800, 0x121CB4, 1},
+    };
+    for (const auto [mode, device, port, file, mask, end, betweenFrames, bit] : cases) {
         SCOPED_TRACE(file);
         const auto& reports =
             scaler.Serve({.mode = kSclIrqModeAllEvents, .inputMode = mode, .inputDevice = device, .ports = 1u << port});
@@ -47,6 +52,7 @@ TEST_F(Interrupts, EachInputHasItsOwnLineAndCounts) {
         }
         EXPECT_THAT(reports, ElementsAre(1, 2, 1, 2, 1, 2));
         EXPECT_EQ(Register(mask) & end, 0u) << "the end is not masked";
+        EXPECT_EQ(Register(betweenFrames) & bit, bit) << "between frames";
 
         // A finished port is counted by the next event.
         ASSERT_TRUE(instance.Process(queue));
@@ -96,17 +102,32 @@ TEST_F(Interrupts, AMemoryInputOfAnUnknownDeviceIsTheIsp) {
     EXPECT_FALSE(VemoVpeSclEnableIrq(&isp)) << "already enabled";
 }
 
+// Only when it is asked for; otherwise both are reported and counted at once.
 TEST_F(Interrupts, AnEndThatMeetsAStartIsCountedByTheNextInterrupt) {
-    const SclIrqConfig config{.mode = kSclIrqModeAllEvents | kSclIrqModeDetailed, .enable = true};
-    ASSERT_TRUE(VemoVpeSclEnableIrq(&config));
-    ScalerInstance instance(FromIsp(32, 4));
-    ASSERT_TRUE(instance.Use(0, picture) && instance.Run(queue) && queue.Kick() > 0);
-    StreamFrame(Input::Isp);
+    struct Case {
+        u32 mode;
+        u32 countedAtOnce;
+        u32 next;
+    };
+    for (const auto [mode, countedAtOnce, next] :
+         {Case{kSclIrqModeAllEvents | kSclIrqModeDetailed, 0, kSclEventFrameDone}, {kSclIrqModeAllEvents, 1, 0}}) {
+        SCOPED_TRACE(mode);
+        SclIrqConfig config{.mode = mode, .enable = true};
+        ASSERT_TRUE(VemoVpeSclEnableIrq(&config));
+        {
+            ScalerInstance instance(FromIsp(32, 4));
+            ASSERT_TRUE(instance.Use(0, picture) && instance.Run(queue) && queue.Kick() > 0);
+            StreamFrame(Input::Isp);
+        }
 
-    EXPECT_EQ(VemoVpeSclCheckIrq(&config), kSclEventVsync | kSclEventFrameDone);
-    EXPECT_THAT(Read("ints"), HasSubstr("Scl Done Count    [0]"));
-    EXPECT_EQ(VemoVpeSclCheckIrq(&config), kSclEventFrameDone);
-    EXPECT_EQ(VemoVpeSclCheckIrq(&config), 0u);
+        EXPECT_EQ(VemoVpeSclCheckIrq(&config), kSclEventVsync | kSclEventFrameDone);
+        EXPECT_THAT(Read("ints"), HasSubstr(sim::Format("Scl Done Count    [%u]", countedAtOnce)));
+        EXPECT_EQ(VemoVpeSclCheckIrq(&config), next);
+        EXPECT_EQ(VemoVpeSclCheckIrq(&config), 0u);
+        Write("ints", "0");
+        config.enable = false;
+        ASSERT_TRUE(VemoVpeSclEnableIrq(&config));
+    }
 }
 
 TEST_F(Interrupts, AFrameThatFindsTheQueueIdleIsLate) {

@@ -152,36 +152,91 @@ TEST_F(Factors, ACropIsTakenOnlyInsideItsSource) {
     EXPECT_EQ(Pair(0x122108), 240u << 16 | 320);
 }
 
-// The flags and fences round a frame, which the interrupt handling reads.
+// The flags and fences round a frame, which the interrupt handling reads. An input that the chip lacks keeps to the
+// ISP's idle flag and marks nothing else.
 TEST_F(Factors, AFrameIsBracketedByItsMarks) {
-    ScalerInstance instance(FromIsp(64, 64, 0b11));
-    ASSERT_TRUE(instance.Use(0, Nowhere(64, 64)) && instance.Use(1, Nowhere(64, 64)));
-    instance.frame.ports[1].En = false;
-    const auto& finished = board.chip.registers.Trace(0x121BB0, 0x121BB0);
-    u32 fence = 0;
-    for (const u16 histints : {1, 0}) {
-        SCOPED_TRACE(histints);
-        gbHistints = histints;
-        ASSERT_TRUE(instance.Process(queue));
-        EXPECT_EQ(Register(0x121AB0) & 1, 0u) << "busy";
-        EXPECT_EQ(Register(0x121AB2) & 2, 0u) << "in a frame";
-        EXPECT_EQ(Register(0x121BB2) & 3, 1u) << "port 0 started";
-        const size_t before = finished.size();
-        ASSERT_TRUE(VemoVpeSclSetWaitDone(instance, queue, 0));
-        EXPECT_EQ(Register(0x121AB0) & 1, 1u);
-        EXPECT_EQ(Register(0x121AB2) & 2, 2u);
-        EXPECT_EQ(Register(0x121AB6), Register(0x121AB4)) << "the fences meet";
-        EXPECT_EQ(Register(0x121BB2) & 1, histints != 0 ? 0u : 1u);
-        EXPECT_EQ(finished.size() - before, histints != 0 ? 1u : 0u);
-        if (histints != 0 && finished.size() > before) {
-            EXPECT_EQ(finished.back().value & 0xFF, 1u) << "port 0 finished";
+    struct Case {
+        SclInputMode input;
+        u32 device;
+        u32 idle, betweenFrames, started, finished, startFence, doneFence;  // 0: not written
+        u32 readDma;                                                        // for a memory input
+    };
+    const Case cases[] = {
+        {kSclInputIsp, 0, 0x121AB0, 0x121AB2, 0x121BB2, 0x121BB0, 0x121AB4, 0x121AB6},
+        {kSclInputVif, 0, 0x121DB0, 0x121DB2, 0x121EB2, 0x121EB0, 0x121DB4, 0x121DB6},
+        {kSclInputMemory, 0, 0x1214C2, 0, 0x121BB6, 0x121BB4, 0x121FB0, 0x121FB2, 0x121202},
+        {kSclInputMemory, 1, 0x122480, 0, 0x121EB6, 0x121EB4, 0x121FB4, 0x121FB6, 0x121302},
+        {kSclInputMap, 0, 0x121AB0, 0, 0, 0, 0, 0},
+    };
+    // Every mark of every input, to see that an input writes only its own.
+    const std::array<u32, 24> marks{0x121AB0, 0x121AB2, 0x121BB2, 0x121BB0, 0x121AB4, 0x121AB6, 0x121DB0, 0x121DB2,
+                                    0x121EB2, 0x121EB0, 0x121DB4, 0x121DB6, 0x1214C2, 0x121CB2, 0x121BB6, 0x121BB4,
+                                    0x121FB0, 0x121FB2, 0x122480, 0x121CB4, 0x121EB6, 0x121EB4, 0x121FB4, 0x121FB6};
+    for (const Case& row : cases) {
+        ScalerInstance instance({64, 64, row.input, row.device, 0b11});
+        ASSERT_TRUE(instance.Use(0, Nowhere(64, 64)) && instance.Use(1, Nowhere(64, 64)));
+        instance.frame.ports[1].En = false;
+        if (row.readDma != 0) {
+            // The buffers are made up, so the frame must not be read.
+            board.chip.registers.OnWrite(row.readDma, [&](const auto&) { board.chip.registers.Poke(row.readDma, 0); });
+            ASSERT_TRUE(instance.Use(kSclPortInput, Nowhere(64, 64)));
         }
-        if (histints == 0) {
-            EXPECT_EQ(Register(0x121AB4), fence) << "uncounted frames keep the fence";
+        const std::vector<u32> written = [&] {
+            std::vector<u32> wanted;
+            for (const u32 mark :
+                 {row.idle, row.betweenFrames, row.started, row.finished, row.startFence, row.doneFence}) {
+                if (mark != 0) {
+                    wanted.push_back(mark);
+                }
+            }
+            return wanted;
+        }();
+        std::vector<const std::vector<sim::RegisterWrite>*> traces;
+        for (const u32 mark : marks) {
+            traces.push_back(&board.chip.registers.Trace(mark, mark));
         }
-        fence = Register(0x121AB4);
+        u32 fence = 0;
+        for (const u16 histints : {1, 0}) {
+            SCOPED_TRACE(sim::Format("input %u, histints %u", row.input, histints));
+            gbHistints = histints;
+            ASSERT_TRUE(instance.Process(queue));
+            EXPECT_EQ(Register(row.idle) & 1, 0u) << "busy";
+            if (row.input == kSclInputMap) {
+                ASSERT_TRUE(VemoVpeSclSetWaitDone(instance, queue, 0));
+                EXPECT_EQ(Register(row.idle) & 1, 1u);
+                continue;
+            }
+            if (row.betweenFrames != 0) {
+                EXPECT_EQ(Register(row.betweenFrames) & 2, 0u) << "in a frame";
+            }
+            EXPECT_EQ(Register(row.started) & 3, 1u) << "port 0 started";
+            if (histints != 0) {
+                EXPECT_EQ(Register(row.startFence), Register(row.doneFence) + 1) << "the start fence leads";
+            }
+            const auto& finished = *traces[std::ranges::find(marks, row.finished) - marks.begin()];
+            const size_t before = finished.size();
+            ASSERT_TRUE(VemoVpeSclSetWaitDone(instance, queue, 0));
+            EXPECT_EQ(Register(row.idle) & 1, 1u);
+            if (row.betweenFrames != 0) {
+                EXPECT_EQ(Register(row.betweenFrames) & 2, 2u);
+            }
+            EXPECT_EQ(Register(row.doneFence), Register(row.startFence)) << "the fences meet";
+            EXPECT_EQ(Register(row.started) & 1, histints != 0 ? 0u : 1u);
+            EXPECT_EQ(finished.size() - before, histints != 0 ? 1u : 0u);
+            if (histints != 0 && finished.size() > before) {
+                EXPECT_EQ(finished.back().value & 0xFF, 1u) << "port 0 finished";
+            }
+            if (histints == 0) {
+                EXPECT_EQ(Register(row.startFence), fence) << "uncounted frames keep the fence";
+            }
+            fence = Register(row.startFence);
+        }
+        gbHistints = 1;
+        for (u32 index = 0; index < marks.size(); ++index) {
+            EXPECT_EQ(!traces[index]->empty(), std::ranges::count(written, marks[index]) != 0)
+                << std::hex << marks[index] << " for input " << row.input;
+        }
     }
-    gbHistints = 1;
 }
 
 TEST_F(Factors, AFilterIsLoadedOnlyWhenTheFactorWantsAnother) {
@@ -221,6 +276,7 @@ TEST_F(Registers, TheWriteDmaIsSetForItsFormatMirrorAndPitch) {
         {kSclFormatNv12, true, false, 0, 0x240C, 0, 48},
         {kSclFormatNv12, true, false, 656, 0x200C, 0, 48},
         {kSclFormatNv21, false, true, 0, 0x100D, 0, 48},
+        {kSclFormatNv12Alias, false, false, 0, 0x000C, 0, 48},
         {kSclFormatSemiPlanar422, false, false, 0, 0x0024, 0, 48},
         {kSclFormatPlanar422, false, false, 0, 0x0044, 0, 48},
         {kSclFormatPlanar420, false, false, 0, 0x001C, 0, 48},
@@ -270,6 +326,19 @@ TEST_F(Registers, TheWriteDmaIsSetForItsFormatMirrorAndPitch) {
     ASSERT_TRUE(instance.Use(5, Nowhere(640, 128, kSclFormatTile420)) && instance.Process());
     EXPECT_EQ(Register(0x121906) & 1, 1u);
     EXPECT_EQ(Register(0x122504), 0x000Cu) << "4:2:0";
+
+    // A port starts in NV12 unless its line is too long for it.
+    struct Start {
+        u16 width;
+        u32 stride;  // bytes
+        u32 layout;
+    };
+    for (const auto [width, stride, layout] : {Start{4608, 4608, 0x000C}, {4610, 2 * 4610, 0x0384}}) {
+        ScalerInstance wide(FromIsp(width, 64));
+        wide.frame.ports[0] = {.PhyAddr = {0x0100'0000}, .Stride = {stride}, .En = true};
+        ASSERT_TRUE(wide.Process()) << width;
+        EXPECT_EQ(Register(0x122004), layout) << width;
+    }
 }
 
 // The read DMA's levels, and the ranges that keep its fetching ahead inside the picture.
@@ -332,6 +401,7 @@ TEST_F(Factors, TheFilterFollowsTheFactor) {
         {1280, 1080, 1920, 1080, kSclFilterAuto, 0x0000, {}, 0, kEnlarge},
         {640, 1080, 1920, 1080, kSclFilterPolyphase, 0x0000, {{0x0045, 0x0300}}, 0, kEnlarge},
         {640, 1080, 1920, 1080, kSclFilterLinear, 0x0000, {{0x0005, 0x0300}}, 0, kEnlarge},
+        {640, 1080, 1920, 1080, kSclFilterCustom, 0x0000, {{0x0005, 0x0300}}, 0, kEnlarge},  // without its table
         {1920, 1080, 640, 1080, kSclFilterLinear, 0x0040, {}, 0x100000, kEnlarge},
         {1920, 1080, 1080, 1080, kSclFilterPolyphase, 0x0040, {}, 0x638E3, kReduce},
         {1920, 480, 1920, 960, kSclFilterAuto, 0x0000, {{0x0300, 0x0C00}}, 0, kReduce},
@@ -352,6 +422,19 @@ TEST_F(Factors, TheFilterFollowsTheFactor) {
         }
         EXPECT_EQ(Pair(0x121A02) & 0xFFFFFF, row.phase);
         EXPECT_EQ(scaler.model.FilterSram(0)[64], row.table);
+    }
+
+    // A line too wide for the vertical filter's buffers takes its luma off the SRAM, whatever the last frame chose.
+    ScalerInstance instance(FromIsp(4608, 1080));
+    instance.frame.ports[0] = {.PhyAddr = {0x0100'0000}, .Stride = {4608}, .En = true};
+    for (const auto& [crop, size, mode] :
+         {std::tuple{std::pair<u16, u16>{1920, 480}, std::pair<u16, u16>{1920, 960}, 0x4300u},
+          {{4608, 1080}, {4608, 1000}, 0x0B00u}}) {
+        const SclPortSizeConfig config{
+            .port = 0, .filterType = kSclFilterPolyphase, .width = size.first, .height = size.second};
+        ASSERT_TRUE(instance.SetFormat(0, kSclFormatNv12) && instance.SetCrop(0, 0, 0, crop.first, crop.second) &&
+                    VemoVpeSclPortSizeConfig(instance, &config) && instance.Run(queue));
+        EXPECT_EQ(Register(0x121A16), mode) << size.first;
     }
 }
 
@@ -474,6 +557,17 @@ TEST_F(Registers, ThePatternHasTheInputsSize) {
         ASSERT_TRUE(instance.Process());
         EXPECT_EQ(std::pair(Register(0x121030), Register(0x121060) & 3), std::pair(control, codeBit0)) << command;
     }
+
+    // Only device 1 is the VIF's pattern; device 0 is the ISP's, and another device neither. The first instance
+    // holds port 0.
+    for (const u32 device : {0, 2}) {
+        ScalerInstance other({64, 64, kSclInputPattern, device, 1 << 1});
+        ASSERT_TRUE(other.IsAttached() && other.Process());
+        EXPECT_EQ(Register(0x121060) & 0b100, 0u) << device;
+    }
+    ScalerInstance large({2048, 2040, kSclInputPattern, 0, 1 << 2});
+    ASSERT_TRUE(large.IsAttached() && large.Process());
+    EXPECT_EQ(Register(0x121034), 0xFF80u) << "an eighth of each side while that fits a byte, else a sixteenth";
 }
 
 TEST_F(Registers, AnEncoderRingIsTakenProgrammedAndGivenBack) {
@@ -488,10 +582,21 @@ TEST_F(Registers, AnEncoderRingIsTakenProgrammedAndGivenBack) {
     }
     ASSERT_TRUE(instance.Process());
     EXPECT_EQ(Register(kVencLock), 0xBE11u);
+    EXPECT_EQ(Register(kJpeLock), 0u) << "an encoder ring is no JPEG link";
     EXPECT_EQ(Register(kLinks), 0x29u);
     EXPECT_THAT((std::array{Pair(0x121122), Pair(0x121126), Pair(0x12112A)}), ElementsAre(0x200, -0x101, 0x400));
     EXPECT_EQ(Register(0x12216E), 0x6400u);
     EXPECT_EQ(Pair(0x122118), entry.PhyAddr[0] / 16) << "the third address slot";
+
+    // A JPEG link beside it counts its own frames.
+    ASSERT_TRUE(instance.Use(2, Nowhere(640, 480), kSclWdmaJpegImi));
+    instance.frame.ports[2].FrameIdx = 5;
+    entry.FrameIdx = 7;
+    ASSERT_TRUE(instance.Process());
+    EXPECT_EQ(Pair(0x122214), instance.frame.ports[2].PhyAddr[0] / 16) << "the second address slot";
+    EXPECT_EQ(Register(0x12226E) & 0xF000, 0x5000u);
+    EXPECT_EQ(Pair(0x12211C), entry.PhyAddr[0] / 16) << "the fourth address slot";
+    EXPECT_EQ(Register(0x12216E), 0x7400u);
 
     ASSERT_TRUE(instance.Use(2, ring, kSclWdmaVencDual));
     EXPECT_FALSE(instance.Process());
@@ -499,9 +604,24 @@ TEST_F(Registers, AnEncoderRingIsTakenProgrammedAndGivenBack) {
 
     ASSERT_TRUE(instance.Use(1, ring) && instance.Use(2, ring) && instance.Process());
     EXPECT_THAT((std::array{Register(kVencLock), Register(kLinks), Pair(0x121122)}), ElementsAre(0, 7, 0));
+
+    ASSERT_TRUE(instance.Use(1, ring, kSclWdmaVencDual) && instance.Process());
+    EXPECT_THAT((std::array{Register(kVencLock), Register(kLinks)}), ElementsAre(0xBE11, 0x19));
+    EXPECT_THAT((std::array{Pair(0x121122), Pair(0x121126), Pair(0x12112A)}), ElementsAre(0x200, -0x101, 0x400))
+        << "counted from the frame too";
 }
 
 TEST_F(Registers, ClosingTheLastInstanceGivesBackItsPorts) {
+    {
+        ScalerInstance turning({32, 32, kSclInputRotation});
+        ASSERT_TRUE(turning.Use(kSclPortInput, Nowhere(32, 32)) &&
+                    turning.Use(kSclPortRotationOutput, Nowhere(32, 32)));
+        turning.frame.ports[kSclPortRotationOutput].En = false;
+        ASSERT_TRUE(turning.Process());
+        EXPECT_EQ(Register(0x12100C) & 0x8000, 0x8000u) << "bound";
+        EXPECT_EQ(Register(0x121904) & 1, 0u) << "port 5's clock runs for the rotation";
+    }
+    EXPECT_EQ(Register(0x12100C) & 0x8000, 0u) << "unbound at its close";
     {
         ScalerInstance instance(FromIsp(640, 480, 1 << 3 | 1 << 5));
         ASSERT_TRUE(instance.Use(3, Nowhere(320, 120), kSclWdmaVencRing) && instance.Use(5, Nowhere(640, 480)) &&
@@ -515,6 +635,24 @@ TEST_F(Registers, ClosingTheLastInstanceGivesBackItsPorts) {
     EXPECT_EQ(Register(0x121904) & 1, 0u) << "port 5 is shared, and left open";
 }
 
+// The crop fix of the second revision, and the DMAs' second request levels.
+TEST_F(Registers, InitialisationFollowsTheRevision) {
+    for (const u32 revision : {1, 2}) {
+        VemoVpeSclDeInit();
+        board.chip.revision = revision;
+        for (u32 port = 0; port < kSclOutputPorts; ++port) {
+            board.chip.registers.Poke(0x1214C0 + 0x100 * port, 0);
+        }
+        ASSERT_TRUE(VemoVpeSclInit(nullptr));
+        for (u32 port = 0; port < kSclOutputPorts; ++port) {
+            EXPECT_EQ(Register(0x1214C0 + 0x100 * port), revision == 2 ? 1u : 0u) << port;
+            EXPECT_EQ(Register(0x122044 + 0x100 * port), 0x1818u) << port;
+        }
+        EXPECT_EQ(Register(0x121244), 0x1010u);
+        EXPECT_EQ(Register(0x121344), 0x1010u);
+    }
+}
+
 TEST_F(Registers, AnInitialisedScalerIsLeftAsItIs) {
     VemoVpeSclDeInit();
     board.chip.registers.Poke(0x121CB6, 1);
@@ -523,12 +661,29 @@ TEST_F(Registers, AnInitialisedScalerIsLeftAsItIs) {
     EXPECT_TRUE(writes.empty());
 }
 
-// A ring in memory is given from the start of the frame; a packed picture has one for both channels.
+// A ring in memory is given from the start of the frame, and begins where the line before it would have ended; a
+// packed picture has one for both channels.
 TEST_F(Registers, AJpegRingInMemoryIsCountedFromTheFrame) {
     ScalerInstance instance(FromIsp(640, 480, 1 << 3));
-    for (const SclColorFormat format : {kSclFormatNv12, kSclFormatYuyv}) {
-        SCOPED_TRACE(format);
-        ASSERT_TRUE(instance.Use(3, Nowhere(640, 480, format), kSclWdmaJpegRing));
+    struct Case {
+        SclColorFormat format;
+        u16 pitch;  // bytes
+        u32 chromaEnd;
+        u32 start;
+    };
+    const Case cases[] = {
+        {kSclFormatNv12, 640, 0x400, -0x101u},
+        {kSclFormatYuyv, 1280, 0x200, -0x101u},
+        {kSclFormatNv12, 656, 0x400, -0x102u},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(sim::Format("format %u, pitch %u", row.format, row.pitch));
+        Surface surface = Nowhere(640, 480, row.format);
+        surface.stride[0] = row.pitch;
+        if (surface.Planes() > 1) {
+            surface.stride[1] = row.pitch;
+        }
+        ASSERT_TRUE(instance.Use(3, surface, kSclWdmaJpegRing));
         SclProcessPortConfig& entry = instance.frame.ports[3];
         for (const u32 plane : {0, 1}) {
             entry.StartAddr[plane] = entry.PhyAddr[plane] - 0x1000;
@@ -537,9 +692,8 @@ TEST_F(Registers, AJpegRingInMemoryIsCountedFromTheFrame) {
         ASSERT_TRUE(instance.Process());
         EXPECT_EQ(Register(kLinks) & 0x1F00, 0x0B00u) << "in memory";
         EXPECT_EQ(Register(0x12236E) & 0x0700, 0x0400u) << "handed over by lines";
-        const u32 chromaEnd = format == kSclFormatYuyv ? 0x200 : 0x400;
         EXPECT_THAT((std::array{Pair(0x122370), Pair(0x122378), Pair(0x122374), Pair(0x12237C)}),
-                    ElementsAre(0x200, -0x101, chromaEnd, -0x101));
+                    ElementsAre(0x200, row.start, row.chromaEnd, row.start));
     }
 }
 
@@ -556,10 +710,12 @@ TEST_F(Registers, TheJpegLinksRespectAnotherDriversLock) {
         EXPECT_TRUE(board.Logged("Port [3] jpe set lock fail,already be used"));
         EXPECT_EQ(Register(kLinks), 0x8000u);
         EXPECT_EQ(Pair(0x121270), 640 * 2 - 1u);
+        EXPECT_EQ(Register(0x122280), 0xBE11u) << "the decoder's lock, for the read DMA";
 
         board.chip.registers.Poke(kJpeLock, 0);
         ASSERT_TRUE(instance.Process());
         EXPECT_EQ(Register(kLinks), 0x9B00u);
+        EXPECT_EQ(Register(kVencLock), 0u) << "a JPEG link is no encoder ring";
         EXPECT_THAT((std::array{Pair(0x122378), Pair(0x12237C)}), ElementsAre(2 * 640 - 1, 640 - 1));
         instance.frame.ports[3].BufHeight = 32;
         ASSERT_TRUE(instance.Process());
@@ -577,13 +733,28 @@ TEST_F(Registers, TheJpegLinksRespectAnotherDriversLock) {
         EXPECT_FALSE(instance.Process());
     }
     EXPECT_THAT((std::array{Register(kJpeLock), Register(0x122280), Register(0x10030A)}), ElementsAre(0, 0, 0));
+    EXPECT_EQ(Register(0x12126E) & 1, 0u) << "the read DMA's link is off";
+
+    // The decoder's link to the DIP input, with its ring in memory.
+    {
+        ScalerInstance instance({640, 480, kSclInputMemory, 1, 1 << 3});
+        ASSERT_TRUE(instance.Use(3, Nowhere(640, 480)));
+        ASSERT_TRUE(instance.Use(kSclPortInput, Nowhere(640, 480, kSclFormatYuyv), kSclWdmaJpegEmi));
+        board.chip.registers.OnWrite(0x121302, [&](const auto&) { board.chip.registers.Poke(0x121302, 0); });
+        ASSERT_TRUE(instance.Process());
+        EXPECT_EQ(Register(kLinks), 0x4000u);
+        EXPECT_EQ(Pair(0x121370), 640 * 2 - 1u);
+        EXPECT_EQ(Register(0x122280), 0xBE13u);
+    }
 
     {
         ScalerInstance instance(FromIsp(64, 64, 1 << 3));
-        ASSERT_TRUE(instance.Use(3, Nowhere(64, 64), kSclWdmaJpegImi));
+        ASSERT_TRUE(instance.Use(3, Nowhere(64, 64), kSclWdmaJpegImi) && instance.Process());
+        EXPECT_EQ(Register(0x12236E) & 1, 1u);
         board.chip.registers.Poke(kJpeLock, 0xBE12);
     }
     EXPECT_EQ(Register(kJpeLock), 0xBE12u) << "another's lock outlives the port";
+    EXPECT_EQ(Register(0x12236E) & 1, 0u) << "but not its link";
 }
 
 }  // namespace
