@@ -367,10 +367,12 @@ TEST_F(Control, StepsGiveTheWorkedFigures) {
     ae->controlMask = 0;
 
     // The limits: the free factors make up for what a limit took, and a manual exposure is left alone. SV priority
-    // keeps the speed the user gave, even an ISP gain below 1x, and moves only the shutter.
+    // keeps the speed the user gave, even an ISP gain below 1x, and moves only the shutter. TV priority keeps the
+    // user's shutter as far as the sensor can give it: past its 33333 us the gain makes up the rest, 50000 / 33333.
     for (const auto& [mode, asked, taken] : {
              std::tuple{AE_MODE_AUTO, AeExposureValues{10000, 512, 1024}, AeExposureValues{5000, 1024, 1024}},
              {AE_MODE_TV, {10000, 512, 1024}, {10000, 1024, 1024}},
+             {AE_MODE_TV, {50000, 1024, 1024}, {33333, 1536, 1024}},
              {AE_MODE_SV, {100000, 2048, 1024}, {33333, 2048, 1024}},
              {AE_MODE_SV, {10000, 1024, 512}, {10000, 1024, 512}},
              {AE_MODE_MANUAL, {500000, 512, 1024}, {500000, 512, 1024}},

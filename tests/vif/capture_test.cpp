@@ -477,7 +477,7 @@ TEST_F(CaptureTest, APipesSecondPortHasItsOwnRingAndOutlivesTheFirst) {
     const VifRingBufElm buffer = scaled.NextFrame();
     EXPECT_EQ(buffer.frameNumber >> 56, 9u);
     EXPECT_EQ(buffer.dropped, 0u);
-    EXPECT_EQ(gEvents.size(), 1u);
+    EXPECT_EQ(gEvents.size(), 1u) << "the first port's switch-off leaves the device in frame mode";
 }
 
 TEST_F(CaptureTest, AParallelSensorIsCapturedToo) {

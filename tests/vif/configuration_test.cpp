@@ -136,6 +136,15 @@ TEST_F(VifConfigurationTest, APortThatCannotRunIsRefusedAndStaysOff) {
     ASSERT_EQ(Vemo_VIF_DevSetConfig(0, &device), 0);
     ASSERT_EQ(Vemo_VIF_PipeSetConfig(0, 6, &kRouted), 0);
     EXPECT_EQ(Vemo_VIF_PortSetConfig(6, 1, &kBayerFrames), -1) << "a parallel sensor has no second port";
+
+    // A pipe may carry a channel of a group that was never given a bus, and its port has nothing to run on.
+    Vemo_VIF_Init();
+    ASSERT_EQ(Vemo_VIF_PipeSetConfig(12, 3, &kRouted), 0);
+    EXPECT_EQ(Vemo_VIF_PortSetConfig(3, 0, &kBayerFrames), -1) << "a group without a bus";
+    board.TakeLog();
+    EXPECT_EQ(Vemo_VIF_DevReset(12, kVifResetFifoAndDma), 0);
+    EXPECT_FALSE(board.Logged("rst dma"));
+    EXPECT_EQ(Vemo_VIF_PortSetConfig(3, 0, &kOff), 0) << "and switching it off is no failure";
 }
 
 // Buffers that an earlier run left in a ring are not written by the next one.

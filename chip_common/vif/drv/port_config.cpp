@@ -144,14 +144,15 @@ int ConfigurePort(u32 pipe, u32 index, const VifPortAttr& attr) {
         VIF_WARN("[%s] Please confirm set vif pipe config first\n", __func__);
         return -1;
     }
+    // A group without a bus cannot have had a port switched on, so switching one off is all that succeeds there. A
+    // disable leaves the device's work mode alone: its other port may still be running in it.
     const PortSetUp setUp = SetUpFor(DrvVif_GetIntfMode(GroupOf(port.channel)));
     if (setUp == nullptr) {
         VIF_DEBUG("Invaild device interface mode\n");
-        return -1;
-    }
-
-    // A disable leaves the device's work mode alone: its other port may still be running in it.
-    if ((attr.enable != 0 ? Enable(port, attr, setUp) : setUp(pipe, index, attr)) != 0) {
+        if (attr.enable != 0) {
+            return -1;
+        }
+    } else if ((attr.enable != 0 ? Enable(port, attr, setUp) : setUp(pipe, index, attr)) != 0) {
         return -1;
     }
     HalVifIspscl_YUV2B_SetRunningMode(pipe, DrvVif_GetWorkMode(port.channel) == kVifFrameMode);
