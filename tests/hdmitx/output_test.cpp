@@ -37,6 +37,26 @@ TEST_F(HdmiTest, ModeAndColourFollowTheSinkUnlessForced) {
         EXPECT_EQ(board.chip.registers.Peek(kTxBank, 6), test.converter);
         EXPECT_EQ(Payload(HdmiSink::kAvi)[0] >> 5, test.aviColor);
     }
+    // A picture that is switched off is black in RGB, which a YUV output converts like any RGB input.
+    VemoHdmitxAttrConfig attributes = HdmiAttributes();
+    attributes.enInColor = attributes.enOutColor = kYuv;
+    sink.Plug(WithExtension(Hdmi(), kYuv444));
+    SetHdmiAttributes(hdmi, attributes);
+    ASSERT_EQ(board.chip.registers.Peek(kTxBank, 6), 0u);
+    KApi_HDMITx_SetVideoOnOff(0);
+    EXPECT_EQ(board.chip.registers.Peek(kTxBank, 6), 4u);
+    KApi_HDMITx_SetVideoOnOff(1);
+    EXPECT_EQ(board.chip.registers.Peek(kTxBank, 6), 0u);
+    // Either DVI mode, forced, sends RGB.
+    for (const HdmitxMode forced : {HdmitxMode{HDMITX_MODE_DVI}, HdmitxMode{1}}) {
+        KApi_HDMITx_ForceHDMIOutputMode(1, forced);
+        KApi_HDMITx_SetVideoOnOff(1);
+        EXPECT_EQ(board.chip.registers.Peek(kTxBank, 6), 2u) << forced;
+        KApi_HDMITx_ForceHDMIOutputMode(0, 0);
+        SetHdmiAttributes(hdmi, attributes);
+        ASSERT_EQ(board.chip.registers.Peek(kTxBank, 6), 0u);
+    }
+
     EXPECT_EQ(KApi_HDMITx_SetColorFormat(HDMITX_COLOR_RGB, HDMITX_COLOR_YUV422), 0u);
     KApi_HDMITx_ForceHDMIOutputMode(1, HDMITX_MODE_DVI);
     EXPECT_EQ(KApi_HDMITx_ForceHDMIOutputColorFormat(1, HDMITX_COLOR_YUV444), 0u);
