@@ -65,6 +65,13 @@ TEST_F(HdmiTest, ModeAndColourFollowTheSinkUnlessForced) {
 TEST_F(HdmiTest, TheDriversAviInfoFrame) {
     Start();
     EXPECT_EQ(Head(HdmiSink::kAvi, 5), (Bytes{0x50, 0xA8, 0x00, 16, 0x00}));
+    // Not every timing has a wide picture: 1280 x 1024 is SMPTE 170M without an aspect, 800 x 600 says nothing.
+    for (const auto& [timing, picture] : {std::pair{HDMITX_1280X1024P60, 0x48}, {HDMITX_800X600P60, 0x00}}) {
+        KApi_HDMITx_SetVideoOutputTiming(timing);
+        KApi_HDMITx_SetVideoOutputAsepctRatio(HDMITX_ASPECT_16_9);
+        EXPECT_EQ(Payload(HdmiSink::kAvi)[1], picture) << timing;
+    }
+    KApi_HDMITx_SetVideoOutputTiming(HDMITX_1920X1080P60);
     KApi_HDMITx_SetAVIInfoExtColorimetry(HDMITX_EXT_BT2020RGB, HDMITX_RANGE_FULL);
     KApi_HDMITx_SetVideoOutputOverscan_AFD(1, HDMITX_SCAN_UNDERSCAN, HDMITX_AFD_16_9_CENTER);
     EXPECT_EQ(Head(HdmiSink::kAvi, 5), (Bytes{0x42, 0xEA, 0x60, 16, 0x40}));
