@@ -36,6 +36,11 @@ TEST_F(HdmiTest, ModeAndColourFollowTheSinkUnlessForced) {
         EXPECT_EQ(sink.IsHdmi(), test.hdmi);
         EXPECT_EQ(board.chip.registers.Peek(kTxBank, 6), test.converter);
         EXPECT_EQ(Payload(HdmiSink::kAvi)[0] >> 5, test.aviColor);
+        // A DVI link carries no audio: re-applied to the running link, the configuration stops its packets.
+        if (!test.hdmi) {
+            KApi_HDMITx_Exhibit();
+            EXPECT_FALSE(sink.Received(HdmiSink::kAudio) || sink.ReceivedAudioClock());
+        }
     }
     // A picture that is switched off is black in RGB, which a YUV output converts like any RGB input.
     VemoHdmitxAttrConfig attributes = HdmiAttributes();
