@@ -282,6 +282,7 @@ TEST(AudioControls, ReachTheirRegisters) {
         {[] { return OpenAudioInput(1, {.rate = 32000}) ? VEMO_AUDIO_SetDmicGain(1, 2, 0) : -1; }, 0x150442, 0x0701,
          0x0300},
         {[] { return OpenAudioInput(1, {.rate = 32000}) - 1; }, 0x150444, 0x0001, 0},
+        {[] { return OpenAudioInput(1, {.rate = 16000}) - 1; }, 0x150444, 0x0001, 1},
         // The I2S ports: format bits, the receive clock reference and the routes of the transmit port.
         {[] {
              return ConfigureI2sIn(

@@ -34,6 +34,10 @@ TEST_F(GeBlit, OverlappingCopiesInEveryDirectionEqualMemmove) {
             EXPECT_EQ(canvas.Bytes(), expected) << "to " << x << ", " << y;
         }
     }
+    // A mirrored copy in the same buffer is never taken as an overlapping one: only its mirror reverses it.
+    KApi_GFX_SetMirror(true, false);
+    ASSERT_EQ(Blit({4, 4, 8, 7}, {7, 4, 8, 7}), GFX_SUCCESS);
+    EXPECT_EQ(engine.commands.back()[96], 0x40u | 0x80u);
 }
 
 TEST_F(GeBlit, TwoMirrorsAreTheIdentity) {

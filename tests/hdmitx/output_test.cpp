@@ -36,7 +36,32 @@ TEST_F(HdmiTest, ModeAndColourFollowTheSinkUnlessForced) {
         EXPECT_EQ(sink.IsHdmi(), test.hdmi);
         EXPECT_EQ(board.chip.registers.Peek(kTxBank, 6), test.converter);
         EXPECT_EQ(Payload(HdmiSink::kAvi)[0] >> 5, test.aviColor);
+        // A DVI link carries no audio: re-applied to the running link, the configuration stops its packets.
+        if (!test.hdmi) {
+            KApi_HDMITx_Exhibit();
+            EXPECT_FALSE(sink.Received(HdmiSink::kAudio) || sink.ReceivedAudioClock());
+        }
     }
+    // A picture that is switched off is black in RGB, which a YUV output converts like any RGB input.
+    VemoHdmitxAttrConfig attributes = HdmiAttributes();
+    attributes.enInColor = attributes.enOutColor = kYuv;
+    sink.Plug(WithExtension(Hdmi(), kYuv444));
+    SetHdmiAttributes(hdmi, attributes);
+    ASSERT_EQ(board.chip.registers.Peek(kTxBank, 6), 0u);
+    KApi_HDMITx_SetVideoOnOff(0);
+    EXPECT_EQ(board.chip.registers.Peek(kTxBank, 6), 4u);
+    KApi_HDMITx_SetVideoOnOff(1);
+    EXPECT_EQ(board.chip.registers.Peek(kTxBank, 6), 0u);
+    // Either DVI mode, forced, sends RGB.
+    for (const HdmitxMode forced : {HdmitxMode{HDMITX_MODE_DVI}, HdmitxMode{1}}) {
+        KApi_HDMITx_ForceHDMIOutputMode(1, forced);
+        KApi_HDMITx_SetVideoOnOff(1);
+        EXPECT_EQ(board.chip.registers.Peek(kTxBank, 6), 2u) << forced;
+        KApi_HDMITx_ForceHDMIOutputMode(0, 0);
+        SetHdmiAttributes(hdmi, attributes);
+        ASSERT_EQ(board.chip.registers.Peek(kTxBank, 6), 0u);
+    }
+
     EXPECT_EQ(KApi_HDMITx_SetColorFormat(HDMITX_COLOR_RGB, HDMITX_COLOR_YUV422), 0u);
     KApi_HDMITx_ForceHDMIOutputMode(1, HDMITX_MODE_DVI);
     EXPECT_EQ(KApi_HDMITx_ForceHDMIOutputColorFormat(1, HDMITX_COLOR_YUV444), 0u);
@@ -45,6 +70,13 @@ TEST_F(HdmiTest, ModeAndColourFollowTheSinkUnlessForced) {
 TEST_F(HdmiTest, TheDriversAviInfoFrame) {
     Start();
     EXPECT_EQ(Head(HdmiSink::kAvi, 5), (Bytes{0x50, 0xA8, 0x00, 16, 0x00}));
+    // Not every timing has a wide picture: 1280 x 1024 is SMPTE 170M without an aspect, 800 x 600 says nothing.
+    for (const auto& [timing, picture] : {std::pair{HDMITX_1280X1024P60, 0x48}, {HDMITX_800X600P60, 0x00}}) {
+        KApi_HDMITx_SetVideoOutputTiming(timing);
+        KApi_HDMITx_SetVideoOutputAsepctRatio(HDMITX_ASPECT_16_9);
+        EXPECT_EQ(Payload(HdmiSink::kAvi)[1], picture) << timing;
+    }
+    KApi_HDMITx_SetVideoOutputTiming(HDMITX_1920X1080P60);
     KApi_HDMITx_SetAVIInfoExtColorimetry(HDMITX_EXT_BT2020RGB, HDMITX_RANGE_FULL);
     KApi_HDMITx_SetVideoOutputOverscan_AFD(1, HDMITX_SCAN_UNDERSCAN, HDMITX_AFD_16_9_CENTER);
     EXPECT_EQ(Head(HdmiSink::kAvi, 5), (Bytes{0x42, 0xEA, 0x60, 16, 0x40}));

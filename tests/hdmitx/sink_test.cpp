@@ -234,6 +234,7 @@ TEST_F(HdmiTest, Legality) {
     const Bytes uhd = WithExtension(Video({97}) + Hdmi({0x10, 0, 0x70}), kYuv422);
     const Bytes twelveBitsOnly = WithExtension(Video({16}) + Hdmi({0x10, 0, 0x20}), kRgbOnly);
     const Bytes narrowSink = WithExtension(Video({2, 6, 17, 21, 16}) + Hdmi({0x10, 0, 0, 28}), kRgbOnly);
+    const Bytes narrowFilmSink = WithExtension(Video({32, 60}) + Hdmi({0x10, 0, 0, 28}), kRgbOnly);
     const Bytes cinema = WithExtension(Video({16}) + Hdmi({0x10, 0, 0, 0, 0x20, 0, 0x20, 4}), kRgbOnly);
     const Bytes uhd24 = WithExtension(Video({16}) + Hdmi({0x10, 0, 0, 0, 0x20, 0, 0x20, 3}), kRgbOnly);
     // 4:4:4 alone, and 30 bits without saying that they are for 4:4:4 too.
@@ -269,6 +270,10 @@ TEST_F(HdmiTest, Legality) {
         {narrowSink, HDMITX_720X576I50, kRgb, 4, 0},
         {narrowSink, HDMITX_720X480I60, kRgb, 4, 0},
         {narrowSink, HDMITX_1920X1080P60, kRgb, 4, 0x90},
+        // VICs 32 and 60 (720p24) are listed; packed in frames, 1080p24 runs at twice its clock: 148.5 MHz.
+        {narrowFilmSink, HDMITX_1920X1080P24, kRgb, 4, 0},
+        {narrowFilmSink, HDMITX_1920X1080P24_PACKED, kRgb, 4, 0x90},
+        {narrowFilmSink, HDMITX_1280X720P24, kRgb, 4, 0},
         {cinema, HDMITX_4096X2160P24, kRgb, 4, 0},
         {cinema, HDMITX_3840X2160P24, kRgb, 4, 0x90},
         {uhd24, HDMITX_3840X2160P24, kRgb, 4, 0},

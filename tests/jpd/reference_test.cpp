@@ -71,6 +71,11 @@ TEST(JpdReference, ALargePictureIsScaledDownToWholeBlocks) {
             Board board;
             board.Load();
             JpdRig rig(board, 0, each.largest);
+            // Only the largest size of the picture's own kind counts.
+            const JpdSize otherKinds{1920, 1080};
+            VEMO_JPD_SetParam(rig.context,
+                              scans == Scans::Baseline ? JPD_PARAM_MAX_PROGRESSIVE_SIZE : JPD_PARAM_MAX_BASELINE_SIZE,
+                              &otherKinds);
             ExpectExactDecode(rig, {.width = 201, .height = 120, .scans = scans});
             EXPECT_EQ(rig.size.width, each.parsed.width);
             EXPECT_EQ(rig.size.height, each.parsed.height);

@@ -67,6 +67,7 @@ TEST_F(MipiTx, LinesEqualTheBufferWithOneEventForEachTrigger) {
 TEST_F(MipiTx, TheLinkGetsItsRateLanesAndTimes) {
     const sim::Panel& synthesiser = board.chip.Add<sim::Panel>();
     VemoMipiTxCsiParamConfig param = kParam;
+    param.aenLaneSwap[2] = 3;
     param.aenLaneSwap[3] = 7;
     WriteNode("/sys/class/velq/kmipitx/interval", "80 20");
     WriteNode("/sys/class/velq/kmipitx/dbgmg", "12\n");
@@ -82,6 +83,7 @@ TEST_F(MipiTx, TheLinkGetsItsRateLanesAndTimes) {
 
     const sim::RegisterFile& registers = board.chip.registers;
     EXPECT_EQ(registers.Peek(0x153620), 0x0201u);
+    EXPECT_EQ(registers.Peek(0x15351C), 0x3000u);
     EXPECT_EQ(registers.Peek(0x153544), 0x4000u);
     EXPECT_EQ(registers.PeekPair(0x153654), 0x00200080u);
     EXPECT_EQ(registers.PeekPair(0x1535C0), 0x03030201u);

@@ -579,6 +579,29 @@ TEST_F(Decoder, InPlaceOneTallBufferServesAllReferences) {
     EXPECT_EQ(rig.allocatedSizes["vde_rec_0_1"], 256u * 128 * 3 / 2);
 }
 
+// Each side buffer is rounded up to a page and given one more, so only a wide picture tells the sizes apart.
+TEST_F(Decoder, SideBuffersAreSizedForTheStandardAndThePicture) {
+    const struct {
+        bool h265;
+        u32 motionVectors, lumaTable, chromaTable;
+    } cases[] = {
+        // 68 x 128 macroblocks of 80 bytes, and 1,280 bytes more; the tables of 1,088 lines, 2,048 and 1,024 wide.
+        {false, 704'512, 73'728, 40'960},
+        // 30 x 17 blocks of 256 bytes, and 64 bytes more.
+        {true, 135'168, 73'728, 40'960},
+    };
+    Coded wide = Coded::Of(Picture::Pattern(256, 128, 1));
+    wide.header.width = 1920;
+    wide.header.height = 1080;
+    for (const auto& each : cases) {
+        DecoderChannel decoder(rig, {.h265 = each.h265});
+        ASSERT_EQ(decoder.Open(wide), 0) << each.h265;
+        EXPECT_EQ(rig.allocatedSizes["vde_mv_0_0"], each.motionVectors) << each.h265;
+        EXPECT_EQ(rig.allocatedSizes["vde_fcty_0_0"], each.lumaTable) << each.h265;
+        EXPECT_EQ(rig.allocatedSizes["vde_fctc_0_0"], each.chromaTable) << each.h265;
+    }
+}
+
 // The firmware goes on with a picture that announces a new sequence once it has the new frame buffers, so the picture
 // keeps its VLC buffer and only two others can start meanwhile.
 TEST_F(Decoder, APictureThatAnnouncesANewSequenceKeepsItsVlcBuffer) {

@@ -111,6 +111,8 @@ TEST_P(Encoder, ReferenceStructuresGiveTheirTypes) {
         {{.selector = 1, .period = 3, .kind = 1}, 30, 30, {0, 5, 4, 5, 2}, {0, 0, 0, 0, 0}},
         // Taken at a GOP of 2, the long-term period follows the GOP to 8.
         {{.period = 3, .kind = 0}, 2, 8, {0, 4, 4, 5, 1, 4, 4, 5, 0}, {3, 0, 0, 0, 2, 0, 0, 0, 3}},
+        // Of a kind other than 0 it keeps the period it was given, 4.
+        {{.period = 3, .kind = 2}, 2, 8, {0, 4, 4, 5, 1, 4, 4, 5, 0}, {3, 0, 0, 0, 3, 0, 0, 0, 3}},
     };
     for (const auto& [reference, firstGop, gop, expected, marks] : cases) {
         ASSERT_EQ(channel.Prepare(), 0);
@@ -181,6 +183,9 @@ TEST_P(Encoder, RateControlAndProfileReachTheFirmwareBeforeAndDuringTheStream) {
     frame.qp = 45;
     header = channel.Encode(frame).value().header;
     EXPECT_EQ(std::tie(header.qp, header.frameRate), std::make_tuple(40u, 65'535u | 1000u << 16));
+    // One of 65536 does not: both terms are halved.
+    ASSERT_EQ(channel.SetRate(VEMO_VENC_RC_H264_UBR, {60, 0, 65'536, 2'002, 1'000'000, 40, 20}), 0);
+    EXPECT_EQ(Encode().header.frameRate, 32'768u | 1000u << 16);
 
     ASSERT_EQ(channel.Set(channel.Id(E_VEMO_KFE_RC, E_VEMO_KHE_RC),
                           VencRcParam{.mode = GetParam() ? 10u : 5u, .fixedQp = {9, 25, 1, 8, 48}}, 2),
