@@ -245,6 +245,46 @@ TEST_F(PictureTest, AToolGetsTheNextMemoryFrameThatTheCallerDoesNotWant) {
     channel.Process(frame, false);
     EXPECT_EQ(channel.Get<u32>(kRequestCaptureCount), 2u) << "the request taken, then the lines written";
     EXPECT_THAT(packed.bytes.last(4), testing::ElementsAre(100, 128, 100, 128));
+
+    // The other outputs start at once: the Bayer tap through a raw write DMA, the crop and the second tap through the
+    // YUV engine, the second tap with its flag. The engine takes one capture at a time, for the second tap as well.
+    constexpr u32 kYuvEngineEnable = 0x130C40;  // bit 15
+    constexpr u32 kSecondTap = 0x133E20;        // bit 10
+    const struct {
+        CameraStoreNode node;
+        bool yuvEngine;
+        bool secondTap;
+    } outputs[] = {
+        {kCameraNodeBayerTap, false, false}, {kCameraNodeYuvSecondTap, true, true}, {kCameraNodeYuvCrop, true, false}};
+    for (const auto& [node, yuvEngine, secondTap] : outputs) {
+        CameraOutputImage image{1, 128, 96, packed.bus, node};
+        EXPECT_EQ(VemoIspApiGet(0, 0, kRequestOutputImage, sizeof image, &image), 0) << node;
+        EXPECT_EQ(sim::BitOf(board.chip.registers.Peek(kYuvEngineEnable), 15), yuvEngine) << node;
+        EXPECT_EQ(sim::BitOf(board.chip.registers.Peek(kSecondTap), 10), secondTap) << node;
+    }
+    CameraOutputImage again{1, 128, 96, packed.bus, kCameraNodeYuvSecondTap};
+    EXPECT_EQ(VemoIspApiGet(0, 0, kRequestOutputImage, sizeof again, &again), -1) << "while the YUV engine runs";
+}
+
+// A raw image is as wide as the crop rounded up to a multiple of 4: a tool must ask for that width, and a capture of a
+// live channel's pipe 0 takes it itself.
+TEST_F(PictureTest, ARawImageIsAsWideAsTheCropRoundedUpToFour) {
+    constexpr u32 kRawStoreEnable = 0x130800;
+    const MemoryFrame frame(board, kVpeIspBayerFirst, 126);
+    const sim::Memory::Buffer raw = board.Allocate(2 * 128 * 96);
+    IspChannel channel(middleware);
+    ASSERT_TRUE(channel.Open(frame.format));
+    for (const auto& [width, taken] : {std::pair{126u, false}, {128u, true}}) {
+        CameraOutputImage image{1, width, 96, raw.bus, kCameraNodePipe1};
+        EXPECT_EQ(VemoIspApiGet(0, 0, kRequestOutputImage, sizeof image, &image), taken ? 0 : -1) << width;
+    }
+
+    VemoVpeIspInputCfg live = frame.format;
+    live.inputMode = kVpeIspInputRealTime;
+    ASSERT_TRUE(channel.Open(live));
+    ASSERT_FALSE(sim::BitOf(board.chip.registers.Peek(kRawStoreEnable), 0));
+    channel.Get(kRequestRawImage, CameraRawImage{0, raw.bus});
+    EXPECT_TRUE(sim::BitOf(board.chip.registers.Peek(kRawStoreEnable), 0));
 }
 
 TEST_F(PictureTest, ARawCaptureHoldsOneFrameAndThenStops) {
@@ -414,29 +454,38 @@ TEST_F(PictureTest, EachChannelKeepsItsOwnStatistics) {
 }
 
 // From memory each frame has a statistics buffer of its own, and the white balance measures the short exposure only in
-// the frames whose turn goes to tap 2. Turns come with the AWB mask: every frame up to frame 4, then frames with
-// f mod 3 = 2. Each turn toggles the tap, from 6 at open; the six turns of frames 0-5 bring it back to 6, so frames 8,
-// 14 and 20 turn to tap 2 and 11 and 17 back to 6. Every other frame starts on tap 6 and the normal area.
-TEST_F(PictureTest, FromMemoryAnHdrChannelMeasuresTheShortExposureEverySixthFrame) {
+// the frames whose turn goes to tap 2. Turns come with the AWB mask: every frame before the relax frame (5 at open),
+// then frames with f mod 3 = 2. Each turn toggles the tap, from 6 at open; the six turns of frames 0-5 bring it back
+// to 6, so frames 8, 14 and 20 turn to tap 2 and 11 and 17 back to 6. Every other frame starts on tap 6 and the normal
+// area. With the relax frame at 7, frame 6 turns as well, to tap 2, and frame 7, the relax frame itself, does not, so
+// 11 and 17 are the ones to turn to tap 2 after it.
+TEST(PictureFromMemory, AnHdrChannelMeasuresTheShortExposureEverySixthFrame) {
     const auto measured = [&](u32 request) {
         const auto statistics = std::make_unique<CameraAwbStatistics>();
         EXPECT_EQ(VemoIspApiGet(0, 0, request, sizeof *statistics, statistics.get()), 0);
         const auto* bytes = reinterpret_cast<const u8*>(statistics->blocks);
         return std::any_of(bytes, bytes + sizeof statistics->blocks, [](u8 byte) { return byte != 0; });
     };
-    LiveCamera camera(middleware, {.hdr = true, .crop = kSmallestForAe});
-    camera.sensor.scene = Grey(0.5);
-    camera.SkipFrames(6);
-    std::vector<u32> shortFrames;
-    for (u32 frame = 6; frame < 22; ++frame) {
-        camera.SkipFrames(1);
-        const bool shortArea = measured(kRequestAwbShortStatistics);
-        EXPECT_NE(measured(kRequestAwbStatistics), shortArea) << "frame " << frame;
-        if (shortArea) {
-            shortFrames.push_back(frame);
+    for (const auto& [relaxFrame, expected] :
+         {std::pair{5u, std::vector<u32>{8, 14, 20}}, {7u, std::vector<u32>{6, 11, 17}}}) {
+        SCOPED_TRACE(relaxFrame);
+        Board board;
+        Middleware middleware(board);
+        LiveCamera camera(middleware, {.hdr = true, .crop = VifRect{0, 0, 320, 256}});
+        ASSERT_EQ(camera.channel.Set(kRequestAwbRelaxFrame, relaxFrame), 0);
+        camera.sensor.scene = Grey(0.5);
+        camera.SkipFrames(6);
+        std::vector<u32> shortFrames;
+        for (u32 frame = 6; frame < 22; ++frame) {
+            camera.SkipFrames(1);
+            const bool shortArea = measured(kRequestAwbShortStatistics);
+            EXPECT_NE(measured(kRequestAwbStatistics), shortArea) << "frame " << frame;
+            if (shortArea) {
+                shortFrames.push_back(frame);
+            }
         }
+        EXPECT_EQ(shortFrames, expected);
     }
-    EXPECT_THAT(shortFrames, testing::ElementsAre(8, 14, 20));
 }
 
 TEST_P(LivePictureTest, ARotatedChannelFillsTheTurnedPicture) {
