@@ -560,6 +560,14 @@ TEST_P(LivePictureTest, ATimeStampFindsTheExposureOfItsFrame) {
 
     CameraFrameMetaRequest unknown{pts.timeStamp + 1};
     EXPECT_NE(VemoIspApiGet(0, 0, kRequestFrameMeta, sizeof unknown, &unknown), 0);
+
+    // A time stamp given again keeps its one entry of the 16: the next one given sixteen times leaves this one.
+    const CameraFramePts next{pts.timeStamp + 2};
+    for (u32 repeat = 0; repeat < 16; ++repeat) {
+        ASSERT_TRUE(VemoVpeIspNextFramePTS(camera.channel, 0, &next));
+    }
+    EXPECT_EQ(camera.channel.Get(kRequestFrameMeta, CameraFrameMetaRequest{pts.timeStamp}).meta.shutterUs,
+              meta.shutterUs);
 }
 
 INSTANTIATE_TEST_SUITE_P(, LivePictureTest, testing::Bool(),
