@@ -3,6 +3,8 @@
 
 #include <vemo/camera_requests.h>
 
+#include "ispmid/drv/handler.h"
+
 #include "tests/ispmid/memory_frames.h"
 
 namespace vemo::test {
@@ -416,6 +418,21 @@ TEST_P(LivePictureTest, AnHdrChannelDrivesBothExposures) {
     const Turn shortExposure{2, offsetof(IspStatsBuffer, awbHdr)};
     EXPECT_THAT(*turns, testing::AllOf(testing::Contains(normal), testing::Contains(shortExposure),
                                        testing::Each(testing::AnyOf(normal, shortExposure))));
+
+    // AE's kind of HDR follows the sensor's controls: a gain and a shutter for each exposure, one gain for both, or
+    // one shutter for both.
+    const auto kindWith = [&](u32 gains, u32 shutters) {
+        {
+            const ispmid::CoreLock lock;
+            SensorExposureTiming& timing = ispmid::FindOpenChannel(0)->plane.exposureTiming;
+            timing.gainControlCount = gains;
+            timing.shutterControlCount = shutters;
+        }
+        return camera.channel.Get<CameraAeStatus>(kRequestAeStatus).hdrKind;
+    };
+    EXPECT_EQ(kindWith(1, 2), 2u);
+    EXPECT_EQ(kindWith(2, 1), 3u);
+    EXPECT_EQ(kindWith(2, 2), 1u);
 }
 
 // A live channel and then one from memory on another sensor: each keeps the white balance of its own scene. Re-opened
