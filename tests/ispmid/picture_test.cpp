@@ -22,7 +22,9 @@ protected:
 
 TEST_F(PictureTest, YuvPassesThroughUnchanged) {
     IspChannel channel(middleware);
-    for (const auto& [format, lumaByte] : {std::pair{kVpeIspYuyv, 0}, {kVpeIspUyvy, 1}}) {
+    // The read DMA is told only which byte is luma; the chroma bytes pass in their order.
+    for (const auto& [format, lumaByte] :
+         {std::pair{kVpeIspYuyv, 0}, {kVpeIspUyvy, 1}, {kVpeIspYvyu, 0}, {kVpeIspVyuy, 1}}) {
         const MemoryFrame frame(board, format);
         for (u32 y = 0; y < frame.format.height; ++y) {
             for (u32 x = 0; x < frame.format.width; ++x) {
