@@ -234,6 +234,16 @@ TEST_F(LifecycleTest, TheInputConfigurationChoosesTheChannel) {
     ASSERT_TRUE(ChannelRow(0).has_value());
     EXPECT_EQ(ChannelRow(0)->back(), kWithout3A & ~2);
 
+    // The debug words of AE, AWB and IQ end at 1, 4 and 37.
+    for (const auto& [command, last, refusal] : {std::tuple{"dbgae", 1, "[DbgAE] cmd out of range!!"},
+                                                 {"dbgawb", 4, "[DbgAWB] cmd out of range!!"},
+                                                 {"dbgiq", 37, "[DbgIQ] cmd out of range!!"}}) {
+        WriteNode("/dev/ispmid", sim::Format("%s 0 %d 0", command, last));
+        EXPECT_FALSE(board.Logged(refusal)) << command;
+        WriteNode("/dev/ispmid", sim::Format("%s 0 %d 0", command, last + 1));
+        EXPECT_TRUE(board.Logged(refusal)) << command;
+    }
+
     // Bayer of 14 bits, like that of 16, is read as 16 bits; only a frame from memory can be compressed.
     for (const auto& [precision, input, code] : {std::tuple{kVifPrecision14, kVpeIspInputMemory, kCameraBayer16},
                                                  {kVifPrecision16, kVpeIspInputMemory, kCameraBayer16},
