@@ -537,12 +537,17 @@ TEST(Denoiser, GetsItsBurstsAndItsLayout) {
         bool realTime;
         IspRotation rotation;
         u32 dram;
-    } kCases[] = {
-        {false, kIspRotateNone, 0}, {false, kIspRotate90, 2}, {true, kIspRotateNone, 2}, {true, kIspRotate90, 0}};
-    for (const auto& [realTime, rotation, dram] : kCases) {
+        u32 revision = 2;  // the first revision has no line layout
+    } kCases[] = {{false, kIspRotateNone, 0},
+                  {false, kIspRotate90, 2},
+                  {true, kIspRotateNone, 2},
+                  {true, kIspRotate90, 0},
+                  {false, kIspRotateNone, 0, 1}};
+    for (const auto& [realTime, rotation, dram, revision] : kCases) {
         SCOPED_TRACE(testing::Message() << (realTime ? "live" : "from memory") << ", rotation " << rotation << ", DRAM "
-                                        << dram);
+                                        << dram << ", revision " << revision);
         Board board;
+        board.chip.revision = revision;
         board.chip.registers.Poke(kDramId, dram << 2);
         Middleware middleware(board);
         middleware.isp.movesPixels = false;
@@ -556,7 +561,7 @@ TEST(Denoiser, GetsItsBurstsAndItsLayout) {
         EXPECT_EQ(registers.Peek(kWriteRequests) & 0xFF, burst);
         EXPECT_EQ(registers.Peek(kWriteCycles) >> 8, burst - 2);
         const bool rotated = rotation != kIspRotateNone;
-        EXPECT_EQ(registers.Peek(kLayout) & 3, rotated ? 1u : 2u);
+        EXPECT_EQ(registers.Peek(kLayout) & 3, rotated || revision == 1 ? 1u : 2u);
         // From memory the two frames take turns at the denoiser's pair of addresses, frame by frame; live, the rotation
         // engine steps through its ring itself and the pair names the first frame twice.
         const std::pair before{registers.PeekPair(kReferences), registers.PeekPair(kReferences + 4)};
