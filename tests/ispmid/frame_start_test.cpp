@@ -200,12 +200,6 @@ TEST(FrameStart, HandsOverTheIspWorkDueWhileTheQueueLaggedOnceItCatchesUp) {
     }
 }
 
-}  // namespace
-}  // namespace vemo::test
-
-namespace vemo::test {
-namespace {
-
 // A frame's command buffer holds 4,096 writes. A single write goes in while there is room for it; a batch only while
 // it leaves room behind it, so one that would fill the buffer is dropped whole.
 TEST(FrameStart, TheCommandBufferTakesWritesUpToItsSize) {
