@@ -1,5 +1,7 @@
 // From a tuning file to the ISP's registers, with and without index mode.
 #include <gmock/gmock.h>
+#include <vemo/algo_if.h>
+#include <vemo/camera_requests.h>
 
 #include <cstring>
 #include <numeric>
@@ -72,6 +74,23 @@ TEST_F(TuningTest, ThePadsFileReachesTheRegistersAndTheTables) {
         for (const u32 address : {kClipLevel, sim::RegisterAt(0x1325, 3), sim::RegisterAt(0x1313, 3)}) {
             board.chip.registers.Poke(address, 0);
         }
+    }
+}
+
+// The image quality takes its ISO step from the total gain, sensor gain x ISP gain rounded to the nearest 1/1024: the
+// first step whose gain is not below it. 3,008 x 1,032 / 1,024 is 3,031.5, so it is past a step of 3,031.
+TEST_F(TuningTest, TheIsoStepFollowsTheTotalGainRoundedToTheNearest) {
+    TuningStore store;
+    store.Set<u32>(IQ_ISO_GAIN_TBL_A, {1024, 2048, 3031, 4096, 8192, 16384, 32768, 65536, 131072, 262144, 524288,
+                                       1048576, 2097152, 4194304, 8388608, 16777216});
+    board.PutFile("/config/iqfile/iqfile2.bin", FileOf(store));
+    LiveCamera camera(middleware, {.pad = 2, .realTime = true});
+    ASSERT_EQ(camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.ae = 1}), 0);
+    for (const auto& [ispGain, step] : {std::pair{1024u, 2u}, {1032u, 3u}}) {
+        const CameraAeParam wanted{.changed = 1, .longExposure = {5000, 3008, ispGain}};
+        ASSERT_EQ(camera.channel.Set(kRequestAeParam, wanted), 0);
+        camera.SkipFrames(6);
+        EXPECT_EQ(camera.channel.Get<u32>(ALGO_ID_IQ_IQind), step) << ispGain;
     }
 }
 
