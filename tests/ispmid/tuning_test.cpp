@@ -94,6 +94,53 @@ TEST_F(TuningTest, TheIsoStepFollowsTheTotalGainRoundedToTheNearest) {
     }
 }
 
+// The image quality is told how the picture is turned: a quarter turn lays the shading grid on its side, and a turn
+// or a flip, which reorder the lines, takes the colour-fringe filter off the sensor's line order. A mirror keeps the
+// lines in order.
+TEST_F(TuningTest, TheImageQualityKnowsHowThePictureIsTurned) {
+    constexpr u32 kShadingGrid = sim::RegisterAt(0x131D, 64);  // bit 2 portrait
+    constexpr u32 kFringeInput = sim::RegisterAt(0x1327, 0);   // bit 8 in the sensor's line order
+    middleware.isp.movesPixels = false;
+    const struct {
+        IspRotation rotation;
+        bool portrait;
+        bool linesInOrder;
+    } cases[] = {{kIspRotate90, true, false},
+                 {kIspRotate180, false, false},
+                 {kIspRotateMirror, false, true},
+                 {kIspRotateFlip, false, false}};
+    for (const auto& [rotation, portrait, linesInOrder] : cases) {
+        LiveCamera camera(middleware,
+                          {.realTime = true, .crop = VifRect{0, 0, 320, 256}, .dnrLevel = 1, .rotation = rotation});
+        camera.SkipFrames(8);
+        EXPECT_EQ(sim::BitOf(Register(kShadingGrid), 2), portrait) << rotation;
+        EXPECT_EQ(sim::BitOf(Register(kFringeInput), 8), linesInOrder) << rotation;
+    }
+}
+
+// The image quality is told whether the ISP merges two exposures, the sensor has merged them, or there is one. Only a
+// single exposure takes the black level behind the gains, and the ISP's own merge always has the local tone mapping.
+TEST_F(TuningTest, TheImageQualityKnowsWhoMergesTheExposures) {
+    constexpr u32 kBlackLevelBehindGains = sim::RegisterAt(0x1312, 80);  // bit 0
+    constexpr u32 kLocalToneMapping = sim::RegisterAt(0x1322, 0);        // bit 0
+    middleware.isp.movesPixels = false;
+    for (const auto& [hdrType, blackLevel, localToneMapping] : {std::tuple{kCameraHdrOff, true, false},
+                                                                {kCameraHdrEmbedded, false, false},
+                                                                {kCameraHdrVirtualChannel, false, true}}) {
+        LiveCamera camera(middleware, {.realTime = true, .hdr = hdrType == kCameraHdrVirtualChannel});
+        if (hdrType == kCameraHdrEmbedded) {
+            VemoVpeIspInputCfg merged = camera.Format();
+            merged.hdrType = kCameraHdrEmbedded;
+            camera.input.Mask();
+            ASSERT_TRUE(camera.channel.Open(merged));
+            camera.input.Unmask();
+        }
+        camera.SkipFrames(8);
+        EXPECT_EQ(sim::BitOf(Register(kBlackLevelBehindGains), 0), blackLevel) << hdrType;
+        EXPECT_EQ(sim::BitOf(Register(kLocalToneMapping), 0), localToneMapping) << hdrType;
+    }
+}
+
 TEST_F(TuningTest, AFileThatIsNotSoundGivesWayToTheBuiltInTuning) {
     const std::vector<u8> sound = FileWithClipLevel(1000);
     std::vector<u8> damaged = sound;
