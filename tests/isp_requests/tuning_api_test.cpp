@@ -65,6 +65,16 @@ TEST_F(TuningApi, BulkServicesTakeTheirItemsAtTheirSizes) {
         }
         EXPECT_EQ(KI_ISP_ALGO_SET_ALL(0, 0, id, size, structure.data()), sets ? served : -1);
     }
+
+    // The AWB statistics come without the two block counts that lead the channel's own record.
+    Bytes counted(34568);
+    ASSERT_EQ(rig.Get(0x2E07, counted), 0);
+    Bytes blocks(34560);
+    u32 reported = 0;
+    ASSERT_EQ(KI_ISP_ALGO_GET_ALL(0, 0, 0x2C05, &reported, blocks.data()), 0);
+    EXPECT_EQ(reported, 34560u);
+    EXPECT_TRUE(std::equal(blocks.begin(), blocks.end(), counted.begin() + 8));
+    EXPECT_NE(SumOf(blocks), 0u);
 }
 
 TEST_F(TuningApi, ABinOfEveryItemLoadsAndRunsTheStoredOnes) {
@@ -162,9 +172,16 @@ TEST_F(TuningApi, TheDayNightPairRunsBothAndHidesNoFailure) {
         EXPECT_EQ(KI_ISP_IQ_SetDayNightDetection(0, 0, &param), 5) << std::hex << set;
         EXPECT_EQ(gSets, (std::vector<u32>{0x1418, 0x1807}));
     }
-    for (const u32 get : {0x1419u, 0x1808u}) {
+    // The bulk get reads the detection from AWB, and the information from both.
+    const struct {
+        u32 id;
+        u32 failing;
+    } gets[] = {{0x103B, 0x1419}, {0x103B, 0x1808}, {0x103A, 0x1807}, {0x103A, 0x1418}};
+    for (const auto& [id, get] : gets) {
         failing = get;
-        EXPECT_EQ(KI_ISP_IQ_QueryDayNightInfo(0, 0, &info), 12) << std::hex << get;
+        u32 size = 0;
+        EXPECT_EQ(KI_ISP_ALGO_GET_ALL(0, 0, id, &size, &info), get == 0x1418 ? 0 : 12) << std::hex << get;
+        EXPECT_EQ(size, 12u);
     }
 }
 
@@ -173,7 +190,11 @@ TEST_F(TuningApi, ResetTakesOnlyItsBlocks) {
         const bool taken = block <= 38 && !std::set<u32>{0, 18, 24, 33, 34, 37}.contains(block);
         EXPECT_EQ(KI_ISP_API_Reset(0, 0, block), taken ? 0 : -1) << block;
     }
-    EXPECT_EQ(std::set<u32>(gSets.begin(), gSets.end()).size(), 33u);
+    // The items of blocks 1 to 38, in that order; 29 is the plain chroma filter.
+    EXPECT_EQ(gSets, (std::vector<u32>{0x101A, 0x100C, 0x100A, 0x1014, 0x1015, 0x100D, 0x1013, 0x100F, 0x1012,
+                                       0x100E, 0x1006, 0x1007, 0x1005, 0x1008, 0x1004, 0x1010, 0x100B, 0x1017,
+                                       0x1018, 0x1016, 0x1019, 0x1009, 0x101D, 0x101E, 0x101F, 0x101B, 0x1011,
+                                       0x101C, 0x1025, 0x1026, 0x1021, 0x1029, 0x102A}));
     rig.RunFrames(4);
 }
 

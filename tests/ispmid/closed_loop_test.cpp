@@ -160,6 +160,25 @@ TEST_P(ClosedLoop, AnHdrChannelGivesEachExposureItsOwnDigitalGain) {
     }
 }
 
+// An HDR channel opened again keeps its long exposure, and takes a tenth of its shutter for the short one, at the same
+// sensor gain.
+TEST_P(ClosedLoop, AnHdrChannelOpenedAgainTakesATenthOfTheLongShutter) {
+    LiveCamera camera(middleware, {.realTime = RealTime(), .hdr = true, .crop = VifRect{0, 0, 320, 256}});
+    middleware.isp.movesPixels = false;
+    ASSERT_EQ(camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.ae = 1}), 0);
+    camera.SkipFrames(5);
+    const CameraAeParam wanted{.changed = 1, .longExposure = {5000, 3008, 1024}, .shortExposure = {1000, 2048, 1024}};
+    ASSERT_EQ(camera.channel.Set(kRequestAeParam, wanted), 0);
+    camera.SkipFrames(2);
+    camera.input.Mask();
+    ASSERT_TRUE(camera.channel.Open(camera.Format()));
+    const CameraAeStatus status = camera.channel.Get<CameraAeStatus>(kRequestAeStatus);
+    EXPECT_EQ(status.longExposure.shutterUs, 5000u);
+    EXPECT_EQ(status.shortExposure.shutterUs, 500u);
+    EXPECT_EQ(status.shortExposure.sensorGain, status.longExposure.sensorGain);
+    camera.input.Unmask();
+}
+
 // A live HDR channel that keeps its line buffer on the chip holds the exposures short for its first ten frames: the
 // short one to a 2,180th of the sensor's longest short shutter in nanoseconds, the long one to ten times that. With
 // 3DNR the chip's memory is the denoiser's, and nothing is held.

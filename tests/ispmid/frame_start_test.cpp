@@ -200,5 +200,41 @@ TEST(FrameStart, HandsOverTheIspWorkDueWhileTheQueueLaggedOnceItCatchesUp) {
     }
 }
 
+// A frame's command buffer holds 4,096 writes. A single write goes in while there is room for it; a batch only while
+// it leaves room behind it, so one that would fill the buffer is dropped whole.
+TEST(FrameStart, TheCommandBufferTakesWritesUpToItsSize) {
+    constexpr u32 kEntries = 32768 / 8;
+    constexpr u32 kScratch = 0x1302F0;
+    struct Case {
+        const char* name;
+        u32 before;  // entries already in the buffer
+        u32 batch;   // 0 for a single write
+        bool taken;
+    };
+    Board board;
+    Middleware middleware(board);
+    middleware.isp.movesPixels = false;
+    LiveCamera camera(middleware, {.realTime = true, .resolution = kDemoSensor128x96});
+    camera.SkipFrames(5);
+    const std::vector<CmdqMaskedWrite> batch(kEntries, CmdqMaskedWrite{kScratch, 0, 0xFFFF});
+    for (const auto& [name, before, count, taken] : {Case{"the last single write", kEntries - 1, 0, true},
+                                                     {"a single write too many", kEntries, 0, false},
+                                                     {"a batch that leaves room", kEntries - 3, 2, true},
+                                                     {"a batch that fills the buffer", kEntries - 2, 2, false}}) {
+        SCOPED_TRACE(name);
+        const ispmid::CoreLock lock;
+        IspCmdqIF& writers = ispmid::gCore.writers;
+        ispmid::CommandBuffers::Half& half = ispmid::gCore.commandBuffers->Current();
+        const u32 held = std::exchange(half.count, before);
+        if (count == 0) {
+            writers.RegW(&writers, kScratch, 0);
+        } else {
+            writers.RegWMaskMulti(&writers, batch.data(), count);
+        }
+        EXPECT_EQ(half.count, taken ? before + std::max(count, 1u) : before);
+        half.count = held;
+    }
+}
+
 }  // namespace
 }  // namespace vemo::test

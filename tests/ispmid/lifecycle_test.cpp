@@ -211,6 +211,20 @@ TEST_F(LifecycleTest, TheInputConfigurationChoosesTheChannel) {
               0,
               0,
               kVpeIspBayerFirst + 4},
+             {"the fifth RGB-IR pattern",
+              kVpeIspInputMemory,
+              kCameraHdrOff,
+              {{2, 0, 0, 1, 4, kNoSensor, kWithout3A}},
+              0,
+              0,
+              kVpeIspBayerFirst + 8},
+             {"the last RGB-IR pattern",
+              kVpeIspInputMemory,
+              kCameraHdrOff,
+              {{2, 0, 0, 0, 7, kNoSensor, kWithout3A}},
+              0,
+              0,
+              kVpeIspBayerFirst + 11},
              {"no input", kVpeIspInputNone, kCameraHdrOff, std::nullopt},
              {"an input to come", kVpeIspInputRealTime + 1, kCameraHdrOff, std::nullopt},
          }) {
@@ -233,6 +247,16 @@ TEST_F(LifecycleTest, TheInputConfigurationChoosesTheChannel) {
     ASSERT_TRUE(channel.Open(frame.format));
     ASSERT_TRUE(ChannelRow(0).has_value());
     EXPECT_EQ(ChannelRow(0)->back(), kWithout3A & ~2);
+
+    // The debug words of AE, AWB and IQ end at 1, 4 and 37.
+    for (const auto& [command, last, refusal] : {std::tuple{"dbgae", 1, "[DbgAE] cmd out of range!!"},
+                                                 {"dbgawb", 4, "[DbgAWB] cmd out of range!!"},
+                                                 {"dbgiq", 37, "[DbgIQ] cmd out of range!!"}}) {
+        WriteNode("/dev/ispmid", sim::Format("%s 0 %d 0", command, last));
+        EXPECT_FALSE(board.Logged(refusal)) << command;
+        WriteNode("/dev/ispmid", sim::Format("%s 0 %d 0", command, last + 1));
+        EXPECT_TRUE(board.Logged(refusal)) << command;
+    }
 
     // Bayer of 14 bits, like that of 16, is read as 16 bits; only a frame from memory can be compressed.
     for (const auto& [precision, input, code] : {std::tuple{kVifPrecision14, kVpeIspInputMemory, kCameraBayer16},

@@ -3,6 +3,8 @@
 
 #include <vemo/camera_requests.h>
 
+#include "ispmid/drv/handler.h"
+
 #include "tests/ispmid/memory_frames.h"
 
 namespace vemo::test {
@@ -20,7 +22,9 @@ protected:
 
 TEST_F(PictureTest, YuvPassesThroughUnchanged) {
     IspChannel channel(middleware);
-    for (const auto& [format, lumaByte] : {std::pair{kVpeIspYuyv, 0}, {kVpeIspUyvy, 1}}) {
+    // The read DMA is told only which byte is luma; the chroma bytes pass in their order.
+    for (const auto& [format, lumaByte] :
+         {std::pair{kVpeIspYuyv, 0}, {kVpeIspUyvy, 1}, {kVpeIspYvyu, 0}, {kVpeIspVyuy, 1}}) {
         const MemoryFrame frame(board, format);
         for (u32 y = 0; y < frame.format.height; ++y) {
             for (u32 x = 0; x < frame.format.width; ++x) {
@@ -245,6 +249,46 @@ TEST_F(PictureTest, AToolGetsTheNextMemoryFrameThatTheCallerDoesNotWant) {
     channel.Process(frame, false);
     EXPECT_EQ(channel.Get<u32>(kRequestCaptureCount), 2u) << "the request taken, then the lines written";
     EXPECT_THAT(packed.bytes.last(4), testing::ElementsAre(100, 128, 100, 128));
+
+    // The other outputs start at once: the Bayer tap through a raw write DMA, the crop and the second tap through the
+    // YUV engine, the second tap with its flag. The engine takes one capture at a time, for the second tap as well.
+    constexpr u32 kYuvEngineEnable = 0x130C40;  // bit 15
+    constexpr u32 kSecondTap = 0x133E20;        // bit 10
+    const struct {
+        CameraStoreNode node;
+        bool yuvEngine;
+        bool secondTap;
+    } outputs[] = {
+        {kCameraNodeBayerTap, false, false}, {kCameraNodeYuvSecondTap, true, true}, {kCameraNodeYuvCrop, true, false}};
+    for (const auto& [node, yuvEngine, secondTap] : outputs) {
+        CameraOutputImage image{1, 128, 96, packed.bus, node};
+        EXPECT_EQ(VemoIspApiGet(0, 0, kRequestOutputImage, sizeof image, &image), 0) << node;
+        EXPECT_EQ(sim::BitOf(board.chip.registers.Peek(kYuvEngineEnable), 15), yuvEngine) << node;
+        EXPECT_EQ(sim::BitOf(board.chip.registers.Peek(kSecondTap), 10), secondTap) << node;
+    }
+    CameraOutputImage again{1, 128, 96, packed.bus, kCameraNodeYuvSecondTap};
+    EXPECT_EQ(VemoIspApiGet(0, 0, kRequestOutputImage, sizeof again, &again), -1) << "while the YUV engine runs";
+}
+
+// A raw image is as wide as the crop rounded up to a multiple of 4: a tool must ask for that width, and a capture of a
+// live channel's pipe 0 takes it itself.
+TEST_F(PictureTest, ARawImageIsAsWideAsTheCropRoundedUpToFour) {
+    constexpr u32 kRawStoreEnable = 0x130800;
+    const MemoryFrame frame(board, kVpeIspBayerFirst, 126);
+    const sim::Memory::Buffer raw = board.Allocate(2 * 128 * 96);
+    IspChannel channel(middleware);
+    ASSERT_TRUE(channel.Open(frame.format));
+    for (const auto& [width, taken] : {std::pair{126u, false}, {128u, true}}) {
+        CameraOutputImage image{1, width, 96, raw.bus, kCameraNodePipe1};
+        EXPECT_EQ(VemoIspApiGet(0, 0, kRequestOutputImage, sizeof image, &image), taken ? 0 : -1) << width;
+    }
+
+    VemoVpeIspInputCfg live = frame.format;
+    live.inputMode = kVpeIspInputRealTime;
+    ASSERT_TRUE(channel.Open(live));
+    ASSERT_FALSE(sim::BitOf(board.chip.registers.Peek(kRawStoreEnable), 0));
+    channel.Get(kRequestRawImage, CameraRawImage{0, raw.bus});
+    EXPECT_TRUE(sim::BitOf(board.chip.registers.Peek(kRawStoreEnable), 0));
 }
 
 TEST_F(PictureTest, ARawCaptureHoldsOneFrameAndThenStops) {
@@ -376,6 +420,21 @@ TEST_P(LivePictureTest, AnHdrChannelDrivesBothExposures) {
     const Turn shortExposure{2, offsetof(IspStatsBuffer, awbHdr)};
     EXPECT_THAT(*turns, testing::AllOf(testing::Contains(normal), testing::Contains(shortExposure),
                                        testing::Each(testing::AnyOf(normal, shortExposure))));
+
+    // AE's kind of HDR follows the sensor's controls: a gain and a shutter for each exposure, one gain for both, or
+    // one shutter for both.
+    const auto kindWith = [&](u32 gains, u32 shutters) {
+        {
+            const ispmid::CoreLock lock;
+            SensorExposureTiming& timing = ispmid::FindOpenChannel(0)->plane.exposureTiming;
+            timing.gainControlCount = gains;
+            timing.shutterControlCount = shutters;
+        }
+        return camera.channel.Get<CameraAeStatus>(kRequestAeStatus).hdrKind;
+    };
+    EXPECT_EQ(kindWith(1, 2), 2u);
+    EXPECT_EQ(kindWith(2, 1), 3u);
+    EXPECT_EQ(kindWith(2, 2), 1u);
 }
 
 // A live channel and then one from memory on another sensor: each keeps the white balance of its own scene. Re-opened
@@ -414,29 +473,38 @@ TEST_F(PictureTest, EachChannelKeepsItsOwnStatistics) {
 }
 
 // From memory each frame has a statistics buffer of its own, and the white balance measures the short exposure only in
-// the frames whose turn goes to tap 2. Turns come with the AWB mask: every frame up to frame 4, then frames with
-// f mod 3 = 2. Each turn toggles the tap, from 6 at open; the six turns of frames 0-5 bring it back to 6, so frames 8,
-// 14 and 20 turn to tap 2 and 11 and 17 back to 6. Every other frame starts on tap 6 and the normal area.
-TEST_F(PictureTest, FromMemoryAnHdrChannelMeasuresTheShortExposureEverySixthFrame) {
+// the frames whose turn goes to tap 2. Turns come with the AWB mask: every frame before the relax frame (5 at open),
+// then frames with f mod 3 = 2. Each turn toggles the tap, from 6 at open; the six turns of frames 0-5 bring it back
+// to 6, so frames 8, 14 and 20 turn to tap 2 and 11 and 17 back to 6. Every other frame starts on tap 6 and the normal
+// area. With the relax frame at 7, frame 6 turns as well, to tap 2, and frame 7, the relax frame itself, does not, so
+// 11 and 17 are the ones to turn to tap 2 after it.
+TEST(PictureFromMemory, AnHdrChannelMeasuresTheShortExposureEverySixthFrame) {
     const auto measured = [&](u32 request) {
         const auto statistics = std::make_unique<CameraAwbStatistics>();
         EXPECT_EQ(VemoIspApiGet(0, 0, request, sizeof *statistics, statistics.get()), 0);
         const auto* bytes = reinterpret_cast<const u8*>(statistics->blocks);
         return std::any_of(bytes, bytes + sizeof statistics->blocks, [](u8 byte) { return byte != 0; });
     };
-    LiveCamera camera(middleware, {.hdr = true, .crop = kSmallestForAe});
-    camera.sensor.scene = Grey(0.5);
-    camera.SkipFrames(6);
-    std::vector<u32> shortFrames;
-    for (u32 frame = 6; frame < 22; ++frame) {
-        camera.SkipFrames(1);
-        const bool shortArea = measured(kRequestAwbShortStatistics);
-        EXPECT_NE(measured(kRequestAwbStatistics), shortArea) << "frame " << frame;
-        if (shortArea) {
-            shortFrames.push_back(frame);
+    for (const auto& [relaxFrame, expected] :
+         {std::pair{5u, std::vector<u32>{8, 14, 20}}, {7u, std::vector<u32>{6, 11, 17}}}) {
+        SCOPED_TRACE(relaxFrame);
+        Board board;
+        Middleware middleware(board);
+        LiveCamera camera(middleware, {.hdr = true, .crop = VifRect{0, 0, 320, 256}});
+        ASSERT_EQ(camera.channel.Set(kRequestAwbRelaxFrame, relaxFrame), 0);
+        camera.sensor.scene = Grey(0.5);
+        camera.SkipFrames(6);
+        std::vector<u32> shortFrames;
+        for (u32 frame = 6; frame < 22; ++frame) {
+            camera.SkipFrames(1);
+            const bool shortArea = measured(kRequestAwbShortStatistics);
+            EXPECT_NE(measured(kRequestAwbStatistics), shortArea) << "frame " << frame;
+            if (shortArea) {
+                shortFrames.push_back(frame);
+            }
         }
+        EXPECT_EQ(shortFrames, expected);
     }
-    EXPECT_THAT(shortFrames, testing::ElementsAre(8, 14, 20));
 }
 
 TEST_P(LivePictureTest, ARotatedChannelFillsTheTurnedPicture) {
@@ -469,12 +537,17 @@ TEST(Denoiser, GetsItsBurstsAndItsLayout) {
         bool realTime;
         IspRotation rotation;
         u32 dram;
-    } kCases[] = {
-        {false, kIspRotateNone, 0}, {false, kIspRotate90, 2}, {true, kIspRotateNone, 2}, {true, kIspRotate90, 0}};
-    for (const auto& [realTime, rotation, dram] : kCases) {
+        u32 revision = 2;  // the first revision has no line layout
+    } kCases[] = {{false, kIspRotateNone, 0},
+                  {false, kIspRotate90, 2},
+                  {true, kIspRotateNone, 2},
+                  {true, kIspRotate90, 0},
+                  {false, kIspRotateNone, 0, 1}};
+    for (const auto& [realTime, rotation, dram, revision] : kCases) {
         SCOPED_TRACE(testing::Message() << (realTime ? "live" : "from memory") << ", rotation " << rotation << ", DRAM "
-                                        << dram);
+                                        << dram << ", revision " << revision);
         Board board;
+        board.chip.revision = revision;
         board.chip.registers.Poke(kDramId, dram << 2);
         Middleware middleware(board);
         middleware.isp.movesPixels = false;
@@ -488,7 +561,7 @@ TEST(Denoiser, GetsItsBurstsAndItsLayout) {
         EXPECT_EQ(registers.Peek(kWriteRequests) & 0xFF, burst);
         EXPECT_EQ(registers.Peek(kWriteCycles) >> 8, burst - 2);
         const bool rotated = rotation != kIspRotateNone;
-        EXPECT_EQ(registers.Peek(kLayout) & 3, rotated ? 1u : 2u);
+        EXPECT_EQ(registers.Peek(kLayout) & 3, rotated || revision == 1 ? 1u : 2u);
         // From memory the two frames take turns at the denoiser's pair of addresses, frame by frame; live, the rotation
         // engine steps through its ring itself and the pair names the first frame twice.
         const std::pair before{registers.PeekPair(kReferences), registers.PeekPair(kReferences + 4)};
@@ -511,6 +584,14 @@ TEST_P(LivePictureTest, ATimeStampFindsTheExposureOfItsFrame) {
 
     CameraFrameMetaRequest unknown{pts.timeStamp + 1};
     EXPECT_NE(VemoIspApiGet(0, 0, kRequestFrameMeta, sizeof unknown, &unknown), 0);
+
+    // A time stamp given again keeps its one entry of the 16: the next one given sixteen times leaves this one.
+    const CameraFramePts next{pts.timeStamp + 2};
+    for (u32 repeat = 0; repeat < 16; ++repeat) {
+        ASSERT_TRUE(VemoVpeIspNextFramePTS(camera.channel, 0, &next));
+    }
+    EXPECT_EQ(camera.channel.Get(kRequestFrameMeta, CameraFrameMetaRequest{pts.timeStamp}).meta.shutterUs,
+              meta.shutterUs);
 }
 
 INSTANTIATE_TEST_SUITE_P(, LivePictureTest, testing::Bool(),

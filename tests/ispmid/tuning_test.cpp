@@ -1,5 +1,7 @@
 // From a tuning file to the ISP's registers, with and without index mode.
 #include <gmock/gmock.h>
+#include <vemo/algo_if.h>
+#include <vemo/camera_requests.h>
 
 #include <cstring>
 #include <numeric>
@@ -72,6 +74,70 @@ TEST_F(TuningTest, ThePadsFileReachesTheRegistersAndTheTables) {
         for (const u32 address : {kClipLevel, sim::RegisterAt(0x1325, 3), sim::RegisterAt(0x1313, 3)}) {
             board.chip.registers.Poke(address, 0);
         }
+    }
+}
+
+// The image quality takes its ISO step from the total gain, sensor gain x ISP gain rounded to the nearest 1/1024: the
+// first step whose gain is not below it. 3,008 x 1,032 / 1,024 is 3,031.5, so it is past a step of 3,031.
+TEST_F(TuningTest, TheIsoStepFollowsTheTotalGainRoundedToTheNearest) {
+    TuningStore store;
+    store.Set<u32>(IQ_ISO_GAIN_TBL_A, {1024, 2048, 3031, 4096, 8192, 16384, 32768, 65536, 131072, 262144, 524288,
+                                       1048576, 2097152, 4194304, 8388608, 16777216});
+    board.PutFile("/config/iqfile/iqfile2.bin", FileOf(store));
+    LiveCamera camera(middleware, {.pad = 2, .realTime = true});
+    ASSERT_EQ(camera.channel.Set(kRequestCustom3A, CameraCus3AEnable{.ae = 1}), 0);
+    for (const auto& [ispGain, step] : {std::pair{1024u, 2u}, {1032u, 3u}}) {
+        const CameraAeParam wanted{.changed = 1, .longExposure = {5000, 3008, ispGain}};
+        ASSERT_EQ(camera.channel.Set(kRequestAeParam, wanted), 0);
+        camera.SkipFrames(6);
+        EXPECT_EQ(camera.channel.Get<u32>(ALGO_ID_IQ_IQind), step) << ispGain;
+    }
+}
+
+// The image quality is told how the picture is turned: a quarter turn lays the shading grid on its side, and a turn
+// or a flip, which reorder the lines, takes the colour-fringe filter off the sensor's line order. A mirror keeps the
+// lines in order.
+TEST_F(TuningTest, TheImageQualityKnowsHowThePictureIsTurned) {
+    constexpr u32 kShadingGrid = sim::RegisterAt(0x131D, 64);  // bit 2 portrait
+    constexpr u32 kFringeInput = sim::RegisterAt(0x1327, 0);   // bit 8 in the sensor's line order
+    middleware.isp.movesPixels = false;
+    const struct {
+        IspRotation rotation;
+        bool portrait;
+        bool linesInOrder;
+    } cases[] = {{kIspRotate90, true, false},
+                 {kIspRotate180, false, false},
+                 {kIspRotateMirror, false, true},
+                 {kIspRotateFlip, false, false}};
+    for (const auto& [rotation, portrait, linesInOrder] : cases) {
+        LiveCamera camera(middleware,
+                          {.realTime = true, .crop = VifRect{0, 0, 320, 256}, .dnrLevel = 1, .rotation = rotation});
+        camera.SkipFrames(8);
+        EXPECT_EQ(sim::BitOf(Register(kShadingGrid), 2), portrait) << rotation;
+        EXPECT_EQ(sim::BitOf(Register(kFringeInput), 8), linesInOrder) << rotation;
+    }
+}
+
+// The image quality is told whether the ISP merges two exposures, the sensor has merged them, or there is one. Only a
+// single exposure takes the black level behind the gains, and the ISP's own merge always has the local tone mapping.
+TEST_F(TuningTest, TheImageQualityKnowsWhoMergesTheExposures) {
+    constexpr u32 kBlackLevelBehindGains = sim::RegisterAt(0x1312, 80);  // bit 0
+    constexpr u32 kLocalToneMapping = sim::RegisterAt(0x1322, 0);        // bit 0
+    middleware.isp.movesPixels = false;
+    for (const auto& [hdrType, blackLevel, localToneMapping] : {std::tuple{kCameraHdrOff, true, false},
+                                                                {kCameraHdrEmbedded, false, false},
+                                                                {kCameraHdrVirtualChannel, false, true}}) {
+        LiveCamera camera(middleware, {.realTime = true, .hdr = hdrType == kCameraHdrVirtualChannel});
+        if (hdrType == kCameraHdrEmbedded) {
+            VemoVpeIspInputCfg merged = camera.Format();
+            merged.hdrType = kCameraHdrEmbedded;
+            camera.input.Mask();
+            ASSERT_TRUE(camera.channel.Open(merged));
+            camera.input.Unmask();
+        }
+        camera.SkipFrames(8);
+        EXPECT_EQ(sim::BitOf(Register(kBlackLevelBehindGains), 0), blackLevel) << hdrType;
+        EXPECT_EQ(sim::BitOf(Register(kLocalToneMapping), 0), localToneMapping) << hdrType;
     }
 }
 
