@@ -305,6 +305,7 @@ TEST_F(Pq, RulesAndPictureSettingsAreLookedUpWithinTheirBounds) {
     using namespace disp;
     PqBin withSettings = SamplePqBin();
     withSettings.ips[6] = {.type = 70, .registerCount = 2, .tableCount = 2, .tables{1, 2, 3, 4, 5, 6, 7, 8}};
+    withSettings.ips.push_back({.type = 69, .registerCount = 2, .tableCount = 4, .tables{1, 2, 3, 4, 5, 6, 7, 8}});
     withSettings.gRulePanels = 2;  // the second with two levels
     const Bytes bytes = withSettings.Build();
     MustSucceed(LoadPqBin(bytes));
@@ -328,6 +329,10 @@ TEST_F(Pq, RulesAndPictureSettingsAreLookedUpWithinTheirBounds) {
     EXPECT_THAT(settings, testing::Each(0xEE));
     EXPECT_TRUE(KDrv_PQBin_LoadPictureSetting(0, 1, 6, info, std::span(settings).first(4)));
     EXPECT_THAT(settings, ElementsAre(5, 6, 7, 8, 0xEE));
+    // The same count of bytes rather than words makes a table half the size.
+    EXPECT_FALSE(KDrv_PQBin_LoadPictureSetting(0, 1, 7, info, std::span(settings).first(4)));
+    EXPECT_TRUE(KDrv_PQBin_LoadPictureSetting(0, 1, 7, info, std::span(settings).first(2)));
+    EXPECT_THAT(settings, ElementsAre(3, 4, 7, 8, 0xEE));
 }
 
 TEST_F(Pq, TheTextBinNamesTablesAndFallsBackToTheFirst) {

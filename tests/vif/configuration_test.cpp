@@ -145,6 +145,17 @@ TEST_F(VifConfigurationTest, APortThatCannotRunIsRefusedAndStaysOff) {
     EXPECT_EQ(Vemo_VIF_DevReset(12, kVifResetFifoAndDma), 0);
     EXPECT_FALSE(board.Logged("rst dma"));
     EXPECT_EQ(Vemo_VIF_PortSetConfig(3, 0, &kOff), 0) << "and switching it off is no failure";
+
+    // But a port switched on while its pipe carried a channel with a bus is not switched off by the one without.
+    ConfigureMipi(0, 3, 1920);
+    ASSERT_EQ(Vemo_VIF_PortSetConfig(3, 0, &kBayerFrames), 0);
+    ASSERT_EQ(Vemo_VIF_PipeSetConfig(12, 3, &kRouted), 0);
+    EXPECT_EQ(Vemo_VIF_PortSetConfig(3, 0, &kOff), -1);
+    board.TakeLog();
+    EXPECT_EQ(Vemo_VIF_DevReset(12, kVifResetFifoAndDma), 0);
+    EXPECT_TRUE(board.Logged("rst dma")) << "the port still runs";
+    ASSERT_EQ(Vemo_VIF_PipeSetConfig(0, 3, &kRouted), 0);
+    EXPECT_EQ(Vemo_VIF_PortSetConfig(3, 0, &kOff), 0);
 }
 
 // Buffers that an earlier run left in a ring are not written by the next one.

@@ -36,7 +36,8 @@ void KDrv_PQBin_Clear_SRAM_Table_Index();
 // While it is on, scaler register tables are not written.
 void KDrv_PQBin_Set_MLoadEn(bool enable);
 
-// Into a buffer: the values of a register table, or a table of picture settings. All or nothing; answers which.
+// Into a buffer: the values of a register table, or a table of picture settings. All or nothing; answers which. A
+// table of picture settings must fill `to` exactly: its register count in bytes, or in words for the 16-bit kind.
 bool KDrv_PQBin_LoadTableData(u8 panel, u16 tableIndex, u16 ip, const PQBinHeaderInfo& info, std::span<u8> to);
 bool KDrv_PQBin_LoadPictureSetting(u8 panel, u16 tableIndex, u16 ip, const PQBinHeaderInfo& info, std::span<u8> to);
 

@@ -144,12 +144,13 @@ int ConfigurePort(u32 pipe, u32 index, const VifPortAttr& attr) {
         VIF_WARN("[%s] Please confirm set vif pipe config first\n", __func__);
         return -1;
     }
-    // A group without a bus cannot have had a port switched on, so switching one off is all that succeeds there. A
-    // disable leaves the device's work mode alone: its other port may still be running in it.
+    // A disable leaves the device's work mode alone: its other port may still be running in it.
     const PortSetUp setUp = SetUpFor(DrvVif_GetIntfMode(GroupOf(port.channel)));
     if (setUp == nullptr) {
         VIF_DEBUG("Invaild device interface mode\n");
-        if (attr.enable != 0) {
+        // Nothing runs on a group without a bus, so only switching off succeeds there, and only for a port that is
+        // off: one switched on while its pipe carried another channel cannot be stopped from here.
+        if (attr.enable != 0 || DrvVif_GetPipe2PortStatus(pipe, index)) {
             return -1;
         }
     } else if ((attr.enable != 0 ? Enable(port, attr, setUp) : setUp(pipe, index, attr)) != 0) {
