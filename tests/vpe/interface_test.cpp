@@ -126,6 +126,9 @@ TEST_F(Interface, ARealTimeInputKeepsItsPortsUntilItsLastUserGoes) {
         EXPECT_FALSE(canAttach(kSclInputMap, 0b010));
         EXPECT_TRUE(canAttach(kSclInputIsp, 0b111));
         EXPECT_FALSE(canAttach(kSclInputMemory, 0b001));
+        const ScalerInstance camera({64, 64, kSclInputVif, 0, 0b1000});
+        ASSERT_TRUE(camera.IsAttached());
+        EXPECT_FALSE(canAttach(kSclInputMemory, 0b1000)) << "a port that the VIF input holds";
     }
     EXPECT_TRUE(canAttach(kSclInputMemory, 0b011));
     EXPECT_FALSE(canAttach(kSclInputMemory, 0b100));

@@ -4,6 +4,8 @@
 #include "tests/vpe/fixture.h"
 
 extern "C" s32 m_s32PreSetClkIdx;
+extern "C" u32 m_u32PreSetClkRate;
+extern "C" u32 m_u32IsODLevel;
 
 namespace vemo::test {
 namespace {
@@ -41,6 +43,13 @@ TEST_F(Support, TheClockFollowsItsPresetsAndIsEnabledOnce) {
     EXPECT_EQ(Register(0x1038C8), 21u);
     Reinitialise();
     EXPECT_EQ(clock.Rate(), 240'000'000u);
+
+    // Without a preset, an overdriven chip starts at its fastest rate.
+    m_u32PreSetClkRate = 0;
+    m_s32PreSetClkIdx = -1;
+    m_u32IsODLevel = 1;
+    Reinitialise();
+    EXPECT_EQ(clock.Rate(), 480'000'000u);
 }
 
 TEST_F(Support, TheDumpShowsTheInstancesInTurn) {
