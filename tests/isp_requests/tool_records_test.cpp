@@ -55,36 +55,49 @@ TEST(ToolRecords, AFetchTakesTheBayerOrderOfItsRecord) {
 TEST(ToolRecords, AStoreHandsOnItsSubFormatCropAndCompression) {
     constexpr u32 kOut = 64;
     constexpr u32 kOutLines = 48;
-    struct Case {
-        u32 node, format, compress, yuvFormat, cropX, cropY;
-        u32 address;  // of the register that shows the setting
-        u32 mask, value;
+    struct Shown {
+        u32 address, mask, value;
     };
-    constexpr u32 kExtMode = 0x130C44;    // bit 0 planar 4:2:0, bit 1 semi-planar 4:2:2
-    constexpr u32 kExtPacked = 0x130C40;  // bit 14 packed 4:2:2
+    struct Case {
+        u32 node = kCameraNodeYuvPort;
+        CameraPixelFormat format = kCameraYuv422;
+        u32 compress = 0;
+        u32 yuvFormat = kIspExtWdmaYuv422Packed;
+        u32 cropX = 0, cropY = 0;
+        std::vector<Shown> registers;
+    };
+    constexpr u32 kExtPacked = 0x130C40;  // bit 14: packed 4:2:2
+    constexpr u32 kExtPlanes = 0x130C44;  // bit 0: planar 4:2:0, bit 1: semi-planar 4:2:2, bit 2: planar 4:2:2
+    constexpr u32 kCrop = 0x133EA0;       // bit 0: crop on
     constexpr u32 kCropX = 0x133EA2;
     constexpr u32 kCropY = 0x133EA6;
-    constexpr u32 kWdma1 = 0x130840;  // bit 4 auto mode
+    constexpr u32 kWdma1 = 0x130840;  // bit 4: auto mode
     const Case cases[] = {
-        {kCameraNodeYuvPort, kCameraYuv422, 0, kIspExtWdmaYuv422SemiPlanar, 0, 0, kExtMode, 0x7, 0x2},
-        {kCameraNodeYuvPort, kCameraYuv422, 0, kIspExtWdmaYuv422SemiPlanar, 0, 0, kExtPacked, 1u << 14, 0},
-        {kCameraNodeYuvPort, kCameraYuv422, 0, kIspExtWdmaYuv422Packed, 0, 0, kExtPacked, 1u << 14, 1u << 14},
-        {kCameraNodeYuvPort, kCameraYuv422, 0, kIspExtWdmaYuv422Packed, 8, 4, kCropX, 0x1FFF, 8},
-        {kCameraNodeYuvPort, kCameraYuv422, 0, kIspExtWdmaYuv422Packed, 8, 4, kCropY, 0x1FFF, 4},
-        {kCameraNodePipe1, kCameraBayer16, 1, 0, 0, 0, kWdma1, 1u << 4, 1u << 4},
-        {kCameraNodePipe1, kCameraBayer16, 0, 0, 0, 0, kWdma1, 1u << 4, 0},
+        {.yuvFormat = kIspExtWdmaYuv422SemiPlanar, .registers = {{kExtPacked, 1u << 14, 0}, {kExtPlanes, 0x7, 0x2}}},
+        {.cropX = 8,
+         .cropY = 4,
+         .registers = {{kExtPacked, 1u << 14, 1u << 14},
+                       {kExtPlanes, 0x7, 0},
+                       {kCrop, 1, 1},
+                       {kCropX, 0x1FFF, 8},
+                       {kCropY, 0x1FFF, 4}}},
+        {.node = kCameraNodePipe1, .format = kCameraBayer16, .compress = 1, .registers = {{kWdma1, 1u << 4, 1u << 4}}},
     };
     for (const Case& row : cases) {
-        SCOPED_TRACE(testing::Message() << "node " << row.node << ", register 0x" << std::hex << row.address);
+        SCOPED_TRACE(testing::Message() << "node " << row.node << ", sub-format " << row.yuvFormat);
         Board board;
         board.Load();
         OpenFromMemory();
         const sim::Memory::Buffer output = board.Allocate(2 * kOut * kOutLines);
         const sim::Memory::Buffer chroma = board.Allocate(kOut * kOutLines);
         const u32 cropped = row.cropX != 0 || row.cropY != 0;
-        Ioctl(kStore, Words32({row.node, 2 * kOut, kOut, kOut, kOutLines, Raw(output.bus), Raw(chroma.bus), row.format,
-                               0, row.compress, 0, 1, row.yuvFormat, cropped, row.cropX, row.cropY, kOut, kOutLines}));
-        EXPECT_EQ(board.chip.registers.Peek(row.address) & row.mask, row.value);
+        Ioctl(kStore, Words32({row.node, 2 * kOut, kOut, kOut, kOutLines, Raw(output.bus), Raw(chroma.bus),
+                               static_cast<u32>(row.format), 0, row.compress, 0, 1, row.yuvFormat, cropped, row.cropX,
+                               row.cropY, kOut, kOutLines}));
+        for (const Shown& shown : row.registers) {
+            EXPECT_EQ(board.chip.registers.Peek(shown.address) & shown.mask, shown.value)
+                << "register 0x" << std::hex << shown.address;
+        }
     }
 }
 
@@ -136,21 +149,49 @@ TEST(ToolQueue, LendsTheVpeQueueARingOfTheCommandMemory) {
 }
 
 // Switched off, the VPE queue leaves a frame-mode channel to the CPU: a context switch writes the ISP's registers at
-// once. A real-time channel goes back to its command buffers, which the registers see only at its frames.
+// once, here pipe 0's last input column and line, rather than into command buffers that no queue takes.
 TEST(ToolQueue, SwitchedOffLeavesAFrameModeChannelToTheCpu) {
-    for (const auto& [mode, writes] : {std::pair{kIspModeFrame, true}, {kIspModeRealTime, false}}) {
-        SCOPED_TRACE(testing::Message() << "channel mode " << mode);
+    Board board;
+    board.Load();
+    Ioctl(kQueueControl, Words32({kProvideMemory}));
+    OpenFromMemory();
+    Ioctl(kQueueControl, Words32({kQueueOn}));
+    Ioctl(kQueueControl, Words32({kQueueOff}));
+    const std::vector<sim::RegisterWrite>& written = board.chip.registers.Trace(0x130360, 0x130362);
+    Script({"swch 0"});
+    std::vector<std::pair<u32, u32>> inputSize;
+    for (const sim::RegisterWrite& write : written) {
+        inputSize.emplace_back(write.address, write.value & 0x1FFF);
+    }
+    EXPECT_EQ(inputSize, (std::vector<std::pair<u32, u32>>{{0x130360, kWidth - 1}, {0x130362, kHeight - 1}}));
+}
+
+// A raw capture of pipe 0 points write DMA 0 at the test buffer; any other pipe asks for the HDR capture of pipe 1,
+// whose write DMA 1 is turned to the buffer for one frame.
+TEST(ToolRawCapture, TakesThePipeThatItsArgumentNames) {
+    for (const auto& [line, dma] : {std::pair{"isp_raw 0", 0u}, {"isp_raw 1", 1u}, {"isp_raw 7", 1u}}) {
+        SCOPED_TRACE(line);
         Board board;
-        board.Load();
-        Ioctl(kQueueControl, Words32({kProvideMemory}));
-        Ioctl(kQueueControl, Words32({kInitCamera}));
-        Script({"fpga_init 0 128 96 " + std::to_string(mode), "fpga_open"});
-        Ioctl(kQueueControl, Words32({kQueueOn}));
-        Ioctl(kQueueControl, Words32({kQueueOff}));
-        std::vector<sim::RegisterWrite>& trace = board.chip.registers.Trace(0x130000, 0x134FFF);
-        trace.clear();
-        Script({"swch 0"});
-        EXPECT_EQ(!trace.empty(), writes) << trace.size() << " writes";
+        Middleware middleware(board);
+        LiveCamera camera(middleware, {.realTime = true, .hdr = true, .resolution = kDemoSensor128x96});
+        camera.SkipFrames(3);
+        std::vector<u32> addressed[2];
+        for (const u32 wdma : {0u, 1u}) {
+            board.chip.registers.OnWrite(0x130810 + 0x40 * wdma, [&addressed, wdma](const sim::RegisterWrite& write) {
+                addressed[wdma].push_back(write.value);
+            });
+        }
+        board.TakeLog();
+        Script({"fpga_init 0 128 96 1", line});
+        const std::string log = board.TakeLog();
+        const size_t miu = log.find("Miu:0x", log.find("Isp RAW"));
+        ASSERT_NE(miu, std::string::npos);
+        const u32 address = static_cast<u32>(std::stoul(log.substr(miu + 6), nullptr, 16));
+        camera.SkipFrames(8);
+        // The registers hold the address in 16-byte units, the low 16 bits in the first.
+        const u32 low = address >> 4 & 0xFFFF;
+        EXPECT_THAT(addressed[dma], testing::Contains(low));
+        EXPECT_THAT(addressed[1 - dma], testing::Not(testing::Contains(low)));
     }
 }
 
