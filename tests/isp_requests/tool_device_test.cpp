@@ -1,6 +1,7 @@
 // /dev/ispmid and its sysfs files, as a test tool uses them without an upper layer.
 #include <gmock/gmock.h>
 
+#include <regex>
 #include <set>
 
 #include "tests/isp_requests/api_bin_writer.h"
@@ -48,11 +49,15 @@ TEST_F(ToolDevice, KeepsTheRootAndTheTtlSwitch) {
     EXPECT_EQ(ReadNode(kFiles + "isproot"), "/config/iqfile");
     WriteNode(kFiles + "isproot", "/mnt/iq\r\n");
     EXPECT_EQ(ReadNode(kFiles + "isproot"), "/mnt/iq");
+    WriteNode(kFiles + "isproot", "/mnt/iq2\n");
+    EXPECT_EQ(ReadNode(kFiles + "isproot"), "/mnt/iq2");
     Script({"isproot " + std::string(5000, 'a')});
     EXPECT_EQ(ReadNode(kFiles + "isproot"), std::string(127, 'a'));
 
-    WriteNode(kFiles + "ispmid_sclen", "119\n");
-    EXPECT_EQ(ReadNode(kFiles + "ispmid_sclen"), "ispsclttl = 1\n");
+    for (const auto& [written, kept] : {std::pair{"119\n", 1}, {"0\n", 0}, {"1", 1}}) {
+        WriteNode(kFiles + "ispmid_sclen", written);
+        EXPECT_EQ(ReadNode(kFiles + "ispmid_sclen"), "ispsclttl = " + std::to_string(kept) + "\n") << written;
+    }
 
     u8 nothing = 0;
     EXPECT_EQ(OpenDevice("/dev/ispmid").Read(&nothing, 1), 0) << "the tool's device has nothing to read";
@@ -75,6 +80,33 @@ TEST_F(ToolDevice, StartsAndStopsThePatternGenerator) {
     Script({"vif_pat_off"});
     EXPECT_EQ(registers.PeekPair(0x130442), 639u | 479u << 16);
     EXPECT_EQ(registers.Peek(0x130440), 0u);
+}
+
+// The VIF commands mask both channels of an HDR pair, which hold the generator's frames back while it changes. In
+// order: the masks after each line, and the pattern's last column and row.
+TEST_F(ToolDevice, MasksTheInputAroundThePattern) {
+    struct Step {
+        const char* line;
+        u32 masked;  // a bit for each VIF channel
+        u32 lastColumn, lastRow;
+    };
+    const Step steps[] = {
+        {"vif_mask_on", 0b11, 0, 0},
+        {"vif_mask_off", 0b00, 0, 0},
+        {"vif_pat_on 640 1 1", 0b11, 1919, 1079},
+        {"vif_pat_off", 0b00, 1919, 1079},
+        {"fpga_vif 2 2", 0b00, 1, 1},
+        {"vif_mask_on", 0b11, 1, 1},
+        {"vif_pat_on 320 240 0", 0b00, 319, 239},
+    };
+    const sim::RegisterFile& registers = board.chip.registers;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.line);
+        Script({step.line});
+        EXPECT_EQ(u32{registers.Peek(0x130410) != 0} | u32{registers.Peek(0x130412) != 0} << 1, step.masked);
+        EXPECT_EQ(registers.Peek(0x130442), step.lastColumn);
+        EXPECT_EQ(registers.Peek(0x130444), step.lastRow);
+    }
 }
 
 // The generator's registers are not modelled, so the sequences are checked write by write.
@@ -276,6 +308,65 @@ TEST(ToolFrameBuffer, LeavesItsDmasOffForABufferThatHoldsPartOfAFrame) {
         Script({"rdma_config 0 0", "wdma_config 0"});
         EXPECT_EQ(board.chip.registers.Peek(0x130A00) & 1, 0u) << "read DMA 0";
         EXPECT_EQ(board.chip.registers.Peek(0x130800) & 1, 0u) << "write DMA 0";
+    }
+}
+
+// The channel's row of ispmid_info, from its input width to its Bayer id: InW InH Mod HDR 3DNR Rot Fmt BayID.
+using OpenedRow = std::array<int, 8>;
+
+std::optional<OpenedRow> OpenedAs(u32 channel) {
+    const std::string info = ReadNode(kFiles + "ispmid_info");
+    const std::regex row("\n +" + std::to_string(channel) +
+                         R"( +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) )");
+    std::smatch match;
+    if (!std::regex_search(info, match, row)) {
+        return std::nullopt;
+    }
+    OpenedRow facts{};
+    for (u32 field = 0; field < facts.size(); ++field) {
+        facts[field] = std::stoi(match[field + 1]);
+    }
+    return facts;
+}
+
+// A test run's attributes, and the ioctl's record, reach the channel that they open: frame-mode HDR is line-overlap
+// HDR; mode 5 takes YUV; on-chip memory takes 12 bits; 90, 180, 270, 360 and 720 degrees are rotation types 1 to 5,
+// each with light 3DNR, and other angles none. The ioctl's input starts at its crop, so it is 8 + 320 by 4 + 240.
+TEST(ToolOpens, HandTheirSettingsToTheChannel) {
+    struct Case {
+        std::vector<std::string> script;
+        u32 channel;
+        OpenedRow row;
+    };
+    const std::string init = "fpga_init 0 128 96 2";
+    const Case cases[] = {
+        {{init, "fpga_open"}, 0, {128, 96, 2, 0, 0, 0, 3, 0}},
+        {{"fpga_init 0 128 96 3", "fpga_open"}, 0, {128, 96, 3, 2, 0, 0, 3, 0}},
+        {{"fpga_init 1 128 96 5", "fpga_open"}, 1, {128, 96, 5, 0, 0, 0, 4, 0}},
+        {{init, "fpga_imi", "fpga_open"}, 0, {128, 96, 2, 0, 0, 0, 2, 0}},
+        {{init, "fpga_3dnr", "fpga_open"}, 0, {128, 96, 2, 0, 2, 0, 3, 0}},
+        {{init, "fpga_rot 90", "fpga_open"}, 0, {128, 96, 2, 0, 1, 1, 3, 0}},
+        {{init, "fpga_rot 180", "fpga_open"}, 0, {128, 96, 2, 0, 1, 2, 3, 0}},
+        {{init, "fpga_rot 270", "fpga_open"}, 0, {128, 96, 2, 0, 1, 3, 3, 0}},
+        {{init, "fpga_rot 360", "fpga_open"}, 0, {128, 96, 2, 0, 1, 4, 3, 0}},
+        {{init, "fpga_rot 720", "fpga_open"}, 0, {128, 96, 2, 0, 1, 5, 3, 0}},
+        {{init, "fpga_rot 45", "fpga_open"}, 0, {128, 96, 2, 0, 1, 0, 3, 0}},
+        // Channel, crop x and y, width, height, format, Bayer id, mode, HDR type, -, 3DNR, rotation, ack-tie.
+        {{}, 1, {328, 244, 3, 2, 1, 2, 1, 2}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(testing::Message() << (row.script.empty() ? "the ioctl" : row.script[row.script.size() - 2]));
+        Board board;
+        board.Load();
+        Ioctl(kQueueControl, Words32({129}));
+        for (const std::string& line : row.script) {
+            Script({line});
+        }
+        if (row.script.empty()) {
+            Ioctl(0x40344906, Words32({1, 8, 4, 320, 240, kCameraBayer10, 2, kIspModeFrameHdr, kCameraHdrLineOverlap, 0,
+                                       1, kIspRotate180, 1}));
+        }
+        EXPECT_EQ(OpenedAs(row.channel), row.row);
     }
 }
 
