@@ -109,6 +109,26 @@ TEST_F(ToolDevice, MasksTheInputAroundThePattern) {
     }
 }
 
+// The pattern stops 10 ms after the generator's last frame has begun; a script's delay is 100 ms.
+TEST_F(ToolDevice, TakesItsPauses) {
+    for (const auto& [line, pause] : {std::pair{"vif_pat_off", 10ms}, {"delay_100", 100ms}}) {
+        const Time before = board.Now();
+        Script({line});
+        EXPECT_GE(board.Now() - before, pause) << line;
+        EXPECT_LT(board.Now() - before, pause + 1ms) << line;
+    }
+}
+
+// A converter's unit counts from the test channel's; ids beyond the sixteen units fall back to the first.
+TEST_F(ToolDevice, PicksTheConverterFromTheTestChannel) {
+    for (const auto& [line, logged] : {std::pair{"ispscl_y2b 0 3", "H_DN=0, Uses scl, Pipe=4"},
+                                       {"ispscl_y2b 0 15", "H_DN=0, Uses scl, Pipe=16"},
+                                       {"ispscl_y2b 1 16", "H_DN=1, Uses yuv2b, Pipe=1"}}) {
+        Script({"fpga_init 1 128 96 2", line});
+        EXPECT_TRUE(board.Logged(logged)) << line;
+    }
+}
+
 // The generator's registers are not modelled, so the sequences are checked write by write.
 TEST_F(ToolDevice, ThePatternGeneratorGetsItsWholeSequence) {
     using Writes = std::vector<std::pair<u32, u32>>;
@@ -226,6 +246,16 @@ TEST_F(ToolDevice, RunsAFrameFromAFileToAFile) {
     EXPECT_EQ(isp.FramesEnded(), 1u);
     EXPECT_NE(output.data()[output.size() - 2], 0);
 
+    // The frame carries the meta of its context switch: the ioctl counts them from 1, the command gives 0.
+    const auto meta = [] {
+        const std::string info = ReadNode(kFiles + "ispmid_info");
+        std::smatch match;
+        const bool found = std::regex_search(info, match, std::regex(R"(\n +0 +\d+ +\d+\( *\d+\) +(\d+)\( *(\d+)\))"));
+        return found ? match[1].str() + "/" + match[2].str() : "";
+    };
+    EXPECT_EQ(meta(), "1/1");
+    Script({"swch 0"});
+    EXPECT_THAT(meta(), testing::StartsWith("0/")) << "the command's switch carries meta 0";
     Script({"fpga_check_frame_start", "auto_ut_file_close"});
     const std::string report = TextOf(board.system.files["unittest.report"]);
     EXPECT_THAT(report, testing::StartsWith("Isp CameraOpen() Pipe PASS\nISP_FRAME_BUF PASS\nGetIsr AE_DONE, "));
@@ -243,7 +273,8 @@ u32 OpenWithFrameBuffer(Board& board, CameraPixelFormat format, bool wholeFrame)
     Ioctl(kQueueControl, Words32({129}));
     Ioctl(0x40344906,
           Words32({0, 0, 0, kFrameWidth, kFrameHeight, static_cast<u32>(format), 0, kIspModeFrame, 0, 0, 0, 0, 0}));
-    Script({"fpga_init 0 128 96 2", wholeFrame ? "skip_func 1024" : "skip_func 0", "frame_buf"});
+    // A second switch adds to the first.
+    Script({"fpga_init 0 128 96 2", wholeFrame ? "skip_func 1024" : "skip_func 0", "skip_func 8", "frame_buf"});
     const std::string log = board.TakeLog();
     const size_t miu = log.find("miu=0x", log.find("HDR buffer"));
     return miu != std::string::npos ? static_cast<u32>(std::stoul(log.substr(miu + 6), nullptr, 16)) : 0;
@@ -331,7 +362,8 @@ std::optional<OpenedRow> OpenedAs(u32 channel) {
 
 // A test run's attributes, and the ioctl's record, reach the channel that they open: frame-mode HDR is line-overlap
 // HDR; mode 5 takes YUV; on-chip memory takes 12 bits; 90, 180, 270, 360 and 720 degrees are rotation types 1 to 5,
-// each with light 3DNR, and other angles none. The ioctl's input starts at its crop, so it is 8 + 320 by 4 + 240.
+// each with light 3DNR, and other angles none; a converter that down-samples halves the width. The ioctl's input starts
+// at its crop, so it is 8 + 320 by 4 + 240.
 TEST(ToolOpens, HandTheirSettingsToTheChannel) {
     struct Case {
         std::vector<std::string> script;
@@ -351,6 +383,7 @@ TEST(ToolOpens, HandTheirSettingsToTheChannel) {
         {{init, "fpga_rot 360", "fpga_open"}, 0, {128, 96, 2, 0, 1, 4, 3, 0}},
         {{init, "fpga_rot 720", "fpga_open"}, 0, {128, 96, 2, 0, 1, 5, 3, 0}},
         {{init, "fpga_rot 45", "fpga_open"}, 0, {128, 96, 2, 0, 1, 0, 3, 0}},
+        {{init, "ispscl_y2b 1 0", "fpga_open"}, 0, {64, 96, 2, 0, 0, 0, 3, 0}},
         // Channel, crop x and y, width, height, format, Bayer id, mode, HDR type, -, 3DNR, rotation, ack-tie.
         {{}, 1, {328, 244, 3, 2, 1, 2, 1, 2}},
     };
@@ -400,6 +433,8 @@ TEST(ToolOnALiveChannel, TestsTheQueueForcesAnExposureAndDumpsATable) {
     rig.RunFrames(1);
     EXPECT_EQ(board.chip.registers.Peek(0x1302, 0x68), 0x55AAu);
     EXPECT_TRUE(board.Logged("SensorGain=1024, IspGain=1024, i4BVx16384=-81920."));
+    Script({"ae_gain 0 2048 3072 2"});
+    EXPECT_TRUE(board.Logged("SensorGain=2048, IspGain=3072, i4BVx16384=32768."));
 
     // Entries of three values (the gamma of R, G and B) take the steps of four; an entry of three bytes is not a size.
     const auto dump = [&](u32 entryBytes) {
@@ -409,6 +444,7 @@ TEST(ToolOnALiveChannel, TestsTheQueueForcesAnExposureAndDumpsATable) {
         return log.substr(log.find('\n', log.find("isp_buf_read")) + 1);
     };
     EXPECT_THAT(dump(2), HasSubstr("4:0x0033\n"));
+    EXPECT_THAT(dump(4), HasSubstr("2:0x0033,0x"));
     EXPECT_THAT(dump(8), HasSubstr("7:0x00B9,0x00B9,0x00B9\n"));
     EXPECT_EQ(dump(6), dump(8));
     EXPECT_EQ(dump(3), "");
@@ -433,8 +469,11 @@ TEST(ToolOnALiveChannel, CapturesIntoOneBufferThatFitsTheChannel) {
     const Bytes& picture = board.system.files["IspOutput.Bin"];
     ASSERT_EQ(picture.size(), 4 * rig.kWidth * rig.kHeight);
     EXPECT_NEAR(picture[2 * rig.kWidth * rig.kHeight - 1], 128, 64);
-    Script({"fpga_rot 270", "save_dma"});
-    EXPECT_EQ(board.system.files["IspOutput_ROT.Bin"], picture);
+    for (const char* turn : {"fpga_rot 270", "fpga_rot 90"}) {
+        board.system.files.erase("IspOutput_ROT.Bin");
+        Script({turn, "save_dma"});
+        EXPECT_EQ(board.system.files["IspOutput_ROT.Bin"], picture) << turn;
+    }
 
     // A larger buffer takes the place of the one that the output was running into.
     Script({"isp_dma_crop"});
