@@ -109,6 +109,34 @@ TEST_F(ToolDevice, MasksTheInputAroundThePattern) {
     }
 }
 
+// A capture of the test channel can mask its VIF input meanwhile, both channels of an HDR pair.
+TEST_F(ToolDevice, QuietsTheInputForACapture) {
+    struct Case {
+        const char* script[2];
+        std::vector<u32> writes[2];  // to the masks of VIF channels 0 and 1
+    };
+    const Case cases[] = {
+        {{"fpga_init 0 64 64 0", "isp_dma 1"}, {{1, 0}, {}}},
+        {{"fpga_init 0 64 64 1", "isp_dma 1"}, {{1, 0}, {1, 0}}},
+        {{"fpga_init 0 64 64 1", "isp_dma 0"}, {{}, {}}},
+    };
+    std::vector<u32> writes[2];
+    for (const u32 channel : {0u, 1u}) {
+        board.chip.registers.OnWrite(0x130410 + 2 * channel, [&writes, channel](const sim::RegisterWrite& write) {
+            writes[channel].push_back(write.value);
+        });
+    }
+    for (const Case& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.script[0] << ", " << row.script[1]);
+        Script({row.script[0]});
+        writes[0].clear();
+        writes[1].clear();
+        Script({row.script[1]});
+        EXPECT_EQ(writes[0], row.writes[0]);
+        EXPECT_EQ(writes[1], row.writes[1]);
+    }
+}
+
 // The pattern stops 10 ms after the generator's last frame has begun; a script's delay is 100 ms.
 TEST_F(ToolDevice, TakesItsPauses) {
     for (const auto& [line, pause] : {std::pair{"vif_pat_off", 10ms}, {"delay_100", 100ms}}) {
@@ -436,6 +464,13 @@ TEST(ToolOnALiveChannel, TestsTheQueueForcesAnExposureAndDumpsATable) {
     Script({"ae_gain 0 2048 3072 2"});
     EXPECT_TRUE(board.Logged("SensorGain=2048, IspGain=3072, i4BVx16384=32768."));
 
+    // A real-time channel takes the acknowledge tie from its next frame, in pipe 0's asynchronous-acknowledge bit.
+    for (const u32 enable : {1u, 0u}) {
+        Script({"vemo_tie1 0 " + std::to_string(enable)});
+        rig.RunFrames(1);
+        EXPECT_EQ(board.chip.registers.Peek(0x13022C) & 1, enable);
+    }
+
     // Entries of three values (the gamma of R, G and B) take the steps of four; an entry of three bytes is not a size.
     const auto dump = [&](u32 entryBytes) {
         board.TakeLog();
@@ -444,7 +479,9 @@ TEST(ToolOnALiveChannel, TestsTheQueueForcesAnExposureAndDumpsATable) {
         return log.substr(log.find('\n', log.find("isp_buf_read")) + 1);
     };
     EXPECT_THAT(dump(2), HasSubstr("4:0x0033\n"));
-    EXPECT_THAT(dump(4), HasSubstr("2:0x0033,0x"));
+    const std::string halves = dump(2);
+    const size_t fifth = halves.find("\n5:") + 3;
+    EXPECT_THAT(dump(4), HasSubstr("\n2:0x0033," + halves.substr(fifth, 7))) << "entry 2 holds halves 4 and 5";
     EXPECT_THAT(dump(8), HasSubstr("7:0x00B9,0x00B9,0x00B9\n"));
     EXPECT_EQ(dump(6), dump(8));
     EXPECT_EQ(dump(3), "");
