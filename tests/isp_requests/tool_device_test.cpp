@@ -272,6 +272,7 @@ TEST_F(ToolDevice, RunsAFrameFromAFileToAFile) {
     Ioctl(kQueueControl, Words32({2}));
     board.Run(20ms);
     EXPECT_EQ(isp.FramesEnded(), 1u);
+    EXPECT_EQ(board.chip.registers.Peek(0x13022C) & 1, 1u) << "a test run ties the acknowledge";
     EXPECT_NE(output.data()[output.size() - 2], 0);
 
     // The frame carries the meta of its context switch: the ioctl counts them from 1, the command gives 0.
