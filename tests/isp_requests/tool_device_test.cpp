@@ -358,6 +358,25 @@ TEST(ToolFrameBuffer, FetchesAndStoresWithTheChannelsDepth) {
     }
 }
 
+// A trigger lifts the input mask of the pipe that its argument picks: 0 for pipe 0, any other value for pipe 1.
+TEST(ToolFrameBuffer, TriggersThePipeItNames) {
+    for (const auto& [line, pipe] : {std::pair{"rdma_trigger 0", 0u}, {"rdma_trigger 1", 1u}, {"rdma_trigger 7", 1u}}) {
+        SCOPED_TRACE(line);
+        Board board;
+        ASSERT_NE(OpenWithFrameBuffer(board, kCameraBayer16, true), 0u);
+        std::set<u32> unmasked;
+        for (const u32 mask : {0x13021C, 0x13021E}) {
+            board.chip.registers.OnWrite(mask, [&unmasked, mask](const sim::RegisterWrite& write) {
+                if ((write.value & 1) == 0) {
+                    unmasked.insert(mask);
+                }
+            });
+        }
+        Script({line});
+        EXPECT_EQ(unmasked, std::set<u32>{0x13021C + 2 * pipe});
+    }
+}
+
 // Unforced, the buffer holds a ring of a quarter of the frame, and a DMA over the whole frame would run past its end:
 // neither command programs one.
 TEST(ToolFrameBuffer, LeavesItsDmasOffForABufferThatHoldsPartOfAFrame) {
