@@ -377,6 +377,36 @@ TEST(ToolFrameBuffer, TriggersThePipeItNames) {
     }
 }
 
+// The fetch ioctl programs the read DMA of its pipe, with the compression of its record as the DMA's auto mode and
+// its pitch in 16-byte units, and then triggers that pipe.
+TEST(ToolFrameBuffer, FetchesWhatTheIoctlAsks) {
+    struct Case {
+        u32 pipe, compress, frameIndex;
+    };
+    for (const Case& row : {Case{0, 0, 1}, {1, 1, 0}, {0, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << "pipe " << row.pipe << " compress " << row.compress);
+        Board board;
+        ASSERT_NE(OpenWithFrameBuffer(board, kCameraBayer16, true), 0u);
+        const sim::Memory::Buffer input = board.Allocate(2 * kFrameWidth * kFrameHeight);
+        std::set<u32> unmasked;
+        for (const u32 mask : {0x13021C, 0x13021E}) {
+            board.chip.registers.OnWrite(mask, [&unmasked, mask](const sim::RegisterWrite& write) {
+                if ((write.value & 1) == 0) {
+                    unmasked.insert(mask);
+                }
+            });
+        }
+        Ioctl(0x40244903, Words32({row.pipe, 2 * kFrameWidth, kFrameWidth, kFrameHeight, Raw(input.bus), kCameraBayer16,
+                                   0, row.compress, row.frameIndex}));
+
+        const u32 control = board.chip.registers.Peek(0x130A00 + 0x40 * row.pipe);
+        EXPECT_EQ(control & 1, 1u) << "enabled";
+        EXPECT_EQ(control >> 4 & 1, row.compress);
+        EXPECT_EQ(board.chip.registers.Peek(0x130A02 + 0x40 * row.pipe) & 0x1FFF, 2 * kFrameWidth / 16);
+        EXPECT_EQ(unmasked, std::set<u32>{0x13021C + 2 * row.pipe});
+    }
+}
+
 // Unforced, the buffer holds a ring of a quarter of the frame, and a DMA over the whole frame would run past its end:
 // neither command programs one.
 TEST(ToolFrameBuffer, LeavesItsDmasOffForABufferThatHoldsPartOfAFrame) {
