@@ -137,7 +137,7 @@ TEST_F(ToolDevice, QuietsTheInputForACapture) {
     }
 }
 
-// The pattern stops 10 ms after the generator's last frame has begun; a script's delay is 100 ms.
+// Stopping the pattern waits 10 ms before its writes; a script's delay is 100 ms.
 TEST_F(ToolDevice, TakesItsPauses) {
     for (const auto& [line, pause] : {std::pair{"vif_pat_off", 10ms}, {"delay_100", 100ms}}) {
         const Time before = board.Now();
@@ -358,22 +358,30 @@ TEST(ToolFrameBuffer, FetchesAndStoresWithTheChannelsDepth) {
     }
 }
 
+// The pipes whose input masks are lifted.
+struct LiftedMasks {
+    explicit LiftedMasks(Board& board) {
+        for (const u32 pipe : {0u, 1u}) {
+            board.chip.registers.OnWrite(0x13021C + 2 * pipe, [this, pipe](const sim::RegisterWrite& write) {
+                if ((write.value & 1) == 0) {
+                    pipes.insert(pipe);
+                }
+            });
+        }
+    }
+    LiftedMasks(const LiftedMasks&) = delete;
+    std::set<u32> pipes;
+};
+
 // A trigger lifts the input mask of the pipe that its argument picks: 0 for pipe 0, any other value for pipe 1.
 TEST(ToolFrameBuffer, TriggersThePipeItNames) {
     for (const auto& [line, pipe] : {std::pair{"rdma_trigger 0", 0u}, {"rdma_trigger 1", 1u}, {"rdma_trigger 7", 1u}}) {
         SCOPED_TRACE(line);
         Board board;
         ASSERT_NE(OpenWithFrameBuffer(board, kCameraBayer16, true), 0u);
-        std::set<u32> unmasked;
-        for (const u32 mask : {0x13021C, 0x13021E}) {
-            board.chip.registers.OnWrite(mask, [&unmasked, mask](const sim::RegisterWrite& write) {
-                if ((write.value & 1) == 0) {
-                    unmasked.insert(mask);
-                }
-            });
-        }
+        const LiftedMasks lifted(board);
         Script({line});
-        EXPECT_EQ(unmasked, std::set<u32>{0x13021C + 2 * pipe});
+        EXPECT_EQ(lifted.pipes, std::set<u32>{pipe});
     }
 }
 
@@ -388,14 +396,7 @@ TEST(ToolFrameBuffer, FetchesWhatTheIoctlAsks) {
         Board board;
         ASSERT_NE(OpenWithFrameBuffer(board, kCameraBayer16, true), 0u);
         const sim::Memory::Buffer input = board.Allocate(2 * kFrameWidth * kFrameHeight);
-        std::set<u32> unmasked;
-        for (const u32 mask : {0x13021C, 0x13021E}) {
-            board.chip.registers.OnWrite(mask, [&unmasked, mask](const sim::RegisterWrite& write) {
-                if ((write.value & 1) == 0) {
-                    unmasked.insert(mask);
-                }
-            });
-        }
+        const LiftedMasks lifted(board);
         Ioctl(0x40244903, Words32({row.pipe, 2 * kFrameWidth, kFrameWidth, kFrameHeight, Raw(input.bus), kCameraBayer16,
                                    0, row.compress, row.frameIndex}));
 
@@ -403,7 +404,7 @@ TEST(ToolFrameBuffer, FetchesWhatTheIoctlAsks) {
         EXPECT_EQ(control & 1, 1u) << "enabled";
         EXPECT_EQ(control >> 4 & 1, row.compress);
         EXPECT_EQ(board.chip.registers.Peek(0x130A02 + 0x40 * row.pipe) & 0x1FFF, 2 * kFrameWidth / 16);
-        EXPECT_EQ(unmasked, std::set<u32>{0x13021C + 2 * row.pipe});
+        EXPECT_EQ(lifted.pipes, std::set<u32>{row.pipe});
     }
 }
 
