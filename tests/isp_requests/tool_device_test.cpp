@@ -530,9 +530,8 @@ TEST(ToolOnALiveChannel, TestsTheQueueForcesAnExposureAndDumpsATable) {
         return log.substr(log.find('\n', log.find("isp_buf_read")) + 1);
     };
     EXPECT_THAT(dump(2), HasSubstr("4:0x0033\n"));
-    const std::string halves = dump(2);
-    const size_t fifth = halves.find("\n5:") + 3;
-    EXPECT_THAT(dump(4), HasSubstr("\n2:0x0033," + halves.substr(fifth, 7))) << "entry 2 holds halves 4 and 5";
+    EXPECT_THAT(dump(4), HasSubstr("\n3:0x0033,0x0000\n"))
+        << "entry 3 holds halves 6 and 7: the blue of gamma entry 1 and its padding";
     EXPECT_THAT(dump(8), HasSubstr("7:0x00B9,0x00B9,0x00B9\n"));
     EXPECT_EQ(dump(6), dump(8));
     EXPECT_EQ(dump(3), "");
