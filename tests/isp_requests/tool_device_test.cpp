@@ -427,7 +427,7 @@ using OpenedRow = std::array<int, 8>;
 std::optional<OpenedRow> OpenedAs(u32 channel) {
     const std::string info = ReadNode(kFiles + "ispmid_info");
     const std::regex row("\n +" + std::to_string(channel) +
-                         R"( +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) )");
+                         R"( +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) +(-?\d+) +(\d+) )");
     std::smatch match;
     if (!std::regex_search(info, match, row)) {
         return std::nullopt;
@@ -439,44 +439,69 @@ std::optional<OpenedRow> OpenedAs(u32 channel) {
     return facts;
 }
 
-// A test run's attributes, and the ioctl's record, reach the channel that they open: frame-mode HDR is line-overlap
+// A test run's attributes, and the ioctls' records, reach the channel that they open: frame-mode HDR is line-overlap
 // HDR; mode 5 takes YUV; on-chip memory takes 12 bits; 90, 180, 270, 360 and 720 degrees are rotation types 1 to 5,
-// each with light 3DNR, and other angles none; a converter that down-samples halves the width. The ioctl's input starts
-// at its crop, so it is 8 + 320 by 4 + 240.
+// each with light 3DNR, and other angles none; a converter that down-samples halves the width. The open ioctl's input
+// starts at its crop, so it is 8 + 320 by 4 + 240. A real-time channel needs its sensor: the live rows close the rig's
+// channel and open it again. The plain opens give no size and pixel format -1; the full-HD one gives code 3.
 TEST(ToolOpens, HandTheirSettingsToTheChannel) {
     struct Case {
+        bool live;
         std::vector<std::string> script;
+        u32 ioctl;
+        Bytes record;
         u32 channel;
         OpenedRow row;
     };
     const std::string init = "fpga_init 0 128 96 2";
+    const u32 kOpen = 0x40044901;
+    const u32 kOpenAttr = 0x40344906;
     const Case cases[] = {
-        {{init, "fpga_open"}, 0, {128, 96, 2, 0, 0, 0, 3, 0}},
-        {{"fpga_init 0 128 96 3", "fpga_open"}, 0, {128, 96, 3, 2, 0, 0, 3, 0}},
-        {{"fpga_init 1 128 96 5", "fpga_open"}, 1, {128, 96, 5, 0, 0, 0, 4, 0}},
-        {{init, "fpga_imi", "fpga_open"}, 0, {128, 96, 2, 0, 0, 0, 2, 0}},
-        {{init, "fpga_3dnr", "fpga_open"}, 0, {128, 96, 2, 0, 2, 0, 3, 0}},
-        {{init, "fpga_rot 90", "fpga_open"}, 0, {128, 96, 2, 0, 1, 1, 3, 0}},
-        {{init, "fpga_rot 180", "fpga_open"}, 0, {128, 96, 2, 0, 1, 2, 3, 0}},
-        {{init, "fpga_rot 270", "fpga_open"}, 0, {128, 96, 2, 0, 1, 3, 3, 0}},
-        {{init, "fpga_rot 360", "fpga_open"}, 0, {128, 96, 2, 0, 1, 4, 3, 0}},
-        {{init, "fpga_rot 720", "fpga_open"}, 0, {128, 96, 2, 0, 1, 5, 3, 0}},
-        {{init, "fpga_rot 45", "fpga_open"}, 0, {128, 96, 2, 0, 1, 0, 3, 0}},
-        {{init, "ispscl_y2b 1 0", "fpga_open"}, 0, {64, 96, 2, 0, 0, 0, 3, 0}},
+        {false, {init, "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 0, 0, 3, 0}},
+        {false, {"fpga_init 0 128 96 3", "fpga_open"}, 0, {}, 0, {128, 96, 3, 2, 0, 0, 3, 0}},
+        {false, {"fpga_init 1 128 96 5", "fpga_open"}, 0, {}, 1, {128, 96, 5, 0, 0, 0, 4, 0}},
+        {false, {init, "fpga_imi", "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 0, 0, 2, 0}},
+        {false, {init, "fpga_3dnr", "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 2, 0, 3, 0}},
+        {false, {init, "fpga_rot 90", "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 1, 1, 3, 0}},
+        {false, {init, "fpga_rot 180", "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 1, 2, 3, 0}},
+        {false, {init, "fpga_rot 270", "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 1, 3, 3, 0}},
+        {false, {init, "fpga_rot 360", "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 1, 4, 3, 0}},
+        {false, {init, "fpga_rot 720", "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 1, 5, 3, 0}},
+        {false, {init, "fpga_rot 45", "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 1, 0, 3, 0}},
+        {false, {init, "ispscl_y2b 1 0", "fpga_open"}, 0, {}, 0, {64, 96, 2, 0, 0, 0, 3, 0}},
         // Channel, crop x and y, width, height, format, Bayer id, mode, HDR type, -, 3DNR, rotation, ack-tie.
-        {{}, 1, {328, 244, 3, 2, 1, 2, 1, 2}},
+        {false,
+         {},
+         kOpenAttr,
+         Words32(
+             {1, 8, 4, 320, 240, kCameraBayer10, 2, kIspModeFrameHdr, kCameraHdrLineOverlap, 0, 1, kIspRotate180, 1}),
+         1,
+         {328, 244, 3, 2, 1, 2, 1, 2}},
+        {false, {}, kOpen, Words32({kIspModeFrame}), 0, {0, 0, 2, 0, 0, 0, -1, 0}},
+        {true, {"open"}, 0, {}, 0, {0, 0, 0, 0, 0, 0, -1, 0}},
+        {true, {"openex"}, 0, {}, 0, {1920, 1080, 0, 0, 0, 0, 3, 0}},
+        {true, {"fpga_init 0 320 256 0", "fpga_hdr", "fpga_open"}, 0, {}, 0, {320, 256, 1, 0, 0, 0, 3, 0}},
     };
     for (const Case& row : cases) {
-        SCOPED_TRACE(testing::Message() << (row.script.empty() ? "the ioctl" : row.script[row.script.size() - 2]));
+        testing::Message trace;
+        for (const std::string& line : row.script) {
+            trace << line << "; ";
+        }
+        SCOPED_TRACE(trace << std::hex << row.ioctl);
         Board board;
-        board.Load();
+        std::optional<RequestRig> rig;
+        if (row.live) {
+            rig.emplace(board, true);
+            rig->Close();
+        } else {
+            board.Load();
+        }
         Ioctl(kQueueControl, Words32({129}));
         for (const std::string& line : row.script) {
             Script({line});
         }
-        if (row.script.empty()) {
-            Ioctl(0x40344906, Words32({1, 8, 4, 320, 240, kCameraBayer10, 2, kIspModeFrameHdr, kCameraHdrLineOverlap, 0,
-                                       1, kIspRotate180, 1}));
+        if (row.ioctl != 0) {
+            Ioctl(row.ioctl, row.record);
         }
         EXPECT_EQ(OpenedAs(row.channel), row.row);
     }
