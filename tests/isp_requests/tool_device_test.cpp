@@ -1,5 +1,6 @@
 // /dev/ispmid and its sysfs files, as a test tool uses them without an upper layer.
 #include <gmock/gmock.h>
+#include <vemo/cmdq.h>
 
 #include <regex>
 #include <set>
@@ -263,6 +264,9 @@ TEST_F(ToolDevice, RunsAFrameFromAFileToAFile) {
     const sim::Memory::Buffer input = board.Allocate(2 * kWidth * kHeight);
     const sim::Memory::Buffer output = board.Allocate(2 * kWidth * kHeight);
     std::fill_n(input.data(), input.size(), 0x40);
+    const s32 vpeEngine = VEMO_CMDQ_GetFreeId();
+    ASSERT_GE(vpeEngine, 0);
+    VEMO_CMDQ_ReleaseId(vpeEngine);
     Ioctl(kQueueControl, Words32({1}));
     Ioctl(0x40044907, Words32({0}));
     Ioctl(0x40484904, Words32({kCameraNodeYuvPort, 2 * kWidth, 0, kWidth, kHeight, Raw(output.bus), 0, kCameraYuv422, 0,
@@ -290,6 +294,12 @@ TEST_F(ToolDevice, RunsAFrameFromAFileToAFile) {
     EXPECT_THAT(report, testing::StartsWith("Isp CameraOpen() Pipe PASS\nISP_FRAME_BUF PASS\nGetIsr AE_DONE, "));
     EXPECT_THAT(report, testing::EndsWith("Isp FrameStartProc() Counter : 1, PASS\n"));
     EXPECT_EQ(std::ranges::count(report, '\n'), 12);
+
+    // Off, the queue gives its engine back.
+    Ioctl(kQueueControl, Words32({0}));
+    const s32 engine = VEMO_CMDQ_GetFreeId();
+    EXPECT_EQ(engine, vpeEngine);
+    VEMO_CMDQ_ReleaseId(engine);
 }
 
 constexpr u32 kFrameWidth = 128;
