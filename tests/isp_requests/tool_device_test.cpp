@@ -295,10 +295,15 @@ TEST_F(ToolDevice, RunsAFrameFromAFileToAFile) {
     EXPECT_THAT(report, testing::EndsWith("Isp FrameStartProc() Counter : 1, PASS\n"));
     EXPECT_EQ(std::ranges::count(report, '\n'), 12);
 
-    // Off, the queue gives its engine back.
+    // Off, the queue gives its engine back; the camera's shutdown gives back the index-mode engine, which the open took
+    // before it.
     Ioctl(kQueueControl, Words32({0}));
-    const s32 engine = VEMO_CMDQ_GetFreeId();
+    s32 engine = VEMO_CMDQ_GetFreeId();
     EXPECT_EQ(engine, vpeEngine);
+    VEMO_CMDQ_ReleaseId(engine);
+    Ioctl(kQueueControl, Words32({143}));
+    engine = VEMO_CMDQ_GetFreeId();
+    EXPECT_LT(engine, vpeEngine);
     VEMO_CMDQ_ReleaseId(engine);
 }
 
