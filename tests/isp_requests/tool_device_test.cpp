@@ -270,7 +270,7 @@ TEST_F(ToolDevice, RunsAFrameFromAFileToAFile) {
     Ioctl(kQueueControl, Words32({1}));
     Ioctl(0x40044907, Words32({0}));
     Ioctl(0x40484904, Words32({kCameraNodeYuvPort, 2 * kWidth, 0, kWidth, kHeight, Raw(output.bus), 0, kCameraYuv422, 0,
-                               0, 0, 1, 0, 0, 0, 0, 0, 0}));
+                               0, 0, 1, 0, 1, 8, 4, 64, 48}));
     Ioctl(0x40244903, Words32({0, 2 * kWidth, kWidth, kHeight, Raw(input.bus), kCameraBayer16, 0, 0, 0}));
     EXPECT_EQ(isp.FramesStarted(), 0u);
     Ioctl(kQueueControl, Words32({2}));
@@ -278,6 +278,12 @@ TEST_F(ToolDevice, RunsAFrameFromAFileToAFile) {
     EXPECT_EQ(isp.FramesEnded(), 1u);
     EXPECT_EQ(board.chip.registers.Peek(0x13022C) & 1, 1u) << "a test run ties the acknowledge";
     EXPECT_NE(output.data()[output.size() - 2], 0);
+    // The store's crop starts at its origin and takes the store's own size: its last column and line are the frame's.
+    using Registers = std::vector<u32>;
+    const sim::RegisterFile& registers = board.chip.registers;
+    EXPECT_EQ((Registers{registers.Peek(0x133EA0) & 1, registers.Peek(0x133EA2), registers.Peek(0x133EA4),
+                         registers.Peek(0x133EA6), registers.Peek(0x133EA8)}),
+              (Registers{1, 8, kWidth - 1, 4, kHeight - 1}));
 
     // The frame carries the meta of its context switch: the ioctl counts them from 1, the command gives 0.
     const auto meta = [] {
