@@ -407,25 +407,29 @@ TEST(ToolFrameBuffer, TriggersThePipeItNames) {
 }
 
 // The fetch ioctl programs the read DMA of its pipe, with the compression of its record as the DMA's auto mode and
-// its pitch in 16-byte units, and then triggers that pipe.
+// its pitch in 16-byte units, and then triggers that pipe. Pipe 0 takes the record's Bayer order, which the hardware
+// counts with the last two swapped; pipe 1 leaves it as the channel's (0).
 TEST(ToolFrameBuffer, FetchesWhatTheIoctlAsks) {
     struct Case {
         u32 pipe, compress, frameIndex;
+        s32 bayerId;
+        u32 orderCode;
     };
-    for (const Case& row : {Case{0, 0, 1}, {1, 1, 0}, {0, 1, 0}}) {
+    for (const Case& row : {Case{0, 0, 1, 2, 3}, {1, 1, 0, 3, 0}, {0, 1, 0, 3, 2}}) {
         SCOPED_TRACE(testing::Message() << "pipe " << row.pipe << " compress " << row.compress);
         Board board;
         ASSERT_NE(OpenWithFrameBuffer(board, kCameraBayer16, true), 0u);
         const sim::Memory::Buffer input = board.Allocate(2 * kFrameWidth * kFrameHeight);
         const LiftedMasks lifted(board);
         Ioctl(0x40244903, Words32({row.pipe, 2 * kFrameWidth, kFrameWidth, kFrameHeight, Raw(input.bus), kCameraBayer16,
-                                   0, row.compress, row.frameIndex}));
+                                   static_cast<u32>(row.bayerId), row.compress, row.frameIndex}));
 
         const u32 control = board.chip.registers.Peek(0x130A00 + 0x40 * row.pipe);
         EXPECT_EQ(control & 1, 1u) << "enabled";
         EXPECT_EQ(control >> 4 & 1, row.compress);
         EXPECT_EQ(board.chip.registers.Peek(0x130A02 + 0x40 * row.pipe) & 0x1FFF, 2 * kFrameWidth / 16);
         EXPECT_EQ(lifted.pipes, std::set<u32>{row.pipe});
+        EXPECT_EQ(board.chip.registers.Peek(0x130228) >> 8 & 3, row.orderCode);
     }
 }
 
