@@ -571,6 +571,13 @@ TEST(ToolOnALiveChannel, TestsTheQueueForcesAnExposureAndDumpsATable) {
         rig.RunFrames(1);
         EXPECT_EQ(board.chip.registers.Peek(0x13022C) & 1, enable);
     }
+    // Written by the CPU, the tie lands at once; into the command buffers, it waits for a frame.
+    Script({"cmdq_riu_mode", "vemo_tie1 0 1"});
+    EXPECT_EQ(board.chip.registers.Peek(0x13022C) & 1, 1u);
+    Script({"cmdq_buf_mode", "vemo_tie1 0 0"});
+    EXPECT_EQ(board.chip.registers.Peek(0x13022C) & 1, 1u);
+    rig.RunFrames(1);
+    EXPECT_EQ(board.chip.registers.Peek(0x13022C) & 1, 0u);
 
     // Entries of three values (the gamma of R, G and B) take the steps of four; an entry of three bytes is not a size.
     const auto dump = [&](u32 entryBytes) {
