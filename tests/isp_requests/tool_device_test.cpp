@@ -622,6 +622,15 @@ TEST(ToolOnALiveChannel, CapturesIntoOneBufferThatFitsTheChannel) {
     // A larger buffer takes the place of the one that the output was running into.
     Script({"isp_dma_crop"});
     rig.RunFrames(3);
+
+    // The panel's picture is the whole output of a channel of its size, 800 x 480, through the cropping port.
+    rig.Close();
+    Script({"fpga_init 0 800 480 0", "fpga_open", "isp_dma_crop"});
+    const sim::RegisterFile& registers = board.chip.registers;
+    EXPECT_EQ(registers.Peek(0x130C7C), 800u);
+    EXPECT_EQ(registers.Peek(0x130C7E), 480u);
+    EXPECT_EQ(registers.Peek(0x133EA4), 799u);
+    EXPECT_EQ(registers.Peek(0x133EA8), 479u);
 }
 
 TEST(ToolOnALiveChannel, CopiesStatisticsOnlyToUserMemory) {
