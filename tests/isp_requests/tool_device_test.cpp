@@ -631,6 +631,13 @@ TEST(ToolOnALiveChannel, CapturesIntoOneBufferThatFitsTheChannel) {
     EXPECT_EQ(registers.Peek(0x130C7E), 480u);
     EXPECT_EQ(registers.Peek(0x133EA4), 799u);
     EXPECT_EQ(registers.Peek(0x133EA8), 479u);
+
+    // Channel 2's picture comes from the output's second tap, channel 1's from the first.
+    for (const auto& [channel, secondTap] : {std::pair{1u, 0u}, {2u, 1u}}) {
+        Script({"fpga_init " + std::to_string(channel) + " 320 256 0", "fpga_open", "isp_dma"});
+        EXPECT_EQ(registers.Peek(0x133E20) >> 10 & 1, secondTap) << channel;
+        EXPECT_EQ(registers.Peek(0x133EA0) >> 1 & 3, secondTap) << channel;
+    }
 }
 
 TEST(ToolOnALiveChannel, CopiesStatisticsOnlyToUserMemory) {
