@@ -592,6 +592,16 @@ TEST(ToolOnALiveChannel, TestsTheQueueForcesAnExposureAndDumpsATable) {
     EXPECT_THAT(dump(8), HasSubstr("7:0x00B9,0x00B9,0x00B9\n"));
     EXPECT_EQ(dump(6), dump(8));
     EXPECT_EQ(dump(3), "");
+
+    // A channel that the open ioctl opens takes the tie from its record. The rig's close masks the input.
+    for (const u8 tie : {1, 0}) {
+        rig.Close();
+        Ioctl(0x40344906,
+              Words32({0, 0, 0, rig.kWidth, rig.kHeight, kCameraBayer16, 0, kIspModeRealTime, 0, 0, 0, 0, tie}));
+        Script({"vif_mask_off"});
+        rig.RunFrames(2);
+        EXPECT_EQ(board.chip.registers.Peek(0x13022C) & 1, tie);
+    }
 }
 
 TEST(ToolOnALiveChannel, CapturesIntoOneBufferThatFitsTheChannel) {
