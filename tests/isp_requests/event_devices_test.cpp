@@ -3,6 +3,7 @@
 #include <vemo/camera_requests.h>
 
 #include "ispmid/drv/device/mailbox_device.h"
+#include "ispmid/drv/events.h"
 #include "tests/isp_requests/api_bin_writer.h"
 #include "tests/isp_requests/request_rig.h"
 
@@ -42,6 +43,35 @@ TEST(EventDevice, GivesEachClientItsOwnEdgesAndTheLevels) {
     EXPECT_EQ(second.Read(&word, sizeof word), -CAM_EFAULT);
     EXPECT_EQ(ReadFrom(second), Words32({1, 0, 0, 0, 1}));
     EXPECT_EQ(ReadFrom(second), Words32({0, 0, 0, 0, 0})) << "a read clears the edges";
+}
+
+// The algorithm masks are levels of each channel and type; an event changes one bit of one word.
+TEST(EventDevice, KeepsABitForEachChannelAndAlgorithm) {
+    struct Event {
+        u32 channel;
+        u32 type;  // 0 AE, 1 AWB, 2 AF
+        bool enable;
+        std::array<u32, 3> running;  // AE, AWB, AF masks after it
+    };
+    const Event events[] = {
+        {0, 0, true, {0b1, 0, 0}},
+        {5, 0, true, {0b100001, 0, 0}},
+        {2, 1, true, {0b100001, 0b100, 0}},
+        {31, 2, true, {0b100001, 0b100, 1u << 31}},
+        {5, 2, true, {0b100001, 0b100, 1u << 31 | 0b100000}},
+        {0, 0, false, {0b100000, 0b100, 1u << 31 | 0b100000}},
+        {2, 3, true, {0b100000, 0b100, 1u << 31 | 0b100000}},
+        {31, 2, false, {0b100000, 0b100, 0b100000}},
+    };
+    Board board;
+    board.Load();
+    OpenDevice client("/dev/isp_fe");
+    for (const Event& event : events) {
+        SCOPED_TRACE(testing::Message() << "channel " << event.channel << " type " << event.type);
+        ispmid::IspmidAlgoEvent(event.channel, event.type, event.enable);
+        const auto& [ae, awb, af] = event.running;
+        EXPECT_EQ(ReadFrom(client), Words32({0, ae, awb, af, 0}));
+    }
 }
 
 // A turned picture needs a frame before it, so the first frame of a rotated channel is not reported.

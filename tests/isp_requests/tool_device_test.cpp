@@ -1,6 +1,8 @@
 // /dev/ispmid and its sysfs files, as a test tool uses them without an upper layer.
 #include <gmock/gmock.h>
+#include <vemo/cmdq.h>
 
+#include <regex>
 #include <set>
 
 #include "tests/isp_requests/api_bin_writer.h"
@@ -48,11 +50,15 @@ TEST_F(ToolDevice, KeepsTheRootAndTheTtlSwitch) {
     EXPECT_EQ(ReadNode(kFiles + "isproot"), "/config/iqfile");
     WriteNode(kFiles + "isproot", "/mnt/iq\r\n");
     EXPECT_EQ(ReadNode(kFiles + "isproot"), "/mnt/iq");
+    WriteNode(kFiles + "isproot", "/mnt/iq2\n");
+    EXPECT_EQ(ReadNode(kFiles + "isproot"), "/mnt/iq2");
     Script({"isproot " + std::string(5000, 'a')});
     EXPECT_EQ(ReadNode(kFiles + "isproot"), std::string(127, 'a'));
 
-    WriteNode(kFiles + "ispmid_sclen", "119\n");
-    EXPECT_EQ(ReadNode(kFiles + "ispmid_sclen"), "ispsclttl = 1\n");
+    for (const auto& [written, kept] : {std::pair{"119\n", 1}, {"0\n", 0}, {"1", 1}}) {
+        WriteNode(kFiles + "ispmid_sclen", written);
+        EXPECT_EQ(ReadNode(kFiles + "ispmid_sclen"), "ispsclttl = " + std::to_string(kept) + "\n") << written;
+    }
 
     u8 nothing = 0;
     EXPECT_EQ(OpenDevice("/dev/ispmid").Read(&nothing, 1), 0) << "the tool's device has nothing to read";
@@ -75,6 +81,81 @@ TEST_F(ToolDevice, StartsAndStopsThePatternGenerator) {
     Script({"vif_pat_off"});
     EXPECT_EQ(registers.PeekPair(0x130442), 639u | 479u << 16);
     EXPECT_EQ(registers.Peek(0x130440), 0u);
+}
+
+// The VIF commands mask both channels of an HDR pair, which hold the generator's frames back while it changes. In
+// order: the masks after each line, and the pattern's last column and row.
+TEST_F(ToolDevice, MasksTheInputAroundThePattern) {
+    struct Step {
+        const char* line;
+        u32 masked;  // a bit for each VIF channel
+        u32 lastColumn, lastRow;
+    };
+    const Step steps[] = {
+        {"vif_mask_on", 0b11, 0, 0},
+        {"vif_mask_off", 0b00, 0, 0},
+        {"vif_pat_on 640 1 1", 0b11, 1919, 1079},
+        {"vif_pat_off", 0b00, 1919, 1079},
+        {"fpga_vif 2 2", 0b00, 1, 1},
+        {"vif_mask_on", 0b11, 1, 1},
+        {"vif_pat_on 320 240 0", 0b00, 319, 239},
+    };
+    const sim::RegisterFile& registers = board.chip.registers;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.line);
+        Script({step.line});
+        EXPECT_EQ(u32{registers.Peek(0x130410) != 0} | u32{registers.Peek(0x130412) != 0} << 1, step.masked);
+        EXPECT_EQ(registers.Peek(0x130442), step.lastColumn);
+        EXPECT_EQ(registers.Peek(0x130444), step.lastRow);
+    }
+}
+
+// A capture of the test channel can mask its VIF input meanwhile, both channels of an HDR pair.
+TEST_F(ToolDevice, QuietsTheInputForACapture) {
+    struct Case {
+        const char* script[2];
+        std::vector<u32> writes[2];  // to the masks of VIF channels 0 and 1
+    };
+    const Case cases[] = {
+        {{"fpga_init 0 64 64 0", "isp_dma 1"}, {{1, 0}, {}}},
+        {{"fpga_init 0 64 64 1", "isp_dma 1"}, {{1, 0}, {1, 0}}},
+        {{"fpga_init 0 64 64 1", "isp_dma 0"}, {{}, {}}},
+    };
+    std::vector<u32> writes[2];
+    for (const u32 channel : {0u, 1u}) {
+        board.chip.registers.OnWrite(0x130410 + 2 * channel, [&writes, channel](const sim::RegisterWrite& write) {
+            writes[channel].push_back(write.value);
+        });
+    }
+    for (const Case& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.script[0] << ", " << row.script[1]);
+        Script({row.script[0]});
+        writes[0].clear();
+        writes[1].clear();
+        Script({row.script[1]});
+        EXPECT_EQ(writes[0], row.writes[0]);
+        EXPECT_EQ(writes[1], row.writes[1]);
+    }
+}
+
+// Stopping the pattern waits 10 ms before its writes; a script's delay is 100 ms.
+TEST_F(ToolDevice, TakesItsPauses) {
+    for (const auto& [line, pause] : {std::pair{"vif_pat_off", 10ms}, {"delay_100", 100ms}}) {
+        const Time before = board.Now();
+        Script({line});
+        EXPECT_GE(board.Now() - before, pause) << line;
+        EXPECT_LT(board.Now() - before, pause + 1ms) << line;
+    }
+}
+
+// A converter's unit counts from the test channel's; ids beyond the sixteen units fall back to the first.
+TEST_F(ToolDevice, PicksTheConverterFromTheTestChannel) {
+    for (const auto& [line, logged] : {std::pair{"ispscl_y2b 0 3", "H_DN=0, Uses scl, Pipe=4"},
+                                       {"ispscl_y2b 0 15", "H_DN=0, Uses scl, Pipe=16"},
+                                       {"ispscl_y2b 1 16", "H_DN=1, Uses yuv2b, Pipe=1"}}) {
+        Script({"fpga_init 1 128 96 2", line});
+        EXPECT_TRUE(board.Logged(logged)) << line;
+    }
 }
 
 // The generator's registers are not modelled, so the sequences are checked write by write.
@@ -183,22 +264,53 @@ TEST_F(ToolDevice, RunsAFrameFromAFileToAFile) {
     const sim::Memory::Buffer input = board.Allocate(2 * kWidth * kHeight);
     const sim::Memory::Buffer output = board.Allocate(2 * kWidth * kHeight);
     std::fill_n(input.data(), input.size(), 0x40);
+    const s32 vpeEngine = VEMO_CMDQ_GetFreeId();
+    ASSERT_GE(vpeEngine, 0);
+    VEMO_CMDQ_ReleaseId(vpeEngine);
     Ioctl(kQueueControl, Words32({1}));
     Ioctl(0x40044907, Words32({0}));
     Ioctl(0x40484904, Words32({kCameraNodeYuvPort, 2 * kWidth, 0, kWidth, kHeight, Raw(output.bus), 0, kCameraYuv422, 0,
-                               0, 0, 1, 0, 0, 0, 0, 0, 0}));
+                               0, 0, 1, 0, 1, 8, 4, 64, 48}));
     Ioctl(0x40244903, Words32({0, 2 * kWidth, kWidth, kHeight, Raw(input.bus), kCameraBayer16, 0, 0, 0}));
     EXPECT_EQ(isp.FramesStarted(), 0u);
     Ioctl(kQueueControl, Words32({2}));
     board.Run(20ms);
     EXPECT_EQ(isp.FramesEnded(), 1u);
+    EXPECT_EQ(board.chip.registers.Peek(0x13022C) & 1, 1u) << "a test run ties the acknowledge";
     EXPECT_NE(output.data()[output.size() - 2], 0);
+    // The store's crop starts at its origin and takes the store's own size: its last column and line are the frame's.
+    using Registers = std::vector<u32>;
+    const sim::RegisterFile& registers = board.chip.registers;
+    EXPECT_EQ((Registers{registers.Peek(0x133EA0) & 1, registers.Peek(0x133EA2), registers.Peek(0x133EA4),
+                         registers.Peek(0x133EA6), registers.Peek(0x133EA8)}),
+              (Registers{1, 8, kWidth - 1, 4, kHeight - 1}));
 
+    // The frame carries the meta of its context switch: the ioctl counts them from 1, the command gives 0.
+    const auto meta = [] {
+        const std::string info = ReadNode(kFiles + "ispmid_info");
+        std::smatch match;
+        const bool found = std::regex_search(info, match, std::regex(R"(\n +0 +\d+ +\d+\( *\d+\) +(\d+)\( *(\d+)\))"));
+        return found ? match[1].str() + "/" + match[2].str() : "";
+    };
+    EXPECT_EQ(meta(), "1/1");
+    Script({"swch 0"});
+    EXPECT_THAT(meta(), testing::StartsWith("0/")) << "the command's switch carries meta 0";
     Script({"fpga_check_frame_start", "auto_ut_file_close"});
     const std::string report = TextOf(board.system.files["unittest.report"]);
     EXPECT_THAT(report, testing::StartsWith("Isp CameraOpen() Pipe PASS\nISP_FRAME_BUF PASS\nGetIsr AE_DONE, "));
     EXPECT_THAT(report, testing::EndsWith("Isp FrameStartProc() Counter : 1, PASS\n"));
     EXPECT_EQ(std::ranges::count(report, '\n'), 12);
+
+    // Off, the queue gives its engine back; the camera's shutdown gives back the index-mode engine, which the open took
+    // before it.
+    Ioctl(kQueueControl, Words32({0}));
+    s32 engine = VEMO_CMDQ_GetFreeId();
+    EXPECT_EQ(engine, vpeEngine);
+    VEMO_CMDQ_ReleaseId(engine);
+    Ioctl(kQueueControl, Words32({143}));
+    engine = VEMO_CMDQ_GetFreeId();
+    EXPECT_LT(engine, vpeEngine);
+    VEMO_CMDQ_ReleaseId(engine);
 }
 
 constexpr u32 kFrameWidth = 128;
@@ -211,7 +323,8 @@ u32 OpenWithFrameBuffer(Board& board, CameraPixelFormat format, bool wholeFrame)
     Ioctl(kQueueControl, Words32({129}));
     Ioctl(0x40344906,
           Words32({0, 0, 0, kFrameWidth, kFrameHeight, static_cast<u32>(format), 0, kIspModeFrame, 0, 0, 0, 0, 0}));
-    Script({"fpga_init 0 128 96 2", wholeFrame ? "skip_func 1024" : "skip_func 0", "frame_buf"});
+    // A second switch adds to the first.
+    Script({"fpga_init 0 128 96 2", wholeFrame ? "skip_func 1024" : "skip_func 0", "skip_func 8", "frame_buf"});
     const std::string log = board.TakeLog();
     const size_t miu = log.find("miu=0x", log.find("HDR buffer"));
     return miu != std::string::npos ? static_cast<u32>(std::stoul(log.substr(miu + 6), nullptr, 16)) : 0;
@@ -266,6 +379,60 @@ TEST(ToolFrameBuffer, FetchesAndStoresWithTheChannelsDepth) {
     }
 }
 
+// The pipes whose input masks are lifted.
+struct LiftedMasks {
+    explicit LiftedMasks(Board& board) {
+        for (const u32 pipe : {0u, 1u}) {
+            board.chip.registers.OnWrite(0x13021C + 2 * pipe, [this, pipe](const sim::RegisterWrite& write) {
+                if ((write.value & 1) == 0) {
+                    pipes.insert(pipe);
+                }
+            });
+        }
+    }
+    LiftedMasks(const LiftedMasks&) = delete;
+    std::set<u32> pipes;
+};
+
+// A trigger lifts the input mask of the pipe that its argument picks: 0 for pipe 0, any other value for pipe 1.
+TEST(ToolFrameBuffer, TriggersThePipeItNames) {
+    for (const auto& [line, pipe] : {std::pair{"rdma_trigger 0", 0u}, {"rdma_trigger 1", 1u}, {"rdma_trigger 7", 1u}}) {
+        SCOPED_TRACE(line);
+        Board board;
+        ASSERT_NE(OpenWithFrameBuffer(board, kCameraBayer16, true), 0u);
+        const LiftedMasks lifted(board);
+        Script({line});
+        EXPECT_EQ(lifted.pipes, std::set<u32>{pipe});
+    }
+}
+
+// The fetch ioctl programs the read DMA of its pipe, with the compression of its record as the DMA's auto mode and
+// its pitch in 16-byte units, and then triggers that pipe. Pipe 0 takes the record's Bayer order, which the hardware
+// counts with the last two swapped; pipe 1 leaves it as the channel's (0).
+TEST(ToolFrameBuffer, FetchesWhatTheIoctlAsks) {
+    struct Case {
+        u32 pipe, compress, frameIndex;
+        s32 bayerId;
+        u32 orderCode;
+    };
+    for (const Case& row : {Case{0, 0, 1, 2, 3}, {1, 1, 0, 3, 0}, {0, 1, 0, 3, 2}}) {
+        SCOPED_TRACE(testing::Message() << "pipe " << row.pipe << " compress " << row.compress);
+        Board board;
+        ASSERT_NE(OpenWithFrameBuffer(board, kCameraBayer16, true), 0u);
+        const sim::Memory::Buffer input = board.Allocate(2 * kFrameWidth * kFrameHeight);
+        const LiftedMasks lifted(board);
+        Ioctl(0x40244903, Words32({row.pipe, 2 * kFrameWidth, kFrameWidth, kFrameHeight, Raw(input.bus), kCameraBayer16,
+                                   static_cast<u32>(row.bayerId), row.compress, row.frameIndex}));
+
+        const u32 control = board.chip.registers.Peek(0x130A00 + 0x40 * row.pipe);
+        EXPECT_EQ(control & 1, 1u) << "enabled";
+        EXPECT_EQ(control >> 4 & 1, row.compress);
+        EXPECT_EQ(board.chip.registers.Peek(0x130A02 + 0x40 * row.pipe) & 0x1FFF, 2 * kFrameWidth / 16);
+        EXPECT_EQ(lifted.pipes, std::set<u32>{row.pipe});
+        EXPECT_EQ(board.chip.registers.Peek(0x130228) >> 8 & 3, row.orderCode);
+    }
+}
+
 // Unforced, the buffer holds a ring of a quarter of the frame, and a DMA over the whole frame would run past its end:
 // neither command programs one.
 TEST(ToolFrameBuffer, LeavesItsDmasOffForABufferThatHoldsPartOfAFrame) {
@@ -276,6 +443,92 @@ TEST(ToolFrameBuffer, LeavesItsDmasOffForABufferThatHoldsPartOfAFrame) {
         Script({"rdma_config 0 0", "wdma_config 0"});
         EXPECT_EQ(board.chip.registers.Peek(0x130A00) & 1, 0u) << "read DMA 0";
         EXPECT_EQ(board.chip.registers.Peek(0x130800) & 1, 0u) << "write DMA 0";
+    }
+}
+
+// The channel's row of ispmid_info, from its input width to its Bayer id: InW InH Mod HDR 3DNR Rot Fmt BayID.
+using OpenedRow = std::array<int, 8>;
+
+std::optional<OpenedRow> OpenedAs(u32 channel) {
+    const std::string info = ReadNode(kFiles + "ispmid_info");
+    const std::regex row("\n +" + std::to_string(channel) +
+                         R"( +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) +(-?\d+) +(\d+) )");
+    std::smatch match;
+    if (!std::regex_search(info, match, row)) {
+        return std::nullopt;
+    }
+    OpenedRow facts{};
+    for (u32 field = 0; field < facts.size(); ++field) {
+        facts[field] = std::stoi(match[field + 1]);
+    }
+    return facts;
+}
+
+// A test run's attributes, and the ioctls' records, reach the channel that they open: frame-mode HDR is line-overlap
+// HDR; mode 5 takes YUV; on-chip memory takes 12 bits; 90, 180, 270, 360 and 720 degrees are rotation types 1 to 5,
+// each with light 3DNR, and other angles none; a converter that down-samples halves the width. The open ioctl's input
+// starts at its crop, so it is 8 + 320 by 4 + 240. A real-time channel needs its sensor: the live rows close the rig's
+// channel and open it again. The plain opens give no size and pixel format -1; the full-HD one gives code 3.
+TEST(ToolOpens, HandTheirSettingsToTheChannel) {
+    struct Case {
+        bool live;
+        std::vector<std::string> script;
+        u32 ioctl;
+        Bytes record;
+        u32 channel;
+        OpenedRow row;
+    };
+    const std::string init = "fpga_init 0 128 96 2";
+    const u32 kOpen = 0x40044901;
+    const u32 kOpenAttr = 0x40344906;
+    const Case cases[] = {
+        {false, {init, "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 0, 0, 3, 0}},
+        {false, {"fpga_init 0 128 96 3", "fpga_open"}, 0, {}, 0, {128, 96, 3, 2, 0, 0, 3, 0}},
+        {false, {"fpga_init 1 128 96 5", "fpga_open"}, 0, {}, 1, {128, 96, 5, 0, 0, 0, 4, 0}},
+        {false, {init, "fpga_imi", "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 0, 0, 2, 0}},
+        {false, {init, "fpga_3dnr", "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 2, 0, 3, 0}},
+        {false, {init, "fpga_rot 90", "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 1, 1, 3, 0}},
+        {false, {init, "fpga_rot 180", "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 1, 2, 3, 0}},
+        {false, {init, "fpga_rot 270", "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 1, 3, 3, 0}},
+        {false, {init, "fpga_rot 360", "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 1, 4, 3, 0}},
+        {false, {init, "fpga_rot 720", "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 1, 5, 3, 0}},
+        {false, {init, "fpga_rot 45", "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 1, 0, 3, 0}},
+        {false, {init, "ispscl_y2b 1 0", "fpga_open"}, 0, {}, 0, {64, 96, 2, 0, 0, 0, 3, 0}},
+        // Channel, crop x and y, width, height, format, Bayer id, mode, HDR type, -, 3DNR, rotation, ack-tie.
+        {false,
+         {},
+         kOpenAttr,
+         Words32(
+             {1, 8, 4, 320, 240, kCameraBayer10, 2, kIspModeFrameHdr, kCameraHdrLineOverlap, 0, 1, kIspRotate180, 1}),
+         1,
+         {328, 244, 3, 2, 1, 2, 1, 2}},
+        {false, {}, kOpen, Words32({kIspModeFrame}), 0, {0, 0, 2, 0, 0, 0, -1, 0}},
+        {true, {"open"}, 0, {}, 0, {0, 0, 0, 0, 0, 0, -1, 0}},
+        {true, {"openex"}, 0, {}, 0, {1920, 1080, 0, 0, 0, 0, 3, 0}},
+        {true, {"fpga_init 0 320 256 0", "fpga_hdr", "fpga_open"}, 0, {}, 0, {320, 256, 1, 0, 0, 0, 3, 0}},
+    };
+    for (const Case& row : cases) {
+        testing::Message trace;
+        for (const std::string& line : row.script) {
+            trace << line << "; ";
+        }
+        SCOPED_TRACE(trace << std::hex << row.ioctl);
+        Board board;
+        std::optional<RequestRig> rig;
+        if (row.live) {
+            rig.emplace(board, true);
+            rig->Close();
+        } else {
+            board.Load();
+        }
+        Ioctl(kQueueControl, Words32({129}));
+        for (const std::string& line : row.script) {
+            Script({line});
+        }
+        if (row.ioctl != 0) {
+            Ioctl(row.ioctl, row.record);
+        }
+        EXPECT_EQ(OpenedAs(row.channel), row.row);
     }
 }
 
@@ -309,6 +562,22 @@ TEST(ToolOnALiveChannel, TestsTheQueueForcesAnExposureAndDumpsATable) {
     rig.RunFrames(1);
     EXPECT_EQ(board.chip.registers.Peek(0x1302, 0x68), 0x55AAu);
     EXPECT_TRUE(board.Logged("SensorGain=1024, IspGain=1024, i4BVx16384=-81920."));
+    Script({"ae_gain 0 2048 3072 2"});
+    EXPECT_TRUE(board.Logged("SensorGain=2048, IspGain=3072, i4BVx16384=32768."));
+
+    // A real-time channel takes the acknowledge tie from its next frame, in pipe 0's asynchronous-acknowledge bit.
+    for (const u32 enable : {1u, 0u}) {
+        Script({"vemo_tie1 0 " + std::to_string(enable)});
+        rig.RunFrames(1);
+        EXPECT_EQ(board.chip.registers.Peek(0x13022C) & 1, enable);
+    }
+    // Written by the CPU, the tie lands at once; into the command buffers, it waits for a frame.
+    Script({"cmdq_riu_mode", "vemo_tie1 0 1"});
+    EXPECT_EQ(board.chip.registers.Peek(0x13022C) & 1, 1u);
+    Script({"cmdq_buf_mode", "vemo_tie1 0 0"});
+    EXPECT_EQ(board.chip.registers.Peek(0x13022C) & 1, 1u);
+    rig.RunFrames(1);
+    EXPECT_EQ(board.chip.registers.Peek(0x13022C) & 1, 0u);
 
     // Entries of three values (the gamma of R, G and B) take the steps of four; an entry of three bytes is not a size.
     const auto dump = [&](u32 entryBytes) {
@@ -318,9 +587,21 @@ TEST(ToolOnALiveChannel, TestsTheQueueForcesAnExposureAndDumpsATable) {
         return log.substr(log.find('\n', log.find("isp_buf_read")) + 1);
     };
     EXPECT_THAT(dump(2), HasSubstr("4:0x0033\n"));
+    EXPECT_THAT(dump(4), HasSubstr("\n3:0x0033,0x0000\n"))
+        << "entry 3 holds halves 6 and 7: the blue of gamma entry 1 and its padding";
     EXPECT_THAT(dump(8), HasSubstr("7:0x00B9,0x00B9,0x00B9\n"));
     EXPECT_EQ(dump(6), dump(8));
     EXPECT_EQ(dump(3), "");
+
+    // A channel that the open ioctl opens takes the tie from its record. The rig's close masks the input.
+    for (const u8 tie : {1, 0}) {
+        rig.Close();
+        Ioctl(0x40344906,
+              Words32({0, 0, 0, rig.kWidth, rig.kHeight, kCameraBayer16, 0, kIspModeRealTime, 0, 0, 0, 0, tie}));
+        Script({"vif_mask_off"});
+        rig.RunFrames(2);
+        EXPECT_EQ(board.chip.registers.Peek(0x13022C) & 1, tie);
+    }
 }
 
 TEST(ToolOnALiveChannel, CapturesIntoOneBufferThatFitsTheChannel) {
@@ -342,12 +623,31 @@ TEST(ToolOnALiveChannel, CapturesIntoOneBufferThatFitsTheChannel) {
     const Bytes& picture = board.system.files["IspOutput.Bin"];
     ASSERT_EQ(picture.size(), 4 * rig.kWidth * rig.kHeight);
     EXPECT_NEAR(picture[2 * rig.kWidth * rig.kHeight - 1], 128, 64);
-    Script({"fpga_rot 270", "save_dma"});
-    EXPECT_EQ(board.system.files["IspOutput_ROT.Bin"], picture);
+    for (const char* turn : {"fpga_rot 270", "fpga_rot 90"}) {
+        board.system.files.erase("IspOutput_ROT.Bin");
+        Script({turn, "save_dma"});
+        EXPECT_EQ(board.system.files["IspOutput_ROT.Bin"], picture) << turn;
+    }
 
     // A larger buffer takes the place of the one that the output was running into.
     Script({"isp_dma_crop"});
     rig.RunFrames(3);
+
+    // The panel's picture is the whole output of a channel of its size, 800 x 480, through the cropping port.
+    rig.Close();
+    Script({"fpga_init 0 800 480 0", "fpga_open", "isp_dma_crop"});
+    const sim::RegisterFile& registers = board.chip.registers;
+    EXPECT_EQ(registers.Peek(0x130C7C), 800u);
+    EXPECT_EQ(registers.Peek(0x130C7E), 480u);
+    EXPECT_EQ(registers.Peek(0x133EA4), 799u);
+    EXPECT_EQ(registers.Peek(0x133EA8), 479u);
+
+    // Channel 2's picture comes from the output's second tap, channel 1's from the first.
+    for (const auto& [channel, secondTap] : {std::pair{1u, 0u}, {2u, 1u}}) {
+        Script({"fpga_init " + std::to_string(channel) + " 320 256 0", "fpga_open", "isp_dma"});
+        EXPECT_EQ(registers.Peek(0x133E20) >> 10 & 1, secondTap) << channel;
+        EXPECT_EQ(registers.Peek(0x133EA0) >> 1 & 3, secondTap) << channel;
+    }
 }
 
 TEST(ToolOnALiveChannel, CopiesStatisticsOnlyToUserMemory) {
