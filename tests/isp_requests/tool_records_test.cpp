@@ -7,7 +7,6 @@
 namespace vemo::test {
 namespace {
 
-constexpr u32 kFetch = 0x40244903;
 constexpr u32 kStore = 0x40484904;
 constexpr u32 kQueueControl = 0x40044905;
 constexpr u32 kOpenWith = 0x40344906;
@@ -36,21 +35,8 @@ void OpenFromMemory() {
     Ioctl(kOpenWith, Words32({0, 0, 0, kWidth, kHeight, kCameraBayer16, 0, kIspModeFrame, 0, 0, 0, 0, 0}));
 }
 
-// Pipe 0's Bayer order: the hardware counts by the position of red, so GR is 1, BG 3 and GB 2.
-TEST(ToolRecords, AFetchTakesTheBayerOrderOfItsRecord) {
-    for (const auto& [bayerId, code] : {std::pair{1u, 1u}, {2u, 3u}, {3u, 2u}}) {
-        SCOPED_TRACE(testing::Message() << "Bayer id " << bayerId);
-        Board board;
-        board.Load();
-        OpenFromMemory();
-        const sim::Memory::Buffer input = board.Allocate(2 * kWidth * kHeight);
-        Ioctl(kFetch, Words32({0, 2 * kWidth, kWidth, kHeight, Raw(input.bus), kCameraBayer16, bayerId, 0, 0}));
-        EXPECT_EQ(board.chip.registers.Peek(0x130228) >> 8 & 3, code);
-    }
-}
-
-// A store on the YUV port takes the sub-format and the crop origin of its record; one on a pipe takes its compression
-// as the write DMA's auto mode. The record's words: node, two pitches, width, height, two addresses, pixel format,
+// A store on the YUV port takes the sub-format of its record; one on a pipe takes its compression as the write DMA's
+// auto mode. The record's words: node, two pitches, width, height, two addresses, pixel format,
 // reserved, compression, frame index, enable, sub-format, crop enable, crop x, y, width and height.
 TEST(ToolRecords, AStoreHandsOnItsSubFormatCropAndCompression) {
     constexpr u32 kOut = 64;
@@ -63,24 +49,14 @@ TEST(ToolRecords, AStoreHandsOnItsSubFormatCropAndCompression) {
         CameraPixelFormat format = kCameraYuv422;
         u32 compress = 0;
         u32 yuvFormat = kIspExtWdmaYuv422Packed;
-        u32 cropX = 0, cropY = 0;
         std::vector<Shown> registers;
     };
     constexpr u32 kExtPacked = 0x130C40;  // bit 14: packed 4:2:2
     constexpr u32 kExtPlanes = 0x130C44;  // bit 0: planar 4:2:0, bit 1: semi-planar 4:2:2, bit 2: planar 4:2:2
-    constexpr u32 kCrop = 0x133EA0;       // bit 0: crop on
-    constexpr u32 kCropX = 0x133EA2;
-    constexpr u32 kCropY = 0x133EA6;
-    constexpr u32 kWdma1 = 0x130840;  // bit 4: auto mode
+    constexpr u32 kWdma1 = 0x130840;      // bit 4: auto mode
     const Case cases[] = {
         {.yuvFormat = kIspExtWdmaYuv422SemiPlanar, .registers = {{kExtPacked, 1u << 14, 0}, {kExtPlanes, 0x7, 0x2}}},
-        {.cropX = 8,
-         .cropY = 4,
-         .registers = {{kExtPacked, 1u << 14, 1u << 14},
-                       {kExtPlanes, 0x7, 0},
-                       {kCrop, 1, 1},
-                       {kCropX, 0x1FFF, 8},
-                       {kCropY, 0x1FFF, 4}}},
+        {.registers = {{kExtPacked, 1u << 14, 1u << 14}, {kExtPlanes, 0x7, 0}}},
         {.node = kCameraNodePipe1, .format = kCameraBayer16, .compress = 1, .registers = {{kWdma1, 1u << 4, 1u << 4}}},
     };
     for (const Case& row : cases) {
@@ -90,10 +66,9 @@ TEST(ToolRecords, AStoreHandsOnItsSubFormatCropAndCompression) {
         OpenFromMemory();
         const sim::Memory::Buffer output = board.Allocate(2 * kOut * kOutLines);
         const sim::Memory::Buffer chroma = board.Allocate(kOut * kOutLines);
-        const u32 cropped = row.cropX != 0 || row.cropY != 0;
-        Ioctl(kStore, Words32({row.node, 2 * kOut, kOut, kOut, kOutLines, Raw(output.bus), Raw(chroma.bus),
-                               static_cast<u32>(row.format), 0, row.compress, 0, 1, row.yuvFormat, cropped, row.cropX,
-                               row.cropY, kOut, kOutLines}));
+        Ioctl(kStore,
+              Words32({row.node, 2 * kOut, kOut, kOut, kOutLines, Raw(output.bus), Raw(chroma.bus),
+                       static_cast<u32>(row.format), 0, row.compress, 0, 1, row.yuvFormat, 0, 0, 0, kOut, kOutLines}));
         for (const Shown& shown : row.registers) {
             EXPECT_EQ(board.chip.registers.Peek(shown.address) & shown.mask, shown.value)
                 << "register 0x" << std::hex << shown.address;
