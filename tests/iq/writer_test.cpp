@@ -67,6 +67,17 @@ TEST_F(Writer, DerivesSlopesAndSizes) {
     iq.Frame();
     EXPECT_EQ(iq.Slot(0x1322, 8), 0x080Fu);
 
+    // The user's box count picks the row, and a 4:3 frame takes the squarer column.
+    for (const auto& [boxes, width, slots] :
+         {std::tuple{4, 1920, std::array{64u, 0x101Du}}, {1, 1440, {360u, 0x0203u}}}) {
+        iq.Manual<IqWdr>(ALGO_ID_IQ_WDR, [&](IqWdrSet& set) { set.boxes = boxes; });
+        iq.input.width = width;
+        iq.input.height = 1080;
+        iq.Frame();
+        EXPECT_EQ(iq.Slot(0x1322, 6), slots[0]) << boxes;
+        EXPECT_EQ(iq.Slot(0x1322, 8), slots[1]) << boxes;
+    }
+
     iq.input.width = iq.input.height = 0;
     iq.Frame();
     EXPECT_EQ(iq.Slot(0x1322, 6), 1u);
@@ -107,6 +118,18 @@ TEST_F(Writer, TheTwoBlackLevelStagesRestoreTheWholeRangeAtAnyDigitalGain) {
     for (const auto& [black, gain] : {std::pair{65534, 0xFFFFu}, {65535, 64512u}}) {
         iq.Manual<IqObc>(ALGO_ID_IQ_OBC_P1, [&](IqObcSet& set) { set.r = black; });
         EXPECT_EQ(iq.Field(IQ_OBC_P1_R_GAIN), gain & 0x3FFF);
+    }
+    // Only a linear pipe splits the level between the stages; any other Bayer pipe switches the second one off.
+    iq.input.ispGain = 2048;
+    iq.Manual<IqObc>(ALGO_ID_IQ_OBC, [](IqObcSet& set) { set.r = 400; });
+    for (const auto& [pipe, gain, enabled, behind] : {std::tuple{IQ_PIPE_HDR, 1024u, 0u, 800u},
+                                                      {IQ_PIPE_LINEAR, 1024u, 1u, 400u},
+                                                      {IQ_PIPE_RGBIR, 2048u, 0u, 400u}}) {
+        iq.input.pipeMode = pipe;
+        iq.input.ispGain = gain;
+        iq.Recompute();
+        EXPECT_EQ(iq.Slot(0x1312, 80) & 1, enabled) << pipe;
+        EXPECT_EQ(iq.Slot(0x1312, 81), behind) << pipe;
     }
 }
 
@@ -167,6 +190,9 @@ TEST_F(Writer, ToneMappingIsToldOfAnExposureChangeOnce) {
     EXPECT_THAT(iq.Registers(0x1321, 96, 4), ElementsAre(102, 0, 2560, 2));
     iq.Frame();
     EXPECT_THAT(iq.Registers(0x1321, 96, 4), ElementsAre(1024, 0, 1024, 0));
+    iq.input.shutterUs *= 4;
+    iq.Frame();
+    EXPECT_THAT(iq.Registers(0x1321, 96, 4), ElementsAre(256, 0, 2048, 1)) << "a ratio of 4.0 takes the first shift";
 }
 
 TEST_F(Writer, TheShadingGridTurnsWithThePicture) {
