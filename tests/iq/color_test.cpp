@@ -385,6 +385,8 @@ TEST_F(Color, GreyDoesNotWaitForAnIqRun) {
 }
 
 TEST_F(Color, EffectsComeAndGoAndOutliveAChangeOfSharpness) {
+    iq.Tune(IQ_UVM10_M, {40, 50, 60, 70});
+    iq.Tune(IQ_GNR_EDGT, Ramp(100, 10));
     iq.Start();
     iq.Recompute();
     const std::vector<u8> plain = iq.Image();
@@ -413,6 +415,7 @@ TEST_F(Color, EffectsComeAndGoAndOutliveAChangeOfSharpness) {
         {7, IQ_SpikeNR_NR_COEF, {15}},
         {7, IQ_YEE_EDGE_GAIN_MID, {127}},
         {7, IQ_UVM10_M, {64, 0, tunedUvm, 64}},
+        {7, IQ_GNR_EDGT, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 250}},  // the last threshold stays
     };
     for (const auto& [style, item, fields] : cases) {
         show(style);
