@@ -37,6 +37,7 @@ auto IsMix(const Matrix& a, const Matrix& b, double shareOfB) {
 
 TEST_F(Color, TheMatrixFollowsTheColorTemperatureAndTheUsersRatio) {
     TuneMatrices(iq, kWarm, kCool);
+    iq.Tune(IQ_ITP_CCM, {0});  // the matrix is mixed whatever the tuning says
     iq.Start();
     for (const auto& [kelvin, share] : {std::pair{2000, 0.0}, {3000, 0.0}, {3500, 0.25}, {5000, 1.0}, {9500, 1.0}}) {
         iq.input.colorTemp = kelvin;
