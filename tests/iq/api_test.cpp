@@ -660,6 +660,7 @@ TEST_F(Api, TemperatureScalesTheTunedValues) {
 
     ++iq.input.sensorTemperature;
     EXPECT_EQ(iq.Frame().size(), 1u);
+    EXPECT_EQ(iq.Get<u8>(ALGO_ID_IQ_TEMP_INFO), 36) << "a degree too few to recompute is still reported";
     ++iq.input.sensorTemperature;
     EXPECT_GT(iq.Frame().size(), 20u);
 }
