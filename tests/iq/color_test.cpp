@@ -167,6 +167,8 @@ TEST_F(Color, TheMatrixArithmeticWorksInItsStoredForms) {
 TEST_F(Color, TheWhiteBalanceGoesFirstAndSaturationHasItsOwnScales) {
     TuneMatrices(iq, kWarm, kWarm);
     iq.Tune(IQ_CCM_SAT_GAIN, {256, 0});
+    iq.Tune(IQ_ITP_CCM, {0});
+    iq.Tune(IQ_ISO_GAIN_TBL_A, DoublingGains());
     std::ranges::copy(std::array{1024, 0, 0, 0, 1024, 0, 0, 0, 2048}, iq.input.awbMatrix);
     iq.input.colorTemp = 4000;
     iq.Start();
@@ -179,6 +181,14 @@ TEST_F(Color, TheWhiteBalanceGoesFirstAndSaturationHasItsOwnScales) {
         temp.stManual.matrixRatio[2] = 100;
     });
     EXPECT_EQ(MatrixOf(iq), (Matrix{1800, -600, -176, 355, 693, -24, -328, -2471, 3823}));
+
+    // Only the matrix is always mixed: a saturation that the tuning does not interpolate takes its upper step's.
+    iq.input.totalGain = 2048;
+    iq.Frame();
+    const Matrix atStep = MatrixOf(iq);
+    iq.input.totalGain = 1536;
+    iq.Frame();
+    EXPECT_EQ(MatrixOf(iq), atStep);
 }
 
 TEST_F(Color, AnExtremeMatrixSaturatesAndKeepsItsSigns) {
