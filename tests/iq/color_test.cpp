@@ -367,7 +367,8 @@ TEST_F(Color, AdaptiveGammaFollowsAutoExposureInEveryFrame) {
         std::ranges::fill(ends.low, 100);
         std::ranges::fill(ends.high, 700);
     });
-    for (const auto& [position, value] : {std::pair{0, 100}, {257, 300}, {513, 500}, {769, 600}, {60000, 700}}) {
+    for (const auto& [position, value] :
+         {std::pair{0, 100}, {32, 124}, {257, 300}, {513, 500}, {769, 600}, {60000, 700}}) {
         iq.input.gammaPosition = position;
         iq.Frame();
         EXPECT_THAT(iq.Tables().rgbGamma[77], testing::FieldsAre(value, value, value, 0));
