@@ -157,6 +157,7 @@ TEST_F(Writer, TheHdrMergeFollowsItsRatioAndTheMeasuredAlignment) {
     iq.input.awbGainB = 1500;
     iq.Start();
     EXPECT_EQ(iq.Slot(0x131E, 1), 1024u);
+    EXPECT_EQ(iq.Slot(0x131E, 84) & 0xFFF, 16u * 64);
     EXPECT_THAT(iq.Registers(0x131E, 7, 3), ElementsAre(65536 / 61, 10, 1000));
     EXPECT_THAT(iq.Registers(0x131E, 102, 5), ElementsAre(2000, 1024, 1024, 1500, 4095));
     EXPECT_EQ(iq.Slot(0x131E, 0) & 0x3C, 0x28u);
@@ -170,6 +171,7 @@ TEST_F(Writer, TheHdrMergeFollowsItsRatioAndTheMeasuredAlignment) {
 
     iq.Enable<IqHdrEx>(ALGO_ID_IQ_HDR_EX, [](IqHdrEx& hdr) { hdr.exposureRatio = 1023; });
     EXPECT_EQ(iq.Slot(0x131E, 1), 8191u);
+    EXPECT_EQ(iq.Slot(0x131E, 84) & 0xFFF, 128u) << "the merge is told of a ratio of at least 2";
 
     iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, IQ_API_WDR});
     iq.Frame();
