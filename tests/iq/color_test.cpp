@@ -325,6 +325,11 @@ TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
     });
     EXPECT_EQ(iq.Tables().rgbGamma[64].r, 128) << "the automatic level of the first step";
     iq.Manual<IqLevel>(ALGO_ID_IQ_Brightness, [](u32& value) { value = 50; });
+    // Lightness alone also puts the curve in the user's hands.
+    iq.Enable<IqLevel>(ALGO_ID_IQ_Brightness, [](IqLevel& level) { level.bEnable = 0; });
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Lightness, [](u32& value) { value = 60; });
+    EXPECT_EQ(iq.Tables().rgbGamma[64].r, 316);
+    iq.Enable<IqLevel>(ALGO_ID_IQ_Lightness, [](IqLevel& level) { level.bEnable = 0; });
 
     // Defog works on the user's curve, once, whichever of the two was set last; its bypass leaves the curve alone.
     iq.Manual<IqDefog>(ALGO_ID_IQ_Defog, [](u8& strength) { strength = 0; });

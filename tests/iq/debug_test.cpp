@@ -115,6 +115,12 @@ TEST_F(Debug, TheControlRecordTriggersABlockAndResetsAStructure) {
     iq.control.apiResetId = IQ_API_COUNT;  // beyond the last structure, so none
     iq.Enable<IqNrLuma>(ALGO_ID_IQ_NRLuma, [](IqNrLuma&) {});
     EXPECT_EQ(iq.Field(IQ_BNR_FILTER_STR), 50u);
+    iq.control.applyDebugSwitches = 0;  // then the id is taken as it stands, and that one names every structure
+    iq.Enable<IqNrLuma>(ALGO_ID_IQ_NRLuma, [](IqNrLuma&) {});
+    EXPECT_NE(iq.Field(IQ_BNR_FILTER_STR), 50u);
+    iq.control.apiResetId = 0;
+    iq.Enable<IqNrLuma>(ALGO_ID_IQ_NRLuma, [](IqNrLuma&) {});
+    EXPECT_EQ(iq.Field(IQ_BNR_FILTER_STR), 50u);
 
     // Only a 1 applies the switches, and a trigger switched off withdraws the requests that wait.
     iq.control.applyDebugSwitches = 2;
