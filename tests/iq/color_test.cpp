@@ -329,6 +329,12 @@ TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
     iq.Enable<IqLevel>(ALGO_ID_IQ_Brightness, [](IqLevel& level) { level.bEnable = 0; });
     iq.Manual<IqLevel>(ALGO_ID_IQ_Lightness, [](u32& value) { value = 60; });
     EXPECT_EQ(iq.Tables().rgbGamma[64].r, 316);
+    // A contrast of 49 still flattens. On a linear curve that differs from the S-curve by a code only where a shift
+    // moves it across an entry: 6 of lightness 51 takes the shape's 160 at entry 40 to entry 41, 164.
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Lightness, [](u32& value) { value = 51; });
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Contrast, [](u32& value) { value = 49; });
+    EXPECT_EQ(iq.Tables().rgbGamma[40].r, 164);
+    iq.Enable<IqLevel>(ALGO_ID_IQ_Contrast, [](IqLevel& level) { level.bEnable = 0; });
     iq.Enable<IqLevel>(ALGO_ID_IQ_Lightness, [](IqLevel& level) { level.bEnable = 0; });
 
     // Defog works on the user's curve, once, whichever of the two was set last; its bypass leaves the curve alone.
