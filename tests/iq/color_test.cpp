@@ -413,7 +413,6 @@ TEST_F(Color, EffectsComeAndGoAndOutliveAChangeOfSharpness) {
     iq.Start();
     iq.Recompute();
     const std::vector<u8> plain = iq.Image();
-    const u32 tunedUvm = iq.Fields(IQ_UVM10_M)[2];
     const auto show = [&](u32 style) {
         iq.Set(ALGO_ID_IQ_Effect, IqEffect{1, style, 150});
         iq.Frame();
@@ -437,7 +436,7 @@ TEST_F(Color, EffectsComeAndGoAndOutliveAChangeOfSharpness) {
         {7, IQ_GNR_NRSTR, {256, 256}},
         {7, IQ_SpikeNR_NR_COEF, {15}},
         {7, IQ_YEE_EDGE_GAIN_MID, {127}},
-        {7, IQ_UVM10_M, {64, 0, tunedUvm, 64}},
+        {7, IQ_UVM10_M, {64, 0, 60, 64}},                                      // the tuned third byte stays
         {7, IQ_GNR_EDGT, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 250}},  // the last threshold stays
     };
     for (const auto& [style, item, fields] : cases) {
