@@ -670,6 +670,15 @@ TEST_F(Api, TemperatureScalesTheTunedValues) {
     EXPECT_EQ(iq.Get<u8>(ALGO_ID_IQ_TEMP_INFO), 36) << "a degree too few to recompute is still reported";
     ++iq.input.sensorTemperature;
     EXPECT_GT(iq.Frame().size(), 20u);
+
+    // A reading on the last step's temperature takes that step, with its neutral ratios, from any step before.
+    iq.input.sensorTemperature = 150;
+    iq.Recompute();
+    const auto atTop = fields();
+    iq.Enable<IqTemp>(ALGO_ID_IQ_TEMP, [](IqTemp& temp) { temp.bEnable = 0; });
+    iq.Recompute();
+    EXPECT_EQ(atTop, fields());
+    EXPECT_NE(atTop, kScaled);
 }
 
 TEST_F(Api, MotionCurvesScaleTheNoiseProfile) {
