@@ -385,6 +385,7 @@ TEST_F(Api, StructuresOfOneBlockKeepEachOthersFields) {
     iq.Tune(IQ_WDRLOC_FB_V_HDR, hdrValues);
     iq.Tune(IQ_WDRLOC_FB_S_HDR, hdrShifts);
     iq.Tune(IQ_WDRLOC_NONLINEAR_C, Ramp(0, 64, 33));
+    iq.Tune(IQ_WDRLOC_EN, {1});
     iq.Start();
     // Of two structures that feed one block, the one switched off gives its fields back to the tuning, and the other
     // keeps its own. Each value goes in at `at` of the manual set, or of a structure of single values, with a zero
@@ -512,6 +513,12 @@ TEST_F(Api, StructuresOfOneBlockKeepEachOthersFields) {
     iq.Frame();
     EXPECT_EQ(iq.Tables().wdrNonlinear[32], tunedNonlinear);
     EXPECT_EQ(iq.Tables().wdrBlend[1], 6 << 12 | 1501);
+    // The linear curve alone keeps the block on the user's side, with WDR off and the tuning's block on.
+    iq.Enable<IqWdr>(ALGO_ID_IQ_WDR, [](IqWdr& wdr) { wdr.bEnable = 0; });
+    curves.stManual.linear[32] = 3000;
+    iq.Set(ALGO_ID_IQ_WDRCurveFull, curves);
+    iq.Frame();
+    EXPECT_EQ(iq.Tables().wdrLinear[32], 3000);
 }
 
 TEST_F(Api, UnusableValuesLeaveTheTableAlone) {
@@ -660,8 +667,18 @@ TEST_F(Api, TemperatureScalesTheTunedValues) {
 
     ++iq.input.sensorTemperature;
     EXPECT_EQ(iq.Frame().size(), 1u);
+    EXPECT_EQ(iq.Get<u8>(ALGO_ID_IQ_TEMP_INFO), 36) << "a degree too few to recompute is still reported";
     ++iq.input.sensorTemperature;
     EXPECT_GT(iq.Frame().size(), 20u);
+
+    // A reading on the last step's temperature takes that step, with its neutral ratios, from any step before.
+    iq.input.sensorTemperature = 150;
+    iq.Recompute();
+    const auto atTop = fields();
+    iq.Enable<IqTemp>(ALGO_ID_IQ_TEMP, [](IqTemp& temp) { temp.bEnable = 0; });
+    iq.Recompute();
+    EXPECT_EQ(atTop, fields());
+    EXPECT_NE(atTop, kScaled);
 }
 
 TEST_F(Api, MotionCurvesScaleTheNoiseProfile) {

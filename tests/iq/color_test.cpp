@@ -37,6 +37,7 @@ auto IsMix(const Matrix& a, const Matrix& b, double shareOfB) {
 
 TEST_F(Color, TheMatrixFollowsTheColorTemperatureAndTheUsersRatio) {
     TuneMatrices(iq, kWarm, kCool);
+    iq.Tune(IQ_ITP_CCM, {0});  // the matrix is mixed whatever the tuning says
     iq.Start();
     for (const auto& [kelvin, share] : {std::pair{2000, 0.0}, {3000, 0.0}, {3500, 0.25}, {5000, 1.0}, {9500, 1.0}}) {
         iq.input.colorTemp = kelvin;
@@ -166,6 +167,8 @@ TEST_F(Color, TheMatrixArithmeticWorksInItsStoredForms) {
 TEST_F(Color, TheWhiteBalanceGoesFirstAndSaturationHasItsOwnScales) {
     TuneMatrices(iq, kWarm, kWarm);
     iq.Tune(IQ_CCM_SAT_GAIN, {256, 0});
+    iq.Tune(IQ_ITP_CCM, {0});
+    iq.Tune(IQ_ISO_GAIN_TBL_A, DoublingGains());
     std::ranges::copy(std::array{1024, 0, 0, 0, 1024, 0, 0, 0, 2048}, iq.input.awbMatrix);
     iq.input.colorTemp = 4000;
     iq.Start();
@@ -178,6 +181,14 @@ TEST_F(Color, TheWhiteBalanceGoesFirstAndSaturationHasItsOwnScales) {
         temp.stManual.matrixRatio[2] = 100;
     });
     EXPECT_EQ(MatrixOf(iq), (Matrix{1800, -600, -176, 355, 693, -24, -328, -2471, 3823}));
+
+    // Only the matrix is always mixed: a saturation that the tuning does not interpolate takes its upper step's.
+    iq.input.totalGain = 2048;
+    iq.Frame();
+    const Matrix atStep = MatrixOf(iq);
+    iq.input.totalGain = 1536;
+    iq.Frame();
+    EXPECT_EQ(MatrixOf(iq), atStep);
 }
 
 TEST_F(Color, AnExtremeMatrixSaturatesAndKeepsItsSigns) {
@@ -314,6 +325,17 @@ TEST_F(Color, LevelsScaleShiftAndBendALinearCurve) {
     });
     EXPECT_EQ(iq.Tables().rgbGamma[64].r, 128) << "the automatic level of the first step";
     iq.Manual<IqLevel>(ALGO_ID_IQ_Brightness, [](u32& value) { value = 50; });
+    // Lightness alone also puts the curve in the user's hands.
+    iq.Enable<IqLevel>(ALGO_ID_IQ_Brightness, [](IqLevel& level) { level.bEnable = 0; });
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Lightness, [](u32& value) { value = 60; });
+    EXPECT_EQ(iq.Tables().rgbGamma[64].r, 316);
+    // A contrast of 49 still flattens. On a linear curve that differs from the S-curve by a code only where a shift
+    // moves it across an entry: 6 of lightness 51 takes the shape's 160 at entry 40 to entry 41, 164.
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Lightness, [](u32& value) { value = 51; });
+    iq.Manual<IqLevel>(ALGO_ID_IQ_Contrast, [](u32& value) { value = 49; });
+    EXPECT_EQ(iq.Tables().rgbGamma[40].r, 164);
+    iq.Enable<IqLevel>(ALGO_ID_IQ_Contrast, [](IqLevel& level) { level.bEnable = 0; });
+    iq.Enable<IqLevel>(ALGO_ID_IQ_Lightness, [](IqLevel& level) { level.bEnable = 0; });
 
     // Defog works on the user's curve, once, whichever of the two was set last; its bypass leaves the curve alone.
     iq.Manual<IqDefog>(ALGO_ID_IQ_Defog, [](u8& strength) { strength = 0; });
@@ -356,7 +378,8 @@ TEST_F(Color, AdaptiveGammaFollowsAutoExposureInEveryFrame) {
         std::ranges::fill(ends.low, 100);
         std::ranges::fill(ends.high, 700);
     });
-    for (const auto& [position, value] : {std::pair{0, 100}, {257, 300}, {513, 500}, {769, 600}, {60000, 700}}) {
+    for (const auto& [position, value] :
+         {std::pair{0, 100}, {32, 124}, {257, 300}, {513, 500}, {769, 600}, {60000, 700}}) {
         iq.input.gammaPosition = position;
         iq.Frame();
         EXPECT_THAT(iq.Tables().rgbGamma[77], testing::FieldsAre(value, value, value, 0));
@@ -385,10 +408,11 @@ TEST_F(Color, GreyDoesNotWaitForAnIqRun) {
 }
 
 TEST_F(Color, EffectsComeAndGoAndOutliveAChangeOfSharpness) {
+    iq.Tune(IQ_UVM10_M, {40, 50, 60, 70});
+    iq.Tune(IQ_GNR_EDGT, Ramp(100, 10));
     iq.Start();
     iq.Recompute();
     const std::vector<u8> plain = iq.Image();
-    const u32 tunedUvm = iq.Fields(IQ_UVM10_M)[2];
     const auto show = [&](u32 style) {
         iq.Set(ALGO_ID_IQ_Effect, IqEffect{1, style, 150});
         iq.Frame();
@@ -412,7 +436,8 @@ TEST_F(Color, EffectsComeAndGoAndOutliveAChangeOfSharpness) {
         {7, IQ_GNR_NRSTR, {256, 256}},
         {7, IQ_SpikeNR_NR_COEF, {15}},
         {7, IQ_YEE_EDGE_GAIN_MID, {127}},
-        {7, IQ_UVM10_M, {64, 0, tunedUvm, 64}},
+        {7, IQ_UVM10_M, {64, 0, 60, 64}},                                      // the tuned third byte stays
+        {7, IQ_GNR_EDGT, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 250}},  // the last threshold stays
     };
     for (const auto& [style, item, fields] : cases) {
         show(style);

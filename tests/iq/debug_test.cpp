@@ -38,6 +38,7 @@ TEST_F(Debug, PrintsOnceUnlessToldToRepeat) {
 }
 
 TEST_F(Debug, BypassAndPatternsStayUntilAReset) {
+    iq.Tune(IQ_WDRLOC_FB_V_HDR, Ramp(0, 64, 32));
     iq.Start();
     iq.Recompute();
     const std::vector<u8> tuned = iq.Image();
@@ -48,8 +49,15 @@ TEST_F(Debug, BypassAndPatternsStayUntilAReset) {
         iq.Recompute();
     };
 
+    // A block that runs already is not computed again for a reset.
+    iq.noise.debugValue = 0x600 + ENU_YEE;
+    EXPECT_FALSE(iq.Frame().contains(ISP_APPLY_YEE));
+    iq.noise.debugValue = 0;
+    EXPECT_FALSE(iq.Frame().contains(ISP_APPLY_YEE));
+
     command(0x5FF);
-    for (const tuning::Item item : {IQ_BNR_EN, IQ_NR3D_STR, IQ_CCM_EN, IQ_GNR_NRSTR, IQ_YEE_EN, IQ_YC10_EN}) {
+    for (const tuning::Item item : {IQ_BNR_EN, IQ_NR3D_STR, IQ_NR3D_STR_FIR, IQ_CCM_EN, IQ_GNR_NRSTR, IQ_YEE_EN,
+                                    IQ_YC10_EN, IQ_UVM_SAT_MOT_EN, IQ_ADJUV_UV_BY_S_OPT}) {
         EXPECT_THAT(iq.Fields(item), Each(0)) << item;
     }
     EXPECT_EQ(iq.Field(IQ_DM_EN) + iq.Field(IQ_R2Y_EN), 2u);
@@ -59,11 +67,20 @@ TEST_F(Debug, BypassAndPatternsStayUntilAReset) {
     }
     EXPECT_THAT(iq.Tables().alsc[27], testing::FieldsAre(8191, 1024, 1024, 0));
     EXPECT_THAT(iq.Tables().alsc[458], testing::FieldsAre(1024, 8191, 8191, 0));
+    // Blue marks the cells below 17 and above 17 x 26 of the 27 x 17 grid, neither bound itself.
+    for (const u32 cell : {17, 442}) {
+        EXPECT_THAT(iq.Tables().alsc[cell], testing::FieldsAre(1024, 1024, 1024, 0)) << cell;
+    }
     EXPECT_EQ(iq.Tables().rgbGamma[10].g, 320);
     EXPECT_THAT(iq.Tables().yuvGamma[200], testing::FieldsAre(0, 0, 800, 0));
 
     command(0x6FF);
     EXPECT_TRUE(iq.Image() == tuned);
+
+    // The merged pipe's tone map takes its own curve.
+    iq.input.pipeMode = IQ_PIPE_HDR;
+    command(0x700 + ENU_WDRLOC);
+    EXPECT_EQ(iq.Tables().wdrBlend[31], 31 * 128);
 }
 
 TEST_F(Debug, TheIsoStepCanBeHeldAndReleased) {
@@ -96,6 +113,12 @@ TEST_F(Debug, TheControlRecordTriggersABlockAndResetsAStructure) {
     iq.Enable<IqNrLuma>(ALGO_ID_IQ_NRLuma, [](IqNrLuma&) {});
     EXPECT_NE(iq.Field(IQ_BNR_FILTER_STR), 50u);
     iq.control.apiResetId = IQ_API_COUNT;  // beyond the last structure, so none
+    iq.Enable<IqNrLuma>(ALGO_ID_IQ_NRLuma, [](IqNrLuma&) {});
+    EXPECT_EQ(iq.Field(IQ_BNR_FILTER_STR), 50u);
+    iq.control.applyDebugSwitches = 0;  // then the id is taken as it stands, and that one names every structure
+    iq.Enable<IqNrLuma>(ALGO_ID_IQ_NRLuma, [](IqNrLuma&) {});
+    EXPECT_NE(iq.Field(IQ_BNR_FILTER_STR), 50u);
+    iq.control.apiResetId = 0;
     iq.Enable<IqNrLuma>(ALGO_ID_IQ_NRLuma, [](IqNrLuma&) {});
     EXPECT_EQ(iq.Field(IQ_BNR_FILTER_STR), 50u);
 

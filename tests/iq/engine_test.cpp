@@ -145,6 +145,7 @@ TEST_F(Engine, WithoutInterpolationOnlyAStepCountsAndLightsHaveHysteresis) {
                                         {3750, 4000},
                                         {3300, 4000},
                                         {3270, 2800},
+                                        {5250, 4000},  // as near the last table as the middle one
                                         {9000, 6500},
                                         {5100, 6500},
                                         {4990, 4000}}) {
@@ -162,13 +163,17 @@ TEST_F(Engine, InfraredRemapsTheStepByDayOnly) {
     std::ranges::copy(Ramp(2, 1), std::back_inserter(remap));
     remap.resize(256, 200);
     iq.Tune(IQ_ISO_REMAP_TBL, remap);
+    iq.Tune(IQ_MXNR_UTH, Ramp(0, 64));
+    iq.Tune(IQ_ITP_MXNR, {1, 1});
     iq.input.totalGain = 4096;
     iq.Start();
 
+    // The gain moves with the step, so the blocks take the remapped step's own values.
     for (const auto& [infrared, step] : {std::pair{45, 2u}, {46, 4u}, {999, 15u}}) {
         iq.input.remapInput = infrared;
         iq.Recompute();
         EXPECT_EQ(IsoStep(iq), step);
+        EXPECT_NEAR(iq.Field(IQ_MXNR_UTH), 64 * step, 2) << infrared;
     }
     EXPECT_THAT(iq.Fields(IQ_RGBIR_OFT_G_RATIO_BY_Y), Each(1024));
     iq.Set(ALGO_ID_IQ_IQMode, 1u);

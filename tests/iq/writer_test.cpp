@@ -67,6 +67,17 @@ TEST_F(Writer, DerivesSlopesAndSizes) {
     iq.Frame();
     EXPECT_EQ(iq.Slot(0x1322, 8), 0x080Fu);
 
+    // The user's box count picks the row, and a 4:3 frame takes the squarer column.
+    for (const auto& [boxes, width, slots] :
+         {std::tuple{4, 1920, std::array{64u, 0x101Du}}, {1, 1440, {360u, 0x0203u}}}) {
+        iq.Manual<IqWdr>(ALGO_ID_IQ_WDR, [&](IqWdrSet& set) { set.boxes = boxes; });
+        iq.input.width = width;
+        iq.input.height = 1080;
+        iq.Frame();
+        EXPECT_EQ(iq.Slot(0x1322, 6), slots[0]) << boxes;
+        EXPECT_EQ(iq.Slot(0x1322, 8), slots[1]) << boxes;
+    }
+
     iq.input.width = iq.input.height = 0;
     iq.Frame();
     EXPECT_EQ(iq.Slot(0x1322, 6), 1u);
@@ -108,6 +119,18 @@ TEST_F(Writer, TheTwoBlackLevelStagesRestoreTheWholeRangeAtAnyDigitalGain) {
         iq.Manual<IqObc>(ALGO_ID_IQ_OBC_P1, [&](IqObcSet& set) { set.r = black; });
         EXPECT_EQ(iq.Field(IQ_OBC_P1_R_GAIN), gain & 0x3FFF);
     }
+    // Only a linear pipe splits the level between the stages; any other Bayer pipe switches the second one off.
+    iq.input.ispGain = 2048;
+    iq.Manual<IqObc>(ALGO_ID_IQ_OBC, [](IqObcSet& set) { set.r = 400; });
+    for (const auto& [pipe, gain, enabled, behind] : {std::tuple{IQ_PIPE_HDR, 1024u, 0u, 800u},
+                                                      {IQ_PIPE_LINEAR, 1024u, 1u, 400u},
+                                                      {IQ_PIPE_RGBIR, 2048u, 0u, 400u}}) {
+        iq.input.pipeMode = pipe;
+        iq.input.ispGain = gain;
+        iq.Recompute();
+        EXPECT_EQ(iq.Slot(0x1312, 80) & 1, enabled) << pipe;
+        EXPECT_EQ(iq.Slot(0x1312, 81), behind) << pipe;
+    }
 }
 
 TEST_F(Writer, PurpleFringeCorrectionCanUndoAnyWhiteBalance) {
@@ -134,6 +157,7 @@ TEST_F(Writer, TheHdrMergeFollowsItsRatioAndTheMeasuredAlignment) {
     iq.input.awbGainB = 1500;
     iq.Start();
     EXPECT_EQ(iq.Slot(0x131E, 1), 1024u);
+    EXPECT_EQ(iq.Slot(0x131E, 84) & 0xFFF, 16u * 64);
     EXPECT_THAT(iq.Registers(0x131E, 7, 3), ElementsAre(65536 / 61, 10, 1000));
     EXPECT_THAT(iq.Registers(0x131E, 102, 5), ElementsAre(2000, 1024, 1024, 1500, 4095));
     EXPECT_EQ(iq.Slot(0x131E, 0) & 0x3C, 0x28u);
@@ -147,6 +171,7 @@ TEST_F(Writer, TheHdrMergeFollowsItsRatioAndTheMeasuredAlignment) {
 
     iq.Enable<IqHdrEx>(ALGO_ID_IQ_HDR_EX, [](IqHdrEx& hdr) { hdr.exposureRatio = 1023; });
     EXPECT_EQ(iq.Slot(0x131E, 1), 8191u);
+    EXPECT_EQ(iq.Slot(0x131E, 84) & 0xFFF, 128u) << "the merge is told of a ratio of at least 2";
 
     iq.Set(ALGO_ID_IQ_APIBypassMode, IqApiBypass{1, IQ_API_WDR});
     iq.Frame();
@@ -167,6 +192,9 @@ TEST_F(Writer, ToneMappingIsToldOfAnExposureChangeOnce) {
     EXPECT_THAT(iq.Registers(0x1321, 96, 4), ElementsAre(102, 0, 2560, 2));
     iq.Frame();
     EXPECT_THAT(iq.Registers(0x1321, 96, 4), ElementsAre(1024, 0, 1024, 0));
+    iq.input.shutterUs *= 4;
+    iq.Frame();
+    EXPECT_THAT(iq.Registers(0x1321, 96, 4), ElementsAre(256, 0, 2048, 1)) << "a ratio of 4.0 takes the first shift";
 }
 
 TEST_F(Writer, TheShadingGridTurnsWithThePicture) {
