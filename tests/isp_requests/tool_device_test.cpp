@@ -148,13 +148,42 @@ TEST_F(ToolDevice, TakesItsPauses) {
     }
 }
 
-// A converter's unit counts from the test channel's; ids beyond the sixteen units fall back to the first.
-TEST_F(ToolDevice, PicksTheConverterFromTheTestChannel) {
-    for (const auto& [line, logged] : {std::pair{"ispscl_y2b 0 3", "H_DN=0, Uses scl, Pipe=4"},
-                                       {"ispscl_y2b 0 15", "H_DN=0, Uses scl, Pipe=16"},
-                                       {"ispscl_y2b 1 16", "H_DN=1, Uses yuv2b, Pipe=1"}}) {
-        Script({"fpga_init 1 128 96 2", line});
-        EXPECT_TRUE(board.Logged(logged)) << line;
+// A converter's unit counts from the test channel's; ids beyond the sixteen units fall back to the first. Id 8, the
+// first scaler path, passes the test size through unscaled: here path 9, which takes 128 x 96 in, cropped and out. The
+// YUV pipe takes the test size too, with the ISP's output to the scaler and the pipe's clock on.
+TEST_F(ToolDevice, SettlesTheBridgeUnitsOfATestRun) {
+    struct Setting {
+        u32 address, mask, value;
+    };
+    struct Case {
+        const char* line;
+        const char* logged;  // or nothing
+        std::vector<Setting> settings;
+    };
+    constexpr u32 kPath9 = 0x134C80;
+    const Case cases[] = {
+        {"ispscl_y2b 0 3", "H_DN=0, Uses scl, Pipe=4", {}},
+        {"ispscl_y2b 0 15", "H_DN=0, Uses scl, Pipe=16", {}},
+        {"ispscl_y2b 1 16", "H_DN=1, Uses yuv2b, Pipe=1", {}},
+        {"ispscl_y2b 0 8",
+         "H_DN=0, Uses scl, Pipe=9",
+         {{kPath9 + 0x22, 0xFFFF, 128},
+          {kPath9 + 0x24, 0xFFFF, 96},
+          {kPath9 + 0x28, 0xFFFF, 128},
+          {kPath9 + 0x2C, 0xFFFF, 96},
+          {kPath9 + 0x68, 0xFFFF, 128},
+          {kPath9 + 0x6A, 0xFFFF, 96}}},
+        {"yuv_pipe2",
+         nullptr,
+         {{0x130206, 1 << 1, 1 << 1}, {0x13020A, 1 << 2, 1 << 2}, {0x130348, 0xFFFF, 127}, {0x13034A, 0xFFFF, 95}}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.line);
+        Script({"fpga_init 1 128 96 2", row.line});
+        EXPECT_TRUE(row.logged == nullptr || board.Logged(row.logged));
+        for (const auto& [address, mask, value] : row.settings) {
+            EXPECT_EQ(board.chip.registers.Peek(address) & mask, value) << std::hex << address;
+        }
     }
 }
 
@@ -468,7 +497,9 @@ std::optional<OpenedRow> OpenedAs(u32 channel) {
 // HDR; mode 5 takes YUV; on-chip memory takes 12 bits; 90, 180, 270, 360 and 720 degrees are rotation types 1 to 5,
 // each with light 3DNR, and other angles none; a converter that down-samples halves the width. The open ioctl's input
 // starts at its crop, so it is 8 + 320 by 4 + 240. A real-time channel needs its sensor: the live rows close the rig's
-// channel and open it again. The plain opens give no size and pixel format -1; the full-HD one gives code 3.
+// channel and open it again. The plain opens give no size and pixel format -1; the full-HD one gives code 3. A YUV
+// channel from memory sets the ISP's YUV order at its switch: a test run's order 1 puts chroma first, and the open
+// ioctl's, which its record leaves 0, luma first.
 TEST(ToolOpens, HandTheirSettingsToTheChannel) {
     struct Case {
         bool live;
@@ -477,6 +508,7 @@ TEST(ToolOpens, HandTheirSettingsToTheChannel) {
         Bytes record;
         u32 channel;
         OpenedRow row;
+        std::optional<u32> lumaFirst{};
     };
     const std::string init = "fpga_init 0 128 96 2";
     const u32 kOpen = 0x40044901;
@@ -484,7 +516,7 @@ TEST(ToolOpens, HandTheirSettingsToTheChannel) {
     const Case cases[] = {
         {false, {init, "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 0, 0, 3, 0}},
         {false, {"fpga_init 0 128 96 3", "fpga_open"}, 0, {}, 0, {128, 96, 3, 2, 0, 0, 3, 0}},
-        {false, {"fpga_init 1 128 96 5", "fpga_open"}, 0, {}, 1, {128, 96, 5, 0, 0, 0, 4, 0}},
+        {false, {"fpga_init 1 128 96 5", "fpga_open"}, 0, {}, 1, {128, 96, 5, 0, 0, 0, 4, 0}, 0},
         {false, {init, "fpga_imi", "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 0, 0, 2, 0}},
         {false, {init, "fpga_3dnr", "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 2, 0, 3, 0}},
         {false, {init, "fpga_rot 90", "fpga_open"}, 0, {}, 0, {128, 96, 2, 0, 1, 1, 3, 0}},
@@ -502,6 +534,13 @@ TEST(ToolOpens, HandTheirSettingsToTheChannel) {
              {1, 8, 4, 320, 240, kCameraBayer10, 2, kIspModeFrameHdr, kCameraHdrLineOverlap, 0, 1, kIspRotate180, 1}),
          1,
          {328, 244, 3, 2, 1, 2, 1, 2}},
+        {false,
+         {},
+         kOpenAttr,
+         Words32({1, 0, 0, 128, 96, kCameraYuv422, 0, kIspModeFrameBypass, 0, 0, 0, 0, 0}),
+         1,
+         {128, 96, 5, 0, 0, 0, 4, 0},
+         1},
         {false, {}, kOpen, Words32({kIspModeFrame}), 0, {0, 0, 2, 0, 0, 0, -1, 0}},
         {true, {"open"}, 0, {}, 0, {0, 0, 0, 0, 0, 0, -1, 0}},
         {true, {"openex"}, 0, {}, 0, {1920, 1080, 0, 0, 0, 0, 3, 0}},
@@ -529,6 +568,10 @@ TEST(ToolOpens, HandTheirSettingsToTheChannel) {
             Ioctl(row.ioctl, row.record);
         }
         EXPECT_EQ(OpenedAs(row.channel), row.row);
+        if (row.lumaFirst) {
+            Script({"cmdq_riu_mode", "swch " + std::to_string(row.channel)});
+            EXPECT_EQ(board.chip.registers.Peek(0x130228) >> 1 & 1, *row.lumaFirst);
+        }
     }
 }
 
