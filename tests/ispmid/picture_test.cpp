@@ -217,12 +217,21 @@ TEST_F(PictureTest, TheIrPortStartsItsDmaOnlyWhileItIsEnabled) {
     EXPECT_EQ(board.chip.registers.Peek(kIrLastLine) & 0xFFF, 64u - 1);
     EXPECT_EQ(board.chip.registers.Peek(kIrLastColumn), 48u - 1);
 
+    // A YUV frame from memory has no infrared, whatever its port asks for.
+    const VemoVpeIspIrDmaPort off{};
+    EXPECT_TRUE(VemoVpeIspIrDmaPortConfig(channel, &off));
+    const MemoryFrame yuv(board, kVpeIspYuyv);
+    ASSERT_TRUE(channel.Open(yuv.format));
+    VemoVpeIspFrameConfig yuvFrame = yuv;
+    yuvFrame.irOutput = {.enable = 1, .address = {Raw(infrared.bus)}, .pitch = {64}};
+    EXPECT_TRUE(channel.Submit(yuvFrame, false));
+    ASSERT_TRUE(middleware.RunQueue());
+    EXPECT_FALSE(sim::BitOf(board.chip.registers.Peek(kIrStoreEnable), 0));
+
     // A live frame that asks for its infrared alone still has the port set up.
     VemoVpeIspInputCfg live = frame.format;
     live.inputMode = kVpeIspInputRealTime;
     ASSERT_TRUE(channel.Open(live));
-    const VemoVpeIspIrDmaPort off{};
-    EXPECT_TRUE(VemoVpeIspIrDmaPortConfig(channel, &off));
     VemoVpeIspFrameConfig config = frame;
     config.irOutput = {.enable = 1, .address = {Raw(infrared.bus)}, .pitch = {64}};
     EXPECT_TRUE(channel.Submit(config, false));
