@@ -148,9 +148,10 @@ TEST_F(ToolDevice, TakesItsPauses) {
     }
 }
 
-// A converter's unit counts from the test channel's; ids beyond the sixteen units fall back to the first. Id 8, the
-// first scaler path, passes the test size through unscaled: here path 9, which takes 128 x 96 in, cropped and out. The
-// YUV pipe takes the test size too, with the ISP's output to the scaler and the pipe's clock on.
+// A converter's unit counts from the test channel's; ids beyond the sixteen units fall back to the first. Down-sampling
+// turns on the halving of the test channel's converter, without its luma and chroma swap. Id 8, the first scaler path,
+// passes the test size through unscaled: here path 9, which takes 128 x 96 in, cropped and out. The YUV pipe takes the
+// test size too, with the ISP's output to the scaler and the pipe's clock on.
 TEST_F(ToolDevice, SettlesTheBridgeUnitsOfATestRun) {
     struct Setting {
         u32 address, mask, value;
@@ -164,7 +165,7 @@ TEST_F(ToolDevice, SettlesTheBridgeUnitsOfATestRun) {
     const Case cases[] = {
         {"ispscl_y2b 0 3", "H_DN=0, Uses scl, Pipe=4", {}},
         {"ispscl_y2b 0 15", "H_DN=0, Uses scl, Pipe=16", {}},
-        {"ispscl_y2b 1 16", "H_DN=1, Uses yuv2b, Pipe=1", {}},
+        {"ispscl_y2b 1 16", "H_DN=1, Uses yuv2b, Pipe=1", {{0x130382, 0x0202, 0x0002}}},
         {"ispscl_y2b 0 8",
          "H_DN=0, Uses scl, Pipe=9",
          {{kPath9 + 0x22, 0xFFFF, 128},
