@@ -330,6 +330,22 @@ TEST_F(LifecycleTest, AFocusWindowReadsBackOnlyOnceItHasABase) {
     EXPECT_THAT(camera.channel.Get(kRequestAfWindow, CameraAfWindow{5}).window, testing::FieldsAre(100, 200, 300, 400));
 }
 
+// The ISP may be running another channel's frame, so a frame-mode channel keeps its acknowledge tie for its own next
+// frame and leaves pipe 0's asynchronous-acknowledge bit alone until then.
+TEST_F(LifecycleTest, AFrameModeChannelTakesItsAcknowledgeTieWithItsNextFrame) {
+    constexpr u32 kAsyncAck = 0x13022C;  // bit 0
+    const MemoryFrame frame(board);
+    IspChannel channel(middleware);
+    ASSERT_TRUE(channel.Open(frame.format));
+    channel.Process(frame, false);
+    for (const u32 tie : {1u, 0u}) {
+        EXPECT_TRUE(VemoVpeIspConfigAckTie1(channel, static_cast<u8>(tie)));
+        EXPECT_EQ(board.chip.registers.Peek(kAsyncAck) & 1, 1 - tie) << tie;
+        channel.Process(frame, false);
+        EXPECT_EQ(board.chip.registers.Peek(kAsyncAck) & 1, tie) << tie;
+    }
+}
+
 TEST_F(LifecycleTest, OneChannelComesAndGoesWithoutDisturbingAnother) {
     const MemoryFrame bayer(board);
     const MemoryFrame yuv(board, kVpeIspYuyv);

@@ -277,6 +277,22 @@ TEST_F(PictureTest, AToolGetsTheNextMemoryFrameThatTheCallerDoesNotWant) {
     }
     CameraOutputImage again{1, 128, 96, packed.bus, kCameraNodeYuvSecondTap};
     EXPECT_EQ(VemoIspApiGet(0, 0, kRequestOutputImage, sizeof again, &again), -1) << "while the YUV engine runs";
+
+    // A live frame with a port leaves its queue in place for the frames to come; a tool's picture is written by the CPU
+    // all the same, and its output starts at once.
+    constexpr u32 kOutputWidth = 0x130C7C;
+    CameraOutputImage off{0, 128, 96, packed.bus, kCameraNodeYuvSecondTap};
+    EXPECT_EQ(VemoIspApiGet(0, 0, kRequestOutputImage, sizeof off, &off), 0);
+    VemoVpeIspInputCfg live = frame.format;
+    live.inputMode = kVpeIspInputRealTime;
+    ASSERT_TRUE(channel.Open(live));
+    VemoVpeIspFrameConfig config = frame;
+    config.output = {.enable = 1, .address = {Raw(packed.bus), Raw(packed.bus)}, .pitch = {2 * 128, 2 * 128}};
+    EXPECT_TRUE(channel.Submit(config, false));
+    board.chip.registers.Poke(kOutputWidth, 0);
+    CameraOutputImage crop{1, 128, 96, packed.bus, kCameraNodeYuvCrop};
+    EXPECT_EQ(VemoIspApiGet(0, 0, kRequestOutputImage, sizeof crop, &crop), 0);
+    EXPECT_EQ(board.chip.registers.Peek(kOutputWidth), 128u);
 }
 
 // A raw image is as wide as the crop rounded up to a multiple of 4: a tool must ask for that width, and a capture of a
