@@ -219,6 +219,12 @@ const Case kAccepted[] = {
          return result == 0 && channel.af.windows.baseWidth == 1920 ? 0 : -1;
      },
      {{0x131BC6, 63, 0x7F}, {0x131B60, 39, 0xFF}}},
+    // Each histogram keeps its own window; the second one leaves the first one's as it was.
+    {"a window of the second histogram", [](Isp isp) {
+         const IspHistoWindow window{.xStart = 1, .xCount = 2, .yStart = 3, .yCount = 3};
+         return DrvIsp_SetHistoWins(isp, &window, 1);
+     },
+     {{0x131BDA, 1}, {0x131BDC, 1}, {0x131BDE, 3}, {0x131BE0, 2}, {0x131BC0, 0x10, 0x11}}},
     {"histogram reciprocals are rounded", [](Isp isp) { return Configure(isp, BayerChannel(640, 480)); },
      {{0x131BF0, 3276}}},
     {"a histogram block of one line has no pixels in some phases", [](Isp isp) { return Histogram(isp, 120, 5); },

@@ -3,6 +3,7 @@
 #include <vemo/camera_requests.h>
 
 #include <algorithm>
+#include <numeric>
 #include <set>
 
 #include "tests/ispmid/memory_frames.h"
@@ -235,6 +236,28 @@ TEST_P(ClosedLoop, WhiteBalanceHoldsItsStartGainsForAGreyOfNoKnownLight) {
     const auto awb = camera.channel.Get<CameraAwbStatus>(kRequestAwbStatus);
     EXPECT_EQ(std::pair(awb.gainR, awb.gainB), std::pair(kStartRed, kStartBlue));
     EXPECT_GT(camera.NextPicture().Centre().v, 128 + 10);
+}
+
+// A real-time channel's writes wait in the command buffer for the next frame start that hands them over, and that frame
+// ends before they land, so the third frame is the first to count with a new window (none is handed over while the
+// channel settles). The other histogram keeps the window that opening gave it: as many blocks as a block of the
+// 640 x 360 picture has pixels, 32 x 90.
+TEST(HistogramWindow, CountsTheBlocksOfTheOneItWasSetFor) {
+    Board board;
+    Middleware middleware(board);
+    LiveCamera camera(middleware, {.realTime = true});
+    camera.sensor.scene = Grey(0.2);
+    camera.SkipFrames(4);
+    const CameraHistoWindow window{.window = {.xStart = 1, .xCount = 2, .yStart = 0, .yCount = 3}, .histogram = 1};
+    ASSERT_EQ(camera.channel.Set(kRequestHistogramWindow, window), 0);
+    camera.SkipFrames(3);
+
+    const auto blocks = [&](u32 request) {
+        const CameraHistogram histogram = camera.channel.Get<CameraHistogram>(request);
+        return std::accumulate(std::begin(histogram.bins), std::end(histogram.bins), 0u);
+    };
+    EXPECT_EQ(blocks(kRequestHistogram0), 32u * 90);
+    EXPECT_EQ(blocks(kRequestHistogram1), 2u * 3);
 }
 
 // Of the frame-mode channels on one sensor, the first in channel order sets its exposure: a second one that takes dark
