@@ -10,6 +10,7 @@
 #include "sensorif/drv/early_init.h"
 #include "sensorif/drv/work_queue.h"
 #include "tests/support/board.h"
+#include "tests/support/repeated_use.h"
 
 namespace vemo::test {
 namespace {
@@ -612,8 +613,13 @@ TEST_F(SensorDriverTest, NeitherAReaderNorAWriterCanFloodTheLog) {
         }
     }
     const std::string log = board.TakeLog();
-    EXPECT_EQ(std::ranges::count(log, '\n'), 10) << log;
+    EXPECT_EQ(MostRepeatedLine(log), kRateLimitBurst) << log;
     sensorif::vq_sensor_earlyinit_exit_driver();
+
+    // The exported call that the report shares its lines with prints each of them, however often the report was read.
+    SensorPlaneInfo info{};
+    EXPECT_NE(DrvSensorGetPlaneInfo(3, 255, &info), 0);
+    EXPECT_TRUE(board.Logged("[DrvSensorGetPlaneInfo] No Sensor handle at plane 255\n"));
 }
 
 }  // namespace

@@ -41,12 +41,12 @@ void DispDbgmgStore(const NodeCommand& command) {
         for (const char* line : kHelp) {
             help.Printf(VEMO_GREEN("%s"), line);
         }
-        CamOsPrintfRateLimited("%s", buffer.data());
+        VEMO_PRINT_LIMITED("%s", buffer.data());
         return;
     }
     u32DispDbgmgLevel = WholeNumber(command[0], Radix::Hex);
     VEMO_DISP_DbgLevel(&u32DispDbgmgLevel);
-    CamOsPrintfRateLimited("DbgLevel:%08x\n", u32DispDbgmgLevel);
+    VEMO_PRINT_LIMITED("DbgLevel:%08x\n", u32DispDbgmgLevel);
 }
 
 void DispDbgmgShow(PageWriter& page) {
@@ -65,7 +65,7 @@ void PrintClockHelp() {
     for (const char* name : kClockNames) {
         help.Printf("%s, %s\n", name, "ClkRate");
     }
-    CamOsPrintfRateLimited(VEMO_GREEN("%s\n"), buffer.data());
+    VEMO_PRINT_LIMITED(VEMO_GREEN("%s\n"), buffer.data());
 }
 
 // Through the clock framework.
@@ -155,7 +155,7 @@ void DispPqStore(const NodeCommand& command) {
     if (command.size() == 2 && flag != kPqReadBackFlag) {
         OfferPqFile(command[0], flag);
     } else if (const Buffer<char> text = ReadPqText(kPqReadBackFlag)) {
-        CamOsPrintfRateLimited(VEMO_GREEN("%s"), text.data());
+        VEMO_PRINT_LIMITED(VEMO_GREEN("%s"), text.data());
     }
 }
 
@@ -167,7 +167,7 @@ void DispPqShow(PageWriter& page) {
 
 void DispTurnDrvStore(const NodeCommand& command) {
     if (command.size() != 2 || command[0] != "vga_drv") {
-        CamOsPrintfRateLimited(VEMO_GREEN("vga_drv [value] \n"));
+        VEMO_PRINT_LIMITED(VEMO_GREEN("vga_drv [value] \n"));
         return;
     }
     u16 steps = 0;

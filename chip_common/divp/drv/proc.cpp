@@ -27,7 +27,7 @@ long SetSwitches(const char* handler, const CamUserMemory* buffer, size_t size, 
         if (Tokeniser(text.View()).Scan(Radix::FromPrefix, values...) == sizeof...(Switch)) {
             ((switches = values), ...);
         } else {
-            CamOsPrintfRateLimited("\033[1;31m[%s] %s is not in hex or decimal form.\n\033[0m", handler, text.CStr());
+            VEMO_PRINT_LIMITED("\033[1;31m[%s] %s is not in hex or decimal form.\n\033[0m", handler, text.CStr());
         }
     };
     scan(switches...);

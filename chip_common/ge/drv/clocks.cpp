@@ -58,7 +58,7 @@ void PrintUsage() {
         usage.Printf(" %u\n", rate);
     }
     usage.Append(" 172800000\n");
-    CamOsPrintfRateLimited("%s", buffer.data());
+    VEMO_PRINT_LIMITED("%s", buffer.data());
 }
 
 // "ID clk=RATE", of which the id is not used.
@@ -74,8 +74,8 @@ int check_geclk_store(std::string_view text) {
     const auto rate = static_cast<s32>(ParseLeadingNumber(value.Next().value_or("")).value_or(0));
     if (rate != 0) {
         gChosenRate = rate;
-        DrvDeOsSetClk(rate);
-        CamOsPrintfRateLimited("Geclk %d success \n", rate);
+        DrvDeOsSetClk(rate, Printer::kLimited);
+        VEMO_PRINT_LIMITED("Geclk %d success \n", rate);
     }
     return 0;
 }
@@ -96,11 +96,11 @@ bool DrvGeOsSetDeviceNode(DeviceNode node) {
     return static_cast<bool>(node);
 }
 
-void DrvDeOsSetClk(u32 rate) {
+void DrvDeOsSetClk(u32 rate, Printer printer) {
     const Guard guard(gClockLock);
     for (u32 index = 0; index < ClockCount(); ++index) {
         if (!StartClock(index, rate)) {
-            CamOsPrintfRateLimited("[%s] Fail to get clk!\n", __func__);
+            VEMO_PRINT(printer, "[%s] Fail to get clk!\n", __func__);
         }
     }
 }

@@ -15,7 +15,7 @@ constinit Slot<MiscDevice> gDevice;
 void DrvEarlyInitUt(const char* line) {
     constexpr u32 kCommandBytes = 32768;
     // Root may write any line as often as it likes.
-    CamOsPrintfRateLimited("[%s] , arg=%s\n", __func__, line);
+    VEMO_PRINT_LIMITED("[%s] , arg=%s\n", __func__, line);
     const Words<4> words(line);
     if (words[0] != "trigger") {
         return;

@@ -68,7 +68,7 @@ void HAL_LDC_ShowAllClockDiv() {
             const char* meaning = divider == 0 ? "No Clock" : divider == core::kAlwaysOn ? "Always On" : "n/16 Clocks";
             list.Printf(kLine, __func__, __LINE__, divider, meaning);
         }
-        CamOsPrintfRateLimited(VEMO_WARNING "%s", buffer.data());
+        VEMO_PRINT_LIMITED(VEMO_WARNING "%s", buffer.data());
     }
 }
 

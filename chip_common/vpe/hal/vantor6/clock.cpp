@@ -44,7 +44,7 @@ void HalSclHwShowAllFclk1Clock() {
     for (u32 index = 0; index < kRates.size(); ++index) {
         list.Printf("[%s] Clock Idx [%d] Val [%d]\r\n ", kLogTag, index, kRates[index]);
     }
-    CamOsPrintfRateLimited(VEMO_DEBUG "%s", buffer.data());
+    VEMO_PRINT_LIMITED(VEMO_DEBUG "%s", buffer.data());
 }
 
 }  // namespace vemo::vpe
