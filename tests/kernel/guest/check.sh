@@ -51,6 +51,24 @@ log_lines_of() {
     dmesg | wc -l
 }
 
+# A user's reads use up the limits of the lines that they print, and no other line's: while uid 1000 reads every node
+# whose reads log, as fast as it can, each of root's refused writes to a node that it does not read reaches the log.
+readonly root_writes_to=/proc/cmdq/dbglvl
+
+flood_while_root_writes() {
+    local number
+    [ -s /tmp/logging_nodes ] || fail "no node logs when it is read"
+    grep -qx $root_writes_to /tmp/logging_nodes && fail "reads of $root_writes_to log"
+    dmesg -c >/dev/null
+    node-probe flood $root_writes_to $(cat /tmp/logging_nodes) | tee -a /tmp/failures
+    dmesg | grep -q ' callbacks suppressed$' || misbehaves "the reads by uid 1000 never met the rate limit"
+    for number in 0 1 2 3 4 5 6 7 8 9; do
+        dmesg | grep -q ": root$number is not in hex or decimal form" ||
+            misbehaves "root's refused write root$number to $root_writes_to is missing from the log"
+    done
+    echo "uid 1000 read $(wc -l </tmp/logging_nodes) logging nodes for 3 s; root's ten refusals reached the log"
+}
+
 # Says what a node did wrong, and keeps it for the end of the run.
 misbehaves() {
     echo "$*" | tee -a /tmp/failures
@@ -66,11 +84,14 @@ use_nodes_at_will() {
     # The boot's slub_debug turns off the hashing of "%p", so that with kptr_restrict at 0 anyone would see kernel
     # pointers. At 1 a reader without CAP_SYSLOG may not.
     echo 1 >/proc/sys/kernel/kptr_restrict
+    : >/tmp/logging_nodes
     for node in $(new_nodes /tmp/nodes); do
         [ -f "$node" ] || [ -c "$node" ] || continue
         lines=$(log_lines_of read "$node")
         [ "$lines" -le $most_lines_per_reader ] || misbehaves "50 reads of $node by uid 1000 print $lines lines"
+        [ "$lines" -eq 0 ] || echo "$node" >>/tmp/logging_nodes
     done
+    flood_while_root_writes
     for node in $(new_nodes /tmp/nodes); do
         [ -f "$node" ] || [ -c "$node" ] || continue
         node-probe nul "$node" | tee -a /tmp/failures || true
