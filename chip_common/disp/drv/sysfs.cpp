@@ -35,13 +35,11 @@ void DispDbgmgStore(const NodeCommand& command) {
         "Inter IRQ: 0x00000080 \n", "CLK:       0x00000100 \n",
     };
     if (command.size() != 1) {
-        // One message, so that the rate limit passes all of it or none.
-        std::array<char, kHelpTextBytes> buffer;
-        PageWriter help(buffer);
+        OneMessage<kHelpTextBytes> help;
         for (const char* line : kHelp) {
             help.Printf(VEMO_GREEN("%s"), line);
         }
-        VEMO_PRINT_LIMITED("%s", buffer.data());
+        VEMO_PRINT_LIMITED("%s", help.CStr());
         return;
     }
     u32DispDbgmgLevel = WholeNumber(command[0], Radix::Hex);
@@ -55,8 +53,7 @@ void DispDbgmgShow(PageWriter& page) {
 }
 
 void PrintClockHelp() {
-    std::array<char, kHelpTextBytes> buffer;
-    PageWriter help(buffer);
+    OneMessage<kHelpTextBytes> help;
     help.Append("----------------- CLK TREE  -----------------\n");
     help.Printf("clktree [En] [Value0 ~ %d]\n", kClockCount - 1);
     help.Append("----------------- DRV Update -----------------\n");
@@ -65,7 +62,7 @@ void PrintClockHelp() {
     for (const char* name : kClockNames) {
         help.Printf("%s, %s\n", name, "ClkRate");
     }
-    VEMO_PRINT_LIMITED(VEMO_GREEN("%s\n"), buffer.data());
+    VEMO_PRINT_LIMITED(VEMO_GREEN("%s\n"), help.CStr());
 }
 
 // Through the clock framework.

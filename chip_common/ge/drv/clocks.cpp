@@ -49,16 +49,14 @@ void check_geclk_show(PageWriter& page) {
     }
 }
 
-// One message, so that the rate limit passes all of it or none.
 void PrintUsage() {
-    std::array<char, 160> buffer;
-    PageWriter usage(buffer);
+    OneMessage<160> usage;
     usage.Append("echo [id] [clk=xxx] >geclk\nclk=\n 0 (->clk_miu)\n");
     for (const u32 rate : kSelectableRatesHz) {
         usage.Printf(" %u\n", rate);
     }
     usage.Append(" 172800000\n");
-    VEMO_PRINT_LIMITED("%s", buffer.data());
+    VEMO_PRINT_LIMITED("%s", usage.CStr());
 }
 
 // "ID clk=RATE", of which the id is not used.

@@ -37,14 +37,12 @@ std::optional<u32> ParseClockCommand(std::string_view text) {
 int StoreClock(std::string_view text) {
     const std::optional<u32> rate = ParseClockCommand(text);
     if (!rate) {
-        // One message, so that the rate limit passes all of it or none.
-        std::array<char, 128> buffer;
-        PageWriter usage(buffer);
+        OneMessage<128> usage;
         usage.Append("echo [id] [clk=xxx] >jpdclk\nclk=\n");
         for (const u32 known : kClockRatesHz) {
             usage.Printf(" %d\n", known);
         }
-        VEMO_PRINT_LIMITED("%s", buffer.data());
+        VEMO_PRINT_LIMITED("%s", usage.CStr());
     } else if (*rate != 0) {
         gClockSettingHz = *rate;
         DrvJpdOsSetClk(*rate, Printer::kLimited);
