@@ -40,8 +40,9 @@ write_blanks_to_new_proc_files() {
 
 # What user space can do to the nodes at will: any user reads them, and root writes what it likes. Each costs the log a
 # few lines at most, shows no address to a user without rights, and a write of n bytes never answers 0. Every node is
-# tried, and all that misbehave are named before the run fails.
-readonly most_lines_per_reader=25
+# tried, and all that misbehave are named before the run fails. Each line has a rate limit of its own, ten in 5 s, so
+# that a reader's 50 reads, which may run into a second 5 s, print no line more than twice that.
+readonly most_repeats_per_reader=20
 readonly most_lines_per_writer=300
 
 # Runs node-probe $1 on $2, and answers the lines that it cost the kernel log.
@@ -49,6 +50,12 @@ log_lines_of() {
     dmesg -c >/dev/null
     node-probe "$1" "$2" | tee -a /tmp/failures >&2 || true
     dmesg | wc -l
+}
+
+# How often the kernel log holds its most repeated line, leaving out blank lines and the counts of dropped lines.
+most_repeated_line() {
+    dmesg | sed 's/^\[[ 0-9.]*\] //' | grep -v -e ' callbacks suppressed$' -e '^[[:space:]]*$' | sort | uniq -c |
+        sort -rn | awk '{ most = $1; exit } END { print most + 0 }'
 }
 
 # A user's reads use up the limits of the lines that they print, and no other line's: while uid 1000 reads every node
@@ -75,7 +82,7 @@ misbehaves() {
 }
 
 use_nodes_at_will() {
-    local node lines console_level start
+    local node lines repeats console_level start
     start=$(date +%s)
     : >/tmp/failures
     # The log keeps every line, but the emulated serial console would take minutes to print a flood of them.
@@ -88,7 +95,9 @@ use_nodes_at_will() {
     for node in $(new_nodes /tmp/nodes); do
         [ -f "$node" ] || [ -c "$node" ] || continue
         lines=$(log_lines_of read "$node")
-        [ "$lines" -le $most_lines_per_reader ] || misbehaves "50 reads of $node by uid 1000 print $lines lines"
+        repeats=$(most_repeated_line)
+        [ "$repeats" -le $most_repeats_per_reader ] ||
+            misbehaves "50 reads of $node by uid 1000 print one line $repeats times"
         [ "$lines" -eq 0 ] || echo "$node" >>/tmp/logging_nodes
     done
     flood_while_root_writes
