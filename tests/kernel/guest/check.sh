@@ -73,7 +73,7 @@ flood_while_root_writes() {
         dmesg | grep -q ": root$number is not in hex or decimal form" ||
             misbehaves "root's refused write root$number to $root_writes_to is missing from the log"
     done
-    echo "uid 1000 read $(wc -l </tmp/logging_nodes) logging nodes for 3 s; root's ten refusals reached the log"
+    echo "uid 1000 read $(wc -l </tmp/logging_nodes) logging nodes for 3 s while root wrote ten refusals"
 }
 
 # Says what a node did wrong, and keeps it for the end of the run.
