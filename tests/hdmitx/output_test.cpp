@@ -252,6 +252,8 @@ TEST_F(HdmiTest, TimingsThatTheChipCannotSendLeaveTheGeneratorAlone) {
         {HDMITX_3840X2160P30, HDMITX_DEPTH_10, HDMITX_COLOR_RGB, false, 1920},
         {HDMITX_3840X2160P24, HDMITX_DEPTH_8, HDMITX_COLOR_RGB, true, 1920},
         {HDMITX_720X480I60, HDMITX_DEPTH_8, HDMITX_COLOR_RGB, true, 1920},
+        // 720p24 has no raster of its own, and its 74.25 MHz neighbours' would not fit its 59.4 MHz clock.
+        {HDMITX_1280X720P24, HDMITX_DEPTH_8, HDMITX_COLOR_RGB, true, 1920},
         // Beyond 340 MHz, which takes HDMI 2.0: the last picture stays.
         {HDMITX_4096X2160P60, HDMITX_DEPTH_8, HDMITX_COLOR_RGB, false, 1920},
         {HDMITX_3840X2160P2997, HDMITX_DEPTH_10, HDMITX_COLOR_RGB, false, 1920},

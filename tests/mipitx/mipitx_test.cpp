@@ -143,7 +143,7 @@ TEST_F(MipiTx, EachClockRateSelectsItsSource) {
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.rateHz);
-        board.chip.registers.Poke(0x1038B8, 0xE0FF);
+        board.chip.registers.Poke(0x1038B8, 0xFFFF);
         board.chip.registers.Poke(0x1536D6, 0);
         board.TakeLog();
         mipitx::HalMipiTxCsiSetClk(each.rateHz);
