@@ -155,16 +155,22 @@ TEST_F(Interrupts, AFrameThatFindsTheQueueIdleIsLate) {
 // The end of the running frame marks the queue idle, but a frame that waits behind it has not started yet: the frame
 // that comes then is in time. Only the first frame, which found the queue empty, is late.
 TEST_F(Interrupts, AFrameThatFindsAnotherWaitingInTheQueueIsInTime) {
-    ScalerInstance instance(FromIsp(32, 4));
-    ASSERT_TRUE(instance.Use(0, picture) && instance.Run(queue) && queue.Kick() > 0);
-    board.Run(100us);
-    ASSERT_TRUE(instance.Process(queue) && VemoVpeSclSetWaitDone(instance, queue, 0));
-    StreamFrame(Input::Isp);
-    ASSERT_TRUE(instance.Process(queue));
+    const std::tuple<u32, Input, const char*> cases[] = {{kSclInputIsp, Input::Isp, "ints"},
+                                                         {kSclInputVif, Input::Vif, "vif_ints"}};
+    for (const auto& [mode, streamed, file] : cases) {
+        SCOPED_TRACE(file);
+        ScalerInstance instance({32, 4, mode, 0, 1});
+        ASSERT_TRUE(instance.Use(0, picture) && instance.Run(queue) && queue.Kick() > 0);
+        board.Run(100us);
+        ASSERT_TRUE(instance.Process(queue) && VemoVpeSclSetWaitDone(instance, queue, 0));
+        StreamFrame(streamed);
+        ASSERT_TRUE(instance.Process(queue));
+        queue->CmdqAbortBuffer(queue);
 
-    const std::string text = Read("ints");
-    EXPECT_THAT(text, HasSubstr("In Process Count  [3]\nProcess Fence     [1]\n"));
-    EXPECT_THAT(text, HasSubstr("Process Late not Drop Count [1]\nProcess Late and Drop Count [0]\n"));
+        const std::string text = Read(file);
+        EXPECT_THAT(text, HasSubstr("In Process Count  [3]\nProcess Fence     [1]\n"));
+        EXPECT_THAT(text, HasSubstr("Process Late not Drop Count [1]\nProcess Late and Drop Count [0]\n"));
+    }
 }
 
 TEST_F(Interrupts, RatesAreWorkedOutOverAThousandFrames) {
