@@ -159,7 +159,7 @@ s32 VEMO_DISP_InputPortRotate(VemoDispHandle port, const VemoDispRotateConfig* c
 /**
  * Shows only this part of the source; its size becomes the size that the window scales up from. All four values must
  * be even. An odd crop fails and is not kept, so the frames flipped after it are placed and sized by the crop before
- * it (or by the whole source), never by the refused one.
+ * it (without one, by the source of VEMO_DISP_InputPortSetAttr), never by the refused one.
  */
 s32 VEMO_DISP_InputPortSetCropAttr(VemoDispHandle port, const VemoDispRect* crop);
 

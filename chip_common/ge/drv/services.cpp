@@ -128,13 +128,13 @@ void KDrv_GE_SetPowerState(GeDrvContext& drv, u32 state) {
     }
 }
 
-// The registers keep bits 0 to 30 of each bound, and the engine compares only those. A range is taken when they hold
-// it whole: both bounds alike above bit 30, and the end at or above the start, so that a range across a 128 MiB
-// boundary is kept. Bounds that differ above bit 30 would leave the engine a range other than the one asked (2 GiB
-// or more cut to a sliver, or one that ends below its start), so they are refused before any register is written.
+// The registers keep bits 0 to 30 of each bound. A range is taken when they hold it whole: both bounds alike above bit
+// 30, and the end at or above the start, so that a range across a 128 MiB boundary is kept. Bounds that differ above
+// bit 30 would leave the engine a range other than the one asked (2 GiB or more cut to a sliver, or one that ends below
+// its start), so they are refused before any register is written.
 Status KDrv_GE_WriteProtect(GeDrvContext& drv, const WriteProtection& protection) {
-    constexpr u32 kHeldBits = 31;
-    const bool heldWhole = protection.start >> kHeldBits == protection.end >> kHeldBits;
+    constexpr u32 kHeldBitCount = 31;
+    const bool heldWhole = protection.start >> kHeldBitCount == protection.end >> kHeldBitCount;
     return heldWhole && protection.end >= protection.start ? GE_WriteProtect(drv.hal, protection) : Status::Failed;
 }
 
