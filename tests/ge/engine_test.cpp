@@ -288,11 +288,11 @@ TEST_F(GeEngine, AWriteProtectRangeIsTakenOnlyWhereItsRegistersHoldItWhole) {
         {0x00010000, 0x1'00020000, GFX_FAIL, {0, 0x0000, 0xFFFF, 0xFFFF, 0x7FFF}},
         {0x1'00010000, 0x1'00020000, GFX_SUCCESS, {kAreaOneOn, 0x0000, 0x8001, 0x0000, 0x0002}},
     };
+    const auto low = [](u64 address) { return static_cast<u32>(address); };
+    const auto high = [](u64 address) { return static_cast<u32>(address >> 32); };
     Start();
     for (const Case& each : cases) {
         ASSERT_EQ(KApi_GFX_WriteProtect(1, 0, 0, 0, 0, 0, GFX_PROTECT_OFF), GFX_SUCCESS);
-        const auto low = [](u64 address) { return static_cast<u32>(address); };
-        const auto high = [](u64 address) { return static_cast<u32>(address >> 32); };
         EXPECT_EQ(KApi_GFX_WriteProtect(1, 0, low(each.start), high(each.start), low(each.end), high(each.end), 1),
                   each.answer)
             << std::hex << each.start << "-" << each.end;
@@ -300,6 +300,28 @@ TEST_F(GeEngine, AWriteProtectRangeIsTakenOnlyWhereItsRegistersHoldItWhole) {
         Values held = Held({1, 12, 13, 14, 15});
         held[0] &= kAreaOneOn;
         EXPECT_EQ(held, each.held) << std::hex << each.start << "-" << each.end;
+    }
+
+    // Lifting a guard writes no bound, so bounds that the registers could not hold do not stop it; a range whose kept
+    // end lies below its start does.
+    const struct {
+        u64 start;
+        u64 end;
+        GfxResult answer;
+        u32 on;
+    } lifts[] = {
+        {0x00000000, 0xFFFFFFFF, GFX_SUCCESS, 0},
+        {0x00010000, 0x1'00020000, GFX_SUCCESS, 0},
+        {0x7FFF0000, 0x80010000, GFX_FAIL, kAreaOneOn},
+    };
+    for (const auto& lift : lifts) {
+        ASSERT_EQ(KApi_GFX_WriteProtect(1, 0, 0x1000, 0, 0x2000, 0, 1), GFX_SUCCESS);
+        EXPECT_EQ(KApi_GFX_WriteProtect(1, 0, low(lift.start), high(lift.start), low(lift.end), high(lift.end),
+                                        GFX_PROTECT_OFF),
+                  lift.answer)
+            << std::hex << lift.start << "-" << lift.end;
+        Fill({});
+        EXPECT_EQ(engine.Register(1) & kAreaOneOn, lift.on) << std::hex << lift.start << "-" << lift.end;
     }
 }
 

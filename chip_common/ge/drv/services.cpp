@@ -128,14 +128,18 @@ void KDrv_GE_SetPowerState(GeDrvContext& drv, u32 state) {
     }
 }
 
-// The registers keep bits 0 to 30 of each bound. A range is taken when they hold it whole: both bounds alike above bit
-// 30, and the end at or above the start, so that a range across a 128 MiB boundary is kept. Bounds that differ above
-// bit 30 would leave the engine a range other than the one asked (2 GiB or more cut to a sliver, or one that ends below
-// its start), so they are refused before any register is written.
+// The registers keep bits 0 to 30 of each bound, and those are compared, not only the low 27 bits: a range across a
+// 128 MiB boundary is kept, and one whose kept end lies below its start is refused. A guard that is set must also be
+// held whole: bounds that differ above bit 30 would leave the engine a range other than the one asked (2 GiB or more
+// cut to a sliver), so they are refused before any register is written. Lifting a guard writes no bound, and such
+// bounds do not stop it.
 Status KDrv_GE_WriteProtect(GeDrvContext& drv, const WriteProtection& protection) {
     constexpr u32 kHeldBitCount = 31;
-    const bool heldWhole = protection.start >> kHeldBitCount == protection.end >> kHeldBitCount;
-    return heldWhole && protection.end >= protection.start ? GE_WriteProtect(drv.hal, protection) : Status::Failed;
+    constexpr u64 kHeldBits = (u64{1} << kHeldBitCount) - 1;
+    const bool inverted = (protection.end & kHeldBits) < (protection.start & kHeldBits);
+    const bool cut =
+        protection.mode != GFX_PROTECT_OFF && protection.start >> kHeldBitCount != protection.end >> kHeldBitCount;
+    return inverted || cut ? Status::Failed : GE_WriteProtect(drv.hal, protection);
 }
 
 void KDrv_GE_SetBurstMiuLen(GeDrvContext& drv, bool enable, u32 length) {
