@@ -486,8 +486,12 @@ static int TakeFrames(VemoVpeIspInstance* isp, CmdqInterface* queue, const Pictu
                  Report(frame, &ae, &awb) != 0;
     }
     Vemo_VIF_InputMask(kDevice, true);
+    /* A frame that failed before its report leaves the status unread. */
+    if (failed) {
+        return -1;
+    }
     *level = (ae.luma + 5) / 10;
-    return failed ? -1 : CheckSettled(&ae, &awb);
+    return CheckSettled(&ae, &awb);
 }
 
 /* Halves the last picture, and saves it as a JPEG. */
