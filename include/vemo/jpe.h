@@ -92,7 +92,8 @@ VEMO_ASSERT_SIZE(JpeRestartParam, 12);
  * In frame and ring input every plane that the engine reads starts on a multiple of 256 bytes, as the engine's address
  * registers drop bits 0 to 7; else EncodeOneFrame answers 17, and only the kernel log says why ("Jpe Input Luma:...
  * Chroma:... Need 256 Align"). In frame input that is the luma and the chroma address, each plus where the crop starts
- * in its plane; in ring input, see EncodeOneFrame. So a 4:2:0 chroma plane that follows its luma plane starts at the
+ * in its plane: with 4:2:0, a crop that starts at an odd multiple of 16 lines needs a pitch that is an even multiple of
+ * 16 pixels. In ring input, see EncodeOneFrame. So a 4:2:0 chroma plane that follows its luma plane starts at the
  * first multiple of 256 behind it: right behind it only where the luma's stride x height is a multiple of 256, as at
  * 640x360 but not at 480x270.
  */
