@@ -33,8 +33,7 @@ long SetSwitches(const char* handler, const CamUserMemory* buffer, size_t size, 
     if (!scan(switches...)) {
         VEMO_PRINT_LIMITED("\033[1;31m[%s] %s is not in hex or decimal form.\n\033[0m", handler, text.CStr());
     }
-    // A NUL ends the text and the write with it, so that a writer never hears that nothing was taken.
-    return static_cast<long>(text.View().size() < text.BytesCopied() ? size : text.View().size());
+    return static_cast<long>(text.BytesTaken());
 }
 
 void ShowDebugLevel(PageWriter& page) {
