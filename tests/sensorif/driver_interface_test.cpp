@@ -612,6 +612,8 @@ TEST_F(SensorDriverTest, NeitherAReaderNorAWriterCanFloodTheLog) {
             EXPECT_EQ(earlyInit.Write("zz"), 2);
         }
     }
+    // The two devices share the code that announces a command, but not its limit.
+    EXPECT_EQ(board.CountInLog("] CMD : zz\n"), 2 * kRateLimitBurst);
     const std::string log = board.TakeLog();
     EXPECT_EQ(MostRepeatedLine(log), kRateLimitBurst) << log;
     sensorif::vq_sensor_earlyinit_exit_driver();

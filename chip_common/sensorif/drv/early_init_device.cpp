@@ -42,7 +42,7 @@ void DrvEarlyInitUt(const char* line) {
 }
 
 long vq_sensor_earlyinit_fwrite(CamFile*, const CamUserMemory* buffer, size_t size) {
-    return ServeTextCommand(__func__, true, buffer, size, DrvEarlyInitUt);
+    return ServeTextCommand<DrvEarlyInitUt>(__func__, true, buffer, size);
 }
 
 constexpr CamFileOps kFileOps{
