@@ -127,6 +127,11 @@ TEST_F(CmdqProc, AReaderOrWriterCannotFloodTheLog) {
     }
     const std::string log = board.TakeLog();
     EXPECT_EQ(MostRepeatedLine(log), kRateLimitBurst) << log;
+
+    // The count of a line's drops comes just before it is printed again, in the name of its function.
+    board.Run(5s);
+    EXPECT_EQ(Write("dumpall", "9\n"), 2);
+    EXPECT_TRUE(board.Logged("SelectDump: 20 callbacks suppressed\n[CMDQ]CMDQ num is ill(9)\n")) << board.Log();
 }
 
 // Any user may read these nodes; only one who may see kernel and bus addresses reads the ring's.
