@@ -6,6 +6,7 @@
 #include <random>
 #include <regex>
 
+#include "ispmid/drv/handler.h"
 #include "tests/ispmid/memory_frames.h"
 
 namespace vemo::test {
@@ -237,6 +238,17 @@ TEST_F(LifecycleTest, TheInputConfigurationChoosesTheChannel) {
         config.dnrLevel = dnrLevel;
         EXPECT_EQ(channel.Open(config), row.has_value() || input > kVpeIspInputRealTime);
         EXPECT_EQ(ChannelRow(0), row);
+        VemoVpeIspInputClose(channel);
+    }
+
+    // The VIF's write DMA is numbered from 1, up to 16; 0 and anything above 16 name none, and the sensor's is looked
+    // up instead.
+    for (const auto& [plus1, wdma] : {std::pair<u32, s32>{0, kCameraNone}, {1, 0}, {16, 15}, {17, kCameraNone}}) {
+        VemoVpeIspInputCfg config = frame.format;
+        config.vifPipePlus1 = plus1;
+        ASSERT_TRUE(channel.Open(config)) << plus1;
+        ASSERT_NE(ispmid::FindOpenChannel(0), nullptr);
+        EXPECT_EQ(ispmid::FindOpenChannel(0)->vifWdmaId, wdma) << plus1;
         VemoVpeIspInputClose(channel);
     }
 
