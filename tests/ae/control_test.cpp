@@ -214,10 +214,10 @@ TEST_F(Control, ResumedItGoesOnFromTheExposureItHeld) {
     camera.Run();
     EXPECT_EQ(camera->GetSMState(ae), AE_STATE_RUNNING);
     EXPECT_EQ(values(camera.output.longExposure), values(held));
+    const double product = AeCamera::Product(held);
     for (u32 frame = 0; frame < 10; ++frame) {
         camera.Run();
-        EXPECT_NEAR(AeCamera::Product(camera.output.longExposure), AeCamera::Product(held), AeCamera::Product(held) / 20)
-            << frame;
+        EXPECT_NEAR(AeCamera::Product(camera.output.longExposure), product, product / 20) << frame;
     }
 }
 

@@ -581,7 +581,8 @@ TEST(ToolOpens, HandTheirSettingsToTheChannel) {
 // A quarter turn either way lays the test channel on its side: the second size pair of its attributes, and the
 // output that it opens with, are the crop's height by its width.
 TEST_F(ToolDevice, ATestChannelTurnedAQuarterOpensOnItsSide) {
-    for (const auto& [turn, onItsSide] : {std::pair{"fpga_rot 90", true}, {"fpga_rot 270", true}, {"fpga_rot 180", false}}) {
+    for (const auto& [turn, onItsSide] :
+         {std::pair{"fpga_rot 90", true}, {"fpga_rot 270", true}, {"fpga_rot 180", false}}) {
         SCOPED_TRACE(turn);
         Ioctl(kQueueControl, Words32({129}));
         Script({"fpga_close", "fpga_init 0 128 96 2", turn, "fpga_open"});

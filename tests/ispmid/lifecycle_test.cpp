@@ -644,8 +644,8 @@ TEST(OutOfMemoryTest, ChannelsThatItDoesNotServeOpenWithoutTheSensorWorkQueue) {
             ChannelMode mode;
             s32 sensor;
         };
-        for (const auto [mode, sensor] : {Case{kIspModeRealTime, 0}, {kIspModeRealTime, kCameraNone},
-                                          {kIspModeFrame, kCameraNone}}) {
+        for (const auto [mode, sensor] :
+             {Case{kIspModeRealTime, 0}, {kIspModeRealTime, kCameraNone}, {kIspModeFrame, kCameraNone}}) {
             CameraOpenAttr attr = SmallBayer();
             attr.mode = mode;
             attr.sensorId = sensor;

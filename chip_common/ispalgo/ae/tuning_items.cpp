@@ -103,8 +103,7 @@ void ReadTones(CfgDbgBuf* store, ToneTuning& tones) {
 
 // A tuned table that is refused leaves the user's limits at their defaults; the exposure then follows the untuned one.
 template <Item kCount, Item kEntries>
-void ReadExposureTable(AeContext* ae, CfgDbgBuf* store, ExposureTrack& track,
-                       s32 (*set)(AeContext*, AePlainExpoTbl*)) {
+void ReadExposureTable(AeContext* ae, CfgDbgBuf* store, ExposureTrack& track, s32 (*set)(AeContext*, AePlainExpoTbl*)) {
     AePlainExpoTbl table{.u2NumPoints = Saturate<u16>(ItemValue<kCount, u32>(store))};
     ReadItem<kEntries>(store, table.entries);
     if (set(ae, &table) != 0) {
