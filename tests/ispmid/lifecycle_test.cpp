@@ -637,15 +637,18 @@ TEST(OutOfMemoryTest, NoChannelThatItServesOpensWithoutTheSensorWorkQueue) {
     EXPECT_GE(starved, 2u);
 }
 
-// Real-time channels, whose exposure frame start applies, and channels without a sensor get on without that queue.
+// Real-time channels, whose exposure frame start applies, and channels without a sensor, none named or none on the
+// pad named, get on without that queue.
 TEST(OutOfMemoryTest, ChannelsThatItDoesNotServeOpenWithoutTheSensorWorkQueue) {
     const u32 starved = ForEachStartUpWithoutTheSensorWorkQueue([](Board& board) {
         struct Case {
             ChannelMode mode;
             s32 sensor;
         };
-        for (const auto [mode, sensor] :
-             {Case{kIspModeRealTime, 0}, {kIspModeRealTime, kCameraNone}, {kIspModeFrame, kCameraNone}}) {
+        for (const auto [mode, sensor] : {Case{kIspModeRealTime, 0},
+                                          {kIspModeRealTime, kCameraNone},
+                                          {kIspModeFrame, kCameraNone},
+                                          {kIspModeFrame, 1}}) {
             CameraOpenAttr attr = SmallBayer();
             attr.mode = mode;
             attr.sensorId = sensor;
