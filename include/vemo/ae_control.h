@@ -207,7 +207,11 @@ typedef struct AeFuncPtr {
     s32 (*SetConvergeSpeed)(AeContext* ae, const u32 luma[AE_SPEED_POINTS], const u32 speed[AE_SPEED_POINTS]);
     s32 (*GetConvergeSpeed)(AeContext* ae, u32 luma[AE_SPEED_POINTS], u32 speed[AE_SPEED_POINTS]);
 
-    /* The user's limits on the long exposure. Minima saturate at 65535. Setting an exposure table resets them all. */
+    /*
+     * The user's limits on the long exposure. Minima saturate at 65535. Setting an exposure table resets them all to
+     * its own range. When the tuning's table is refused, they keep their defaults, ISP gain 1024 to 16383, sensor gain
+     * 1024 to 1048576 and shutter 1 to 250000 us, and the exposure follows a built-in table.
+     */
     s32 (*SetMinMaxShutterUS)(AeContext* ae, u32 minUs, u32 maxUs);
     s32 (*GetMinMaxShutterUS)(AeContext* ae, u16* minUs, u32* maxUs);
     s32 (*SetMinMaxAperture)(AeContext* ae, u32 brightEnd, u32 darkEnd);

@@ -158,7 +158,10 @@ s32 CameraDeInit(void);
  * Opens a channel, and loads <isp root>/iqfile<pad>.bin or else the built-in tuning. A real-time channel needs a free
  * command-queue engine, and its VIF input masked during the call. An open channel is re-opened, for the same sensor
  * only, and keeps its exposure and white balance. A re-open that is refused changes nothing; one that runs out of
- * memory leaves the channel closed.
+ * memory leaves the channel closed. When the module's start-up could not give the sensor's work queue its slots or
+ * its thread, a frame-mode channel with a sensor, whose exposure that queue applies, is refused; other channels open.
+ * While any of them is open, every frame of a streaming sensor then logs two error lines, "SensorFrameDoneISR, error!
+ * nRet=-1, ..." and "pData=...", for the frame that the queue could not take; clearing kIspLogError quiets them.
  */
 s32 VemoCameraOpen(const CameraOpenAttr* attr);
 

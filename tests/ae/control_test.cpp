@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <tuple>
 
 #include "ispalgo/ae/apex.h"
 #include "ispalgo/ae/context.h"
@@ -191,6 +192,62 @@ TEST_F(Control, ExposureHoldsWhilePausedOrWithoutUsableStatistics) {
     EXPECT_EQ(AeCamera::Product(camera.output.longExposure), paused);
     camera.Run();
     EXPECT_NE(AeCamera::Product(camera.output.longExposure), paused);
+}
+
+// Resumed, AE plans on from the exposure that it held, not from the one that it started with. The scene needs ISP
+// gain, which a fresh start would not keep.
+TEST_F(Control, ResumedItGoesOnFromTheExposureItHeld) {
+    const auto values = [](const AeExposureValues& exposure) {
+        return std::tuple(exposure.shutterUs, exposure.sensorGain, exposure.ispGain);
+    };
+    camera.LightFor(33333.0 * 64 * 3);
+    camera.Run(90);
+    const AeExposureValues held = camera.output.longExposure;
+    ASSERT_GT(held.ispGain, 2 * 1024u);
+
+    camera->Pause(ae);
+    EXPECT_EQ(camera->GetSMState(ae), AE_STATE_PAUSED);
+    camera.Run(5);
+    EXPECT_EQ(camera->GetSMState(ae), AE_STATE_PAUSED);
+    camera->Resume(ae);
+    EXPECT_EQ(camera->GetSMState(ae), AE_STATE_RESUMED);
+    camera.Run();
+    EXPECT_EQ(camera->GetSMState(ae), AE_STATE_RUNNING);
+    EXPECT_EQ(values(camera.output.longExposure), values(held));
+    const double product = AeCamera::Product(held);
+    for (u32 frame = 0; frame < 10; ++frame) {
+        camera.Run();
+        EXPECT_NEAR(AeCamera::Product(camera.output.longExposure), product, product / 20) << frame;
+    }
+}
+
+// A tuned exposure table that is refused leaves the user's limits at their defaults: the ISP may amplify 16 times at
+// most, even where the sensor's ISP would go further, and the sensor 1024 times. In the dark, by brightness or by
+// energy, the ISP gain stays within that.
+TEST(ControlLimits, ARefusedTableLeavesTheUsersDefaultLimits) {
+    Board board;
+    TuningStore store;
+    store.Set<u32>(AE_LONG_TABLE, {});
+    AeSensorLimits limits = TypicalSensor();
+    limits.maxIspGain = 0x3FFFF;
+    for (const u32 mask : {0u, u32{AE_PLAN_BY_ENERGY}}) {
+        SCOPED_TRACE(mask);
+        AeCamera camera(store, limits);
+        camera.control.mask = mask;
+        u32 ispGain = 0;
+        u32 sensorGain = 0;
+        camera->GetMaxGains(camera.ae, &ispGain, &sensorGain);
+        EXPECT_EQ(std::pair(ispGain, sensorGain), std::pair(16383u, 1048576u));
+
+        camera.LightFor(33333.0 * 64 * 1000);
+        u32 highest = 0;
+        for (u32 frame = 0; frame < 120; ++frame) {
+            camera.Run();
+            highest = std::max(highest, camera.output.longExposure.ispGain);
+        }
+        EXPECT_LE(highest, 16383u);
+        EXPECT_EQ(camera.output.longExposure.sensorGain, 64 * 1024u);
+    }
 }
 
 TEST_F(Control, NonsenseTuningFallsBackAndStillConverges) {

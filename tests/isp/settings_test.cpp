@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "isp/drv/external_output.h"
 #include "tests/isp/isp_rig.h"
 
 namespace vemo::test {
@@ -631,6 +632,34 @@ TEST(IspSettings, ARefusedOneChangesNothing) {
     EXPECT_EQ(DrvIsp_GetIrqsCnt(kIspCountAlwaysOne), 1u);
     EXPECT_EQ(DrvIsp_GetIrqsCnt(kIspCountAlwaysOne + 1), 0u);
     EXPECT_EQ(DrvIsp_GetClockRateByIdx(8), 0u);
+}
+
+// Each kind of extra output takes its write-mux source: kinds 0 and 1 source 0, 2 to 8 sources 1 to 7, 9 source 0 and
+// 10 source 3, as kind 4; an unknown kind source 0. Kind 7 is the YUV engine's and leaves the mux. Of the source, the
+// chip keeps only whether it is the IR one, 7, so each kind starts from the opposite, and the others are read from the
+// driver's routing.
+TEST(IspSettings, EachExtraOutputTakesItsWriteSource) {
+    constexpr u32 kIrSource = 7;
+    constexpr u32 kSourceOfKind[] = {0, 0, 1, 2, 3, 4, 5, 6, 7, 0, 3};
+    EXPECT_EQ(isp::WriteSourceOf(99), 0u);
+    for (u32 kind = 0; kind < std::size(kSourceOfKind); ++kind) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind);
+        if (kind != kIspExtWdmaYuv) {
+            EXPECT_EQ(isp::WriteSourceOf(kind), kSourceOfKind[kind]);
+        }
+        Board board;
+        IspRig isp(board);
+        const bool wasIr = kSourceOfKind[kind] != kIrSource;
+        ASSERT_EQ(Output(isp, wasIr ? kIspExtWdmaIr : kIspExtWdmaRawDenoised, 0), 0);
+        ASSERT_EQ(isp.Register(0x130302) & 1, wasIr ? 1u : 0u);
+        ASSERT_EQ(Output(isp, kind, kind == kIspExtWdmaYuv ? kIspExtWdmaYuv420SemiPlanar : 0), 0);
+        if (kind == kIspExtWdmaYuv) {
+            EXPECT_EQ(isp.Register(0x130302) & 1, 1u);
+            EXPECT_EQ(isp.Register(0x130C40) & 0x8000, 0x8000u);
+        } else {
+            EXPECT_EQ(isp.Register(0x130302) & 1, kSourceOfKind[kind] == kIrSource ? 1u : 0u);
+        }
+    }
 }
 
 // What a register image has switched on stays off until the next image, whatever the last session left.

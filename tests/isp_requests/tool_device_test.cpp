@@ -5,6 +5,8 @@
 #include <regex>
 #include <set>
 
+#include "ispmid/drv/device/test_attributes.h"
+#include "ispmid/drv/handler.h"
 #include "tests/isp_requests/api_bin_writer.h"
 #include "tests/isp_requests/request_rig.h"
 
@@ -573,6 +575,23 @@ TEST(ToolOpens, HandTheirSettingsToTheChannel) {
             Script({"cmdq_riu_mode", "swch " + std::to_string(row.channel)});
             EXPECT_EQ(board.chip.registers.Peek(0x130228) >> 1 & 1, *row.lumaFirst);
         }
+    }
+}
+
+// A quarter turn either way lays the test channel on its side: the second size pair of its attributes, and the
+// output that it opens with, are the crop's height by its width.
+TEST_F(ToolDevice, ATestChannelTurnedAQuarterOpensOnItsSide) {
+    for (const auto& [turn, onItsSide] :
+         {std::pair{"fpga_rot 90", true}, {"fpga_rot 270", true}, {"fpga_rot 180", false}}) {
+        SCOPED_TRACE(turn);
+        Ioctl(kQueueControl, Words32({129}));
+        Script({"fpga_close", "fpga_init 0 128 96 2", turn, "fpga_open"});
+        const std::pair expected = onItsSide ? std::pair(96u, 128u) : std::pair(128u, 96u);
+        const CameraOpenAttr& attr = ispmid::g_tIspFpgaOpenAttr;
+        EXPECT_EQ(std::pair(attr.outputWidth, attr.outputHeight), expected);
+        const ispmid::ChData* data = ispmid::FindOpenChannel(0);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(std::pair(data->inOut.outputWidth, data->inOut.outputHeight), expected);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <random>
 #include <regex>
 
+#include "ispmid/drv/handler.h"
 #include "tests/ispmid/memory_frames.h"
 
 namespace vemo::test {
@@ -237,6 +238,17 @@ TEST_F(LifecycleTest, TheInputConfigurationChoosesTheChannel) {
         config.dnrLevel = dnrLevel;
         EXPECT_EQ(channel.Open(config), row.has_value() || input > kVpeIspInputRealTime);
         EXPECT_EQ(ChannelRow(0), row);
+        VemoVpeIspInputClose(channel);
+    }
+
+    // The VIF's write DMA is numbered from 1, up to 16; 0 and anything above 16 name none, and the sensor's is looked
+    // up instead.
+    for (const auto& [plus1, wdma] : {std::pair<u32, s32>{0, kCameraNone}, {1, 0}, {16, 15}, {17, kCameraNone}}) {
+        VemoVpeIspInputCfg config = frame.format;
+        config.vifPipePlus1 = plus1;
+        ASSERT_TRUE(channel.Open(config)) << plus1;
+        ASSERT_NE(ispmid::FindOpenChannel(0), nullptr);
+        EXPECT_EQ(ispmid::FindOpenChannel(0)->vifWdmaId, wdma) << plus1;
         VemoVpeIspInputClose(channel);
     }
 
@@ -581,30 +593,73 @@ TEST(OutOfMemoryTest, AFailedOpenLeaksNothingAndTheNextOneWorks) {
     }
 }
 
-// The sensor's frame-done work runs on the middleware's own thread: a start-up that could not make it, or its slots,
-// must not leave channels to open that never get that work done.
-TEST(OutOfMemoryTest, NoChannelOpensWithoutTheSensorWorkQueue) {
-    u32 refused = 0;
-    ForEachFailedAllocation([&](Board& board) {
+// Runs the scenario after each start-up that lost the sensor's work queue, its slots or its thread, to a failed
+// allocation, with the sensor on pad 0 streaming into a masked VIF input and the command queues set up. Answers how
+// many such start-ups there were.
+u32 ForEachStartUpWithoutTheSensorWorkQueue(const std::function<void(Board&)>& scenario) {
+    u32 starved = 0;
+    const auto startUp = [&](Board& board) {
         board.Load();
-        if (!board.system.allocations.HasFailed()) {
-            return;
-        }
         const auto& held = board.system.ledger.Held();
         const bool queueWorks =
             !board.Logged("[IspMidThreadWqInit] tWorks Alloc FAIL") &&
             std::ranges::any_of(held, [](const auto& entry) { return entry.second == "the thread IspMidThreadWq"; });
-        CameraOpenAttr attr = SmallBayer();
-        if (Vemo_VIF_Init() != 0 || !VemoVpeIspInit()) {
+        if (!board.system.allocations.HasFailed() || queueWorks) {
             return;
         }
-        const bool opened = VemoCameraOpen(&attr) == 0;
-        EXPECT_TRUE(queueWorks || !opened) << board.Log();
-        refused += !queueWorks && !opened;
-        VemoCameraClose(0);
+        // Only the queue's allocation failed, so that all else is as on any board.
+        ++starved;
+        SetUpCommandQueues(board);
+        VEMO_REQUIRE_OK(Vemo_VIF_Init());
+        VEMO_REQUIRE(VemoVpeIspInit());
+        {
+            const CameraRig sensor(board, {.pad = 0});
+            scenario(board);
+        }
         VemoVpeIspDeInit();
+    };
+    ForEachFailedAllocation(startUp, [](Board& board) { board.chip.Add<sim::ImageSensor>(0); });
+    return starved;
+}
+
+// The sensor's frame-done work runs on the middleware's own thread, and applies the exposure of frame-mode channels
+// with a sensor: a start-up that could not make the thread, or its slots, must not leave such a channel to open.
+TEST(OutOfMemoryTest, NoChannelThatItServesOpensWithoutTheSensorWorkQueue) {
+    const u32 starved = ForEachStartUpWithoutTheSensorWorkQueue([](Board& board) {
+        for (const ChannelMode mode : {kIspModeFrame, kIspModeFrameHdr}) {
+            CameraOpenAttr attr = SmallBayer();
+            attr.mode = mode;
+            attr.sensorId = 0;
+            EXPECT_EQ(VemoCameraOpen(&attr), -1) << mode << board.Log();
+            EXPECT_EQ(ReadNode(kInfo), "") << mode;
+        }
     });
-    EXPECT_GE(refused, 2u);
+    EXPECT_GE(starved, 2u);
+}
+
+// Real-time channels, whose exposure frame start applies, and channels without a sensor, none named or none on the
+// pad named, get on without that queue.
+TEST(OutOfMemoryTest, ChannelsThatItDoesNotServeOpenWithoutTheSensorWorkQueue) {
+    const u32 starved = ForEachStartUpWithoutTheSensorWorkQueue([](Board& board) {
+        struct Case {
+            ChannelMode mode;
+            s32 sensor;
+        };
+        for (const auto [mode, sensor] : {Case{kIspModeRealTime, 0},
+                                          {kIspModeRealTime, kCameraNone},
+                                          {kIspModeFrame, kCameraNone},
+                                          {kIspModeFrame, 1}}) {
+            CameraOpenAttr attr = SmallBayer();
+            attr.mode = mode;
+            attr.sensorId = sensor;
+            EXPECT_EQ(VemoCameraOpen(&attr), 0) << mode << board.Log();
+            const std::optional<ChannelFacts> row = ChannelRow(0);
+            ASSERT_TRUE(row.has_value()) << mode;
+            EXPECT_EQ((*row)[0], static_cast<int>(mode));
+            VemoCameraClose(0);
+        }
+    });
+    EXPECT_GE(starved, 2u);
 }
 
 // Sends frames of two channels as fast as the queue takes them, while a third thread re-opens and closes one of them.

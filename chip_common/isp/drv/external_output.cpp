@@ -1,8 +1,7 @@
 // The extra output: the YUV picture through an engine of its own, or a tap of the Bayer pipe through a write DMA.
 #include <vemo/isp.h>
 
-#include <iterator>
-
+#include "isp/drv/external_output.h"
 #include "isp/hal/dma.h"
 #include "isp/hal/not_on_this_chip.h"
 #include "isp/hal/pipeline.h"
@@ -15,9 +14,6 @@ namespace {
 constexpr u32 kRequestThreshold = 11;
 constexpr u32 kHighPriorityThreshold = 15;
 constexpr u32 kBurst = 32;
-
-// By IspExtWdmaKind.
-constexpr u8 kWriteSources[] = {0, 0, 1, 2, 3, 4, 5, 6, 7, 0, 3};
 
 bool UsesYuvEngine(u32 kind) {
     return kind == kIspExtWdmaYuv && ISP_IsExtWdam420();
@@ -51,7 +47,7 @@ s32 StartBayerTap(IspHalHandle& hal, const IspExtWdmaConfig& config) {
         ISP_RGBIR_SetMonitorEnable(hal);
     }
     ISP_RAW_Store_Mode(hal, wdma, false, true);
-    ISP_WMUXSrc(hal, 0, config.kind < std::size(kWriteSources) ? kWriteSources[config.kind] : 0);
+    ISP_WMUXSrc(hal, 0, WriteSourceOf(config.kind));
 
     ISP_WDMASetHighPri(hal, wdma, true);
     ISP_WDMAReqThd(hal, wdma, kRequestThreshold);

@@ -101,13 +101,16 @@ void ReadTones(CfgDbgBuf* store, ToneTuning& tones) {
     ReadItem<AE_TB_DARK_BLOCK_WEIGHT>(store, tones.balanceDarkBlockWeight);
 }
 
+// A tuned table that is refused leaves the user's limits at their defaults; the exposure then follows the untuned one.
 template <Item kCount, Item kEntries>
-void ReadExposureTable(AeContext* ae, CfgDbgBuf* store, s32 (*set)(AeContext*, AePlainExpoTbl*)) {
+void ReadExposureTable(AeContext* ae, CfgDbgBuf* store, ExposureTrack& track, s32 (*set)(AeContext*, AePlainExpoTbl*)) {
     AePlainExpoTbl table{.u2NumPoints = Saturate<u16>(ItemValue<kCount, u32>(store))};
     ReadItem<kEntries>(store, table.entries);
     if (set(ae, &table) != 0) {
+        const AeExposure::UserLimits defaults = track.exposure.user;
         table = kUntunedTable;
         set(ae, &table);
+        track.exposure.user = defaults;
     }
 }
 
@@ -130,8 +133,8 @@ s32 AE_GetParamFromCfg(AeContext* ae, CfgDbgBuf* store) {
     ReadItem<AE_BLOCKS_DOWN>(store, ae->scene.windows[0].blocksDown);
     ReadSettings(store, ae->settings);
     ReadTones(store, ae->toneTuning);
-    ReadExposureTable<AE_LONG_TABLE_COUNT, AE_LONG_TABLE>(ae, store, pAE_SetPlainExpTbl);
-    ReadExposureTable<AE_SHORT_TABLE_COUNT, AE_SHORT_TABLE>(ae, store, pAE_SetPlainShortExpTbl);
+    ReadExposureTable<AE_LONG_TABLE_COUNT, AE_LONG_TABLE>(ae, store, ae->longTrack, pAE_SetPlainExpTbl);
+    ReadExposureTable<AE_SHORT_TABLE_COUNT, AE_SHORT_TABLE>(ae, store, ae->shortTrack, pAE_SetPlainShortExpTbl);
     return 0;
 }
 

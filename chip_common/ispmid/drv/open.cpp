@@ -79,6 +79,11 @@ void PrintAttributes(const CameraOpenAttr& attr, u32 openChannels) {
     ISP_INFO("CMDQ FRAME=%d\n", kCommandBufferFrames);
 }
 
+// The channels whose sensor frames the sensor's work queue serves.
+bool NeedsSensorWork(const CameraOpenAttr& attr) {
+    return IspMid_IsFrameMode(attr.mode) && IspMid_IsSensorBindExist(attr.sensorId);
+}
+
 bool HasOtherChannels(const ChData& data) {
     return CameraIsp_ChDataOpenedCounter() > (data.open ? 1u : 0u);
 }
@@ -405,9 +410,10 @@ bool Open(const CameraOpenAttr& attr, const SensorFacts& sensor) {
 }  // namespace
 
 s32 VemoCameraOpenLocked(CameraOpenAttr attr) {
-    // A start-up that ran out of memory leaves the ring or the sensor's work queue missing.
-    if (!DrvIsp_IsOpen(Isp()) || gCore.frameRing == nullptr || !IspMidThreadWqWorks(gCore.sensorQueue) ||
-        CameraIsp_CheckOpenAttrParamValid(attr) != kOk) {
+    // A start-up that ran out of memory leaves the ring or the sensor's work queue missing. That queue applies the
+    // sensor's exposure for frame-mode channels alone, so only they need it.
+    if (!DrvIsp_IsOpen(Isp()) || gCore.frameRing == nullptr || CameraIsp_CheckOpenAttrParamValid(attr) != kOk ||
+        (NeedsSensorWork(attr) && !IspMidThreadWqWorks(gCore.sensorQueue))) {
         return kFailed;
     }
     if (const ChData* data = FindChannel(attr.channel); data != nullptr && data->sensorId != attr.sensorId) {
