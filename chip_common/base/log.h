@@ -17,24 +17,48 @@
 #define VEMO_GREEN(text) "\033[1;32m" text "\033[m"
 #define VEMO_YELLOW(text) "\033[1;33m" text "\033[m"
 
-// Prints through `print`, CamOsPrintf or CamOsPrintfRateLimited, when the condition holds; the arguments are not
-// evaluated otherwise.
-#define VEMO_LOG_THROUGH_IF(print, condition, ...) \
-    do {                                           \
-        if (condition) [[unlikely]] {              \
-            print(__VA_ARGS__);                    \
-        }                                          \
+// A message that user space can cause at will, one that a read, a write or an open of a node prints, goes through a
+// rate limit. Each call site has a limit of its own, which the macro defines where it stands, so that the lines one
+// user repeats use up no other line's limit, and the count of those dropped names the site's function.
+
+// Prints through `printer` (below), and sets `printed` to whether the message was printed.
+#define VEMO_PRINT_ANSWERING(printed, printer, ...)                                    \
+    do {                                                                               \
+        static constinit CamOsPrintLimit vemoSiteLimit = CAM_OS_PRINT_LIMIT(__func__); \
+        if ((printer) == ::vemo::Printer::kLimited) {                                  \
+            (printed) = CamOsPrintfLimited(&vemoSiteLimit, __VA_ARGS__);               \
+        } else {                                                                       \
+            CamOsPrintf(__VA_ARGS__);                                                  \
+            (printed) = true;                                                          \
+        }                                                                              \
     } while (false)
-#define VEMO_LOG_IF(condition, ...) VEMO_LOG_THROUGH_IF(CamOsPrintf, condition, __VA_ARGS__)
-// Through the rate limit, for a message that user space can cause at will: one that a read, a write or an open of a
-// node prints.
-#define VEMO_LOG_LIMITED_IF(condition, ...) VEMO_LOG_THROUGH_IF(CamOsPrintfRateLimited, condition, __VA_ARGS__)
+#define VEMO_PRINT(printer, ...)                                 \
+    do {                                                         \
+        [[maybe_unused]] bool vemoPrinted;                       \
+        VEMO_PRINT_ANSWERING(vemoPrinted, printer, __VA_ARGS__); \
+    } while (false)
+#define VEMO_PRINT_LIMITED(...) VEMO_PRINT(::vemo::Printer::kLimited, __VA_ARGS__)
+
+// Prints through `printer` when the condition holds; the arguments are not evaluated otherwise.
+#define VEMO_LOG_THROUGH_IF(printer, condition, ...) \
+    do {                                             \
+        if (condition) [[unlikely]] {                \
+            VEMO_PRINT(printer, __VA_ARGS__);        \
+        }                                            \
+    } while (false)
+#define VEMO_LOG_IF(condition, ...)   \
+    do {                              \
+        if (condition) [[unlikely]] { \
+            CamOsPrintf(__VA_ARGS__); \
+        }                             \
+    } while (false)
+#define VEMO_LOG_LIMITED_IF(condition, ...) VEMO_LOG_THROUGH_IF(::vemo::Printer::kLimited, condition, __VA_ARGS__)
 
 // "function line, text", the common form of the display-side engines: an error in red, and a trace.
-#define VEMO_ERROR_THROUGH(print, format, ...) \
-    print(VEMO_RED("%s %d, " format), __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)
-#define VEMO_ERROR(...) VEMO_ERROR_THROUGH(CamOsPrintf, __VA_ARGS__)
-#define VEMO_ERROR_LIMITED(...) VEMO_ERROR_THROUGH(CamOsPrintfRateLimited, __VA_ARGS__)
+#define VEMO_ERROR_THROUGH(printer, format, ...) \
+    VEMO_PRINT(printer, VEMO_RED("%s %d, " format), __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)
+#define VEMO_ERROR(format, ...) CamOsPrintf(VEMO_RED("%s %d, " format), __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)
+#define VEMO_ERROR_LIMITED(...) VEMO_ERROR_THROUGH(::vemo::Printer::kLimited, __VA_ARGS__)
 #define VEMO_TRACE_IF(condition, format, ...) \
     VEMO_LOG_IF(condition, "%s %d, " format, __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)
 
@@ -43,9 +67,14 @@
 
 namespace vemo {
 
-// Where a message goes: CamOsPrintf, or CamOsPrintfRateLimited for a message that user space caused. The compiler
-// checks the formats given to it.
-typedef void (*Printer)(const char* format, ...) CAM_PRINTF_LIKE(1, 2);
+// Where a message goes: to the kernel log as it stands, or through its call site's rate limit, for a message that
+// user space caused. Code that several callers share takes one, and prints with VEMO_PRINT.
+enum class Printer : bool { kPlain, kLimited };
+
+// The printer for a message that a node's use caused when `byNode` holds.
+constexpr Printer LimitedIf(bool byNode) {
+    return byNode ? Printer::kLimited : Printer::kPlain;
+}
 
 // A component's debug switches. A racing change costs a message at worst, so there is no lock.
 class LogMask {

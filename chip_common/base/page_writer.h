@@ -3,6 +3,7 @@
 
 #include <platform/nodes.h>
 
+#include <array>
 #include <span>
 #include <string_view>
 
@@ -27,6 +28,23 @@ private:
     CamSeqFile* _file = nullptr;
     std::span<char> _buffer;
     size_t _length = 0;
+};
+
+namespace detail {
+template <size_t kBytes>
+struct MessageStorage {
+    std::array<char, kBytes> text;
+};
+}  // namespace detail
+
+// A message of several lines, printed with one call so that the rate limit passes all of it or none. Whatever does not
+// fit in `kBytes`, its terminator included, is cut off.
+template <size_t kBytes>
+class OneMessage : private detail::MessageStorage<kBytes>, public PageWriter {
+public:
+    OneMessage() : PageWriter(this->text) {}
+
+    const char* CStr() const { return this->text.data(); }
 };
 
 // What a node shows of an address: the address to a reader who may see it, and 0 in its place to anyone else. A kernel

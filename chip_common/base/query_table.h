@@ -138,9 +138,10 @@ public:
         }
     }
 
-    // Runs the Set function of a query that was accepted, or says why it was not. Answers whether it was.
-    bool Apply(Context& context, const QueryCfg<Context>& query, const char* caller = __builtin_FUNCTION(),
-               int line = __builtin_LINE()) const {
+    // Runs the Set function of a query that was accepted, or says through `printer` why it was not. Answers whether it
+    // was.
+    bool Apply(Context& context, const QueryCfg<Context>& query, Printer printer = Printer::kPlain,
+               const char* caller = __builtin_FUNCTION(), int line = __builtin_LINE()) const {
         if (IsAccepted(query.result)) {
             if (query.set != nullptr) {
                 query.set(context, query.config);
@@ -148,8 +149,8 @@ public:
             return true;
         }
         if (query.result != QueryResult::Refused) {
-            CamOsPrintf(VEMO_RED("%s %d, Query:%s, Ret:%s\n"), caller, line, Row(query.id).name,
-                        FailureName(query.result));
+            VEMO_PRINT(printer, VEMO_RED("%s %d, Query:%s, Ret:%s\n"), caller, line, Row(query.id).name,
+                       FailureName(query.result));
         }
         return false;
     }

@@ -11,9 +11,9 @@ constexpr size_t kLongestTextCommand = 255;
 
 // Fetches the line, announces it in the name of `handler` if `verbose`, and hands it to `run`. A longer line is
 // refused, since what is left of it could mean something else. A writer can repeat a line at will, so the two messages
-// go through the rate limit.
-inline long ServeTextCommand(const char* handler, bool verbose, const CamUserMemory* buffer, size_t size,
-                             void (*run)(const char* line)) {
+// go through the rate limit: one for each device, since each `run` makes a function of its own.
+template <void (*run)(const char* line)>
+long ServeTextCommand(const char* handler, bool verbose, const CamUserMemory* buffer, size_t size) {
     constexpr size_t kLongestKeyword = 31;
     if (size > kLongestTextCommand) {
         return -CAM_EINVAL;

@@ -63,11 +63,11 @@ inline const char* NoticePrefix(LogRow row) {
 
 }  // namespace vemo::vcodec
 
-// Prints exactly `format` after the prefix and the tag, through `print`. The macros below end the line themselves.
-#define VEN_PRINT_THROUGH(print, row, level, prefix, format, ...)                             \
-    VEMO_LOG_THROUGH_IF(print, ::vemo::vcodec::LogEnabled(row, level), prefix "[%s] " format, \
+// Prints exactly `format` after the prefix and the tag, through `printer`. The macros below end the line themselves.
+#define VEN_PRINT_THROUGH(printer, row, level, prefix, format, ...)                             \
+    VEMO_LOG_THROUGH_IF(printer, ::vemo::vcodec::LogEnabled(row, level), prefix "[%s] " format, \
                         ::vemo::vcodec::LogFilter(row).tag __VA_OPT__(, ) __VA_ARGS__)
-#define VEN_PRINT(...) VEN_PRINT_THROUGH(CamOsPrintf, __VA_ARGS__)
+#define VEN_PRINT(...) VEN_PRINT_THROUGH(::vemo::Printer::kPlain, __VA_ARGS__)
 
 #define VEN_ERROR(row, format, ...) VEN_PRINT(row, ::vemo::vcodec::kLogError, "[ven-e]", format "\n", __VA_ARGS__)
 #define VEN_WARN(row, format, ...) VEN_PRINT(row, ::vemo::vcodec::kLogWarning, "[ven-w]", format "\n", __VA_ARGS__)
@@ -75,7 +75,7 @@ inline const char* NoticePrefix(LogRow row) {
 #define VEN_DEBUG(row, format, ...) VEN_PRINT(row, ::vemo::vcodec::kLogDebug, "[ven-d]", format "\n", __VA_ARGS__)
 
 // The same through the rate limit, for a message that a node's reader or writer can repeat at will.
-#define VEN_NODE_PRINT(...) VEN_PRINT_THROUGH(CamOsPrintfRateLimited, __VA_ARGS__)
+#define VEN_NODE_PRINT(...) VEN_PRINT_THROUGH(::vemo::Printer::kLimited, __VA_ARGS__)
 
 #define VEN_NODE_ERROR(row, format, ...) \
     VEN_NODE_PRINT(row, ::vemo::vcodec::kLogError, "[ven-e]", format "\n", __VA_ARGS__)
@@ -83,10 +83,10 @@ inline const char* NoticePrefix(LogRow row) {
     VEN_NODE_PRINT(row, ::vemo::vcodec::kLogWarning, "[ven-w]", format "\n", __VA_ARGS__)
 
 // Printed at every level.
-#define VEN_MESSAGE_THROUGH(print, row, format, ...) \
-    print("[ven-m][%s] " format "\n", ::vemo::vcodec::LogFilter(row).tag __VA_OPT__(, ) __VA_ARGS__)
-#define VEN_MESSAGE(...) VEN_MESSAGE_THROUGH(CamOsPrintf, __VA_ARGS__)
-#define VEN_NODE_MESSAGE(...) VEN_MESSAGE_THROUGH(CamOsPrintfRateLimited, __VA_ARGS__)
+#define VEN_MESSAGE_THROUGH(printer, row, format, ...) \
+    VEMO_PRINT(printer, "[ven-m][%s] " format "\n", ::vemo::vcodec::LogFilter(row).tag __VA_OPT__(, ) __VA_ARGS__)
+#define VEN_MESSAGE(...) VEN_MESSAGE_THROUGH(::vemo::Printer::kPlain, __VA_ARGS__)
+#define VEN_NODE_MESSAGE(...) VEN_MESSAGE_THROUGH(::vemo::Printer::kLimited, __VA_ARGS__)
 
 #define VEN_NOTICE(row, format, ...)                                                    \
     do {                                                                                \

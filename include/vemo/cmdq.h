@@ -22,6 +22,12 @@
  *
  * A register address is bank * 256 + byte offset (24 bits, even). Unless said otherwise, a function may sleep and gives
  * 0 for success and -1 for failure. The driver requests each engine's interrupt line itself, when it starts the engine.
+ *
+ * The first record makes /proc/cmdq. Any user may read its files; "finalcmd", "dumpcmd" (the commands of the last
+ * kick-off) and "dumpall" (the whole ring of the engine written to either) decode their commands into the kernel log,
+ * a line each. A reader with CAP_SYSLOG, who may read the kernel log itself, gets every line. For any other reader
+ * each of those lines goes through a rate limit of its own, ten messages in 5 s, and a dump that a limit cuts short
+ * ends with "[CMDQ]N of M commands left out by the rate limit; a reader with CAP_SYSLOG sees them all".
  */
 #ifndef VEMO_CMDQ_H
 #define VEMO_CMDQ_H

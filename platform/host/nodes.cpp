@@ -247,3 +247,7 @@ bool CamReaderSeesKernelAddresses() {
 bool CamReaderSeesBusAddresses() {
     return CamReaderSeesKernelAddresses();
 }
+
+bool CamReaderSeesKernelLog() {
+    return CamReaderSeesKernelAddresses();
+}

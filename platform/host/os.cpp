@@ -70,24 +70,28 @@ void CamOsPrintf(const char* format, ...) {
     va_end(arguments);
 }
 
-void CamOsPrintfRateLimited(const char* format, ...) {
-    host::PrintLimit& limit = System::The().printLimit;
-    const Time now = System::The().chip.time.Now();
+// The state of each call site is kept with the system rather than in the call site's record, so that each test's
+// driver starts with every limit fresh, as a freshly loaded module does.
+bool CamOsPrintfLimited(CamOsPrintLimit* site, const char* format, ...) {
+    System& system = System::The();
+    host::PrintLimit& limit = system.printLimits[site];
+    const Time now = system.chip.time.Now();
     if (!limit.intervalStart || now >= *limit.intervalStart + kPrintInterval) {
         if (const u32 dropped = std::exchange(limit.dropped, 0)) {
-            CamOsPrintf("\0014%s: %u callbacks suppressed\n", __func__, dropped);
+            CamOsPrintf("\0014%s: %u callbacks suppressed\n", site->function, dropped);
         }
         limit = {now, 0, 0};
     }
     if (limit.printed == kPrintBurst) {
         ++limit.dropped;
-        return;
+        return false;
     }
     ++limit.printed;
     va_list arguments;
     va_start(arguments, format);
     Log(format, arguments);
     va_end(arguments);
+    return true;
 }
 
 int CamOsSnprintf(char* buffer, size_t size, const char* format, ...) {

@@ -3,6 +3,7 @@
 
 #include <platform/device.h>
 #include <platform/nodes.h>
+#include <platform/os.h>
 #include <platform/thread.h>
 
 #include <deque>
@@ -45,7 +46,7 @@ private:
     u64 _failAt = 0;
 };
 
-// The kernel's limit of repeatable messages, on the virtual clock.
+// The kernel's limit of repeatable messages, for one call site, on the virtual clock.
 struct PrintLimit {
     std::optional<Time> intervalStart;
     u32 printed = 0;
@@ -97,7 +98,7 @@ public:
     Scheduler scheduler;
     Ledger ledger;
     std::string log;
-    PrintLimit printLimit;
+    std::map<const CamOsPrintLimit*, PrintLimit> printLimits;
 
     FailurePoint allocations;
     FailurePoint userCopies;
@@ -111,7 +112,7 @@ public:
     std::map<const u8*, Mapping> ioMappings;
     std::multiset<const void*> memoryMappings;
 
-    // Plays a reader of nodes without rights, who may see neither kernel nor bus addresses.
+    // Plays a reader of nodes without rights, who may see neither kernel nor bus addresses nor read the kernel log.
     bool unprivilegedReader = false;
     bool hasSharedClass = true;
     std::map<std::string, Node> nodes;

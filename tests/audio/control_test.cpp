@@ -585,15 +585,15 @@ TEST(AudioProc, ShowsTheDevicesAndChecksWrites) {
     VEMO_AUDIO_StopPcmIn(4);
     EXPECT_THAT(ReadNode("/proc/audio/ai"), HasSubstr("Dev ID       = 4\nEnable       = 0\n"));
 
-    // The reads' lines went through the same rate limit.
     board.Run(6s);
     EXPECT_EQ(WriteNode("/proc/audio/ai", "9\n"), 2);
     EXPECT_TRUE(board.Logged(": 9 is invalid AI ID.\n"));
-    // As a shell writes a long text: 11 bytes at a time, and the lines through the rate limit.
+    // As a shell writes a long text: 11 bytes at a time, and the line through its rate limit, which the refused id's
+    // line leaves whole.
     for (int write = 0; write < 30; ++write) {
         EXPECT_EQ(WriteNode("/proc/audio/ao", std::string(20, ' ')), 11);
     }
-    EXPECT_EQ(board.CountInLog("is not in hex or decimal form.\n"), 9u);
+    EXPECT_EQ(board.CountInLog("is not in hex or decimal form.\n"), 10u);
     board.system.userCopies.FailNth(1);
     EXPECT_EQ(WriteNode("/proc/audio/ao", "1"), -CAM_EFAULT);
 

@@ -39,17 +39,20 @@ TEST(QueryTable, ProgramsOnlyWhatWasAccepted) {
         {1, 0, QueryResult::Accepted, false, "Query:UNKNOWN, SetFunc Empty"},
         {2, 0, QueryResult::Accepted, false, "Query:UNKNOWN, Ret:RET_NOT_SUPPORT"},
     };
-    for (auto each : cases) {
-        Board board;
-        Engine engine;
-        QueryCfg<Engine> query(each.id, each.answer);
-        query.configSize = each.size;
-        kTable.LookUp(engine, query);
+    // A node's query says why through the rate limit, and is as quiet as any other when it is refused.
+    for (const Printer printer : {Printer::kPlain, Printer::kLimited}) {
+        for (auto each : cases) {
+            Board board;
+            Engine engine;
+            QueryCfg<Engine> query(each.id, each.answer);
+            query.configSize = each.size;
+            kTable.LookUp(engine, query);
 
-        EXPECT_EQ(kTable.Apply(engine, query), each.succeeds) << each.message;
-        EXPECT_EQ(engine.programmed, each.succeeds);
-        EXPECT_THAT(board.Log(), testing::HasSubstr(each.message));
-        EXPECT_EQ(board.Log().empty(), *each.message == '\0');
+            EXPECT_EQ(kTable.Apply(engine, query, printer), each.succeeds) << each.message;
+            EXPECT_EQ(engine.programmed, each.succeeds);
+            EXPECT_THAT(board.Log(), testing::HasSubstr(each.message));
+            EXPECT_EQ(board.Log().empty(), *each.message == '\0') << board.Log();
+        }
     }
 }
 

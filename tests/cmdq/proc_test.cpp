@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/cmdq/cmdq_rig.h"
+#include "tests/support/repeated_use.h"
 #include "tests/support/user_space.h"
 
 namespace vemo::test {
@@ -89,19 +90,34 @@ TEST_F(CmdqProc, DumpsFollowTheRingRoundItsEnd) {
     EXPECT_EQ(LogOfReading("dumpcmd"), LoggedWrite(15) + LoggedWrite(16) + LoggedWrite(17) + LoggedWrite(18));
     EXPECT_EQ(LogOfReading("finalcmd"), LoggedWrite(18));
 
-    // The heading and the first nine of the ring's sixteen: all that the rate limit lets through.
-    std::string ringStart = LoggedWrite(17) + LoggedWrite(18);
-    for (u32 value = 3; value <= 9; ++value) {
-        ringStart += LoggedWrite(value);
+    // The whole ring, from its start, for a reader who may read the kernel log.
+    std::string ring = LoggedWrite(17) + LoggedWrite(18);
+    for (u32 value = 3; value <= 16; ++value) {
+        ring += LoggedWrite(value);
     }
-    EXPECT_THAT(LogOfReading("dumpall"), EndsWith(")] \n" + ringStart));
+    EXPECT_THAT(LogOfReading("dumpall"), EndsWith(")] \n" + ring));
+
+    // Another reader gets the rate limit's ten, and what became of the rest.
+    board.system.unprivilegedReader = true;
+    EXPECT_THAT(
+        LogOfReading("dumpall"),
+        EndsWith(")] \n" + ring.substr(0, 10 * LoggedWrite(1).size()) +
+                 "[CMDQ]6 of 16 commands left out by the rate limit; a reader with CAP_SYSLOG sees them all\n"));
+    Send(19, 30);
+    std::string kick;
+    for (u32 value = 19; value <= 28; ++value) {
+        kick += LoggedWrite(value);
+    }
+    EXPECT_EQ(LogOfReading("dumpcmd"),
+              kick + "[CMDQ]2 of 12 commands left out by the rate limit; a reader with CAP_SYSLOG sees them all\n");
 }
 
-// Any user may read the dumps, and a bad engine number or a clearing can be written again and again.
+// Any user may read the dumps, and root may write a bad engine number or a clearing again and again.
 TEST_F(CmdqProc, AReaderOrWriterCannotFloodTheLog) {
     Send(1, 2);
     board.Run(5s);
     board.TakeLog();
+    board.system.unprivilegedReader = true;
     for (int pass = 0; pass < 30; ++pass) {
         for (const char* node : {"finalcmd", "dumpcmd", "dumpall"}) {
             EXPECT_EQ(Read(node), "");
@@ -109,7 +125,13 @@ TEST_F(CmdqProc, AReaderOrWriterCannotFloodTheLog) {
         EXPECT_EQ(Write("dumpall", "9\n"), 2);
         EXPECT_EQ(Write("stat", "0\n"), 2);
     }
-    EXPECT_EQ(std::ranges::count(board.TakeLog(), '\n'), 10);
+    const std::string log = board.TakeLog();
+    EXPECT_EQ(MostRepeatedLine(log), kRateLimitBurst) << log;
+
+    // The count of a line's drops comes just before it is printed again, in the name of its function.
+    board.Run(5s);
+    EXPECT_EQ(Write("dumpall", "9\n"), 2);
+    EXPECT_TRUE(board.Logged("SelectDump: 20 callbacks suppressed\n[CMDQ]CMDQ num is ill(9)\n")) << board.Log();
 }
 
 // Any user may read these nodes; only one who may see kernel and bus addresses reads the ring's.

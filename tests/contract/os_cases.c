@@ -15,6 +15,18 @@ void FormattingTruncatesAndTerminates(void) {
     CHECK(SameText(text, "frame-0"));
 }
 
+/* Ten messages of a call site pass in an interval and the rest are dropped, while another call site still prints. */
+void EachCallSiteHasARateLimitOfItsOwn(void) {
+    static CamOsPrintLimit repeated = CAM_OS_PRINT_LIMIT("repeated");
+    static CamOsPrintLimit other = CAM_OS_PRINT_LIMIT("other");
+    int printed = 0;
+    for (int line = 0; line < 12; line++) {
+        printed += CamOsPrintfLimited(&repeated, "contract: line %d of a repeated message\n", line);
+    }
+    CHECK(printed == 10);
+    CHECK(CamOsPrintfLimited(&other, "contract: another message\n"));
+}
+
 void DivisionIs64BitAndRoundsTowardsZero(void) {
     u64 remainder;
     CHECK(CamOsMathDivU64(0xFFFFFFFFFFFFFFFFull, 0x100000003ull, &remainder) == 0xFFFFFFFDu && remainder == 8);

@@ -1,5 +1,6 @@
 // The lines that a user can make the nodes print at will go through the rate limit, with their texts.
 #include <gtest/gtest.h>
+#include <vemo/disp.h>
 
 #include "tests/support/repeated_use.h"
 
@@ -20,6 +21,24 @@ TEST(DispNodes, LinesThatAUserCanRepeatAreRateLimited) {
     Board board;
     board.Load();
     ExpectRateLimited(board, kUses);
+}
+
+}  // namespace
+}  // namespace vemo::test
+
+namespace vemo::test {
+namespace {
+
+// An exported call's refusal of a PQ setting is printed whole, however often root had the node refuse one.
+TEST(DispNodes, AnExportedCallPrintsOutsideTheNodesLimit) {
+    Board board;
+    board.Load();
+    RepeatFromAFreshInterval(board, 30, [] { WriteNode("/sys/class/velq/kdisp/pq", "/none 1"); });
+    board.TakeLog();
+    const VemoDispPqConfig config{VEMO_DISP_PQ_LOAD_BIN, 0, nullptr};
+    EXPECT_EQ(VEMO_DISP_DeviceSetPqConfig(nullptr, &config), 0);
+    EXPECT_TRUE(board.Logged(", pData=")) << board.Log();
+    EXPECT_TRUE(board.Logged("Query:PQ_SET, Ret:RET_CFGERR")) << board.Log();
 }
 
 }  // namespace

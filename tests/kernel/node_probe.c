@@ -6,6 +6,10 @@
  *   node-probe nul FILE      offers FILE a write of one NUL byte, and says what it answers
  *   node-probe bad FILE      offers FILE a badly formed text 10,000 times, for 2 s at most, opening it afresh for
  *                            every 20; a FILE that refuses to be opened for writing is only asked 500 times
+ *   node-probe flood WRITTEN FILE...
+ *                            reads the FILEs one after another as uid 1000, as fast as it can, for 3 s, while root
+ *                            writes "root0" to "root9" to WRITTEN, one every 0.25 s; the log must then hold root's
+ *                            ten refusals
  *
  * A node that cannot be opened is skipped: it is not readable, or not writable, by that user. A call that would wait
  * for ever is ended by an alarm. The result is 0 when the node behaves, 1 when it does not, and 2 on a wrong call. */
@@ -15,6 +19,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -26,6 +31,9 @@ enum {
     kMostWritingSeconds = 2,
     kMostReadBytes = 256 << 10,
     kUnprivilegedId = 1000,
+    kFloodSeconds = 3,
+    kRootWrites = 10,
+    kRootWriteGapMicroseconds = 250000,
 };
 
 /* The guest's kernel virtual addresses (lowmem, vmalloc and modules), its DRAM (physical 0x40000000 on, 512 MiB) and
@@ -190,9 +198,62 @@ static int WriteBadTexts(const char* node) {
     return 0;
 }
 
+/* Reads each node once, and goes round again, until the time is up. A node that waits for data is left out. */
+static void ReadAsFastAsPossible(char** nodes, int count) {
+    const time_t end = time(NULL) + kFloodSeconds;
+    while (time(NULL) < end) {
+        for (int node = 0; node < count; ++node) {
+            const int file = nodes[node] != NULL ? open(nodes[node], O_RDONLY | O_NONBLOCK) : -1;
+            if (file >= 0) {
+                if (ReadOnce(file) < 0) {
+                    nodes[node] = NULL;
+                }
+                close(file);
+            }
+        }
+    }
+}
+
+static int Flood(const char* written, char** nodes, int count) {
+    const pid_t reader = fork();
+    if (reader < 0) {
+        perror("fork");
+        return 2;
+    }
+    if (reader == 0) {
+        if (setgid(kUnprivilegedId) != 0 || setuid(kUnprivilegedId) != 0) {
+            perror("setuid");
+            _exit(2);
+        }
+        ReadAsFastAsPossible(nodes, count);
+        _exit(0);
+    }
+    int failed = 0;
+    for (int number = 0; number < kRootWrites; ++number) {
+        usleep(kRootWriteGapMicroseconds);
+        char text[8];
+        snprintf(text, sizeof text, "root%d", number);
+        const int file = open(written, O_WRONLY);
+        if (file < 0 || write(file, text, strlen(text)) < 0) {
+            printf("root cannot write %s to %s: %s\n", text, written, strerror(errno));
+            failed = 1;
+        }
+        if (file >= 0) {
+            close(file);
+        }
+    }
+    int status = 0;
+    waitpid(reader, &status, 0);
+    return failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 4 && strcmp(argv[1], "flood") == 0) {
+        ArmAlarm();
+        return Flood(argv[2], argv + 3, argc - 3);
+    }
     if (argc != 3) {
-        fprintf(stderr, "usage: %s read|nul|bad FILE\n", argv[0]);
+        fprintf(stderr, "usage: %s read|nul|bad FILE, or %s flood WRITTEN FILE...\n", argv[0], argv[0]);
         return 2;
     }
     ArmAlarm();

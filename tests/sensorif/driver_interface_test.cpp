@@ -10,6 +10,7 @@
 #include "sensorif/drv/early_init.h"
 #include "sensorif/drv/work_queue.h"
 #include "tests/support/board.h"
+#include "tests/support/repeated_use.h"
 
 namespace vemo::test {
 namespace {
@@ -611,9 +612,16 @@ TEST_F(SensorDriverTest, NeitherAReaderNorAWriterCanFloodTheLog) {
             EXPECT_EQ(earlyInit.Write("zz"), 2);
         }
     }
+    // The two devices share the code that announces a command, but not its limit.
+    EXPECT_EQ(board.CountInLog("] CMD : zz\n"), 2 * kRateLimitBurst);
     const std::string log = board.TakeLog();
-    EXPECT_EQ(std::ranges::count(log, '\n'), 10) << log;
+    EXPECT_EQ(MostRepeatedLine(log), kRateLimitBurst) << log;
     sensorif::vq_sensor_earlyinit_exit_driver();
+
+    // The exported call that the report shares its lines with prints each of them, however often the report was read.
+    SensorPlaneInfo info{};
+    EXPECT_NE(DrvSensorGetPlaneInfo(3, 255, &info), 0);
+    EXPECT_TRUE(board.Logged("[DrvSensorGetPlaneInfo] No Sensor handle at plane 255\n"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,25 @@ struct RepeatedUse {
 // The messages that the rate limit passes in one interval.
 constexpr size_t kRateLimitBurst = 10;
 constexpr auto kRateLimitInterval = std::chrono::seconds(5);
+
+// How often the most repeated line of `log` appears, leaving out blank lines, levels and the counts of dropped lines.
+// Each call site has a limit of its own, so that a line that a use repeats appears at most a burst's worth of times in
+// each interval, however many others the use prints.
+inline size_t MostRepeatedLine(std::string_view log) {
+    std::map<std::string_view, size_t> counts;
+    size_t most = 0;
+    for (size_t start = 0, end = 0; start < log.size(); start = end + 1) {
+        end = std::min(log.find('\n', start), log.size());
+        std::string_view line = log.substr(start, end - start);
+        if (line.size() >= 2 && line[0] == '\1') {
+            line.remove_prefix(2);  // the level of a message that opens with a blank line
+        }
+        if (!line.empty() && !line.ends_with(" callbacks suppressed")) {
+            most = std::max(most, ++counts[line]);
+        }
+    }
+    return most;
+}
 
 // Empties the log, makes `use` `times` times from the start of an interval of the rate limit, and answers how many
 // intervals they took.

@@ -1,6 +1,6 @@
 // What user space can do to the nodes at will, for every node of the core and capture components: any user reads
-// them, and root writes what it likes. Each use costs the log a few lines at most, shows no address to a user without
-// rights, and a write of n bytes never answers 0.
+// them, and root writes what it likes. No line that a use prints is repeated past the rate limit, shows no address to a
+// user without rights, and a write of n bytes never answers 0.
 #include <gmock/gmock.h>
 
 #include "tests/support/board.h"
@@ -11,9 +11,6 @@
 namespace vemo::test {
 namespace {
 
-// The rate limit lets its burst of messages through in each interval, and then says how many it dropped. A message
-// may open with a blank line of its own.
-constexpr size_t kMostLines = 2 * kRateLimitBurst + 1;
 constexpr int kUses = 30;
 
 class CaptureNodes : public testing::Test {
@@ -57,10 +54,10 @@ protected:
         }
     }
 
-    // The lines that `kUses` uses print, for each interval of the rate limit that they took.
+    // How often the most repeated line of `kUses` uses was printed, for each interval of the rate limit that they took.
     size_t LinesOf(void (*use)(const std::string& path), const std::string& path) {
         const size_t intervals = RepeatFromAFreshInterval(board, kUses, [&] { use(path); });
-        return static_cast<size_t>(std::ranges::count(board.TakeLog(), '\n')) / intervals;
+        return MostRepeatedLine(board.TakeLog()) / intervals;
     }
 
     Board board;
@@ -72,14 +69,14 @@ TEST_F(CaptureNodes, NoReaderOrWriterFloodsTheLog) {
     ASSERT_GT(nodes.size(), 20u);
     board.system.unprivilegedReader = true;
     for (const std::string& path : nodes) {
-        EXPECT_LE(LinesOf(Read, path), kMostLines) << "reading " << path;
+        EXPECT_LE(LinesOf(Read, path), kRateLimitBurst) << "reading " << path;
         // A word that no node takes, and a number that most take.
-        EXPECT_LE(LinesOf([](const std::string& node) { WriteNode(node, "zz"); }, path), kMostLines)
+        EXPECT_LE(LinesOf([](const std::string& node) { WriteNode(node, "zz"); }, path), kRateLimitBurst)
             << "writing a word to " << path;
-        EXPECT_LE(LinesOf([](const std::string& node) { WriteNode(node, "0\n"); }, path), kMostLines)
+        EXPECT_LE(LinesOf([](const std::string& node) { WriteNode(node, "0\n"); }, path), kRateLimitBurst)
             << "writing a number to " << path;
         if (path.starts_with("/dev/")) {
-            EXPECT_LE(LinesOf([](const std::string& node) { OpenDevice device(node); }, path), kMostLines)
+            EXPECT_LE(LinesOf([](const std::string& node) { OpenDevice device(node); }, path), kRateLimitBurst)
                 << "opening " << path;
         }
     }

@@ -1,6 +1,8 @@
 // The lines that a user can make the nodes print at will go through the rate limit, with their texts.
 #include <gtest/gtest.h>
 
+#include <vemo/scaler_support.h>
+
 #include "tests/support/repeated_use.h"
 
 namespace vemo::test {
@@ -27,6 +29,39 @@ TEST(SclNodes, LinesThatAUserCanRepeatAreRateLimited) {
     Board board;
     board.Load();
     ExpectRateLimited(board, kUses);
+}
+
+}  // namespace
+}  // namespace vemo::test
+
+namespace vemo::test {
+namespace {
+
+// The exported calls that share their lines with a node print each of them, however often root wrote the node.
+TEST(SclNodes, AnExportedCallPrintsOutsideTheNodesLimit) {
+    struct Case {
+        const char* path;
+        const char* text;
+        void (*call)();
+        const char* logged;
+    };
+    const Case kCases[] = {
+        {"/sys/class/velq/kscl/clk", "5", [] { DrvSclModuleSetClk(123000000); }, "Pre-set clock rate [123000000] Hz."},
+        {"/sys/class/velq/kscl/inst", "0", [] { DrvSclDebugSetDbgInst(7); }, "Set Debug Inst [7]"},
+        {"/sys/class/velq/kscl/ptgen", "0", [] { DrvSclDebugSetPatgenEx("0"); }, "ptgen all close, cmd [48]"},
+        {"/sys/class/velq/kscl/dbgmg", "module 1", [] { DrvSclDebugSetMsgDbgLevel("module", 2); },
+         "MODULE Level [0x2]"},
+        {"/sys/class/velq/kscl/dbgmg", "reset", [] { DrvSclDebugSetMsgDbgLevel("reset", 0); }, "Reset All Debug Level"},
+    };
+    Board board;
+    board.Load();
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.path);
+        RepeatFromAFreshInterval(board, 30, [&] { WriteNode(test.path, test.text); });
+        board.TakeLog();
+        test.call();
+        EXPECT_TRUE(board.Logged(test.logged)) << board.Log();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "audio/drv/proc.h"
 
 #include "audio/drv/card.h"
+#include "base/log.h"
 #include "base/nodes.h"
 #include "base/tokeniser.h"
 #include "base/user.h"
@@ -35,9 +36,9 @@ long CheckDeviceId(const CamUserMemory* buffer, size_t size, u32 deviceCount) {
     }
     const std::optional<s64> id = ParseLeadingNumber(text.View(), Radix::FromPrefix);
     if (!id) {
-        CamOsPrintfRateLimited(": %s is not in hex or decimal form.\n", text.CStr());
+        VEMO_PRINT_LIMITED(": %s is not in hex or decimal form.\n", text.CStr());
     } else if (*id < 0 || *id >= deviceCount) {
-        CamOsPrintfRateLimited(
+        VEMO_PRINT_LIMITED(
             deviceCount == AUD_INPUT_DEVICE_COUNT ? ": %lu is invalid AI ID.\n" : ": %lu is invalid AO ID.\n",
             static_cast<unsigned long>(*id));
     }

@@ -5,11 +5,10 @@
 
 #include "base/log.h"
 
-// A message of the register layer that names its function and source line, whose format begins with both. `print` is
-// CamOsPrintf or CamOsPrintfRateLimited.
-#define AUDIO_HAL_LOG_THROUGH(print, format, ...)                                                \
+// A message of the register layer that names its function and source line, whose format begins with both.
+#define AUDIO_HAL_LOG_THROUGH(printer, format, ...)                                              \
     do {                                                                                         \
         static_assert(std::string_view(format).starts_with("[AUDIO HAL]Function - %s # %d - ")); \
-        print(format, __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__);                            \
+        VEMO_PRINT(printer, format, __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__);              \
     } while (false)
-#define AUDIO_HAL_LOG(format, ...) AUDIO_HAL_LOG_THROUGH(CamOsPrintf, format __VA_OPT__(, ) __VA_ARGS__)
+#define AUDIO_HAL_LOG(format, ...) AUDIO_HAL_LOG_THROUGH(::vemo::Printer::kPlain, format __VA_OPT__(, ) __VA_ARGS__)

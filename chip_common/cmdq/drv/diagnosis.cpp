@@ -13,6 +13,7 @@ constexpr char kHardwareVersion[] = "V1.4";
 constexpr char kDumpEnd[] = "-- CMDQ Dump Context ----------------------------------------------------------\n";
 constexpr u32 kContextTextBytes = 512;
 constexpr u32 kTagsPerLine = 16;
+constexpr char kDumpedSuffix[] = ":";
 
 // The debug port shows bits of its own in the low half of the opcode.
 constexpr u8 kOpcodeDebugBits = 0x0F;
@@ -40,15 +41,38 @@ void PrintRawCommand(Command command) {
 }
 
 // The padding lines the columns of a dump up.
-void PrintRegisterCommand(Printer print, const char* name, const char* suffix, const char* padding, Command command) {
-    print("[CMDQ]" CMDQ_MAGENTA("%s%s%sBank:0x%04x; Offset:0x%02x; Value:0x%04x; Mask:0x%04x") "\n", name, suffix,
-          padding, BankNumberOf(command), RegisterIndexOf(command), command.value, command.ignoredBits);
+bool PrintRegisterCommand(Printer printer, const char* name, const char* suffix, const char* padding, Command command) {
+    bool printed;
+    VEMO_PRINT_ANSWERING(
+        printed, printer, "[CMDQ]" CMDQ_MAGENTA("%s%s%sBank:0x%04x; Offset:0x%02x; Value:0x%04x; Mask:0x%04x") "\n",
+        name, suffix, padding, BankNumberOf(command), RegisterIndexOf(command), command.value, command.ignoredBits);
+    return printed;
 }
 
-void PrintWait(Printer print, const char* suffix, Command command) {
+bool PrintWait(Printer printer, const char* suffix, Command command) {
     const u32 highestLine = std::bit_width(command.Mask() | 1u) - 1;
-    print("[CMDQ]" CMDQ_MAGENTA("Wait%s Trigger_Bus Bit [%d] Event [%s]") "\n", suffix, highestLine,
-          HAL_CMDQ_GetTrigEventStr(highestLine));
+    bool printed;
+    VEMO_PRINT_ANSWERING(printed, printer, "[CMDQ]" CMDQ_MAGENTA("Wait%s Trigger_Bus Bit [%d] Event [%s]") "\n", suffix,
+                         highestLine, HAL_CMDQ_GetTrigEventStr(highestLine));
+    return printed;
+}
+
+bool AnalyseCommand(Command command, const char* suffix, Printer printer) {
+    switch (command.GetOpcode()) {
+    case Opcode::Write:
+        return PrintRegisterCommand(printer, "Write", suffix, "    ", command);
+    case Opcode::Wait:
+        return PrintWait(printer, suffix, command);
+    case Opcode::PollEqual:
+        return PrintRegisterCommand(printer, "Poll eq", suffix, "  ", command);
+    case Opcode::PollNotEqual:
+        return PrintRegisterCommand(printer, "Poll neq", suffix, " ", command);
+    default: {
+        bool printed;
+        VEMO_PRINT_ANSWERING(printed, printer, "[CMDQ]" CMDQ_MAGENTA("Unknown command") "\n");
+        return printed;
+    }
+    }
 }
 
 // The kernel log shows the addresses as they are; a node shows them only to a reader who may see them.
@@ -106,27 +130,13 @@ void KDrvCmdqPrintfCrashCommand(const CmdqPrivData& context) {
     }
 }
 
+// A dump is a node's read, which any user can repeat.
 void KDrvCmdqAnalysisCrashCommand(Command command, bool fromDump) {
-    const char* suffix = fromDump ? ":" : " command timeout.";
-    // A dump is a node's read, which any user can repeat.
-    const Printer print = fromDump ? CamOsPrintfRateLimited : CamOsPrintf;
-    switch (command.GetOpcode()) {
-    case Opcode::Write:
-        PrintRegisterCommand(print, "Write", suffix, "    ", command);
-        break;
-    case Opcode::Wait:
-        PrintWait(print, suffix, command);
-        break;
-    case Opcode::PollEqual:
-        PrintRegisterCommand(print, "Poll eq", suffix, "  ", command);
-        break;
-    case Opcode::PollNotEqual:
-        PrintRegisterCommand(print, "Poll neq", suffix, " ", command);
-        break;
-    default:
-        print("[CMDQ]" CMDQ_MAGENTA("Unknown command") "\n");
-        break;
-    }
+    AnalyseCommand(command, fromDump ? kDumpedSuffix : " command timeout.", LimitedIf(fromDump));
+}
+
+bool AnalyseDumpedCommand(Command command, Printer printer) {
+    return AnalyseCommand(command, kDumpedSuffix, printer);
 }
 
 void KDrvCmdqDumpContext() {

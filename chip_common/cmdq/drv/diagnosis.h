@@ -1,6 +1,7 @@
 // Telling what an engine is doing, or what it was doing when it timed out. Any context; no lock is taken.
 #pragma once
 
+#include "base/log.h"
 #include "base/page_writer.h"
 #include "cmdq/drv/context.h"
 
@@ -32,8 +33,10 @@ constexpr u32 RegisterIndexOf(Command command) {
 // These write to the kernel log.
 void PrintErrorName(u32 engine, u16 status);
 void KDrvCmdqPrintfCrashCommand(const CmdqPrivData& context);
-// Unless it is `fromDump`, the command is said to have timed out.
+// Unless it is `fromDump`, the command is said to have timed out; a dumped command's line goes through the rate limit.
 void KDrvCmdqAnalysisCrashCommand(Command command, bool fromDump);
+// A dumped command's line through `printer`. Answers whether it was printed.
+bool AnalyseDumpedCommand(Command command, Printer printer);
 void KDrvCmdqDumpContext();
 
 // Much the same as KDrvCmdqDumpContext, for a node.

@@ -46,7 +46,7 @@ long WriteNumber(const CamUserMemory* buffer, size_t size) {
     if (const std::optional<s64> number = ParseLeadingNumber(text.View(), radix)) {
         take(*number);
     } else {
-        CamOsPrintfRateLimited(": %s is not in hex or decimal form.\n", text.CStr());
+        VEMO_PRINT_LIMITED(": %s is not in hex or decimal form.\n", text.CStr());
     }
     return static_cast<long>(text.BytesCopied());
 }
@@ -60,9 +60,8 @@ void SetDebugLevel(s64 level) {
     gCmdqDbgLvl.Set(static_cast<u32>(level));
 }
 
-void LogCurrentCommands(PageWriter&) {
-    ForEachUsedContext(
-        [](const CmdqPrivData& context) { KDrvCmdqAnalysisCrashCommand(ReadCurrentCommand(context.engine), true); });
+void LogEveryCurrentCommand(PageWriter&) {
+    LogCurrentCommands();
 }
 
 template <void (*logEngine)(const CmdqPrivData&)>
@@ -81,7 +80,7 @@ void SelectDump(s64 number) {
     } else if (number >= 0 && number < kCmdqEngineCount) {
         gCmdqDumEngine = static_cast<u32>(number);
     } else {
-        CamOsPrintfRateLimited("[CMDQ]CMDQ num is ill(%lu)\n", static_cast<unsigned long>(number));
+        VEMO_PRINT_LIMITED("[CMDQ]CMDQ num is ill(%lu)\n", static_cast<unsigned long>(number));
     }
 }
 
@@ -110,7 +109,7 @@ void ShowAllStatistics(PageWriter& page) {
 
 void ClearStatistics(s64 engine) {
     if (const CmdqPrivData* context = FindContext(Saturate<s32>(engine))) {
-        CamOsPrintfRateLimited("[CMDQ_%d] Reset cmdq statistics.\n", context->engine);
+        VEMO_PRINT_LIMITED("[CMDQ_%d] Reset cmdq statistics.\n", context->engine);
         DrvCmdqStatClear(context->engine);
     }
 }
@@ -119,7 +118,7 @@ void ClearStatistics(s64 engine) {
 constexpr ProcEntry kEntries[] = {
     {"dbglvl", kReadOnly, ShowDebugLevel, WriteNumber<Radix::FromPrefix, SetDebugLevel>},
     {"engdump", kReadOnly, ShowContexts},
-    {"finalcmd", kReadOnly, LogCurrentCommands},
+    {"finalcmd", kReadOnly, LogEveryCurrentCommand},
     {"dumpcmd", kReadOnly, DumpSelection<LogLastKick>, WriteNumber<Radix::FromPrefix, SelectDump>},
     {"irqevt", kReadOnly, ShowInterruptMasks, WriteNumber<Radix::Hex, MaskTimeouts>},
     {"stat", kReadOnly, ShowAllStatistics, WriteNumber<Radix::Hex, ClearStatistics>},

@@ -15,8 +15,25 @@ constexpr u32 kRawDumpBytes = 0x100000;
 // All that "stat" shows of kBufferReadIndex.
 constexpr Bits kShownReadIndex{16, 18};
 
-void LogCommands(const Ring& ring, u32 first, u32 count) {
-    ring.Visit(first, count, [](BusAddr, Command command) { KDrvCmdqAnalysisCrashCommand(command, true); });
+// A reader who may read the kernel log sees the whole dump there.
+Printer DumpPrinter() {
+    return LimitedIf(!CamReaderSeesKernelLog());
+}
+
+void LogLeftOut(u32 leftOut, u32 count) {
+    if (leftOut != 0) {
+        VEMO_PRINT_LIMITED(
+            "[CMDQ]%u of %u commands left out by the rate limit; a reader with CAP_SYSLOG sees them all\n", leftOut,
+            count);
+    }
+}
+
+void LogCommands(const Ring& ring, u32 first, u32 count, Printer printer) {
+    u32 leftOut = 0;
+    ring.Visit(first, count, [&leftOut, printer](BusAddr, Command command) {
+        leftOut += AnalyseDumpedCommand(command, printer) ? 0 : 1;
+    });
+    LogLeftOut(leftOut, count);
 }
 
 void ShowDecoded(PageWriter& page, Command command) {
@@ -83,12 +100,13 @@ void LogLastKick(const CmdqPrivData& context) {
     if (!ring.Exists()) {
         return;
     }
+    const Printer printer = DumpPrinter();
     if (!progress.bFirstFireDone) {
-        CamOsPrintfRateLimited("[CMDQ]CMDQ(%d) no fire yet\n", context.engine);
+        VEMO_PRINT(printer, "[CMDQ]CMDQ(%d) no fire yet\n", context.engine);
         return;
     }
     const u32 first = progress.previousFire != 0 ? ring.SlotAt(AddressOfLine(progress.previousFire)) : 0;
-    LogCommands(ring, first, ring.Distance(first, ring.SlotAt(AddressOfLine(progress.fire))));
+    LogCommands(ring, first, ring.Distance(first, ring.SlotAt(AddressOfLine(progress.fire))), printer);
 }
 
 void LogWholeRing(const CmdqPrivData& context) {
@@ -96,10 +114,22 @@ void LogWholeRing(const CmdqPrivData& context) {
     if (!ring.Exists()) {
         return;
     }
-    CamOsPrintfRateLimited("[CMDQ(%d)]show all-area,[pVirStartBufwrite=(0x%x)] [pVirEndBufwrite=(0x%x)] \n",
-                           context.engine, ShownKernelAddress(ring.Slots().data()),
-                           ShownKernelAddress(&ring.Slots()[DepthOf(ring)]));
-    LogCommands(ring, 0, ring.SlotCount());
+    const Printer printer = DumpPrinter();
+    VEMO_PRINT(printer, "[CMDQ(%d)]show all-area,[pVirStartBufwrite=(0x%x)] [pVirEndBufwrite=(0x%x)] \n",
+               context.engine, ShownKernelAddress(ring.Slots().data()),
+               ShownKernelAddress(&ring.Slots()[DepthOf(ring)]));
+    LogCommands(ring, 0, ring.SlotCount(), printer);
+}
+
+void LogCurrentCommands() {
+    const Printer printer = DumpPrinter();
+    u32 leftOut = 0;
+    u32 count = 0;
+    ForEachUsedContext([&](const CmdqPrivData& context) {
+        leftOut += AnalyseDumpedCommand(ReadCurrentCommand(context.engine), printer) ? 0 : 1;
+        ++count;
+    });
+    LogLeftOut(leftOut, count);
 }
 
 void ShowCommandMemory(PageWriter& page) {

@@ -6,9 +6,12 @@
 
 namespace vemo::cmdq {
 
-// These two write to the kernel log.
+// These write to the kernel log. A reader who may read the kernel log (CAP_SYSLOG) gets every line; for other readers
+// the lines go through the rate limit, and a dump that it cut ends with a line that counts the commands left out.
 void LogLastKick(const CmdqPrivData& context);
 void LogWholeRing(const CmdqPrivData& context);
+// The command that each engine in use is executing.
+void LogCurrentCommands();
 
 // Up to 1 MiB of the command memory from the ring of engine 0 on, undecoded.
 void ShowCommandMemory(PageWriter& page);

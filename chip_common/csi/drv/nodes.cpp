@@ -132,7 +132,7 @@ int csi_dbg_mask_store(std::string_view text) {
         words.Scan(Radix::Hex, mask);
     }
     // Root may write this as often as it likes.
-    CamOsPrintfRateLimited("Sensor Pad %d new mask 0x%X\n", pad, mask);
+    VEMO_PRINT_LIMITED("Sensor Pad %d new mask 0x%X\n", pad, mask);
     if (const std::optional<Receiver> receiver = ReceiverOf(pad)) {
         HalCsiMac_ErrIntMaskSet(*receiver, mask);
     }

@@ -204,7 +204,7 @@ Ctx* DrvDispCtxAllocate(const AllocationRequest& request) {
 }
 
 bool DrvDispCtxFree(Ctx* handle) {
-    const auto [type, index, table] = *handle;
+    const auto [type, index, table, printer] = *handle;
     for (Ctx*& current : CurrentHandles(type)) {
         Unlink(current, *handle);
     }

@@ -13,12 +13,12 @@ namespace {
 // Anybody may read the counters at any time, so a device must not go away under the reader.
 constinit Mutex gDeviceDestruction;
 
-bool Execute(const Ctx* ctx, Query& query, Caller caller = {}, bool limited = false) {
+bool Execute(const Ctx* ctx, Query& query, Caller caller = {}) {
     if (!HalDispIfQuery(ctx, &query)) {
         VEMO_ERROR_AS(caller, "%s %d, Query Fail\n");
         return false;
     }
-    return HalDispIfApply(*ctx, query, caller.function, caller.line, limited);
+    return HalDispIfApply(*ctx, query, caller.function, caller.line);
 }
 
 void DropTableIfUnused() {
@@ -69,8 +69,8 @@ bool _DrvDispIfExecuteQueryWithoutCtx(Query query, u32 index) {
 }
 
 bool _DrvDispIfExecuteNodeQuery(Query query, Caller caller) {
-    const Ctx standIn{ObjectType::Device, 0};
-    return HalDispIfInit() && Execute(&standIn, query, caller, true);
+    const Ctx standIn{ObjectType::Device, 0, nullptr, Printer::kLimited};
+    return HalDispIfInit() && Execute(&standIn, query, caller);
 }
 
 bool IsOfType(const Ctx& handle, ObjectType type, Caller caller) {

@@ -98,7 +98,7 @@ u32 DrvDispOsSplit(std::span<std::string_view> words, std::string_view text, std
     u32 count = 0;
     while (const std::optional<std::string_view> word = tokeniser.Next()) {
         if (count == words.size()) {
-            CamOsPrintfRateLimited(VEMO_RED("%s %d, Out of Size\n"), __func__, __LINE__);
+            VEMO_PRINT_LIMITED(VEMO_RED("%s %d, Out of Size\n"), __func__, __LINE__);
             break;
         }
         words[count++] = *word;

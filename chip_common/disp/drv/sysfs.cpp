@@ -35,18 +35,16 @@ void DispDbgmgStore(const NodeCommand& command) {
         "Inter IRQ: 0x00000080 \n", "CLK:       0x00000100 \n",
     };
     if (command.size() != 1) {
-        // One message, so that the rate limit passes all of it or none.
-        std::array<char, kHelpTextBytes> buffer;
-        PageWriter help(buffer);
+        OneMessage<kHelpTextBytes> help;
         for (const char* line : kHelp) {
             help.Printf(VEMO_GREEN("%s"), line);
         }
-        CamOsPrintfRateLimited("%s", buffer.data());
+        VEMO_PRINT_LIMITED("%s", help.CStr());
         return;
     }
     u32DispDbgmgLevel = WholeNumber(command[0], Radix::Hex);
     VEMO_DISP_DbgLevel(&u32DispDbgmgLevel);
-    CamOsPrintfRateLimited("DbgLevel:%08x\n", u32DispDbgmgLevel);
+    VEMO_PRINT_LIMITED("DbgLevel:%08x\n", u32DispDbgmgLevel);
 }
 
 void DispDbgmgShow(PageWriter& page) {
@@ -55,8 +53,7 @@ void DispDbgmgShow(PageWriter& page) {
 }
 
 void PrintClockHelp() {
-    std::array<char, kHelpTextBytes> buffer;
-    PageWriter help(buffer);
+    OneMessage<kHelpTextBytes> help;
     help.Append("----------------- CLK TREE  -----------------\n");
     help.Printf("clktree [En] [Value0 ~ %d]\n", kClockCount - 1);
     help.Append("----------------- DRV Update -----------------\n");
@@ -65,7 +62,7 @@ void PrintClockHelp() {
     for (const char* name : kClockNames) {
         help.Printf("%s, %s\n", name, "ClkRate");
     }
-    CamOsPrintfRateLimited(VEMO_GREEN("%s\n"), buffer.data());
+    VEMO_PRINT_LIMITED(VEMO_GREEN("%s\n"), help.CStr());
 }
 
 // Through the clock framework.
@@ -155,7 +152,7 @@ void DispPqStore(const NodeCommand& command) {
     if (command.size() == 2 && flag != kPqReadBackFlag) {
         OfferPqFile(command[0], flag);
     } else if (const Buffer<char> text = ReadPqText(kPqReadBackFlag)) {
-        CamOsPrintfRateLimited(VEMO_GREEN("%s"), text.data());
+        VEMO_PRINT_LIMITED(VEMO_GREEN("%s"), text.data());
     }
 }
 
@@ -167,7 +164,7 @@ void DispPqShow(PageWriter& page) {
 
 void DispTurnDrvStore(const NodeCommand& command) {
     if (command.size() != 2 || command[0] != "vga_drv") {
-        CamOsPrintfRateLimited(VEMO_GREEN("vga_drv [value] \n"));
+        VEMO_PRINT_LIMITED(VEMO_GREEN("vga_drv [value] \n"));
         return;
     }
     u16 steps = 0;

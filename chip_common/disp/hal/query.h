@@ -88,9 +88,8 @@ bool HalDispIfDeInit();
 // Runs the GetInfo of the query's row, whose answer is left in the query. Fails only on a null argument.
 bool HalDispIfQuery(const Ctx* ctx, Query* query);
 
-// Runs the Set of an accepted query, or says why it was not accepted: through the rate limit when `limited`, for a
-// query that a node's writer can repeat at will.
-bool HalDispIfApply(const Ctx& ctx, const Query& query, const char* caller, int line, bool limited = false);
+// Runs the Set of an accepted query, or says why it was not accepted, through the context's printer.
+bool HalDispIfApply(const Ctx& ctx, const Query& query, const char* caller, int line);
 
 // Releases what the register layer keeps between the lives of its objects.
 void HalDispIfReleaseAtUnload();

@@ -24,13 +24,15 @@ long SetSwitches(const char* handler, const CamUserMemory* buffer, size_t size, 
         return -CAM_EFAULT;
     }
     const auto scan = [&](Switch... values) {
-        if (Tokeniser(text.View()).Scan(Radix::FromPrefix, values...) == sizeof...(Switch)) {
+        const bool parsed = Tokeniser(text.View()).Scan(Radix::FromPrefix, values...) == sizeof...(Switch);
+        if (parsed) {
             ((switches = values), ...);
-        } else {
-            CamOsPrintfRateLimited("\033[1;31m[%s] %s is not in hex or decimal form.\n\033[0m", handler, text.CStr());
         }
+        return parsed;
     };
-    scan(switches...);
+    if (!scan(switches...)) {
+        VEMO_PRINT_LIMITED("\033[1;31m[%s] %s is not in hex or decimal form.\n\033[0m", handler, text.CStr());
+    }
     return static_cast<long>(text.BytesTaken());
 }
 

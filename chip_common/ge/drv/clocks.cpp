@@ -49,16 +49,14 @@ void check_geclk_show(PageWriter& page) {
     }
 }
 
-// One message, so that the rate limit passes all of it or none.
 void PrintUsage() {
-    std::array<char, 160> buffer;
-    PageWriter usage(buffer);
+    OneMessage<160> usage;
     usage.Append("echo [id] [clk=xxx] >geclk\nclk=\n 0 (->clk_miu)\n");
     for (const u32 rate : kSelectableRatesHz) {
         usage.Printf(" %u\n", rate);
     }
     usage.Append(" 172800000\n");
-    CamOsPrintfRateLimited("%s", buffer.data());
+    VEMO_PRINT_LIMITED("%s", usage.CStr());
 }
 
 // "ID clk=RATE", of which the id is not used.
@@ -74,8 +72,8 @@ int check_geclk_store(std::string_view text) {
     const auto rate = static_cast<s32>(ParseLeadingNumber(value.Next().value_or("")).value_or(0));
     if (rate != 0) {
         gChosenRate = rate;
-        DrvDeOsSetClk(rate);
-        CamOsPrintfRateLimited("Geclk %d success \n", rate);
+        DrvDeOsSetClk(rate, Printer::kLimited);
+        VEMO_PRINT_LIMITED("Geclk %d success \n", rate);
     }
     return 0;
 }
@@ -96,11 +94,11 @@ bool DrvGeOsSetDeviceNode(DeviceNode node) {
     return static_cast<bool>(node);
 }
 
-void DrvDeOsSetClk(u32 rate) {
+void DrvDeOsSetClk(u32 rate, Printer printer) {
     const Guard guard(gClockLock);
     for (u32 index = 0; index < ClockCount(); ++index) {
         if (!StartClock(index, rate)) {
-            CamOsPrintfRateLimited("[%s] Fail to get clk!\n", __func__);
+            VEMO_PRINT(printer, "[%s] Fail to get clk!\n", __func__);
         }
     }
 }

@@ -306,11 +306,11 @@ constexpr QueryTable<HdmitxCtxEntry> kTable(gpHdmitxCbTbl);
 
 constinit bool gbHalIfInit = false;
 
-void _HalHdmitxIfGetCallBack(HdmitxCtxEntry& entry, Query& query) {
+void _HalHdmitxIfGetCallBack(HdmitxCtxEntry& entry, Query& query, Printer printer) {
     if (!gbHalIfInit) {
         query.result = NotSupported;
     } else if (kTable.Resolve(entry, query) == QueryMiss::WrongSize) {
-        VEMO_ERROR_LIMITED("Size %d != %d\n", query.configSize, kTable.Row(query.id).configSize);
+        VEMO_ERROR_THROUGH(printer, "Size %d != %d\n", query.configSize, kTable.Row(query.id).configSize);
     }
 }
 
@@ -327,12 +327,12 @@ bool HalHdmitxIfDeInit() {
     return std::exchange(gbHalIfInit, false);
 }
 
-bool HalHdmitxIfQuery(HdmitxCtxEntry* entry, Query* query) {
+bool HalHdmitxIfQuery(HdmitxCtxEntry* entry, Query* query, Printer printer) {
     if (entry == nullptr || query == nullptr) {
         VEMO_ERROR("Input Param is Empty\n");
         return false;
     }
-    _HalHdmitxIfGetCallBack(*entry, *query);
+    _HalHdmitxIfGetCallBack(*entry, *query, printer);
     return true;
 }
 

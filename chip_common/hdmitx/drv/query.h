@@ -56,8 +56,9 @@ using Query = QueryCfg<HdmitxCtxEntry>;
 void HalHdmitxIfInit();
 bool HalHdmitxIfDeInit();
 
-// Fills in the query's result and Set function. False only for a null argument.
-bool HalHdmitxIfQuery(HdmitxCtxEntry* entry, Query* query);
+// Fills in the query's result and Set function. False only for a null argument. A record of the wrong size is logged
+// through `printer`: Printer::kLimited for a node's query.
+bool HalHdmitxIfQuery(HdmitxCtxEntry* entry, Query* query, Printer printer = Printer::kPlain);
 const char* QueryName(u32 id);
 
 // The GetInfo of the SinkInfo row.

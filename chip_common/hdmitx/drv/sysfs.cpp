@@ -20,7 +20,7 @@ constinit HdmitxCtxEntry gNoInstance;
 void check_hdmitxdbgmg_store(const NodeCommand& command) {
     u32HdmitxDbgmgLevel = WholeNumber(command[0], Radix::Hex);
     VemoHdmitxSetDebugLevel(&gNoInstance, u32HdmitxDbgmgLevel);
-    CamOsPrintfRateLimited(VEMO_GREEN("%s %d, DebugLevel=%x\n"), __func__, __LINE__, u32HdmitxDbgmgLevel);
+    VEMO_PRINT_LIMITED(VEMO_GREEN("%s %d, DebugLevel=%x\n"), __func__, __LINE__, u32HdmitxDbgmgLevel);
 }
 
 void check_hdmitxdbgmg_show(PageWriter& page) {
@@ -30,7 +30,7 @@ void check_hdmitxdbgmg_show(PageWriter& page) {
 // Only remembered: this chip has a command queue's ring pointer where the pattern generator's register would be.
 void check_hdmitxptgen_store(const NodeCommand& command) {
     if (command.size() != 2) {
-        CamOsPrintfRateLimited(VEMO_GREEN("[En] [Pt Wdith]\n"));
+        VEMO_PRINT_LIMITED(VEMO_GREEN("[En] [Pt Wdith]\n"));
         return;
     }
     bPtGenEn = WholeNumber(command[0]) != 0;
@@ -42,14 +42,14 @@ void check_hdmitxptgen_show(PageWriter& page) {
 }
 
 void PrintClockHelp() {
-    CamOsPrintfRateLimited(VEMO_GREEN("----------------- CLK TREE  -----------------\n"
-                                      "clktree [En] [%s 0 ~ %d]\n"
-                                      "----------------- DRV Update -----------------\n"
-                                      "[CLK Type] [En] [%s]\n"
-                                      "----------------- CLK Type ----------------- \n"
-                                      "%s, \n"
-                                      "\n"),
-                           "ClkRate", kClockCount - 1, "ClkRate", kGateName);
+    VEMO_PRINT_LIMITED(VEMO_GREEN("----------------- CLK TREE  -----------------\n"
+                                  "clktree [En] [%s 0 ~ %d]\n"
+                                  "----------------- DRV Update -----------------\n"
+                                  "[CLK Type] [En] [%s]\n"
+                                  "----------------- CLK Type ----------------- \n"
+                                  "%s, \n"
+                                  "\n"),
+                       "ClkRate", kClockCount - 1, "ClkRate", kGateName);
 }
 
 // Through the clock framework.
@@ -101,7 +101,7 @@ void check_hdmitxclk_show(PageWriter& page) {
 ForceConfig QueryForcedMode(QueryId id, ForceConfig config) {
     HalHdmitxIfInit();
     Query query(id, config);
-    if (HalHdmitxIfQuery(&gNoInstance, &query) && IsAccepted(query.result)) {
+    if (HalHdmitxIfQuery(&gNoInstance, &query, Printer::kLimited) && IsAccepted(query.result)) {
         query.set(gNoInstance, query.config);
     }
     return config;
@@ -109,7 +109,7 @@ ForceConfig QueryForcedMode(QueryId id, ForceConfig config) {
 
 void check_hdmitxforcecfg_store(const NodeCommand& command) {
     if (command.size() != 2) {
-        CamOsPrintfRateLimited(VEMO_GREEN("[OutputModeEn] [OutputMode]\n"));
+        VEMO_PRINT_LIMITED(VEMO_GREEN("[OutputModeEn] [OutputMode]\n"));
         return;
     }
     const VemoHdmitxOutputMode mode = command[1] == "hdmi" ? VEMO_HDMITX_MODE_HDMI : VEMO_HDMITX_MODE_DVI;

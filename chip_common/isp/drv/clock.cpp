@@ -122,11 +122,11 @@ s32 DrvIspModuleGetClkIndex() {
 
 }  // namespace
 
-bool DrvIspModuleSetClkRate(CamPlatformDevice* device, u32 rate, Printer print) {
+bool DrvIspModuleSetClkRate(CamPlatformDevice* device, u32 rate, Printer printer) {
     const std::span rates = std::span(gSelection.rates).first(gSelection.count);
     const auto found = std::ranges::find(rates, rate);
     if (found == rates.end()) {
-        ISP_LOG_THROUGH(print, kIspLogError, "[%s] Can't find clock idx, desired rate [%d] Hz\n", __func__, rate);
+        ISP_LOG_THROUGH(printer, kIspLogError, "[%s] Can't find clock idx, desired rate [%d] Hz\n", __func__, rate);
         return false;
     }
     Select(device, found - rates.begin(), __func__);

@@ -15,8 +15,8 @@ void IspClkGenDeinit();
 void Isp_Clock_Suspend();
 void Isp_Clock_Resume();
 
-// Answers whether the rate is one of the clock's. A refusal is logged through `print`.
-bool DrvIspModuleSetClkRate(CamPlatformDevice* device, u32 rate, Printer print = CamOsPrintf);
+// Answers whether the rate is one of the clock's. A refusal is logged through `printer`.
+bool DrvIspModuleSetClkRate(CamPlatformDevice* device, u32 rate, Printer printer = Printer::kPlain);
 void DrvIspModuleCloseClk(CamPlatformDevice* device);
 void DrvIspModulePreSetClkRate(u32 rate);
 u32 DrvIspModuleGetClkRate();

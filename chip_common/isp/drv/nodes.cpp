@@ -114,7 +114,7 @@ int StoreClock(std::string_view text) {
     const auto rate = static_cast<u32>(*number);
     if (rate == 0) {
         DrvIspModuleCloseClk(nullptr);
-    } else if (DrvIspModuleSetClkRate(nullptr, rate, CamOsPrintfRateLimited)) {
+    } else if (DrvIspModuleSetClkRate(nullptr, rate, Printer::kLimited)) {
         DrvIspModulePreSetClkRate(rate);
     }
     return 0;

@@ -188,8 +188,8 @@ s32 ForceIpReset(IspDrvHandle* handle, u32 flags, bool askedByNode) {
     if (!DrvIsp_IsOpen(handle)) {
         return -1;
     }
-    const Printer print = askedByNode ? CamOsPrintfRateLimited : CamOsPrintf;
-    ISP_LOG_THROUGH(print, kIspLogInfo, "ISP Reset, flag = %d\n", flags);
+    const Printer printer = LimitedIf(askedByNode);
+    ISP_LOG_THROUGH(printer, kIspLogInfo, "ISP Reset, flag = %d\n", flags);
     ISP_SetIrqResetIpStatus(0);
     g_nIspResetIpFlag.Store((flags & (kResetOnceMore - 1)) | (askedByNode ? kResetAskedByNode : 0));
 
@@ -198,7 +198,7 @@ s32 ForceIpReset(IspDrvHandle* handle, u32 flags, bool askedByNode) {
         CamOsMsSleep(1);
         ++waitedMs;
     }
-    ISP_LOG_THROUGH(print, kIspLogInfo, "[%s] TimeOut = %d, status = %d\n", "DrvIsp_ForceIpReset", waitedMs,
+    ISP_LOG_THROUGH(printer, kIspLogInfo, "[%s] TimeOut = %d, status = %d\n", "DrvIsp_ForceIpReset", waitedMs,
                     ISP_GetIrqResetIpStatus());
     // The flags are taken only once, so this does nothing if the interrupt has come.
     ISP_IrqResetIpFlag(g_nIspResetIpFlag);

@@ -95,7 +95,7 @@ void ISP_WdmaSwReset(IspHalHandle& hal, bool hold);
 void ISP_IrqResetSwIf(IspHalHandle& hal, u32 interface, bool hold);
 
 // The reset sequence for IspResetFlags. It never goes through the command queue, and works in any context. Its lines go
-// through `print`.
-void ISP_IrqResetIp(u32 flags, Printer print = CamOsPrintf);
+// through `printer`.
+void ISP_IrqResetIp(u32 flags, Printer printer = Printer::kPlain);
 
 }  // namespace vemo::isp

@@ -23,13 +23,13 @@ bool DrvJPDOsSetDeviceNode(DeviceNode node) {
     return static_cast<bool>(node);
 }
 
-void DrvJpdOsSetClk(u32 rate) {
+void DrvJpdOsSetClk(u32 rate, Printer printer) {
     const Guard guard(gNodeClocksLock);
     auto& clocks = gNodeClocks ? *gNodeClocks : gNodeClocks.Emplace();
     for (u32 index = 0; index < std::min(gpJPDDeviceNode.ClockCount(), kMostNodeClocks); ++index) {
         Clock& clock = clocks[index];
         if (!clock && !clock.Acquire(gpJPDDeviceNode, index)) {
-            CamOsPrintfRateLimited("[%s] Fail to get clk!\n", __func__);
+            VEMO_PRINT(printer, "[%s] Fail to get clk!\n", __func__);
             continue;
         }
         clock.SetRate(rate);

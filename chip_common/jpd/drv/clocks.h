@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/clock.h"
+#include "base/log.h"
 
 namespace vemo::jpd {
 
@@ -9,8 +10,9 @@ constexpr u32 kDefaultClockHz = 432'000'000;
 
 // Answers whether there is a node.
 bool DrvJPDOsSetDeviceNode(DeviceNode node);
-// Sets every clock of that node, and keeps them on until ReleaseNodeClocks.
-void DrvJpdOsSetClk(u32 rate);
+// Sets every clock of that node, and keeps them on until ReleaseNodeClocks. A clock that cannot be had is logged
+// through `printer`.
+void DrvJpdOsSetClk(u32 rate, Printer printer = Printer::kPlain);
 void ReleaseNodeClocks();
 
 // A device's own hold on the engine clock. A missing one leaves the engine at its boot rate.

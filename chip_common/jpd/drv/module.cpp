@@ -17,7 +17,7 @@ constinit u32 gClockSettingHz = kDefaultClockHz;
 constinit Slot<ClassDevice> gClassDevice;
 
 void ShowClock(PageWriter& page) {
-    CamOsPrintfRateLimited("Now JPDclk = %d\n", gClockSettingHz);
+    VEMO_PRINT_LIMITED("Now JPDclk = %d\n", gClockSettingHz);
     page.Printf("======================== JPD All Clk Msg ========================\n");
     for (const u32 rate : kClockRatesHz) {
         page.Printf(" %d\n", rate);
@@ -37,18 +37,16 @@ std::optional<u32> ParseClockCommand(std::string_view text) {
 int StoreClock(std::string_view text) {
     const std::optional<u32> rate = ParseClockCommand(text);
     if (!rate) {
-        // One message, so that the rate limit passes all of it or none.
-        std::array<char, 128> buffer;
-        PageWriter usage(buffer);
+        OneMessage<128> usage;
         usage.Append("echo [id] [clk=xxx] >jpdclk\nclk=\n");
         for (const u32 known : kClockRatesHz) {
             usage.Printf(" %d\n", known);
         }
-        CamOsPrintfRateLimited("%s", buffer.data());
+        VEMO_PRINT_LIMITED("%s", usage.CStr());
     } else if (*rate != 0) {
         gClockSettingHz = *rate;
-        DrvJpdOsSetClk(*rate);
-        CamOsPrintfRateLimited("[JPDMODULE] jpd set %d clk success.\n", *rate);
+        DrvJpdOsSetClk(*rate, Printer::kLimited);
+        VEMO_PRINT_LIMITED("[JPDMODULE] jpd set %d clk success.\n", *rate);
     }
     return 0;
 }

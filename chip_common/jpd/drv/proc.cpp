@@ -98,7 +98,7 @@ long Select(const CamUserMemory* buffer, size_t size, void (*take)(Selection)) {
 }
 
 void Acknowledge(Selection selection) {
-    CamOsPrintfRateLimited("val [%d] [%d] success\n", selection.device, selection.slot);
+    VEMO_PRINT_LIMITED("val [%d] [%d] success\n", selection.device, selection.slot);
 }
 
 void SelectContext(Selection selection) {
@@ -108,7 +108,7 @@ void SelectContext(Selection selection) {
 
 void SelectHistory(Selection selection) {
     gHistorySelection = selection;
-    CamOsPrintfRateLimited("val[0] = %d val[1] = %d\n", selection.device, selection.slot);
+    VEMO_PRINT_LIMITED("val[0] = %d val[1] = %d\n", selection.device, selection.slot);
 }
 
 void ShowDevices(PageWriter& page) {

@@ -70,6 +70,7 @@ int jpe_rc_attr_set(std::string_view text) {
         PrintRateUsage();
         return 0;
     }
+    bool notConstant = false;
     ForEachContext(*gDevice, [&](JpeContext& context) {
         if (context.id != contextId) {
             return;
@@ -77,9 +78,13 @@ int jpe_rc_attr_set(std::string_view text) {
         if (HasConstantBitRate(context)) {
             context.ops->Tune(tuning);
         } else {
-            VEN_NODE_ERROR(kLog, "ctx %d rc mod isn't cbr", context.id);
+            notConstant = true;
         }
     });
+    // Printed here, so that the count of its dropped lines names this function.
+    if (notConstant) {
+        VEN_NODE_ERROR(kLog, "ctx %d rc mod isn't cbr", static_cast<int>(contextId));
+    }
     return 0;
 }
 

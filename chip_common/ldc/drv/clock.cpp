@@ -98,10 +98,10 @@ void DRV_LDC_DeInit_ClockSetting() {
     DRV_LDC_DevClkDeInit();
 }
 
-bool DRV_LDC_DevClkSetByRate(u32 rate, ClockPath path) {
+bool DRV_LDC_DevClkSetByRate(u32 rate, ClockPath path, Printer printer) {
     const Guard guard(gLock);
     if (!gClock) {
-        LDC_NODE_ERROR("Clock structure not init");
+        LDC_PRINT_THROUGH(printer, VEMO_RED, "Clock structure not init");
         return false;
     }
     // Asked for even when no parent has it, so that the clk file shows what was asked for beside the error.
@@ -111,7 +111,7 @@ bool DRV_LDC_DevClkSetByRate(u32 rate, ClockPath path) {
     const auto& rates = gSelection.parentRates;
     const auto found = std::ranges::find(rates, gSelection.rate);
     if (found == rates.end()) {
-        LDC_NODE_ERROR("Can't find clock index");
+        LDC_PRINT_THROUGH(printer, VEMO_RED, "Can't find clock index");
         return false;
     }
     Select(static_cast<u32>(found - rates.begin()), path);

@@ -38,7 +38,7 @@ void SetClock(u32 rate) {
         DRV_LDC_DevCloseClk(ClockPath::Register);
         return;
     }
-    DRV_LDC_DevClkSetByRate(rate, ClockPath::Register);
+    DRV_LDC_DevClkSetByRate(rate, ClockPath::Register, Printer::kLimited);
     DRV_LDC_ModulePreSetClkRate(rate);
 }
 

@@ -99,14 +99,14 @@ void Execute(std::string_view command, const std::array<s32, 4>& values) {
     } else if (command == "mload_ut_auto") {
         gBench->test.RunAndReport();
     } else if (command != "write") {
-        CamOsPrintfRateLimited(VEMO_ERR "Invalid command %.*s!!\n", VEMO_TEXT_ARGS(command));
+        VEMO_PRINT_LIMITED(VEMO_ERR "Invalid command %.*s!!\n", VEMO_TEXT_ARGS(command));
     }
 }
 
 long mload_fwrite(CamFile*, const CamUserMemory* buffer, size_t size) {
     const UserText<kLongestCommand> text(buffer, size);
     if (!text) {
-        CamOsPrintfRateLimited(VEMO_ERR "copy user data failed.\n");
+        VEMO_PRINT_LIMITED(VEMO_ERR "copy user data failed.\n");
         return -CAM_EFAULT;
     }
     Tokeniser words(text.View());
@@ -114,8 +114,8 @@ long mload_fwrite(CamFile*, const CamUserMemory* buffer, size_t size) {
     std::array<s32, 4> values{};
     words.Scan(Radix::Decimal, values[0], values[1], values[2], values[3]);
     // Root may write any line as often as it likes.
-    CamOsPrintfRateLimited(VEMO_INFO "mload CMD:%.*s PARAM:%d,%d,%d,%d\n", VEMO_TEXT_ARGS(command), values[0],
-                           values[1], values[2], values[3]);
+    VEMO_PRINT_LIMITED(VEMO_INFO "mload CMD:%.*s PARAM:%d,%d,%d,%d\n", VEMO_TEXT_ARGS(command), values[0], values[1],
+                       values[2], values[3]);
 
     const Guard guard(gLock);
     if (!gBench->readBack) {

@@ -91,7 +91,7 @@ SelfTest::~SelfTest() {
 // Each open of the device prepares, and user space may open it as often as it likes.
 void SelfTest::Prepare() {
     if (gUnitTestHandle.Load() == nullptr) {
-        CamOsPrintfRateLimited(VEMO_INFO "\n~~~ mload fops open to Init Mload UT handle ~~~\n");
+        VEMO_PRINT_LIMITED(VEMO_INFO "\n~~~ mload fops open to Init Mload UT handle ~~~\n");
         IspMloadHandle* handle = IspMLoadInit(kUnitTestUser);
         if (IspMLoadNextFrame(handle) >= 0) {
             gUnitTestHandle.Store(handle);
@@ -104,17 +104,17 @@ void SelfTest::Prepare() {
     }
     _image = New<IspMloadArea>();
     if (!_image) {
-        CamOsPrintfRateLimited(VEMO_INFO "\n!!! g_pMloadUT_Shd MloadMalloc MLOAD_FAIL  !!!\n");
+        VEMO_PRINT_LIMITED(VEMO_INFO "\n!!! g_pMloadUT_Shd MloadMalloc MLOAD_FAIL  !!!\n");
         return;
     }
-    CamOsPrintfRateLimited(VEMO_INFO "\n~~~ g_pMloadUT_Shd MloadMalloc OK ~~~\n");
+    VEMO_PRINT_LIMITED(VEMO_INFO "\n~~~ g_pMloadUT_Shd MloadMalloc OK ~~~\n");
     FillImage(0);
 }
 
 void SelfTest::FillImage(u8 value) {
     if (_image) {
         ISP_MLoadUT_InitShdContent(*_image, value);
-        CamOsPrintfRateLimited(VEMO_INFO "\n~~~ DrvMloadUT_InitShdContent Init Good ~~~\n");
+        VEMO_PRINT_LIMITED(VEMO_INFO "\n~~~ DrvMloadUT_InitShdContent Init Good ~~~\n");
     }
 }
 

@@ -41,12 +41,12 @@ void _PnlDbgmgShow(PageWriter& page) {
 int StoreDebugLevel(std::string_view text) {
     const Words<1> words = _PnlSysFsParsingString(text);
     if (words.size() != 1) {
-        CamOsPrintfRateLimited(VEMO_GREEN("[LEVEL]\n"));
+        VEMO_PRINT_LIMITED(VEMO_GREEN("[LEVEL]\n"));
         return 0;
     }
     gu32DbgLevel = words.Number(0, Radix::Hex);
     VemoPnlSetDebugLevel(&gu32DbgLevel);
-    CamOsPrintfRateLimited("dbg level=%x\n", gu32DbgLevel);
+    VEMO_PRINT_LIMITED("dbg level=%x\n", gu32DbgLevel);
     return 0;
 }
 

@@ -116,7 +116,7 @@ constexpr size_t kCscWords = kFirstCoefficientWord + VEMO_RGN_CSC_COEFFICIENTS;
 
 void _RgnPorcGopCsc(const Words<kCscWords>& words) {
     if (words.size() != kCscWords) {
-        CamOsPrintfRateLimited(VEMO_WARNING "csc [GopId] [Type] [Coef]");
+        VEMO_PRINT_LIMITED(VEMO_WARNING "csc [GopId] [Type] [Coef]");
         return;
     }
     u16 coefficients[VEMO_RGN_CSC_COEFFICIENTS];
@@ -152,7 +152,7 @@ long rgn_gop_store(const CamUserMemory* buffer, size_t size) {
     const bool whole = line.size() < bytesRead || bytesRead == size;
     const Words<kCscWords> words(Tokeniser(whole ? WithoutNewline(line) : line, " ", Tokeniser::EmptyWords::Kept));
     if (!whole || words.size() > kMostWords) {
-        CamOsPrintfRateLimited(VEMO_WARNING "%s %d, Out of Size\n", __func__, __LINE__);
+        VEMO_PRINT_LIMITED(VEMO_WARNING "%s %d, Out of Size\n", __func__, __LINE__);
     }
     if (words[0] == "csc" && (whole || words.size() > kMostWords)) {
         _RgnPorcGopCsc(words);

@@ -15,7 +15,7 @@ constinit Slot<MiscDevice> gDevice;
 void DrvEarlyInitUt(const char* line) {
     constexpr u32 kCommandBytes = 32768;
     // Root may write any line as often as it likes.
-    CamOsPrintfRateLimited("[%s] , arg=%s\n", __func__, line);
+    VEMO_PRINT_LIMITED("[%s] , arg=%s\n", __func__, line);
     const Words<4> words(line);
     if (words[0] != "trigger") {
         return;
@@ -42,7 +42,7 @@ void DrvEarlyInitUt(const char* line) {
 }
 
 long vq_sensor_earlyinit_fwrite(CamFile*, const CamUserMemory* buffer, size_t size) {
-    return ServeTextCommand(__func__, true, buffer, size, DrvEarlyInitUt);
+    return ServeTextCommand<DrvEarlyInitUt>(__func__, true, buffer, size);
 }
 
 constexpr CamFileOps kFileOps{

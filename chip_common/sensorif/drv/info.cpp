@@ -20,9 +20,9 @@ const SensorHandle* FirstRegistered(const DrvSensorCtx& pad) {
     return plane != pad.planes.end() ? *plane : nullptr;
 }
 
-u32 MipiYuvOrder(const SensorHandle& sensor, Printer print = CamOsPrintf) {
+u32 MipiYuvOrder(const SensorHandle& sensor, Printer printer = Printer::kPlain) {
     if (sensor.mipi.yuvOrder > 1) {
-        SNR_WARN_THROUGH(print, "mipi yuv order support default\n");
+        SNR_WARN_THROUGH(printer, "mipi yuv order support default\n");
         return 1;
     }
     return sensor.mipi.yuvOrder;
@@ -52,27 +52,27 @@ void DescribeSize(const SensorRes& res, SensorPlaneInfo& info) {
 }
 
 // A code that the host does not know leaves its field as the caller had it.
-void DescribeSamples(const SensorHandle& sensor, SensorPlaneInfo& info, const char* function, Printer print) {
+void DescribeSamples(const SensorHandle& sensor, SensorPlaneInfo& info, const char* function, Printer printer) {
     if (sensor.bayerOrder <= kLastBayerOrder) {
         info.bayerOrder = sensor.bayerOrder;
     } else {
-        SNR_WARN_THROUGH(print, "[%s] Not Support eBayerID %d\n", function, sensor.bayerOrder);
+        SNR_WARN_THROUGH(printer, "[%s] Not Support eBayerID %d\n", function, sensor.bayerOrder);
     }
     if (sensor.rgbIrPattern <= kSensorRgbIrNone) {
         info.rgbIrCode = sensor.rgbIrPattern == 0 ? u32{kSensorRgbIrNone} : sensor.rgbIrPattern - 1;
     } else {
-        SNR_WARN_THROUGH(print, "[%s] Not Support RGBIR_id %d\n", function, sensor.rgbIrPattern);
+        SNR_WARN_THROUGH(printer, "[%s] Not Support RGBIR_id %d\n", function, sensor.rgbIrPattern);
     }
     if (sensor.precision <= kSensorPrecision14) {
         info.precision = sensor.precision;
     } else {
-        SNR_WARN_THROUGH(print, "[%s] Not Support data_prec %d\n", function, sensor.precision);
+        SNR_WARN_THROUGH(printer, "[%s] Not Support data_prec %d\n", function, sensor.precision);
     }
 }
 
-void DescribeStream(const SensorHandle& sensor, SensorPlaneInfo& info, Printer print) {
+void DescribeStream(const SensorHandle& sensor, SensorPlaneInfo& info, Printer printer) {
     if (sensor.busType == kSensorBusMipi) {
-        info.yuvOrder = MipiYuvOrder(sensor, print) == 0 ? kSensorYuvOrderUyvy : kSensorYuvOrderYuyv;
+        info.yuvOrder = MipiYuvOrder(sensor, printer) == 0 ? kSensorYuvOrderUyvy : kSensorYuvOrderYuyv;
         info.isRaw = static_cast<u8>(sensor.mipi.dataKind);
         info.virtualChannels = sensor.virtualChannels;
     } else {
@@ -82,7 +82,7 @@ void DescribeStream(const SensorHandle& sensor, SensorPlaneInfo& info, Printer p
     }
 }
 
-int DescribeExposure(SensorHandle& sensor, SensorPlaneInfo& info, const char* function, Printer print) {
+int DescribeExposure(SensorHandle& sensor, SensorPlaneInfo& info, const char* function, Printer printer) {
     info.exposureTiming = sensor.exposureTiming;
     info.shutterUs = 0;
     info.sensorGain = kSensorUnityGain;
@@ -90,16 +90,16 @@ int DescribeExposure(SensorHandle& sensor, SensorPlaneInfo& info, const char* fu
     Call(&sensor, &SensorHandle::getShutter, &info.shutterUs);
     Call(&sensor, &SensorHandle::getGain, &info.sensorGain);
     if (sensor.getShutter == nullptr) {
-        SNR_WARN_THROUGH(print, "[%s] NOT support sensor handle of get shutter!!\n", function);
+        SNR_WARN_THROUGH(printer, "[%s] NOT support sensor handle of get shutter!!\n", function);
     }
     if (sensor.getGain == nullptr) {
-        SNR_WARN_THROUGH(print, "[%s] NOT support sensor handle of get gain!!\n", function);
+        SNR_WARN_THROUGH(printer, "[%s] NOT support sensor handle of get gain!!\n", function);
     }
     return sensor.getShutter != nullptr && sensor.getGain != nullptr ? 0 : kMissing;
 }
 
-// The messages say DrvSensorGetPlaneInfo, whose work this is. `print` is CamOsPrintfRateLimited for a node's reader.
-int DescribePlane(u32 pad, u32 plane, SensorPlaneInfo& info, Printer print) {
+// The messages say DrvSensorGetPlaneInfo, whose work this is. `printer` is Printer::kLimited for a node's reader.
+int DescribePlane(u32 pad, u32 plane, SensorPlaneInfo& info, Printer printer) {
     static constexpr char kFunction[] = "DrvSensorGetPlaneInfo";
     const DrvSensorCtx* context = FindPad(pad, kFunction);
     if (context == nullptr) {
@@ -107,19 +107,20 @@ int DescribePlane(u32 pad, u32 plane, SensorPlaneInfo& info, Printer print) {
     }
     SensorHandle* sensor = context->HandleOf(plane);
     if (sensor == nullptr) {
-        SNR_WARN_THROUGH(print, "[%s] No Sensor handle at plane %d\n", kFunction, plane);
+        SNR_WARN_THROUGH(printer, "[%s] No Sensor handle at plane %d\n", kFunction, plane);
         return kMissing;
     }
     const u32 resolution = sensor->currentResolution;
     if (resolution >= kSensorResCount) {
-        return SNR_FAIL_THROUGH(print, "[%s] nSNRPadID%d no resolution info!\n", kFunction, pad);
+        SNR_WARN_THROUGH(printer, "[%s] nSNRPadID%d no resolution info!\n", kFunction, pad);
+        return -1;
     }
     info.pad = pad;
     CopyName(sensor->model, info.model);
     DescribeSize(sensor->resolutions[resolution], info);
-    DescribeSamples(*sensor, info, kFunction, print);
-    DescribeStream(*sensor, info, print);
-    return DescribeExposure(*sensor, info, kFunction, print);
+    DescribeSamples(*sensor, info, kFunction, printer);
+    DescribeStream(*sensor, info, printer);
+    return DescribeExposure(*sensor, info, kFunction, printer);
 }
 
 void ShowEarlyInit(u32 pad, PageWriter& page) {
@@ -135,7 +136,7 @@ void ShowEarlyInit(u32 pad, PageWriter& page) {
 void ShowPlane(u32 pad, u32 plane, PageWriter& page) {
     SensorPlaneInfo info{};
     // Any user may read the report as often as they like.
-    if (DescribePlane(pad, plane, info, CamOsPrintfRateLimited) != 0) {
+    if (DescribePlane(pad, plane, info, Printer::kLimited) != 0) {
         return;
     }
     page.Printf("  == Plane %d ==\n", plane);
@@ -183,7 +184,7 @@ int DrvSensorGetInfo(u32 pad, SensorPadInfo* info) {
 }
 
 int DrvSensorGetPlaneInfo(u32 pad, u32 plane, SensorPlaneInfo* info) {
-    return DescribePlane(pad, plane, *info, CamOsPrintf);
+    return DescribePlane(pad, plane, *info, Printer::kPlain);
 }
 
 int DrvSensorShowInfo(char* buffer, u32 size) {

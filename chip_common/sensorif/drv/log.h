@@ -26,8 +26,7 @@ inline u32 SNRIFLogSetEn(u32 bits, bool on) {
 #define SNR_DEBUG(...) VEMO_LOG_IF(SNRIFLogGetEn() & kLogDebug, __VA_ARGS__)
 
 // Warns, and is -1: `return SNR_FAIL(...)`.
-#define SNR_FAIL(...) SNR_FAIL_THROUGH(CamOsPrintf, __VA_ARGS__)
+#define SNR_FAIL(...) ((SNRIFLogGetEn() & kLogWarning) != 0 ? CamOsPrintf(__VA_ARGS__) : void(), -1)
 
-// The same through a Printer: CamOsPrintfRateLimited where a node's reader or writer caused the message.
-#define SNR_WARN_THROUGH(print, ...) VEMO_LOG_THROUGH_IF(print, (SNRIFLogGetEn() & kLogWarning) != 0, __VA_ARGS__)
-#define SNR_FAIL_THROUGH(print, ...) ((SNRIFLogGetEn() & kLogWarning) != 0 ? print(__VA_ARGS__) : void(), -1)
+// The same through a Printer: Printer::kLimited where a node's reader or writer caused the message.
+#define SNR_WARN_THROUGH(printer, ...) VEMO_LOG_THROUGH_IF(printer, (SNRIFLogGetEn() & kLogWarning) != 0, __VA_ARGS__)

@@ -21,7 +21,7 @@ constinit PlatformDriver gDriver;
 constinit Slot<Nodes> gNodes;
 
 long sensorif_fwrite(CamFile*, const CamUserMemory* buffer, size_t size) {
-    return ServeTextCommand(__func__, (SNRIFLogGetEn() & kLogInfo) != 0, buffer, size, DrvSensorIfUt);
+    return ServeTextCommand<DrvSensorIfUt>(__func__, (SNRIFLogGetEn() & kLogInfo) != 0, buffer, size);
 }
 
 constexpr CamFileOps kFileOps{.read = ReadNothing, .write = sensorif_fwrite, .ioctl = ServeIoctl};

@@ -189,7 +189,7 @@ constexpr Command kCommands[] = {
 
 void DrvVifUt(const char* line) {
     // Root may write any line as often as it likes.
-    CamOsPrintfRateLimited("[%s] , arg=%s\n", __func__, line);
+    VEMO_PRINT_LIMITED("[%s] , arg=%s\n", __func__, line);
     const Arguments arguments(line);
     const Command* command = std::ranges::find(kCommands, arguments[0], &Command::keyword);
     if (command != std::end(kCommands)) {

@@ -49,8 +49,8 @@ void DrvSclOsInitFclk1() {
     }
 }
 
-// There are rates only while there is a clock.
-bool SelectRate(u32 rate) {
+// There are rates only while there is a clock. A refusal goes through `printer`.
+bool SelectRate(u32 rate, Printer printer) {
     const auto found = std::ranges::find(gSelection.rates, rate);
     if (rate != 0 && found != gSelection.rates.end()) {
         gSelection.index = found - gSelection.rates.begin();
@@ -58,15 +58,15 @@ bool SelectRate(u32 rate) {
         return true;
     }
     if (genScinit == InitState::Initialised) {
-        SCL_NODE_ERROR("Can't find clock idx, desired rate [%d] Hz", rate);
+        SCL_ERROR_THROUGH(printer, "Can't find clock idx, desired rate [%d] Hz", rate);
     } else {
-        SCL_NODE_ERROR("Pre-set clock rate [%d] Hz.", rate);
+        SCL_ERROR_THROUGH(printer, "Pre-set clock rate [%d] Hz.", rate);
     }
     return false;
 }
 
 void DrvSclOsSetFclk1(u32 rate) {
-    if (SelectRate(rate)) {
+    if (SelectRate(rate, Printer::kPlain)) {
         SCL_TRACE_IF(gbDbgMessageLv.module != 0, "set clock [%d] ok [%d] Hz", gSelection.index, rate);
         gClock->SelectParent(gSelection.index);
         gClock->SetRate(rate);
@@ -128,7 +128,7 @@ void DrvSclModuleClkDeInit() {
 
 void OverrideClock(u32 rate) {
     const Guard guard(gLock);
-    if (rate == 0 || SelectRate(rate)) {
+    if (rate == 0 || SelectRate(rate, Printer::kLimited)) {
         HalSclHwSetFclk1Clock(rate);
     }
     if (rate != 0) {

@@ -67,15 +67,15 @@ void DrvSclDebugSetDbgIrqType(SclIsrType type) {
     gDebugSelection.isrType = type;
 }
 
-void SetMessageLevel(std::string_view name, u32 value) {
+void SetMessageLevel(std::string_view name, u32 value, Printer printer) {
     if (name == "reset") {
         gbDbgMessageLv = {};
         gbDbgLevel = 0;
-        CamOsPrintfRateLimited(VEMO_DEBUG "Reset All Debug Level\n");
+        VEMO_PRINT(printer, VEMO_DEBUG "Reset All Debug Level\n");
         return;
     }
     if (name == "info") {
-        DrvSclDebugSetDbgInst(value);
+        SelectDebugInstance(value, printer);
         DrvSclDebugDumpInquireShow();
         return;
     }
@@ -89,7 +89,12 @@ void SetMessageLevel(std::string_view name, u32 value) {
     if (found->level == &MessageLevels::frames) {
         gbDbgLevel = level;
     }
-    CamOsPrintfRateLimited(VEMO_DEBUG "%s [0x%x]\n", found->confirmedAs, level);
+    VEMO_PRINT(printer, VEMO_DEBUG "%s [0x%x]\n", found->confirmedAs, level);
+}
+
+void SelectDebugInstance(u32 instance, Printer printer) {
+    SCL_ERROR_THROUGH(printer, "Set Debug Inst [%d]", instance);
+    gDebugSelection.instance = static_cast<u8>(instance);
 }
 
 void DrvSclDebugGetMsgDbgLevel(PageWriter& page) {
@@ -126,29 +131,32 @@ void DrvSclDebugFuncShow(PageWriter& page) {
     }
 }
 
-}  // namespace vemo::vpe
-
-using namespace vemo::vpe;
-
-void DrvSclDebugSetMsgDbgLevel(const char* name, u32 value) {
-    SetMessageLevel(name, value);
-}
-
-void DrvSclDebugSetDbgInst(u32 instance) {
-    SCL_NODE_ERROR("Set Debug Inst [%d]", instance);
-    gDebugSelection.instance = static_cast<u8>(instance);
-}
-
-void DrvSclDebugSetPatgenEx(const char* command) {
+void SetPatternGenerator(const char* command, Printer printer) {
     const u32 digit = command[0] - '0';
     if (digit >= std::size(kPatternCommands)) {
         return;
     }
     const PatternCommand& chosen = kPatternCommands[digit];
-    SCL_NODE_ERROR("%s, cmd [%d]", chosen.description, command[0]);
+    SCL_ERROR_THROUGH(printer, "%s, cmd [%d]", chosen.description, command[0]);
 
     const InputMux mux = chosen.pattern != Pattern::None ? InputMux::Pattern : InputMux::Isp;
     ForEachInstance(chosen.forAll ? kAllInstances : gDebugSelection.instance, [&](u8, SclHalCtx& ctx) {
         HalSclHwSetPatGenConfig(ctx, {ctx.vemo.inputSize, mux, chosen.pattern});
     });
+}
+
+}  // namespace vemo::vpe
+
+using namespace vemo::vpe;
+
+void DrvSclDebugSetMsgDbgLevel(const char* name, u32 value) {
+    SetMessageLevel(name, value, vemo::Printer::kPlain);
+}
+
+void DrvSclDebugSetDbgInst(u32 instance) {
+    SelectDebugInstance(instance, vemo::Printer::kPlain);
+}
+
+void DrvSclDebugSetPatgenEx(const char* command) {
+    SetPatternGenerator(command, vemo::Printer::kPlain);
 }

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "base/log.h"
 #include "base/page_writer.h"
 #include "vpe/drv/contexts.h"
 
@@ -34,7 +35,11 @@ void ForEachInstance(u8 selected, Visit visit) {
 void DrvSclDebugInit();
 void DrvSclDebugSetDbgIrqType(SclIsrType type);
 
-void SetMessageLevel(std::string_view name, u32 value);
+// The work of DrvSclDebugSetMsgDbgLevel, DrvSclDebugSetDbgInst and DrvSclDebugSetPatgenEx, whose confirmations go
+// through `printer`: Printer::kLimited for a node's writer.
+void SetMessageLevel(std::string_view name, u32 value, Printer printer);
+void SelectDebugInstance(u32 instance, Printer printer);
+void SetPatternGenerator(const char* command, Printer printer);
 void DrvSclDebugGetMsgDbgLevel(PageWriter& page);
 
 void DrvSclDebugFuncEnable(std::string_view name, u8 value);

@@ -25,12 +25,12 @@ void ShowPatternUsage(PageWriter& page) {
 }
 
 int StorePattern(std::string_view text) {
-    DrvSclDebugSetPatgenEx(text.data());
+    SetPatternGenerator(text.data(), Printer::kLimited);
     return 0;
 }
 
 int StoreInstance(std::string_view text) {
-    DrvSclDebugSetDbgInst(Command(text).Number(0));
+    SelectDebugInstance(Command(text).Number(0), Printer::kLimited);
     return 0;
 }
 
@@ -57,7 +57,7 @@ constexpr Attribute InterruptFile(const char* name) {
 int StoreMessageLevel(std::string_view text) {
     const Command command(text);
     if (command.size() >= 2 || command[0] == "reset") {
-        SetMessageLevel(command[0], command.Number(1, Radix::Hex));
+        SetMessageLevel(command[0], command.Number(1, Radix::Hex), Printer::kLimited);
     }
     return 0;
 }
@@ -87,7 +87,7 @@ void check_clk_show(PageWriter& page) {
 int check_clk_store(std::string_view text) {
     const u32 rate = Command(text).Number(0);
     HalSclHwShowAllFclk1Clock();
-    CamOsPrintfRateLimited(VEMO_DEBUG "[%s] Set clock [%d]\n", __func__, rate);
+    VEMO_PRINT_LIMITED(VEMO_DEBUG "[%s] Set clock [%d]\n", __func__, rate);
     OverrideClock(rate);
     return 0;
 }

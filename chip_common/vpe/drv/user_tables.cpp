@@ -33,20 +33,19 @@ void ParseFilter(std::string_view text, Direction direction, CoefficientSet& tab
     constexpr u32 kRowBytes = sizeof(CoefficientRow);
     Tokeniser words(WithoutNewline(text), " ", Tokeniser::EmptyWords::Kept);
     const u32 count = std::min<size_t>(Words<1>(words).size(), sizeof table);
-    CamOsPrintfRateLimited(VEMO_DEBUG "[%s @ %d] %s entry cnt [%d]\n", __func__, __LINE__, kTableNames[direction],
-                           count);
+    VEMO_PRINT_LIMITED(VEMO_DEBUG "[%s @ %d] %s entry cnt [%d]\n", __func__, __LINE__, kTableNames[direction], count);
 
     for (u32 index = 0; index < count; ++index) {
         const std::string_view word = *words.Next();
         if (word.empty()) {
-            CamOsPrintfRateLimited(VEMO_DEBUG "NULL pointer at [%d]\n", index);
+            VEMO_PRINT_LIMITED(VEMO_DEBUG "NULL pointer at [%d]\n", index);
             continue;
         }
         u8& byte = table[index / kRowBytes][index % kRowBytes];
         byte = static_cast<u8>(ParseLeadingNumber(word, Radix::Hex).value_or(0));
-        CamOsPrintfRateLimited(VEMO_DEBUG "[%s @ %d] Arg_%d [%.*s]\n", __func__, __LINE__, index, VEMO_TEXT_ARGS(word));
-        CamOsPrintfRateLimited(VEMO_DEBUG "[%s @ %d] %s %.*s  [0x%x]\n", __func__, __LINE__, kSramNames[direction],
-                               VEMO_TEXT_ARGS(word), byte);
+        VEMO_PRINT_LIMITED(VEMO_DEBUG "[%s @ %d] Arg_%d [%.*s]\n", __func__, __LINE__, index, VEMO_TEXT_ARGS(word));
+        VEMO_PRINT_LIMITED(VEMO_DEBUG "[%s @ %d] %s %.*s  [0x%x]\n", __func__, __LINE__, kSramNames[direction],
+                           VEMO_TEXT_ARGS(word), byte);
     }
 }
 

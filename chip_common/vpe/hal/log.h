@@ -38,11 +38,11 @@ enum HalTrace : u8 {
 
 #define SCL_WHERE kLogTag, __func__, __LINE__
 
-#define SCL_ERROR_THROUGH(print, format, ...) \
-    print(VEMO_EMERG VEMO_RED("[%s] [%s @ %d] " format "\n"), SCL_WHERE __VA_OPT__(, ) __VA_ARGS__)
-#define SCL_ERROR(...) SCL_ERROR_THROUGH(CamOsPrintf, __VA_ARGS__)
+#define SCL_ERROR_THROUGH(printer, format, ...) \
+    VEMO_PRINT(printer, VEMO_EMERG VEMO_RED("[%s] [%s @ %d] " format "\n"), SCL_WHERE __VA_OPT__(, ) __VA_ARGS__)
+#define SCL_ERROR(...) SCL_ERROR_THROUGH(::vemo::Printer::kPlain, __VA_ARGS__)
 // Through the rate limit, for an error that a node's writer can repeat at will.
-#define SCL_NODE_ERROR(...) SCL_ERROR_THROUGH(CamOsPrintfRateLimited, __VA_ARGS__)
+#define SCL_NODE_ERROR(...) SCL_ERROR_THROUGH(::vemo::Printer::kLimited, __VA_ARGS__)
 #define SCL_NOTE(format, ...) \
     CamOsPrintf(VEMO_DEBUG "[%s] [%s @ %d] " format "\n", SCL_WHERE __VA_OPT__(, ) __VA_ARGS__)
 

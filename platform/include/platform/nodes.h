@@ -98,6 +98,8 @@ void CamProcRemove(CamProcNode* node);
    anywhere else the answer is no. */
 bool CamReaderSeesKernelAddresses(void);
 bool CamReaderSeesBusAddresses(void);
+/* Whether the reader of this node may read the kernel log (CAP_SYSLOG). */
+bool CamReaderSeesKernelLog(void);
 
 VEMO_END_DECLS
 

@@ -12,11 +12,24 @@ typedef __builtin_va_list CamOsArguments;
 
 /* Writes to the kernel log. The text may open with a level: the byte 0x01 and a digit. */
 void CamOsPrintf(const char* format, ...) CAM_PRINTF_LIKE(1, 2);
-/* The same through the kernel's rate limit, for a message that a caller can repeat at will. All callers share one
-   limit: at most 10 messages in 5 s, counted from the first of them. Those past it are dropped. Their count is logged
-   with the first message after the 5 s, just before it, and that message opens the next 5 s: a quiet log shows no
-   count until something is printed again. */
-void CamOsPrintfRateLimited(const char* format, ...) CAM_PRINTF_LIKE(1, 2);
+/* The rate limit of one call site, for a message that a caller can repeat at will: at most 10 messages in 5 s,
+   counted from the first of them. Those past it are dropped. Their count is logged, with the call site's function, as
+   the first message after the 5 s is printed, just before it, and that message opens the next 5 s: a quiet call site
+   shows no count until it prints again. Each call site defines its own with CAM_OS_PRINT_LIMIT, so that a message
+   that one user repeats uses up no other message's limit. Only the platform reads or writes the fields. */
+typedef struct CamOsPrintLimit {
+    const char* function;
+    unsigned long begin; /* the platform's clock at the interval's first message; 0 before the first */
+    u32 printed;
+    u32 missed;
+    u32 busy; /* set while a processor counts */
+} CamOsPrintLimit;
+
+#define CAM_OS_PRINT_LIMIT(function) \
+    { (function), 0, 0, 0, 0 }
+
+/* CamOsPrintf through a call site's limit. Answers whether the message was printed. */
+bool CamOsPrintfLimited(CamOsPrintLimit* limit, const char* format, ...) CAM_PRINTF_LIKE(2, 3);
 
 /* Always terminates the buffer, and answers the length that the whole text would have had. */
 int CamOsSnprintf(char* buffer, size_t size, const char* format, ...) CAM_PRINTF_LIKE(3, 4);

@@ -1,5 +1,7 @@
 /* Text output, time and arithmetic. */
+#include <linux/atomic.h>
 #include <linux/delay.h>
+#include <linux/irqflags.h>
 #include <linux/jiffies.h>
 #include <linux/ktime.h>
 #include <linux/math64.h>
@@ -20,17 +22,46 @@ void CamOsPrintf(const char* format, ...) {
 }
 EXPORT_SYMBOL_GPL(CamOsPrintf);
 
-void CamOsPrintfRateLimited(const char* format, ...) {
-    static DEFINE_RATELIMIT_STATE(limit, DEFAULT_RATELIMIT_INTERVAL, DEFAULT_RATELIMIT_BURST);
+/* The kernel's own defaults, and its rule: the interval opens with its first message, and a processor that finds the
+   limit busy drops its message uncounted rather than wait in what may be an interrupt. */
+bool CamOsPrintfLimited(CamOsPrintLimit* limit, const char* format, ...) {
     va_list arguments;
-    if (!__ratelimit(&limit)) {
-        return;
+    unsigned long flags;
+    u32 missed = 0;
+    bool print = false;
+
+    local_irq_save(flags);
+    if (cmpxchg(&limit->busy, 0, 1) == 0) {
+        if (limit->begin == 0) {
+            limit->begin = jiffies;
+        }
+        if (time_is_before_jiffies(limit->begin + DEFAULT_RATELIMIT_INTERVAL)) {
+            missed = limit->missed;
+            limit->missed = 0;
+            limit->begin = jiffies;
+            limit->printed = 0;
+        }
+        if (limit->printed < DEFAULT_RATELIMIT_BURST) {
+            ++limit->printed;
+            print = true;
+        } else {
+            ++limit->missed;
+        }
+        smp_store_release(&limit->busy, 0);
     }
-    va_start(arguments, format);
-    vprintk(format, arguments);
-    va_end(arguments);
+    local_irq_restore(flags);
+
+    if (missed != 0) {
+        printk(KERN_WARNING "%s: %u callbacks suppressed\n", limit->function, missed);
+    }
+    if (print) {
+        va_start(arguments, format);
+        vprintk(format, arguments);
+        va_end(arguments);
+    }
+    return print;
 }
-EXPORT_SYMBOL_GPL(CamOsPrintfRateLimited);
+EXPORT_SYMBOL_GPL(CamOsPrintfLimited);
 
 int CamOsVsnprintf(char* buffer, size_t size, const char* format, CamOsArguments arguments) {
     return vsnprintf(buffer, size, format, arguments);

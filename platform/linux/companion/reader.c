@@ -29,3 +29,9 @@ bool CamReaderSeesBusAddresses(void) {
     return !in_interrupt() && has_capability_noaudit(current, CAP_SYS_ADMIN);
 }
 EXPORT_SYMBOL_GPL(CamReaderSeesBusAddresses);
+
+/* As the kernel log itself under dmesg_restrict. */
+bool CamReaderSeesKernelLog(void) {
+    return !in_interrupt() && has_capability_noaudit(current, CAP_SYSLOG);
+}
+EXPORT_SYMBOL_GPL(CamReaderSeesKernelLog);

@@ -40,8 +40,9 @@ write_blanks_to_new_proc_files() {
 
 # What user space can do to the nodes at will: any user reads them, and root writes what it likes. Each costs the log a
 # few lines at most, shows no address to a user without rights, and a write of n bytes never answers 0. Every node is
-# tried, and all that misbehave are named before the run fails.
-readonly most_lines_per_reader=25
+# tried, and all that misbehave are named before the run fails. Each line has a rate limit of its own, ten in 5 s, so
+# that a reader's 50 reads, which may run into a second 5 s, print no line more than twice that.
+readonly most_repeats_per_reader=20
 readonly most_lines_per_writer=300
 
 # Runs node-probe $1 on $2, and answers the lines that it cost the kernel log.
@@ -51,13 +52,37 @@ log_lines_of() {
     dmesg | wc -l
 }
 
+# How often the kernel log holds its most repeated line, leaving out blank lines and the counts of dropped lines.
+most_repeated_line() {
+    dmesg | sed 's/^\[[ 0-9.]*\] //' | grep -v -e ' callbacks suppressed$' -e '^[[:space:]]*$' | sort | uniq -c |
+        sort -rn | awk '{ most = $1; exit } END { print most + 0 }'
+}
+
+# A user's reads use up the limits of the lines that they print, and no other line's: while uid 1000 reads every node
+# whose reads log, as fast as it can, each of root's refused writes to a node that it does not read reaches the log.
+readonly root_writes_to=/proc/cmdq/dbglvl
+
+flood_while_root_writes() {
+    local number
+    [ -s /tmp/logging_nodes ] || fail "no node logs when it is read"
+    grep -qx $root_writes_to /tmp/logging_nodes && fail "reads of $root_writes_to log"
+    dmesg -c >/dev/null
+    node-probe flood $root_writes_to $(cat /tmp/logging_nodes) | tee -a /tmp/failures
+    dmesg | grep -q ' callbacks suppressed$' || misbehaves "the reads by uid 1000 never met the rate limit"
+    for number in 0 1 2 3 4 5 6 7 8 9; do
+        dmesg | grep -q ": root$number is not in hex or decimal form" ||
+            misbehaves "root's refused write root$number to $root_writes_to is missing from the log"
+    done
+    echo "uid 1000 read $(wc -l </tmp/logging_nodes) logging nodes for 3 s while root wrote ten refusals"
+}
+
 # Says what a node did wrong, and keeps it for the end of the run.
 misbehaves() {
     echo "$*" | tee -a /tmp/failures
 }
 
 use_nodes_at_will() {
-    local node lines console_level start
+    local node lines repeats console_level start
     start=$(date +%s)
     : >/tmp/failures
     # The log keeps every line, but the emulated serial console would take minutes to print a flood of them.
@@ -66,11 +91,16 @@ use_nodes_at_will() {
     # The boot's slub_debug turns off the hashing of "%p", so that with kptr_restrict at 0 anyone would see kernel
     # pointers. At 1 a reader without CAP_SYSLOG may not.
     echo 1 >/proc/sys/kernel/kptr_restrict
+    : >/tmp/logging_nodes
     for node in $(new_nodes /tmp/nodes); do
         [ -f "$node" ] || [ -c "$node" ] || continue
         lines=$(log_lines_of read "$node")
-        [ "$lines" -le $most_lines_per_reader ] || misbehaves "50 reads of $node by uid 1000 print $lines lines"
+        repeats=$(most_repeated_line)
+        [ "$repeats" -le $most_repeats_per_reader ] ||
+            misbehaves "50 reads of $node by uid 1000 print one line $repeats times"
+        [ "$lines" -eq 0 ] || echo "$node" >>/tmp/logging_nodes
     done
+    flood_while_root_writes
     for node in $(new_nodes /tmp/nodes); do
         [ -f "$node" ] || [ -c "$node" ] || continue
         node-probe nul "$node" | tee -a /tmp/failures || true

@@ -159,8 +159,7 @@ bool HalAudDmaSetRate(DmaChannel channel, Rate rate) {
 
 // Only the /proc/audio files ask, and any user may read them.
 bool HalAudDmaGetRate(DmaChannel) {
-    AUDIO_HAL_LOG_THROUGH(CamOsPrintfRateLimited,
-                          "[AUDIO HAL]Function - %s # %d - have NOT support yet, warning !] \n");
+    AUDIO_HAL_LOG_THROUGH(Printer::kLimited, "[AUDIO HAL]Function - %s # %d - have NOT support yet, warning !] \n");
     return true;
 }
 

@@ -65,21 +65,21 @@ u32 ValueOf(const VemoDispPqConfig& config) {
     return ByteReader(BytesOf(config)).Le32();
 }
 
-QueryResult CheckPqBin(const VemoDispPqConfig& config) {
+QueryResult CheckPqBin(const VemoDispPqConfig& config, Printer printer) {
     if (config.data == nullptr || config.size == 0) {
-        VEMO_ERROR_LIMITED("pData=%p, Size:%d\n", config.data, config.size);
+        VEMO_ERROR_THROUGH(printer, "pData=%p, Size:%d\n", config.data, config.size);
         return QueryResult::ConfigError;
     }
     if (!IsSoundPqBin(BytesOf(config))) {
-        VEMO_ERROR_LIMITED("PQ Bin does not fit in its Size:%d\n", config.size);
+        VEMO_ERROR_THROUGH(printer, "PQ Bin does not fit in its Size:%d\n", config.size);
         return QueryResult::ConfigError;
     }
     return QueryResult::Accepted;
 }
 
-QueryResult CheckPqValue(const VemoDispPqConfig& config) {
+QueryResult CheckPqValue(const VemoDispPqConfig& config, Printer printer) {
     if (config.data == nullptr || config.size != sizeof(u32)) {
-        VEMO_ERROR_LIMITED("Data Size(%d) is not correct:%x", config.size, config.flag);
+        VEMO_ERROR_THROUGH(printer, "Data Size(%d) is not correct:%x", config.size, config.flag);
         return QueryResult::ConfigError;
     }
     const u32 value = ValueOf(config);
@@ -217,16 +217,16 @@ void SetGamma(const Ctx& ctx) {
     HalDispKaceSetGammaConfig(config, ctx);
 }
 
-QueryResult GetInfoPqSet(const Ctx&, const VemoDispPqConfig& config) {
+QueryResult GetInfoPqSet(const Ctx& ctx, const VemoDispPqConfig& config) {
     DISP_TRACE(kTraceColor, "%s %d, Flag: %s\n", PqFlagName(config.flag));
     switch (config.flag) {
     case VEMO_DISP_PQ_LOAD_BIN:
-        return CheckPqBin(config);
+        return CheckPqBin(config, ctx.printer);
     case VEMO_DISP_PQ_SET_SRC_ID:
     case VEMO_DISP_PQ_PROCESS:
-        return CheckPqValue(config);
+        return CheckPqValue(config, ctx.printer);
     default:
-        VEMO_ERROR_LIMITED("UnSupport Flag:%x", config.flag);
+        VEMO_ERROR_THROUGH(ctx.printer, "UnSupport Flag:%x", config.flag);
         return QueryResult::ConfigError;
     }
 }

@@ -148,13 +148,8 @@ bool HalDispIfQuery(const Ctx* ctx, Query* query) {
     return _HalDispIfGetCallBack(*ctx, *query);
 }
 
-bool HalDispIfApply(const Ctx& ctx, const Query& query, const char* caller, int line, bool limited) {
-    if (limited && !IsAccepted(query.result) && query.result != QueryResult::Refused) {
-        CamOsPrintfRateLimited(VEMO_RED("%s %d, Query:%s, Ret:%s\n"), caller, line, Table().Row(query.id).name,
-                               FailureName(query.result));
-        return false;
-    }
-    return Table().Apply(ctx, query, caller, line);
+bool HalDispIfApply(const Ctx& ctx, const Query& query, const char* caller, int line) {
+    return Table().Apply(ctx, query, ctx.printer, caller, line);
 }
 
 void HalDispIfReleaseAtUnload() {

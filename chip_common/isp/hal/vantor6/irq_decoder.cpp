@@ -256,8 +256,7 @@ void ISP_IrqResetIpFlag(Atomic<u32>& flags) {
     if (taken == 0) {
         return;
     }
-    ISP_IrqResetIp(taken & ~(kResetOnceMore | kResetAskedByNode),
-                   (taken & kResetAskedByNode) != 0 ? CamOsPrintfRateLimited : CamOsPrintf);
+    ISP_IrqResetIp(taken & ~(kResetOnceMore | kResetAskedByNode), LimitedIf((taken & kResetAskedByNode) != 0));
     if (taken & kResetOnceMore) {
         flags.Store(taken & ~kResetOnceMore);
     }

@@ -101,13 +101,13 @@ Halves RestartInputsOf(u32 sourceFlags) {
     return halves;
 }
 
-void RestartWritePath(Flag runs, const char* trace, Printer print) {
+void RestartWritePath(Flag runs, const char* trace, Printer printer) {
     Restart(kTop, {runs});
     MarkResetOver();
-    print("%s", trace);
+    VEMO_PRINT(printer, "%s", trace);
 }
 
-void ResetPipeWritePaths(u32 sourceFlags, Printer print) {
+void ResetPipeWritePaths(u32 sourceFlags, Printer printer) {
     if (sourceFlags == 0) {
         WaitForWritePath();
         Restart(kTop, {top::kLowWdmasRun});
@@ -120,16 +120,16 @@ void ResetPipeWritePaths(u32 sourceFlags, Printer print) {
     }
     if (low.fed) {
         WaitForWritePath();
-        RestartWritePath(top::kLowWdmasRun, "\n~rw0~", print);
+        RestartWritePath(top::kLowWdmasRun, "\n~rw0~", printer);
     }
     if (high.fed) {
-        RestartWritePath(top::kHighWdmasRun, "\n~rw1~", print);
+        RestartWritePath(top::kHighWdmasRun, "\n~rw1~", printer);
     }
     if (low.scaled) {
-        RestartWritePath(kLowScalersRun, "\n~rw2~", print);
+        RestartWritePath(kLowScalersRun, "\n~rw2~", printer);
     }
     if (high.scaled) {
-        RestartWritePath(kHighScalersRun, "\n~rw3~", print);
+        RestartWritePath(kHighScalersRun, "\n~rw3~", printer);
     }
 }
 
@@ -145,7 +145,7 @@ void ResetSource(u32 source) {
 
 }  // namespace
 
-void ISP_IrqResetIp(u32 flags, Printer print) {
+void ISP_IrqResetIp(u32 flags, Printer printer) {
     // A command queue polls this mark before it starts a frame.
     kTop.Set(top::kResetMark, 0);
 
@@ -168,7 +168,7 @@ void ISP_IrqResetIp(u32 flags, Printer print) {
         StopOutput();
     }
     if (flags & kIspResetPipeWritePaths) {
-        ResetPipeWritePaths(kSourceFlags.Get(flags), print);
+        ResetPipeWritePaths(kSourceFlags.Get(flags), printer);
     }
     for (u32 source = 0; source < kSourceFlags.Width(); ++source) {
         if (flags & (kIspResetSource0 << source)) {
@@ -177,7 +177,7 @@ void ISP_IrqResetIp(u32 flags, Printer print) {
     }
 
     MarkResetOver();
-    print("\n[rt]0x%x-", flags);
+    VEMO_PRINT(printer, "\n[rt]0x%x-", flags);
 }
 
 }  // namespace vemo::isp

@@ -61,14 +61,13 @@ void HAL_LDC_SetIdleClockDiv(u32 sixteenths) {
 void HAL_LDC_ShowAllClockDiv() {
     constexpr const char* kLine = VEMO_YELLOW("[%s @ %d] ClockDiv Idx [%d] %s\r\n");
     constexpr u32 kHalf = (core::kAlwaysOn + 1) / 2;
-    std::array<char, 80 * kHalf> buffer;
     for (const u32 first : {0u, kHalf}) {
-        PageWriter list(buffer);
+        OneMessage<80 * kHalf> list;
         for (u32 divider = first; divider < first + kHalf; ++divider) {
             const char* meaning = divider == 0 ? "No Clock" : divider == core::kAlwaysOn ? "Always On" : "n/16 Clocks";
             list.Printf(kLine, __func__, __LINE__, divider, meaning);
         }
-        CamOsPrintfRateLimited(VEMO_WARNING "%s", buffer.data());
+        VEMO_PRINT_LIMITED(VEMO_WARNING "%s", list.CStr());
     }
 }
 

@@ -103,6 +103,13 @@ void WriteToFile(const char* path, const VpuBuffer& buffer) {
     file.Write({buffer.virt_addr, buffer.size});
 }
 
+bool HasInstance(const CodecChannel& channel, const char* side) {
+    if (channel.pHandle == nullptr) {
+        VEN_NODE_MESSAGE(kLog, "%s ctx=%d pInstance is null.", side, channel.u8CtxId);
+    }
+    return channel.pHandle != nullptr;
+}
+
 void VfwVpuDumpBuffer(const char* directory) {
     char path[64];
     const auto dumpCommon = [&](const char* name, const VpuBuffer& buffer) {
@@ -116,20 +123,14 @@ void VfwVpuDumpBuffer(const char* directory) {
 
     dumpCommon("code_buffer", Device().memory.vpu_code_memory);
     dumpCommon("ramlog_buffer", Device().memory.vpu_ramlog_memory);
-    const auto hasInstance = [](const CodecChannel& channel, const char* side) {
-        if (channel.pHandle == nullptr) {
-            VEN_NODE_MESSAGE(kLog, "%s ctx=%d pInstance is null.", side, channel.u8CtxId);
-        }
-        return channel.pHandle != nullptr;
-    };
     VEMO_VENC_Get_GDev()->ForEachChannel<CodecChannel>([&](const CodecChannel& channel) {
-        if (hasInstance(channel, "enc")) {
+        if (HasInstance(channel, "enc")) {
             dumpChannel(channel, "ven_work", EncInfoOf(*channel.pHandle).vbWork);
             dumpChannel(channel, "ven_task", EncInfoOf(*channel.pHandle).vbTask);
         }
     });
     VEMO_VDEC_Get_GDev()->ForEachChannel<CodecChannel>([&](const CodecChannel& channel) {
-        if (hasInstance(channel, "dec")) {
+        if (HasInstance(channel, "dec")) {
             dumpChannel(channel, "vde_work", DecInfoOf(*channel.pHandle).vbWork);
         }
     });

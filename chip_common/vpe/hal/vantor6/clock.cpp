@@ -37,14 +37,12 @@ u32 HalSclHwGetDefaultFclk1Clock(bool overdrive) {
     return kRates[overdrive ? 0 : 1];
 }
 
-// One message, so that the rate limit passes all of it or none.
 void HalSclHwShowAllFclk1Clock() {
-    std::array<char, 64 * kRates.size()> buffer;
-    PageWriter list(buffer);
+    OneMessage<64 * kRates.size()> list;
     for (u32 index = 0; index < kRates.size(); ++index) {
         list.Printf("[%s] Clock Idx [%d] Val [%d]\r\n ", kLogTag, index, kRates[index]);
     }
-    CamOsPrintfRateLimited(VEMO_DEBUG "%s", buffer.data());
+    VEMO_PRINT_LIMITED(VEMO_DEBUG "%s", list.CStr());
 }
 
 }  // namespace vemo::vpe

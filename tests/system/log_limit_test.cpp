@@ -1,0 +1,80 @@
+// A user without rights who reads every node as fast as they can uses up the rate limits of the lines those reads
+// print, and no other line's: not an exported call's, not root's, not an interrupt's.
+#include <gmock/gmock.h>
+#include <vemo/scaler_support.h>
+
+#include "tests/cmdq/cmdq_rig.h"
+#include "tests/support/on_demand.h"
+#include "tests/support/repeated_use.h"
+#include "tests/support/user_space.h"
+
+namespace vemo::test {
+namespace {
+
+constexpr u32 kPolled = sim::RegisterAt(0x1500, 0x12);
+constexpr int kReadsOfEachNode = 2 * kRateLimitBurst;
+
+void Read(const std::string& path) {
+    if (path.starts_with("/dev/")) {
+        char byte = 0;
+        OpenDevice(path, true).Read(&byte, 1);
+    } else {
+        ReadNode(path);
+    }
+}
+
+TEST(LogLimit, AUsersReadsLeaveEveryOtherLineItsLimit) {
+    Board board;
+    board.Load();
+    OnDemand onDemand{};
+    {
+        // The components that make their nodes at the first call; the command queue's ring is one for the dumps to
+        // read, and it will hold a poll that times out.
+        const CmdqRig queue(board, {.ringBytes = 16 * 8});
+        ASSERT_EQ(VEMO_AUDIO_Init(), 0);
+        ASSERT_TRUE(StartJpegDecoder(&onDemand) && StartPictureEngines(&onDemand));
+        for (u16 value = 1; value <= 4; ++value) {
+            ASSERT_EQ(queue->WriteRegCmdqMask(queue, kPolled, value, 0x00FF), 0);
+        }
+        ASSERT_TRUE(queue.Flush());
+        ASSERT_EQ(queue->CmdqPollRegBits(queue, kPolled, 0x0050, 0x00F0, true), 0);
+
+        board.Run(kRateLimitInterval);
+        board.TakeLog();
+        const Time start = board.Now();
+        board.system.unprivilegedReader = true;
+        for (const std::string& path : ListNodes()) {
+            for (int read = 0; read < kReadsOfEachNode; ++read) {
+                Read(path);
+            }
+        }
+        const std::string reads = board.TakeLog();
+        EXPECT_EQ(MostRepeatedLine(reads), kRateLimitBurst) << "the reads used up no limit";
+        EXPECT_THAT(reads, testing::HasSubstr("Write:    Bank:0x1500; Offset:0x12;"));
+
+        board.system.unprivilegedReader = false;
+        EXPECT_EQ(WriteNode("/proc/cmdq/dumpall", "9\n"), 2);
+        EXPECT_TRUE(board.Logged("[CMDQ]CMDQ num is ill(9)\n")) << "root's refused write";
+
+        DrvSclModuleSetClk(123000000);
+        EXPECT_TRUE(board.Logged("Pre-set clock rate [123000000] Hz.")) << "an exported call's line";
+
+        // The engine's interrupt tells of the timeout, and its diagnosis prints the command through the same line as
+        // the dumps that the user read.
+        ASSERT_GT(queue.Kick(), 0);
+        EXPECT_FALSE(queue.RunUntilIdle());
+        EXPECT_TRUE(board.Logged(" ERR: POLLEQ_TIMEOUT ")) << "the interrupt's error line";
+        EXPECT_TRUE(board.Logged("Poll eq command timeout.  Bank:0x1500; Offset:0x12; Value:0x0050; Mask:0xff0f"))
+            << "the interrupt's diagnosis";
+        EXPECT_LT(board.Now() - start, kRateLimitInterval) << "all within one interval of the rate limit";
+
+        ASSERT_EQ(queue->CmdqResetEngine(queue), 0);
+        StopPictureEngines(&onDemand);
+        VEMO_JPD_DestroyInstance(onDemand.jpegPicture);
+        VEMO_JPD_DestroyDevice(onDemand.jpegDecoder);
+        VEMO_AUDIO_DeInit();
+    }
+}
+
+}  // namespace
+}  // namespace vemo::test
