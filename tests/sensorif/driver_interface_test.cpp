@@ -618,10 +618,15 @@ TEST_F(SensorDriverTest, NeitherAReaderNorAWriterCanFloodTheLog) {
     EXPECT_EQ(MostRepeatedLine(log), kRateLimitBurst) << log;
     sensorif::vq_sensor_earlyinit_exit_driver();
 
-    // The exported call that the report shares its lines with prints each of them, however often the report was read.
+    // The exported calls that the report shares its lines with print each of them, however often the report was read:
+    // the plane's query, and the report itself, whose empty pads have no plane to describe.
     SensorPlaneInfo info{};
     EXPECT_NE(DrvSensorGetPlaneInfo(3, 255, &info), 0);
     EXPECT_TRUE(board.Logged("[DrvSensorGetPlaneInfo] No Sensor handle at plane 255\n"));
+    board.TakeLog();
+    char report[4096];
+    EXPECT_GT(DrvSensorShowInfo(report, sizeof report), 0);
+    EXPECT_EQ(board.CountInLog("[DrvSensorGetPlaneInfo] No Sensor handle at plane "), 3u) << board.TakeLog();
 }
 
 }  // namespace

@@ -133,10 +133,9 @@ void ShowEarlyInit(u32 pad, PageWriter& page) {
                 early.width, early.height, early.shutterUs, early.gain, early.fps);
 }
 
-void ShowPlane(u32 pad, u32 plane, PageWriter& page) {
+void ShowPlane(u32 pad, u32 plane, PageWriter& page, Printer printer) {
     SensorPlaneInfo info{};
-    // Any user may read the report as often as they like.
-    if (DescribePlane(pad, plane, info, Printer::kLimited) != 0) {
+    if (DescribePlane(pad, plane, info, printer) != 0) {
         return;
     }
     page.Printf("  == Plane %d ==\n", plane);
@@ -151,7 +150,7 @@ void ShowPlane(u32 pad, u32 plane, PageWriter& page) {
 }  // namespace
 
 // The planes come in the order of the VIF devices that carry them.
-void ShowPads(PageWriter& page) {
+void ShowPads(PageWriter& page, Printer printer) {
     for (u32 pad = 0; pad < kSensorPadCount; ++pad) {
         u32 fps = 0;
         DrvSensorGetFPS(pad, &fps);
@@ -161,7 +160,7 @@ void ShowPads(PageWriter& page) {
 
         const u32 devices = gDrvSensorCtx[pad].planeMode != 0 ? 2 : 1;
         for (u32 index = 0; index < devices; ++index) {
-            ShowPlane(pad, SourceOf(vif::DrvVif_GetDevIDBySNRPadID(pad) + index).plane, page);
+            ShowPlane(pad, SourceOf(vif::DrvVif_GetDevIDBySNRPadID(pad) + index).plane, page, printer);
         }
     }
 }
@@ -189,7 +188,7 @@ int DrvSensorGetPlaneInfo(u32 pad, u32 plane, SensorPlaneInfo* info) {
 
 int DrvSensorShowInfo(char* buffer, u32 size) {
     PageWriter page({buffer, size});
-    ShowPads(page);
+    ShowPads(page, Printer::kPlain);
     return static_cast<int>(page.Length());
 }
 

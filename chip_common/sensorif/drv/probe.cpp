@@ -24,8 +24,13 @@ long sensorif_fwrite(CamFile*, const CamUserMemory* buffer, size_t size) {
     return ServeTextCommand<DrvSensorIfUt>(__func__, (SNRIFLogGetEn() & kLogInfo) != 0, buffer, size);
 }
 
+// Any user may read the report as often as they like.
+void ShowReport(PageWriter& page) {
+    ShowPads(page, Printer::kLimited);
+}
+
 constexpr CamFileOps kFileOps{.read = ReadNothing, .write = sensorif_fwrite, .ioctl = ServeIoctl};
-constexpr Attribute kAttributes[] = {{"info", kReadWrite, ShowPads, [](std::string_view) { return 0; }}};
+constexpr Attribute kAttributes[] = {{"info", kReadWrite, ShowReport, [](std::string_view) { return 0; }}};
 
 void ReadI2cMasters(DeviceNode node) {
     for (u32 pad = 0; pad < kSensorPadCount; ++pad) {
