@@ -43,6 +43,8 @@
 #define pde_data PDE_DATA
 #define COMPAT_RAW_POINTER "%p"
 #define in_hardirq in_irq
+/* Where the quiet form is missing, the audited one gives the same answer. */
+#define ns_capable_noaudit ns_capable
 
 typedef unsigned int __poll_t;
 

@@ -1,4 +1,6 @@
 /* /proc directories and files. A CamProcNode and a CamSeqFile are the kernel's own. */
+#include <linux/cred.h>
+
 #include <platform/nodes.h>
 
 #include "companion.h"
@@ -8,9 +10,17 @@ void CamSeqVprintf(CamSeqFile* output, const char* format, CamOsArguments argume
 }
 EXPORT_SYMBOL_GPL(CamSeqVprintf);
 
+/* The show runs with the credentials of whoever opened the file, so that what it shows is judged by them (reader.c),
+   whoever reads the descriptor. */
 static int Show(struct seq_file* output, void* unused) {
     const CamProcEntry* entry = output->private;
-    return entry->show ? entry->show(entry, (CamSeqFile*)output) : 0;
+    if (!entry->show) {
+        return 0;
+    }
+    const struct cred* reader = override_creds(output->file->f_cred);
+    const int result = entry->show(entry, (CamSeqFile*)output);
+    revert_creds(reader);
+    return result;
 }
 
 static int Open(struct inode* inode, struct file* file) {
