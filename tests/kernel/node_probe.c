@@ -8,8 +8,8 @@
  *                            every 20; a FILE that refuses to be opened for writing is only asked 500 times
  *   node-probe handed FILE   hands FILE, opened by uid 1000, to root over a unix socket: root must read no address
  *                            in it that uid 1000 does not read itself. Then hands FILE, opened by root, to uid 1000,
- *                            who must read addresses in it if root's own read shows any, and says so, as /proc/iomem
- *                            does
+ *                            who must read in it the addresses that root's own read shows beyond those, and says so,
+ *                            as /proc/iomem does
  *
  * A node that cannot be opened is skipped: it is not readable, or not writable, by that user. A call that would wait
  * for ever is ended by an alarm. The result is 0 when the node behaves, 1 when it does not, and 2 on a wrong call. */
@@ -294,7 +294,8 @@ static int HandAsUser(const char* node, int socket) {
         return kCannotOpen;
     }
     const long ownLength = ReadOnce(mine);
-    if (!SendFile(socket, mine) || !SendText(socket, text, ownLength > 0 ? ownLength : 0)) {
+    memcpy(usersText, text, ownLength > 0 ? ownLength + 1 : 1);
+    if (!SendFile(socket, mine) || !SendText(socket, usersText, ownLength > 0 ? ownLength : 0)) {
         return kStepFailed;
     }
     close(mine);
@@ -304,18 +305,10 @@ static int HandAsUser(const char* node, int socket) {
     }
     const long length = ReadOnce(theirs);
     close(theirs);
-    return length > 0 && FindAddresses(node, length, NULL, NULL) ? kSawAnAddress : kSawNoAddress;
+    return length > 0 && FindAddresses(node, length, NULL, usersText) ? kSawAnAddress : kSawNoAddress;
 }
 
 static int Handed(const char* node) {
-    const int own = open(node, O_RDONLY | O_NONBLOCK);
-    const long ownLength = own >= 0 ? ReadOnce(own) : -1;
-    if (own < 0 || ownLength < 0) {
-        return 0;
-    }
-    close(own);
-    const int rootSeesAddresses = FindAddresses(node, ownLength, NULL, NULL);
-
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) {
         perror("socketpair");
@@ -332,15 +325,19 @@ static int Handed(const char* node) {
     }
     close(ends[1]);
     int misbehaves = 0;
+    int rootSeesAddresses = 0;
     const int fromUser = ReceiveFile(ends[0]);
     if (fromUser >= 0) {
         const long length = ReadOnce(fromUser);
         close(fromUser);
-        /* Root may read no more than the opener read itself. */
         const long usersLength = ReceiveText(ends[0], usersText);
+        /* Root reads no more than the opener read itself, */
         misbehaves = length > 0 && usersLength >= 0 &&
                      FindAddresses(node, length, "root from a file that uid 1000 opened", usersText);
+        /* and uid 1000 reads, from a file that root opened, what root reads. */
         const int mine = open(node, O_RDONLY | O_NONBLOCK);
+        const long ownLength = mine >= 0 ? ReadOnce(mine) : -1;
+        rootSeesAddresses = ownLength > 0 && usersLength >= 0 && FindAddresses(node, ownLength, NULL, usersText);
         if (mine >= 0) {
             SendFile(ends[0], mine);
             close(mine);
