@@ -93,7 +93,8 @@ TEST_F(HdmiTest, TheDriversAviInfoFrame) {
         {HDMITX_3840X2160P30, HDMITX_ASPECT_16_9, 0, 0},     {HDMITX_3840X2160P30, HDMITX_ASPECT_21_9, 105, 0},
         {HDMITX_3840X2160P60, HDMITX_ASPECT_21_9, 107, 0},   {HDMITX_1920X1080I60, HDMITX_ASPECT_21_9, 5, 0},
         {HDMITX_1920X1080P60, HDMITX_ASPECT_21_9, 76, 0},    {HDMITX_3840X2160P24, HDMITX_ASPECT_21_9, 103, 0},
-        {HDMITX_3840X2160P2997, HDMITX_ASPECT_21_9, 105, 0},
+        {HDMITX_3840X2160P2997, HDMITX_ASPECT_21_9, 105, 0}, {HDMITX_1280X720P24, HDMITX_ASPECT_16_9, 60, 0},
+        {HDMITX_1280X720P24, HDMITX_ASPECT_21_9, 65, 0},     {HDMITX_1280X720P25, HDMITX_ASPECT_16_9, 61, 0},
     };
     for (const auto& test : cases) {
         KApi_HDMITx_SetVideoOutputTiming(test.timing);
@@ -164,6 +165,33 @@ TEST_F(HdmiTest, TheVendorInfoFrame) {
     EXPECT_TRUE(lanes.size() == 2 && lanes[0].value == 0 && sink.ShowsPicture());
     KApi_HDMITx_Set_VS_InfoFrame(HDMITX_VS_3D, 8, 0);
     EXPECT_EQ(Head(HdmiSink::kVendor, 5), (Bytes{0x03, 0x0C, 0x00, 0x40, 0x80}));
+    // PB4 holds the format, PB5 the HDMI VIC of a 4K index or the 3D structure of a 3D index; beyond either table
+    // the VIC is 0 and the structure 15.
+    const struct {
+        u32 format, index3D, index4K;
+        u8 pb4, pb5;
+    } kVendorFormats[] = {
+        {HDMITX_VS_EXTENDED_RESOLUTION, 0, 0, 0x20, 1},
+        {HDMITX_VS_EXTENDED_RESOLUTION, 0, 1, 0x20, 1},
+        {HDMITX_VS_EXTENDED_RESOLUTION, 0, 2, 0x20, 2},
+        {HDMITX_VS_EXTENDED_RESOLUTION, 8, 4, 0x20, 4},
+        {HDMITX_VS_EXTENDED_RESOLUTION, 0, 5, 0x20, 0},
+        {HDMITX_VS_3D, 0, 3, 0x40, 0x00},
+        {HDMITX_VS_3D, 1, 0, 0x40, 0x10},
+        {HDMITX_VS_3D, 2, 0, 0x40, 0x20},
+        {HDMITX_VS_3D, 3, 0, 0x40, 0x30},
+        {HDMITX_VS_3D, 4, 0, 0x40, 0x40},
+        {HDMITX_VS_3D, 5, 0, 0x40, 0x50},
+        {HDMITX_VS_3D, 6, 0, 0x40, 0x60},
+        {HDMITX_VS_3D, 7, 0, 0x40, 0xF0},
+        {HDMITX_VS_3D, 9, 0, 0x40, 0xF0},
+        {HDMITX_VS_NONE, 1, 1, 0x00, 0x00},
+        {3, 1, 1, 0x00, 0x00},
+    };
+    for (const auto& each : kVendorFormats) {
+        KApi_HDMITx_Set_VS_InfoFrame(each.format, each.index3D, each.index4K);
+        EXPECT_EQ(Head(HdmiSink::kVendor, 5), (Bytes{0x03, 0x0C, 0x00, each.pb4, each.pb5})) << &each - kVendorFormats;
+    }
     KApi_HDMITx_SetVideoOutputAsepctRatio(HDMITX_ASPECT_16_9);
     EXPECT_TRUE(sink.Received(HdmiSink::kVendor));
     KApi_HDMITx_SetVideoOutputAsepctRatio(HDMITX_ASPECT_21_9);
@@ -224,6 +252,8 @@ TEST_F(HdmiTest, TimingsThatTheChipCannotSendLeaveTheGeneratorAlone) {
         {HDMITX_3840X2160P30, HDMITX_DEPTH_10, HDMITX_COLOR_RGB, false, 1920},
         {HDMITX_3840X2160P24, HDMITX_DEPTH_8, HDMITX_COLOR_RGB, true, 1920},
         {HDMITX_720X480I60, HDMITX_DEPTH_8, HDMITX_COLOR_RGB, true, 1920},
+        // 720p24 has no raster of its own, and its 74.25 MHz neighbours' would not fit its 59.4 MHz clock.
+        {HDMITX_1280X720P24, HDMITX_DEPTH_8, HDMITX_COLOR_RGB, true, 1920},
         // Beyond 340 MHz, which takes HDMI 2.0: the last picture stays.
         {HDMITX_4096X2160P60, HDMITX_DEPTH_8, HDMITX_COLOR_RGB, false, 1920},
         {HDMITX_3840X2160P2997, HDMITX_DEPTH_10, HDMITX_COLOR_RGB, false, 1920},

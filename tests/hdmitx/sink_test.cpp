@@ -1,6 +1,7 @@
 // What the driver learns from an EDID, sound or not, and what it then allows.
 #include <cstring>
 
+#include "hdmitx/hal/video_modes.h"
 #include "tests/hdmitx/hdmitx_fixture.h"
 
 namespace vemo::test {
@@ -226,6 +227,37 @@ TEST_F(HdmiTest, ADamagedExtensionKeepsWhatCameBeforeTheDamage) {
     EXPECT_EQ(address, 0);
 }
 
+// In kHz, by timing: what the legality check holds against the transmitter's and the sink's limits.
+TEST(HdmiPixelClock, EachTimingHasItsOwn) {
+    constexpr u32 kKhz[HDMITX_TIMING_COUNT] = {
+        25175,  27000,  27000,  27000,  27000,  74250,  74250,  74250,  74250,  74250,  74250,  74250,
+        148500, 148500, 148500, 148500, 148500, 297000, 297000, 297000, 594000, 594000, 297000, 297000,
+        297000, 594000, 594000, 162000, 106500, 108000, 65000,  59400,  74250,  74250,  85800,  83700,
+        146300, 148500, 193622, 148500, 74250,  74250,  37125,  297000, 297000, 296700, 74180,  43760,
+    };
+    for (u32 timing = 0; timing < HDMITX_TIMING_COUNT; ++timing) {
+        EXPECT_EQ(hdmitx::Vemo_HDMITx_GetPixelClk_ByTiming(timing, HDMITX_COLOR_RGB, HDMITX_DEPTH_8), kKhz[timing])
+            << timing;
+    }
+    const struct {
+        HdmitxColor color;
+        HdmitxDepth depth;
+        u32 khz;
+    } deep[] = {
+        {HDMITX_COLOR_YUV444, HDMITX_DEPTH_NONE, 59400}, {HDMITX_COLOR_RGB, HDMITX_DEPTH_10, 74250},
+        {HDMITX_COLOR_RGB, HDMITX_DEPTH_12, 89100},      {HDMITX_COLOR_RGB, HDMITX_DEPTH_16, 118800},
+        {HDMITX_COLOR_YUV420, HDMITX_DEPTH_8, 29700},    {HDMITX_COLOR_YUV420, HDMITX_DEPTH_10, 37125},
+    };
+    for (const auto& each : deep) {
+        EXPECT_EQ(hdmitx::Vemo_HDMITx_GetPixelClk_ByTiming(HDMITX_1280X720P24, each.color, each.depth), each.khz)
+            << &each - deep;
+    }
+    // 1920x1200p60's 193.622 MHz at 10 bits in 4:2:0 is 121,013.75 kHz, truncated.
+    EXPECT_EQ(hdmitx::Vemo_HDMITx_GetPixelClk_ByTiming(HDMITX_1920X1200P60, HDMITX_COLOR_YUV420, HDMITX_DEPTH_10),
+              121013u);
+    EXPECT_EQ(hdmitx::Vemo_HDMITx_GetPixelClk_ByTiming(HDMITX_TIMING_COUNT, HDMITX_COLOR_RGB, HDMITX_DEPTH_8), 0u);
+}
+
 TEST_F(HdmiTest, Legality) {
     constexpr u32 kRgb = HDMITX_COLOR_RGB, k422 = HDMITX_COLOR_YUV422, k444 = HDMITX_COLOR_YUV444;
     constexpr u32 k420 = HDMITX_COLOR_YUV420;
@@ -235,6 +267,7 @@ TEST_F(HdmiTest, Legality) {
     const Bytes twelveBitsOnly = WithExtension(Video({16}) + Hdmi({0x10, 0, 0x20}), kRgbOnly);
     const Bytes narrowSink = WithExtension(Video({2, 6, 17, 21, 16}) + Hdmi({0x10, 0, 0, 28}), kRgbOnly);
     const Bytes narrowFilmSink = WithExtension(Video({32, 60}) + Hdmi({0x10, 0, 0, 28}), kRgbOnly);
+    const Bytes sixtyMhzSink = WithExtension(Video({60, 61, 62}) + Hdmi({0x10, 0, 0, 12}), kRgbOnly);
     const Bytes cinema = WithExtension(Video({16}) + Hdmi({0x10, 0, 0, 0, 0x20, 0, 0x20, 4}), kRgbOnly);
     const Bytes uhd24 = WithExtension(Video({16}) + Hdmi({0x10, 0, 0, 0, 0x20, 0, 0x20, 3}), kRgbOnly);
     // 4:4:4 alone, and 30 bits without saying that they are for 4:4:4 too.
@@ -274,6 +307,10 @@ TEST_F(HdmiTest, Legality) {
         {narrowFilmSink, HDMITX_1920X1080P24, kRgb, 4, 0},
         {narrowFilmSink, HDMITX_1920X1080P24_PACKED, kRgb, 4, 0x90},
         {narrowFilmSink, HDMITX_1280X720P24, kRgb, 4, 0},
+        // 720p24 runs at 59.4 MHz, within 12 x 5 MHz; its neighbours at 74.25 MHz do not.
+        {sixtyMhzSink, HDMITX_1280X720P24, kRgb, 4, 0},
+        {sixtyMhzSink, HDMITX_1280X720P25, kRgb, 4, 0x90},
+        {sixtyMhzSink, HDMITX_1280X720P30, kRgb, 4, 0x90},
         {cinema, HDMITX_4096X2160P24, kRgb, 4, 0},
         {cinema, HDMITX_3840X2160P24, kRgb, 4, 0x90},
         {uhd24, HDMITX_3840X2160P24, kRgb, 4, 0},

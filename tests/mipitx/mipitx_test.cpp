@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "mipitx/drv/module.h"
+#include "mipitx/hal/transmitter.h"
 #include "sim/csi_transmitter.h"
 #include "sim/panel.h"
 #include "tests/support/board.h"
@@ -128,6 +129,29 @@ TEST_F(MipiTx, TheSettingsReachTheirRegisters) {
         EXPECT_EQ(registers.Peek(each.address) & each.mask, each.value) << std::hex << each.address;
     }
     EXPECT_GE(board.Now(), 100ms);
+}
+
+// The create sets 288 MHz; the other rates come in through the register layer.
+TEST_F(MipiTx, EachClockRateSelectsItsSource) {
+    const struct {
+        u32 rateHz;
+        u32 selection;
+    } cases[] = {
+        {0, 0x01},           {160'000'000, 0x04}, {216'000'000, 0x10}, {240'000'000, 0x14},
+        {288'000'000, 0x18}, {320'000'001, 0x18}, {400'000'000, 0x18}, {320'000'000, 0x1C},
+        {300'000'000, 0x1C}, {200'000'000, 0x1C}, {1, 0x1C},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.rateHz);
+        board.chip.registers.Poke(0x1038B8, 0xFFFF);
+        board.chip.registers.Poke(0x1536D6, 0);
+        board.TakeLog();
+        mipitx::HalMipiTxCsiSetClk(each.rateHz);
+        EXPECT_EQ(board.chip.registers.Peek(0x1038B8), 0xE0FFu | each.selection << 8);
+        EXPECT_EQ(board.chip.registers.Peek(0x1536D6), 0x0100u);
+        const std::string line = "Clk " + std::to_string(each.rateHz) + ": " + std::to_string(each.selection) + "\n";
+        EXPECT_EQ(board.Logged(line), each.rateHz != 0) << board.Log();
+    }
 }
 
 TEST_F(MipiTx, RefusesWhatItsRegistersCannotHold) {

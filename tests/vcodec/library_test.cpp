@@ -26,6 +26,13 @@ TEST(FixedMath, AgreesWithTheMathLibrary) {
         EXPECT_NEAR(fLog(fixed(x)), fixed(std::log(x)), 4) << x;
         EXPECT_NEAR(fPow64(fixed(x), fixed(0.75)) / std::pow(x, 0.75), kFixedOne, 16) << x;
     }
+    // A negative exponent's whole part is cut toward zero, so that its fraction keeps the exponent's sign.
+    for (const double exponent : {-0.5, -1.25, -2.75}) {
+        for (const double x : {0.25, 0.5, 1.5, 2.0, 9.75}) {
+            const double power = std::pow(x, exponent);
+            EXPECT_NEAR(fPow64(fixed(x), fixed(exponent)), fixed(power), 2 + 16 * power) << x << "^" << exponent;
+        }
+    }
     for (const double x : {-5.0, -0.5, 0.0, 0.99, 2.5, 10.0}) {
         EXPECT_NEAR(fExp(fixed(x)), fixed(std::exp(x)), 2 + 8 * std::exp(x)) << x;
     }

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tests/support/user_space.h"
@@ -114,6 +115,77 @@ TEST(Lifecycle, DevicesGoInEitherOrderAndComeBack) {
     EXPECT_EQ(rig.DestroyEncoder(), 0);
     EXPECT_EQ(VEMO_KHE_DestroyDevice(second), 0);
     WholeLife(rig);
+}
+
+// The callbacks of one device, which note each call that concerns the firmware's common memory.
+class NotingAllocator {
+public:
+    static inline Board* board = nullptr;
+    static inline std::vector<std::string> calls;
+
+    template <char kDevice>
+    static CodecMemAllocatorCallbacks Of() {
+        return {[](void*, const char*, const char* name, u32 size, u64* address) -> s32 {
+                    const std::optional<BusAddr> bus = board->heap.Allocate(size);
+                    *address = Raw(bus.value_or(BusAddr{}));
+                    if (std::string_view(name) == "vcodec_dev") {
+                        _common = *address;
+                        Note(kDevice, "alloc");
+                    }
+                    return bus ? 0 : -1;
+                },
+                [](void*, u64 address) -> s32 {
+                    if (address == _common) {
+                        Note(kDevice, "free");
+                    }
+                    board->heap.Free(BusAddr(address));
+                    return 0;
+                },
+                [](u64 address, u32 size, u8) {
+                    void* mapping = board->heap.Map(BusAddr(address), size);
+                    if (address == _common) {
+                        _commonMapping = mapping;
+                        Note(kDevice, "map");
+                    }
+                    return mapping;
+                },
+                [](void* mapping) {
+                    if (mapping == _commonMapping) {
+                        Note(kDevice, "unmap");
+                    }
+                    board->heap.Unmap(mapping);
+                },
+                [](void*, u32) -> s32 { return 0; }};
+    }
+
+private:
+    static void Note(char device, const char* call) { calls.push_back(std::string{device, ' '} + call); }
+
+    static inline u64 _common = 0;
+    static inline void* _commonMapping = nullptr;
+};
+
+// Only the decoder is created, so that the choice of callbacks is the table's and not the device's.
+TEST(Lifecycle, TheCommonMemoryIsTheEncodersWhenItHasAnAllocator) {
+    for (const bool encoderToo : {true, false}) {
+        SCOPED_TRACE(encoderToo);
+        Board board;
+        CodecRig rig(board);
+        NotingAllocator::board = &board;
+        NotingAllocator::calls.clear();
+        if (encoderToo) {
+            CodecMemAllocatorCallbacks encoder = NotingAllocator::Of<'e'>();
+            VEMO_KFE_SetDevConfig(nullptr, E_VEMO_VENC_ALLOCATOR, &encoder);
+        }
+        VdecAllocatorParam decoder{.callbacks = NotingAllocator::Of<'d'>()};
+        VEMO_VDEC_SetDevConfig(nullptr, E_VEMO_VDEC_ALLOCATOR, &decoder);
+        VdecDevice* device = nullptr;
+        ASSERT_EQ(VEMO_VDEC_CreateDevice(0, &device), 0);
+        ASSERT_EQ(VEMO_VDEC_DestroyDevice(device), 0);
+        const std::string side = encoderToo ? "e " : "d ";
+        EXPECT_THAT(NotingAllocator::calls,
+                    testing::ElementsAre(side + "alloc", side + "map", side + "unmap", side + "free"));
+    }
 }
 
 TEST(Lifecycle, OnlyAnImageOfTheRightSizeAndVersionStays) {

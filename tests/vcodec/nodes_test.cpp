@@ -94,6 +94,14 @@ TEST_F(Nodes, ClocksAndTheUartAreChosenBeforeTheDeviceIsCreated) {
     EXPECT_EQ(board.chip.clocks.At("CKG_ven").Rate(), 420'000'000u);
     EXPECT_EQ(board.chip.clocks.At("CKG_ven_2nd").Rate(), 384'000'000u);
     EXPECT_EQ(board.chip.clocks.At("CKG_ven_axi").Rate(), 216'000'000u);
+
+    // Switching the firmware's log off gives the console its UART back; the rest of the register stays.
+    const u32 uartSource = sim::RegisterAtPhysical(0x1F203C00 + 0x150);
+    EXPECT_EQ(board.chip.registers.Peek(uartSource) & 0xF, 6u);
+    board.chip.registers.Poke(uartSource, 0x0A50, 0xFFF0);
+    Write("/sys/venc/fw_log_ctrl", "0");
+    EXPECT_EQ(ReadNode("/sys/venc/fw_log_ctrl"), "venc_fw uart is disabled.\n");
+    EXPECT_EQ(board.chip.registers.Peek(uartSource) & 0xFFFF, 0x0A50u);
 }
 
 // The board's video PLL takes any rate, so each 16 MHz step up to the 480 MHz limit is offered once, from the top;

@@ -194,6 +194,30 @@ TEST_F(Interface, AResetIsEachInputsOwn) {
     }
 }
 
+// Every port of an instance, bound or not, takes the way in of the instance's input. Nothing but the port records
+// holds it, so they are what is read here.
+TEST_F(Interface, EachInputHasItsOwnWayIntoThePorts) {
+    enum Mux : u32 { kIsp = 0, kReadDma = 3, kDip = 4, kVif = 5, kRotation = 7 };
+    const std::pair<SclAttachConfig, Mux> cases[] = {
+        {FromIsp(64, 64), kIsp},
+        {FromMemory(64, 64), kReadDma},
+        {{64, 64, kSclInputVif, 0, 1}, kVif},
+        {{64, 64, kSclInputMemory, 1, 1}, kDip},
+        {{64, 64, kSclInputRotation}, kRotation},
+        {{64, 64, kSclInputMap, 0, 1}, kIsp},
+    };
+    for (const auto& [input, mux] : cases) {
+        SCOPED_TRACE(testing::Message() << "input " << input.inputMode << ", device " << input.inputDevice);
+        const ScalerInstance instance(input);
+        ASSERT_TRUE(instance.IsAttached());
+        const vpe::SclHalCtx& ctx = *static_cast<SclInstCtx*>(instance)->hal;
+        std::vector<u32> muxes;
+        std::ranges::transform(ctx.hw.ports, std::back_inserter(muxes),
+                               [](const vpe::PortRecord& port) { return static_cast<u32>(port.mux); });
+        EXPECT_EQ(muxes, std::vector<u32>(ctx.hw.ports.size(), mux));
+    }
+}
+
 TEST_F(Interface, AnInstanceThatComesWhileAnotherGoesIsLeftAlone) {
     std::optional<ScalerInstance> leaving(FromIsp(64, 64));
     const auto& resets = board.chip.registers.Trace(0x121002, 0x121002);

@@ -152,6 +152,27 @@ TEST_F(Interrupts, AFrameThatFindsTheQueueIdleIsLate) {
     EXPECT_THAT(text, HasSubstr("100 ~ 110 ms Count [1]"));
 }
 
+// The end of the running frame marks the queue idle, but a frame that waits behind it has not started yet: the frame
+// that comes then is in time. Only the first frame, which found the queue empty, is late.
+TEST_F(Interrupts, AFrameThatFindsAnotherWaitingInTheQueueIsInTime) {
+    const std::tuple<u32, Input, const char*> cases[] = {{kSclInputIsp, Input::Isp, "ints"},
+                                                         {kSclInputVif, Input::Vif, "vif_ints"}};
+    for (const auto& [mode, streamed, file] : cases) {
+        SCOPED_TRACE(file);
+        ScalerInstance instance({32, 4, mode, 0, 1});
+        ASSERT_TRUE(instance.Use(0, picture) && instance.Run(queue) && queue.Kick() > 0);
+        board.Run(100us);
+        ASSERT_TRUE(instance.Process(queue) && VemoVpeSclSetWaitDone(instance, queue, 0));
+        StreamFrame(streamed);
+        ASSERT_TRUE(instance.Process(queue));
+        queue->CmdqAbortBuffer(queue);
+
+        const std::string text = Read(file);
+        EXPECT_THAT(text, HasSubstr("In Process Count  [3]\nProcess Fence     [1]\n"));
+        EXPECT_THAT(text, HasSubstr("Process Late not Drop Count [1]\nProcess Late and Drop Count [0]\n"));
+    }
+}
+
 TEST_F(Interrupts, RatesAreWorkedOutOverAThousandFrames) {
     scaler.Serve({.ports = 1});
     ScalerInstance instance(FromIsp(32, 4));
