@@ -17,9 +17,6 @@
 #include <linux/sched/signal.h>
 #include <linux/sched/task.h>
 
-/* Prints a kernel pointer as it is. */
-#define COMPAT_RAW_POINTER "%px"
-
 #define DEFINE_SEQ_PROC_OPS(name, openFile, writeFile) \
     static const struct proc_ops name = {              \
         .proc_open = openFile,                         \
@@ -41,7 +38,6 @@
     }
 
 #define pde_data PDE_DATA
-#define COMPAT_RAW_POINTER "%p"
 #define in_hardirq in_irq
 /* Where the quiet form is missing, the audited one gives the same answer. */
 #define ns_capable_noaudit ns_capable
