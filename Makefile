@@ -1,6 +1,8 @@
 # The front door. CMake (CMakePresets.json) and Kbuild (scripts/build-module) do the work.
 
 JOBS ?= $(shell nproc)
+# The kernel run builds its own modules too.
+export JOBS
 FUZZ_SECONDS ?= 60
 
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.c' '*.cpp' '*.h' '*.inc')
@@ -17,6 +19,9 @@ ctest = ctest --test-dir build/$(1) --parallel $(JOBS) --output-on-failure --no-
 
 help: ## List the targets
 	@awk -F ':.*## ' '/^[a-z-]+:.*## / { printf "make %-13s %s\n", $$1, $$2 }' Makefile
+	@echo 'JOBS=n             Run at most n jobs at a time in each build and test run (default: one a processor)'
+	@echo 'The first make run or make test installs the Debian packages that are missing, and fetches the ARM kernel'
+	@echo 'once: on a fresh machine make run then took 3 min 30 s with JOBS=8. README.md lists what they install.'
 
 module: need-module ## Build build/module/vemo.ko and vemo_platform.ko (KDIR=... for your own kernel)
 	$(call build,arm,vemo_driver)

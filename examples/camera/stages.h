@@ -25,13 +25,18 @@ public:
     Pinned& operator=(const Pinned&) = delete;
 };
 
-// A picture in the chip's memory: a plane of luma, and behind it one of interleaved chroma at half the size.
+// A picture in the chip's memory: a plane of luma, and behind it one of interleaved chroma at half the size. The JPEG
+// encoder takes planes that start on 256 bytes only, so the chroma plane starts at the first multiple of 256 behind
+// the luma, which is page-aligned.
 struct Nv12Picture {
-    Nv12Picture(Board& board, u16 pictureWidth, u16 pictureHeight)
-        : width(pictureWidth), height(pictureHeight), memory(board.Allocate(width * height * 3 / 2)) {}
+    static constexpr u32 kPlaneAlignment = 256;
 
+    Nv12Picture(Board& board, u16 pictureWidth, u16 pictureHeight)
+        : width(pictureWidth), height(pictureHeight), memory(board.Allocate(ChromaOffset() + width * height / 2)) {}
+
+    u32 ChromaOffset() const { return (width * height + kPlaneAlignment - 1) / kPlaneAlignment * kPlaneAlignment; }
     u32 Luma() const { return Raw(memory.bus); }
-    u32 Chroma() const { return Luma() + width * height; }
+    u32 Chroma() const { return Luma() + ChromaOffset(); }
 
     u16 width;  // a multiple of 16, and so the pitch too
     u16 height;

@@ -136,21 +136,31 @@ static int OnJpegInterrupt(u32 irq, void* device) {
     return CAM_IRQ_HANDLED;
 }
 
-/* A picture in NV12: a plane of luma, and behind it one of interleaved chroma at half the size. */
+/*
+ * A picture in NV12: a plane of luma, and behind it one of interleaved chroma at half the size. The JPEG encoder takes
+ * planes that start on 256 bytes only, so the chroma plane starts at the first multiple of 256 behind the luma: right
+ * behind it only where width x height is a multiple of 256, as at 640x360 but not at 480x270.
+ */
+enum { kPlaneAlignment = 256 };
+
 typedef struct Picture {
-    Block memory;
-    u32 width; /* a multiple of 16, and so the pitch too */
+    Block memory; /* page-aligned, and so the luma plane too */
+    u32 width;    /* a multiple of 16, and so the pitch too */
     u32 height;
 } Picture;
+
+static u32 ChromaOffset(u32 width, u32 height) {
+    return (width * height + kPlaneAlignment - 1) / kPlaneAlignment * kPlaneAlignment;
+}
 
 static int MakePicture(const char* name, u32 width, u32 height, Picture* picture) {
     picture->width = width;
     picture->height = height;
-    return Allocate(name, width * height * 3 / 2, &picture->memory);
+    return Allocate(name, ChromaOffset(width, height) + width * height / 2, &picture->memory);
 }
 
 static BusAddr Chroma(const Picture* picture) {
-    return picture->memory.address + picture->width * picture->height;
+    return picture->memory.address + ChromaOffset(picture->width, picture->height);
 }
 
 /* Sleeps until the queue has run all that it was given. */
@@ -303,7 +313,7 @@ static int CheckSettled(const CameraAeStatus* ae, const CameraAwbStatus* awb) {
 /* A grey picture in NV12: luma within 4 of the settled luma `level`, and chroma within 2 of 128. */
 static int CheckGrey(const Picture* picture, u32 level) {
     const u8* luma = (const u8*)picture->memory.data;
-    const u8* chroma = luma + picture->width * picture->height;
+    const u8* chroma = luma + ChromaOffset(picture->width, picture->height);
     for (u32 at = 0; at < picture->width * picture->height; ++at) {
         if (!Near(luma[at], level, 4) || !Near(chroma[at / 2], 128, 2)) {
             printf("pixel %u of the small picture is not grey\n", at);
@@ -476,8 +486,12 @@ static int TakeFrames(VemoVpeIspInstance* isp, CmdqInterface* queue, const Pictu
                  Report(frame, &ae, &awb) != 0;
     }
     Vemo_VIF_InputMask(kDevice, true);
+    /* A frame that failed before its report leaves the status unread. */
+    if (failed) {
+        return -1;
+    }
     *level = (ae.luma + 5) / 10;
-    return failed ? -1 : CheckSettled(&ae, &awb);
+    return CheckSettled(&ae, &awb);
 }
 
 /* Halves the last picture, and saves it as a JPEG. */

@@ -157,8 +157,9 @@ s32 VEMO_DISP_InputPortAttrEnd(VemoDispHandle port);
 s32 VEMO_DISP_InputPortRotate(VemoDispHandle port, const VemoDispRotateConfig* config);
 
 /**
- * Shows only this part of the source. All four values must be even: an odd crop is refused and not kept, so the frames
- * that follow keep the crop before it.
+ * Shows only this part of the source; its size becomes the size that the window scales up from. All four values must
+ * be even. An odd crop fails and is not kept, so the frames flipped after it are placed and sized by the crop before
+ * it (without one, by the source of VEMO_DISP_InputPortSetAttr), never by the refused one.
  */
 s32 VEMO_DISP_InputPortSetCropAttr(VemoDispHandle port, const VemoDispRect* crop);
 

@@ -228,7 +228,11 @@ GfxResult KApi_GFX_PowerOff(void);
 GfxResult KApi_GFX_SetPowerState(u32 state);
 /*
  * Guards area 0 to 2 in mode 0 or 1, or lifts the guard with GFX_PROTECT_OFF. The next blit lifts all of them. The
- * engine keeps bits 0 to 30 of each bound, and a range whose end so kept lies below its start fails.
+ * engine keeps bits 0 to 30 of each bound (bit 31 and the high word are not held), so a guard is set only where
+ * those bits cover its range whole: both bounds alike above bit 30, and the end at or above the start. Any other
+ * range, such as 0x00010000 to 0x80020000, or one whose high words differ, fails and writes nothing. Bounds both at
+ * or above 2 GiB guard what their bits 0 to 30 name. GFX_PROTECT_OFF writes no bound and fails only where the end so
+ * kept lies below the start.
  */
 GfxResult KApi_GFX_WriteProtect(u8 area, u32 ignored, u32 startLow, u32 startHigh, u32 endLow, u32 endHigh, u32 mode);
 /* The length of the engine's memory bursts, until the next blit. */

@@ -86,13 +86,23 @@ typedef struct JpeRestartParam {
 } JpeRestartParam;
 VEMO_ASSERT_SIZE(JpeRestartParam, 12);
 
-/* VencInputFrame.inputMode. All but the first need a command queue and an uncropped picture. */
+/*
+ * VencInputFrame.inputMode. All but the first need a command queue and an uncropped picture.
+ *
+ * In frame and ring input every plane that the engine reads starts on a multiple of 256 bytes, as the engine's address
+ * registers drop bits 0 to 7; else EncodeOneFrame answers 17, and only the kernel log says why ("Jpe Input Luma:...
+ * Chroma:... Need 256 Align"). In frame input that is the luma and the chroma address, each plus where the crop starts
+ * in its plane: with 4:2:0, a crop that starts at an odd multiple of 16 lines needs a pitch that is an even multiple of
+ * 16 pixels. In ring input, see EncodeOneFrame. So a 4:2:0 chroma plane that follows its luma plane starts at the
+ * first multiple of 256 behind it: right behind it only where the luma's stride x height is a multiple of 256, as at
+ * 640x360 but not at 480x270.
+ */
 enum {
-    VEMO_JPE_INPUT_FRAME = 0,      /* cropped planes start on multiples of 256 bytes */
+    VEMO_JPE_INPUT_FRAME = 0,      /* luma and chroma where the crop starts: on 256 bytes */
     VEMO_JPE_INPUT_FRAME_RING = 1, /* always refused */
-    VEMO_JPE_INPUT_RING = 2,
-    VEMO_JPE_INPUT_IMI = 3, /* on-chip memory that the scaler feeds */
-    VEMO_JPE_INPUT_EMI = 4, /* always refused */
+    VEMO_JPE_INPUT_RING = 2,       /* planes and their start rows: on 256 bytes */
+    VEMO_JPE_INPUT_IMI = 3,        /* on-chip memory that the scaler feeds */
+    VEMO_JPE_INPUT_EMI = 4,        /* always refused */
 };
 
 enum {
@@ -164,13 +174,13 @@ u32 VEMO_JPE_GetParam(JpeContext* context, VencParamType id, void* block);
  * ring's first row after its last. A ring outside these bounds, or whose planes or start row do not begin on 256
  * bytes, gives 17: with 4:2:0, an odd start row needs a pitch that is an even multiple of 16 pixels. A start line or
  * height that is not a multiple of 16 only prints a warning. A packed 4:2:2 ring is handed to the engine by its entry
- * point alone: the luma address plus the lines before its start row at two bytes a pixel (start row x 8 lines x the
- * pitch in pixels x 2 bytes). That is a mend: counted at one byte a pixel, as the driver's first form had it, the
- * point lay only halfway to the start row, and the picture began in lines above its start.
+ * point alone, the first byte of its start row: the luma address plus start row x 8 lines x the pitch in pixels x 2
+ * bytes.
  *
  * 3 for an unusable mode or configuration, a buffer too small for the header, or a third picture in flight; 6; 8 or 12
- * for unusable on-chip memory; 13 when the queue has no room; 17 for a missing or misplaced buffer, or a stride or a
- * ring that the engine cannot hold.
+ * for unusable on-chip memory; 13 when the queue has no room; 17 for a missing buffer, one on the other memory
+ * interface, an output buffer whose address or size is not a multiple of 16, a plane of frame or ring input that does
+ * not start on 256 bytes (see the input modes above), or a stride or a ring that the engine cannot hold.
  */
 u32 VEMO_JPE_EncodeOneFrame(JpeContext* context, VencInputFrame* frame);
 

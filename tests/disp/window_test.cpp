@@ -58,6 +58,7 @@ TEST_F(Windows, ShowExactlyTheCropOfTheFrame) {
         {2, 13, MopgWindow(kMopgOfMop1, 13), {70, 102, 480, 1080}},
         {3, 0, kMopsOfMop1, {14, 6, 640, 360}},
     };
+    constexpr VemoDispRect kOddCrop{5, 3, 101, 99};
     std::array<VemoDispHandle, 4> layers{};
     for (const auto& [layer, id, window, crop] : kCases) {
         SCOPED_TRACE(layer);
@@ -79,6 +80,12 @@ TEST_F(Windows, ShowExactlyTheCropOfTheFrame) {
         EXPECT_EQ(Reg(window + 0x1C), static_cast<u32>(4096 * std::min(1.0, crop.height / 720.0)));
         EXPECT_EQ(Bits(0x116040, 12, 12), layer >= 2) << "both MOPs are merged from the third layer on";
         EXPECT_EQ(Bits(0x117002, 10, 11) & Bits(0x117302, 10, 11), layer >= 2 ? 0u : 3u) << "and size their windows";
+
+        // A refused crop is not kept: the next frame is placed by the crop before it.
+        const Fetch shown = FetchOf(window);
+        EXPECT_EQ(VEMO_DISP_InputPortSetCropAttr(port, &kOddCrop), 0);
+        ASSERT_EQ(VEMO_DISP_InputPortFlip(port, &kFrame), 1);
+        EXPECT_THAT(FetchOf(window), FieldsAre(shown.luma, shown.chroma, shown.pitch, shown.width, shown.height));
     }
     for (const u32 layer : {1, 2, 3}) {
         MustSucceed(VEMO_DISP_VideoLayerUnBind(layers[layer], device));

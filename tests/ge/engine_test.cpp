@@ -269,24 +269,59 @@ TEST_F(GeEngine, SettingsReachTheirRegisters) {
     EXPECT_EQ((Values{info.registers[1], info.registers[44]}), Held({1, 44}));
 }
 
-// The registers keep bits 0 to 30 of each bound: a range is judged by what they would hold.
-TEST_F(GeEngine, AWriteProtectRangeIsJudgedByTheBitsItsRegistersKeep) {
+// The registers keep bits 0 to 30 of each bound: a range is taken only where they cover all of it, and a refused one
+// writes nothing, its guard left off and the bounds of the last range taken in place.
+TEST_F(GeEngine, AWriteProtectRangeIsTakenOnlyWhereItsRegistersHoldItWhole) {
     struct Case {
-        u32 start;
-        u32 end;
+        u64 start;
+        u64 end;
         GfxResult answer;
-        Values held;  // registers 12 to 15: start low, start high with the mode, end low, end high
+        Values held;  // area 1 on (register 1 bit 11), then registers 12 to 15: start low, start high with the mode,
+                      // end low, end high
     };
+    constexpr u32 kAreaOneOn = 0x800;
     const Case cases[] = {
-        {0x07FF1000, 0x08002000, GFX_SUCCESS, {0x1000, 0x87FF, 0x2000, 0x0800}},
-        {0x7FFF0000, 0x80010000, GFX_FAIL, {0x1000, 0x87FF, 0x2000, 0x0800}},
-        {0x7FFF0000, 0x7FFFFFFF, GFX_SUCCESS, {0x0000, 0xFFFF, 0xFFFF, 0x7FFF}},
+        {0x07FF1000, 0x08002000, GFX_SUCCESS, {kAreaOneOn, 0x1000, 0x87FF, 0x2000, 0x0800}},
+        {0x7FFF0000, 0x80010000, GFX_FAIL, {0, 0x1000, 0x87FF, 0x2000, 0x0800}},
+        {0x7FFF0000, 0x7FFFFFFF, GFX_SUCCESS, {kAreaOneOn, 0x0000, 0xFFFF, 0xFFFF, 0x7FFF}},
+        {0x00010000, 0x80020000, GFX_FAIL, {0, 0x0000, 0xFFFF, 0xFFFF, 0x7FFF}},
+        {0x00010000, 0x1'00020000, GFX_FAIL, {0, 0x0000, 0xFFFF, 0xFFFF, 0x7FFF}},
+        {0x1'00010000, 0x1'00020000, GFX_SUCCESS, {kAreaOneOn, 0x0000, 0x8001, 0x0000, 0x0002}},
     };
+    const auto low = [](u64 address) { return static_cast<u32>(address); };
+    const auto high = [](u64 address) { return static_cast<u32>(address >> 32); };
     Start();
     for (const Case& each : cases) {
-        EXPECT_EQ(KApi_GFX_WriteProtect(1, 0, each.start, 0, each.end, 0, 1), each.answer) << std::hex << each.start;
+        ASSERT_EQ(KApi_GFX_WriteProtect(1, 0, 0, 0, 0, 0, GFX_PROTECT_OFF), GFX_SUCCESS);
+        EXPECT_EQ(KApi_GFX_WriteProtect(1, 0, low(each.start), high(each.start), low(each.end), high(each.end), 1),
+                  each.answer)
+            << std::hex << each.start << "-" << each.end;
         Fill({});
-        EXPECT_EQ(Held({12, 13, 14, 15}), each.held) << std::hex << each.start;
+        Values held = Held({1, 12, 13, 14, 15});
+        held[0] &= kAreaOneOn;
+        EXPECT_EQ(held, each.held) << std::hex << each.start << "-" << each.end;
+    }
+
+    // Lifting a guard writes no bound, so bounds that the registers could not hold do not stop it; a range whose kept
+    // end lies below its start does.
+    const struct {
+        u64 start;
+        u64 end;
+        GfxResult answer;
+        u32 on;
+    } lifts[] = {
+        {0x00000000, 0xFFFFFFFF, GFX_SUCCESS, 0},
+        {0x00010000, 0x1'00020000, GFX_SUCCESS, 0},
+        {0x7FFF0000, 0x80010000, GFX_FAIL, kAreaOneOn},
+    };
+    for (const auto& lift : lifts) {
+        ASSERT_EQ(KApi_GFX_WriteProtect(1, 0, 0x1000, 0, 0x2000, 0, 1), GFX_SUCCESS);
+        EXPECT_EQ(KApi_GFX_WriteProtect(1, 0, low(lift.start), high(lift.start), low(lift.end), high(lift.end),
+                                        GFX_PROTECT_OFF),
+                  lift.answer)
+            << std::hex << lift.start << "-" << lift.end;
+        Fill({});
+        EXPECT_EQ(engine.Register(1) & kAreaOneOn, lift.on) << std::hex << lift.start << "-" << lift.end;
     }
 }
 

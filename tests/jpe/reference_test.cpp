@@ -241,6 +241,37 @@ TEST_F(JpeReference, EveryRingTakenIsReadAsItsRegistersSayAndTheOthersAreRefused
     }
 }
 
+// A camera's NV12 picture with the chroma plane behind the luma, as examples/capture lays it out. The engine's
+// address registers drop the low 8 bits, so right behind a luma plane of 480 x 270 bytes, 64 bytes past a multiple of
+// 256, the chroma plane is refused; from the next multiple of 256 the picture decodes whole.
+TEST_F(JpeReference, ACapturedPictureDecodesWhenItsChromaStartsOn256Bytes) {
+    const JpePicture picture{.width = 480, .height = 270};
+    const u32 lumaBytes = picture.width * picture.height;
+    const struct {
+        u32 chromaOffset;
+        u32 result;
+    } cases[] = {{lumaBytes, 17}, {(lumaBytes + 255) / 256 * 256, 0}};
+    const sim::Memory::Buffer memory = board.Allocate(picture.Bytes());
+    for (const auto& [chromaOffset, result] : cases) {
+        SCOPED_TRACE(testing::Message() << "chroma at +" << chromaOffset);
+        Scene{}.Draw(picture, memory.bytes,
+                     {[&](u32 line) { return line * picture.width; },
+                      [&](u32 line) { return chromaOffset + line * picture.width; }});
+        JpeChannel stream(rig, picture);
+        stream.SetQuality(90);
+        VencInputFrame frame = stream.Frame(memory.bus, queue);
+        frame.chroma = {.address = Raw(memory.bus) + chromaOffset, .stride = picture.width};
+        ASSERT_EQ(stream.Fire(frame), result);
+        if (result != 0) {
+            EXPECT_TRUE(board.Logged("Need 256 Align"));
+            continue;
+        }
+        const Bytes samples = Djpeg(stream.Collect());
+        ASSERT_EQ(samples.size(), 3u * picture.width * picture.height);
+        EXPECT_GT(RgbPsnr(samples, {}, picture.width), 30);
+    }
+}
+
 TEST_F(JpeReference, EveryFormatDecodesWholeAndCroppedDirectAndQueued) {
     const Bytes comment{'A', 0xFF, 'B'};
     for (u32 format = 0; format < 4; ++format) {

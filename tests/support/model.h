@@ -53,10 +53,11 @@ typedef struct VemoModelLight {
 } VemoModelLight;
 
 /*
- * What an image sensor looks at: the light at a place of its field, where x runs from 0 at the left to 1 at the right
- * and y from 0 at the top to 1 at the bottom. `context` is the one given to VemoModelAttachImageSensor. The model calls
- * it as it exposes the samples of a frame, from within whichever call of the program lets time pass: it may compute,
- * and must call nothing of the driver or the model.
+ * What an image sensor looks at: the light at a place of its field. x runs from 0 at the left to 1 at the right and y
+ * from 0 at the top to 1 at the bottom of the sensor mode's whole array (1920x1080, say), not of the part that video
+ * input crops from it: a crop of the mode's left half sees x from 0 to 0.5. `context` is the one given to
+ * VemoModelAttachImageSensor. The model calls it as it exposes the samples of a frame, from within whichever call of
+ * the program lets time pass: it may compute, and must call nothing of the driver or the model.
  */
 typedef VemoModelLight (*VemoModelScene)(double x, double y, void* context);
 

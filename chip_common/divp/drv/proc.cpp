@@ -31,8 +31,7 @@ long SetSwitches(const char* handler, const CamUserMemory* buffer, size_t size, 
         }
     };
     scan(switches...);
-    // A NUL ends the text and the write with it, so that a writer never hears that nothing was taken.
-    return static_cast<long>(text.View().size() < text.BytesCopied() ? size : text.View().size());
+    return static_cast<long>(text.BytesTaken());
 }
 
 void ShowDebugLevel(PageWriter& page) {

@@ -129,12 +129,17 @@ void KDrv_GE_SetPowerState(GeDrvContext& drv, u32 state) {
 }
 
 // The registers keep bits 0 to 30 of each bound, and those are compared, not only the low 27 bits: a range across a
-// 128 MiB boundary is kept, and one that the registers would hold ending below its start, across bit 31 too, is
-// refused.
+// 128 MiB boundary is kept, and one whose kept end lies below its start is refused. A guard that is set must also be
+// held whole: bounds that differ above bit 30 would leave the engine a range other than the one asked (2 GiB or more
+// cut to a sliver), so they are refused before any register is written. Lifting a guard writes no bound, and such
+// bounds do not stop it.
 Status KDrv_GE_WriteProtect(GeDrvContext& drv, const WriteProtection& protection) {
-    constexpr u64 kHeldBits = 0x7FFF'FFFF;
+    constexpr u32 kHeldBitCount = 31;
+    constexpr u64 kHeldBits = (u64{1} << kHeldBitCount) - 1;
     const bool inverted = (protection.end & kHeldBits) < (protection.start & kHeldBits);
-    return inverted ? Status::Failed : GE_WriteProtect(drv.hal, protection);
+    const bool cut =
+        protection.mode != GFX_PROTECT_OFF && protection.start >> kHeldBitCount != protection.end >> kHeldBitCount;
+    return inverted || cut ? Status::Failed : GE_WriteProtect(drv.hal, protection);
 }
 
 void KDrv_GE_SetBurstMiuLen(GeDrvContext& drv, bool enable, u32 length) {

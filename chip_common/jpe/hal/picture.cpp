@@ -27,9 +27,8 @@ InputLayout LayOutInput(const SizeConfig& size, const InputConfig& input) {
 
     const u32 rowLines = MacroblockHeight(size.format);
     const u32 startRow = input.ringStartLine / rowLines;
-    // A packed ring is given by its entry point alone: the first byte of its start row, at two bytes a pixel.
-    // Counted at one byte a pixel, as this driver's first form had it, the point lay only halfway to that row, and the
-    // engine began the picture in lines above its start.
+    // A packed ring is given by its entry point alone, the first byte of its start row, where the engine starts the
+    // picture. A packed line holds two bytes a pixel.
     const Planes packedStart{input.luma + startRow * rowLines * stride * kPackedBytesPerPixel, 0};
     return {
         .stride = stride,

@@ -342,6 +342,9 @@ void HalDispMopIfSetInputPortRotate(const Ctx& ctx) {
     window.SetAddr16Offset(rotation == Rotation::By90 ? height % kTileSize : 0);
 }
 
+// A refused crop is kept out of the port, unlike a refused frame, which the next frame replaces anyway: every later
+// flip places its planes and sizes its source by the stored crop, and an odd one would split the pixel pairs that
+// share a chroma sample.
 QueryResult HalDispMopIfGetInfoInputPortCrop(const Ctx& ctx, const VemoDispRect& crop) {
     InputPortContain& port = PortOf(ctx);
     if (!IsAligned(crop.x | crop.y | crop.width | crop.height, 2)) {

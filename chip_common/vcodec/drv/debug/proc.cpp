@@ -176,8 +176,7 @@ long TakeWrite(const CamUserMemory* buffer, size_t size) {
     }
     Guard guard(gtVencProcMutex);
     kHandle(text.View());
-    // A NUL ends the text and the write with it, so that a writer never hears that nothing was taken.
-    return static_cast<long>(text.View().size() < text.BytesCopied() ? size : text.View().size());
+    return static_cast<long>(text.BytesTaken());
 }
 
 constexpr ProcEntry kEntries[] = {
