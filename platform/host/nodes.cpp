@@ -263,8 +263,7 @@ bool HasRights() {
 }  // namespace
 
 bool CamReaderSeesKernelAddresses() {
-    // The kernel's answer reads a sysctl.
-    return HasRights() && System::The().scheduler.MaySleep("asking whether the reader sees kernel addresses");
+    return HasRights();
 }
 
 bool CamReaderSeesBusAddresses() {

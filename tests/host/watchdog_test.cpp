@@ -45,12 +45,6 @@ TEST(HostPlatform, ReportsBrokenRules) {
              board.Run(1ms);
          }},
         {"does not hold it", [](Board&) { Mutex().Unlock(); }},
-        {"kernel addresses may sleep, but comes under a spin lock",
-         [](Board&) {
-             SpinLock lock;
-             const Guard guard(lock);
-             CamReaderSeesKernelAddresses();
-         }},
         {"outside every live buffer", [](Board& board) { board.chip.memory.Dma(Raw(board.Allocate(64).bus), 65); }},
         {"left at unload: GPIO 7", [](Board&) { camdriver_gpio_request(7); }},
         {"left at unload: 1 buffers", [](Board& board) { board.heap.Allocate(1); }},

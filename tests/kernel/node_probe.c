@@ -338,6 +338,11 @@ static int Handed(const char* node) {
         const int mine = open(node, O_RDONLY | O_NONBLOCK);
         const long ownLength = mine >= 0 ? ReadOnce(mine) : -1;
         rootSeesAddresses = ownLength > 0 && usersLength >= 0 && FindAddresses(node, ownLength, NULL, usersText);
+        /* A read that fails shows no address either, but proves nothing. */
+        if (rootSeesAddresses && length <= 0) {
+            printf("%s cannot be read by root from a file that uid %d opened\n", node, kUnprivilegedId);
+            misbehaves = 1;
+        }
         if (mine >= 0) {
             SendFile(ends[0], mine);
             close(mine);
