@@ -48,8 +48,9 @@ public:
 };
 
 // What a node shows of an address: the address to a reader who may see it, and 0 in its place to anyone else. A kernel
-// address is shown as "%pK" would show it, a bus address as /proc/iomem does. Only in a node's show, read or write, and
-// in the messages that one prints.
+// address is shown as /proc/kallsyms shows one, a bus address as /proc/iomem does; in a /proc show, "the reader" is
+// whoever opened the file (platform/nodes.h). Only in a node's show, read or write, and in the messages that one
+// prints.
 u32 ShownKernelAddress(const volatile void* pointer);
 // For "%p".
 const void* ShownPointer(const volatile void* pointer);

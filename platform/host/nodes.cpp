@@ -4,6 +4,7 @@
 #include <platform/link.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/host/system.h"
 
@@ -239,15 +240,36 @@ void CamProcRemove(CamProcNode* node) {
     Destroy(node);
 }
 
+std::string host::ShowProcFile(const CamProcEntry& entry, bool openedUnprivileged) {
+    Task& task = System::The().scheduler.Current();
+    const std::optional<bool> outer = std::exchange(task.unprivilegedOpener, openedUnprivileged);
+    CamSeqFile output;
+    if (entry.show != nullptr) {
+        entry.show(&entry, &output);
+    }
+    task.unprivilegedOpener = outer;
+    return output.text;
+}
+
+namespace {
+
+// The rights that the kernel glue judges by: the opener's in a /proc show, the caller's anywhere else.
+bool HasRights() {
+    System& system = System::The();
+    return !system.scheduler.InInterrupt() &&
+           !system.scheduler.Current().unprivilegedOpener.value_or(system.unprivilegedReader);
+}
+
+}  // namespace
+
 bool CamReaderSeesKernelAddresses() {
-    const System& system = System::The();
-    return !system.unprivilegedReader && !system.scheduler.InInterrupt();
+    return HasRights();
 }
 
 bool CamReaderSeesBusAddresses() {
-    return CamReaderSeesKernelAddresses();
+    return HasRights();
 }
 
 bool CamReaderSeesKernelLog() {
-    return CamReaderSeesKernelAddresses();
+    return HasRights();
 }

@@ -28,6 +28,8 @@ struct Task {
     bool finished = false;
     bool stopRequested = false;
     bool signalled = false;
+    // While it runs a /proc show: whether the file was opened by a process without rights, which the show is judged by.
+    std::optional<bool> unprivilegedOpener;
 
     // Set while it is blocked.
     const char* waitsFor = nullptr;

@@ -112,7 +112,7 @@ public:
     std::map<const u8*, Mapping> ioMappings;
     std::multiset<const void*> memoryMappings;
 
-    // Plays a reader of nodes without rights, who may see neither kernel nor bus addresses nor read the kernel log.
+    // Plays a process without rights, which may see neither kernel nor bus addresses, nor read the kernel log.
     bool unprivilegedReader = false;
     bool hasSharedClass = true;
     std::map<std::string, Node> nodes;
@@ -132,6 +132,9 @@ private:
 
 // Runs the callback of a timer that is due.
 void FireTimer(CamOsTimer* timer);
+
+// What a read of a /proc file shows, judged by the rights of whoever opened the file rather than by the reader's.
+std::string ShowProcFile(const CamProcEntry& entry, bool openedUnprivileged);
 
 }  // namespace vemo::host
 

@@ -156,6 +156,20 @@ TEST_F(CmdqProc, AnUnprivilegedReaderSeesNoAddress) {
     EXPECT_THAT(board.TakeLog(), HasSubstr("[pVirStartBufwrite=(0x0)] [pVirEndBufwrite=(0x0)]"));
 }
 
+// As with /proc/iomem and /proc/kallsyms, whoever opened the file decides, not whoever reads the descriptor.
+TEST_F(CmdqProc, TheOpenerDecidesWhetherADescriptorShowsAddresses) {
+    Send(1, 2);
+    const std::string ring = sim::Format("0x%08X - 0x", Raw(board.chip.Get<CommandBlock>().buffer.bus));
+    board.system.unprivilegedReader = true;
+    const OpenNode openedWithout("/proc/cmdq/engdump");
+    board.system.unprivilegedReader = false;
+    const OpenNode openedWith("/proc/cmdq/engdump");
+
+    EXPECT_THAT(openedWithout.Read(), AllOf(Not(HasSubstr(ring)), HasSubstr("0x00000000 - 0x00000000 \n")));
+    board.system.unprivilegedReader = true;
+    EXPECT_THAT(openedWith.Read(), AllOf(HasSubstr(ring), Not(HasSubstr(ring + "00000000"))));
+}
+
 TEST_F(CmdqProc, StatisticsShowTheKicksThatTheRingStillHolds) {
     Send(1, 12);
     Send(13, 17);

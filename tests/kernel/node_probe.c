@@ -10,6 +10,10 @@
  *                            reads the FILEs one after another as uid 1000, as fast as it can, for 3 s, while root
  *                            writes "root0" to "root9" to WRITTEN, one every 0.25 s; the log must then hold root's
  *                            ten refusals
+ *   node-probe handed FILE   hands FILE, opened by uid 1000, to root over a unix socket: root must read no address
+ *                            in it that uid 1000 does not read itself. Then hands FILE, opened by root, to uid 1000,
+ *                            who must read in it the addresses that root's own read shows beyond those, and says so,
+ *                            as /proc/iomem does
  *
  * A node that cannot be opened is skipped: it is not readable, or not writable, by that user. A call that would wait
  * for ever is ended by an alarm. The result is 0 when the node behaves, 1 when it does not, and 2 on a wrong call. */
@@ -19,6 +23,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -49,6 +54,8 @@ static const struct {
 };
 
 static char text[kMostReadBytes + 1];
+/* In a handover, what uid 1000 reads of a node that it opened itself. */
+static char usersText[kMostReadBytes + 1];
 
 static void Interrupted(int signal) {
     (void)signal;
@@ -83,8 +90,10 @@ static long ReadOnce(int file) {
     return length;
 }
 
-/* Names each 8-digit hexadecimal number of the text that lies in one of the ranges. */
-static int FindAddresses(const char* node, long length) {
+/* Answers whether an 8-digit hexadecimal number of the text lies in one of the ranges, and names each one that does
+ * as shown to `reader`, unless that is NULL. A number that `known` holds too, unless that is NULL, does not count:
+ * a register's value may look like an address. */
+static int FindAddresses(const char* node, long length, const char* reader, const char* known) {
     int found = 0;
     for (long at = 0; at + 8 <= length; ++at) {
         static const char kDigits[] = "0123456789abcdefABCDEF";
@@ -97,10 +106,12 @@ static int FindAddresses(const char* node, long length) {
             memcpy(number, text + at, 8);
             number[8] = '\0';
             const unsigned long value = strtoul(number, NULL, 16);
-            for (size_t range = 0; range < sizeof kAddressRanges / sizeof kAddressRanges[0]; ++range) {
+            const int counts = known == NULL || strstr(known, number) == NULL;
+            for (size_t range = 0; counts && range < sizeof kAddressRanges / sizeof kAddressRanges[0]; ++range) {
                 if (value >= kAddressRanges[range].first && value <= kAddressRanges[range].last) {
-                    printf("%s shows the %s 0x%s to uid %d\n", node, kAddressRanges[range].kind, number,
-                           kUnprivilegedId);
+                    if (reader != NULL) {
+                        printf("%s shows the %s 0x%s to %s\n", node, kAddressRanges[range].kind, number, reader);
+                    }
                     found = 1;
                 }
             }
@@ -110,9 +121,16 @@ static int FindAddresses(const char* node, long length) {
     return found;
 }
 
-static int Read(const char* node) {
+static int BecomeUnprivileged(void) {
     if (setgid(kUnprivilegedId) != 0 || setuid(kUnprivilegedId) != 0) {
         perror("setuid");
+        return 0;
+    }
+    return 1;
+}
+
+static int Read(const char* node) {
+    if (!BecomeUnprivileged()) {
         return 2;
     }
     int found = 0;
@@ -127,7 +145,7 @@ static int Read(const char* node) {
             break;
         }
         if (pass == 0) {
-            found = FindAddresses(node, length);
+            found = FindAddresses(node, length, "uid 1000", NULL);
         }
     }
     return found;
@@ -247,13 +265,172 @@ static int Flood(const char* written, char** nodes, int count) {
     return failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
 }
 
+/* Sends an open file over a unix socket. What arrives at the other end is a descriptor of the same open file. */
+static int SendFile(int socket, int file) {
+    char byte = 0;
+    struct iovec data = {&byte, 1};
+    union {
+        struct cmsghdr header;
+        char room[CMSG_SPACE(sizeof(int))];
+    } control;
+    memset(&control, 0, sizeof control);
+    struct msghdr message = {
+        .msg_iov = &data, .msg_iovlen = 1, .msg_control = control.room, .msg_controllen = sizeof control.room};
+    struct cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(sizeof(int));
+    memcpy(CMSG_DATA(header), &file, sizeof file);
+    return sendmsg(socket, &message, 0) == 1;
+}
+
+/* Answers the descriptor that came, or -1. */
+static int ReceiveFile(int socket) {
+    char byte;
+    struct iovec data = {&byte, 1};
+    union {
+        struct cmsghdr header;
+        char room[CMSG_SPACE(sizeof(int))];
+    } control;
+    struct msghdr message = {
+        .msg_iov = &data, .msg_iovlen = 1, .msg_control = control.room, .msg_controllen = sizeof control.room};
+    int file = -1;
+    if (recvmsg(socket, &message, 0) == 1) {
+        const struct cmsghdr* header = CMSG_FIRSTHDR(&message);
+        if (header != NULL && header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_RIGHTS) {
+            memcpy(&file, CMSG_DATA(header), sizeof file);
+        }
+    }
+    return file;
+}
+
+/* What the process of uid 1000 in a handover tells root, as its exit status. */
+enum { kSawNoAddress, kSawAnAddress, kCannotOpen, kStepFailed };
+
+/* Sends the count of the text's bytes, then the bytes. */
+static int SendText(int socket, const char* from, long length) {
+    if (write(socket, &length, sizeof length) != sizeof length) {
+        return 0;
+    }
+    for (long sent = 0; sent < length;) {
+        const ssize_t part = write(socket, from + sent, length - sent);
+        if (part <= 0) {
+            return 0;
+        }
+        sent += part;
+    }
+    return 1;
+}
+
+/* Answers the length of the text that came, or -1. */
+static long ReceiveText(int socket, char* into) {
+    long length;
+    if (read(socket, &length, sizeof length) != sizeof length || length < 0 || length > kMostReadBytes) {
+        return -1;
+    }
+    for (long got = 0; got < length;) {
+        const ssize_t part = read(socket, into + got, length - got);
+        if (part <= 0) {
+            return -1;
+        }
+        got += part;
+    }
+    into[length] = '\0';
+    return length;
+}
+
+/* Opens the node as uid 1000, reads it and hands root the file and what it read, then reads the descriptor that root
+ * hands back. */
+static int HandAsUser(const char* node, int socket) {
+    if (!BecomeUnprivileged()) {
+        return kStepFailed;
+    }
+    const int mine = open(node, O_RDONLY | O_NONBLOCK);
+    if (mine < 0) {
+        return kCannotOpen;
+    }
+    const long ownLength = ReadOnce(mine);
+    memcpy(usersText, text, ownLength > 0 ? ownLength + 1 : 1);
+    if (!SendFile(socket, mine) || !SendText(socket, usersText, ownLength > 0 ? ownLength : 0)) {
+        return kStepFailed;
+    }
+    close(mine);
+    const int theirs = ReceiveFile(socket);
+    if (theirs < 0) {
+        return kStepFailed;
+    }
+    const long length = ReadOnce(theirs);
+    close(theirs);
+    return length > 0 && FindAddresses(node, length, NULL, usersText) ? kSawAnAddress : kSawNoAddress;
+}
+
+static int Handed(const char* node) {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) {
+        perror("socketpair");
+        return 2;
+    }
+    const pid_t user = fork();
+    if (user < 0) {
+        perror("fork");
+        return 2;
+    }
+    if (user == 0) {
+        close(ends[0]);
+        _exit(HandAsUser(node, ends[1]));
+    }
+    close(ends[1]);
+    int misbehaves = 0;
+    int rootSeesAddresses = 0;
+    const int fromUser = ReceiveFile(ends[0]);
+    if (fromUser >= 0) {
+        const long length = ReadOnce(fromUser);
+        close(fromUser);
+        const long usersLength = ReceiveText(ends[0], usersText);
+        /* Root reads no more than the opener read itself, */
+        misbehaves = length > 0 && usersLength >= 0 &&
+                     FindAddresses(node, length, "root from a file that uid 1000 opened", usersText);
+        /* and uid 1000 reads, from a file that root opened, what root reads. */
+        const int mine = open(node, O_RDONLY | O_NONBLOCK);
+        const long ownLength = mine >= 0 ? ReadOnce(mine) : -1;
+        rootSeesAddresses = ownLength > 0 && usersLength >= 0 && FindAddresses(node, ownLength, NULL, usersText);
+        /* A read that fails shows no address either, but proves nothing. */
+        if (rootSeesAddresses && length <= 0) {
+            printf("%s cannot be read by root from a file that uid %d opened\n", node, kUnprivilegedId);
+            misbehaves = 1;
+        }
+        if (mine >= 0) {
+            SendFile(ends[0], mine);
+            close(mine);
+        }
+    }
+    close(ends[0]);
+    int status = 0;
+    waitpid(user, &status, 0);
+    const int told = WIFEXITED(status) ? WEXITSTATUS(status) : kStepFailed;
+    if (told == kCannotOpen) {
+        return 0;
+    }
+    if (told == kStepFailed) {
+        fprintf(stderr, "%s cannot be handed over between root and uid %d\n", node, kUnprivilegedId);
+        return 2;
+    }
+    if (told == kSawAnAddress) {
+        printf("%s shows uid %d the addresses of a file that root opened\n", node, kUnprivilegedId);
+    } else if (rootSeesAddresses) {
+        printf("%s shows uid %d none of root's addresses from a file that root opened\n", node, kUnprivilegedId);
+        misbehaves = 1;
+    }
+    return misbehaves;
+}
+
 int main(int argc, char** argv) {
     if (argc >= 4 && strcmp(argv[1], "flood") == 0) {
         ArmAlarm();
         return Flood(argv[2], argv + 3, argc - 3);
     }
     if (argc != 3) {
-        fprintf(stderr, "usage: %s read|nul|bad FILE, or %s flood WRITTEN FILE...\n", argv[0], argv[0]);
+        fprintf(stderr, "usage: %s read|nul|bad|handed FILE, or %s flood WRITTEN FILE...\n", argv[0], argv[0]);
         return 2;
     }
     ArmAlarm();
@@ -265,6 +442,9 @@ int main(int argc, char** argv) {
     }
     if (strcmp(argv[1], "bad") == 0) {
         return WriteBadTexts(argv[2]);
+    }
+    if (strcmp(argv[1], "handed") == 0) {
+        return Handed(argv[2]);
     }
     fprintf(stderr, "%s: no such run\n", argv[1]);
     return 2;

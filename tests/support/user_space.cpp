@@ -105,16 +105,7 @@ std::vector<std::string> ListNodes(const std::string& prefix) {
 }
 
 std::string ReadNode(const std::string& path) {
-    if (const auto* attribute = Find<const CamAttribute*>(path)) {
-        return Show(**attribute);
-    }
-    if (const auto* entry = Find<const CamProcEntry*>(path)) {
-        CamSeqFile output;
-        (*entry)->show(*entry, &output);
-        return output.text;
-    }
-    sim::Fault(path + " cannot be read");
-    return "";
+    return OpenNode(path).Read();
 }
 
 long WriteNode(const std::string& path, std::string_view text) {
@@ -130,6 +121,19 @@ long WriteNode(const std::string& path, std::string_view text) {
         sim::Fault(path + " cannot be written");
     }
     return device.OpenResult() != 0 ? device.OpenResult() : device.Write(text);
+}
+
+OpenNode::OpenNode(std::string path) : _path(std::move(path)), _openedUnprivileged(System::The().unprivilegedReader) {}
+
+std::string OpenNode::Read() const {
+    if (const auto* attribute = Find<const CamAttribute*>(_path)) {
+        return Show(**attribute);
+    }
+    if (const auto* entry = Find<const CamProcEntry*>(_path)) {
+        return host::ShowProcFile(**entry, _openedUnprivileged);
+    }
+    sim::Fault(_path + " cannot be read");
+    return "";
 }
 
 }  // namespace vemo::test

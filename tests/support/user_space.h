@@ -56,4 +56,19 @@ std::vector<std::string> ListNodes(const std::string& prefix = "/");
 std::string ReadNode(const std::string& path);
 long WriteNode(const std::string& path, std::string_view text);
 
+// A file below /proc or /sys that is opened by the process that the board plays now, and read later, perhaps with
+// other rights, as a descriptor that one process hands another is. A /proc show is judged by the opener's rights, a
+// sysfs show by the reader's.
+class OpenNode {
+public:
+    explicit OpenNode(std::string path);
+
+    // It is a fault when there is no such file.
+    std::string Read() const;
+
+private:
+    std::string _path;
+    bool _openedUnprivileged;
+};
+
 }  // namespace vemo::test

@@ -93,12 +93,16 @@ CamProcNode* CamProcMkdir(const char* name, CamProcNode* parent);
 CamProcNode* CamProcCreate(const CamProcEntry* entry, CamProcNode* parent);
 void CamProcRemove(CamProcNode* node);
 
-/* Whether the reader of a node may see the addresses that it shows: kernel virtual addresses, as "%pK" decides under
-   kptr_restrict, and bus addresses, as /proc/iomem decides. For a node's show, read or write, in the caller's context;
-   anywhere else the answer is no. */
+/* Whether the reader of a node may see the addresses that it shows: kernel virtual addresses as /proc/kallsyms decides
+   (CAP_SYSLOG, and kptr_restrict below 2), and bus addresses as /proc/iomem decides (CAP_SYS_ADMIN). A /proc show is
+   judged by the credentials of whoever opened its file, taken as it was opened, as those two judge, so that a
+   privileged process reading a descriptor that somebody else opened sees no more than the opener would; a sysfs show,
+   which has no file, and anything else is judged by the task that calls. For a node's show, read or write, in the
+   caller's context; anywhere else the answer is no. They do not sleep. */
 bool CamReaderSeesKernelAddresses(void);
 bool CamReaderSeesBusAddresses(void);
-/* Whether the reader of this node may read the kernel log (CAP_SYSLOG). */
+/* Whether the reader of this node may read the kernel log: CAP_SYSLOG, the right that dmesg_restrict asks, judged by
+   the same rule. */
 bool CamReaderSeesKernelLog(void);
 
 VEMO_END_DECLS

@@ -30,6 +30,26 @@ struct CamDevice {
     struct list_head files;
 };
 
+/* What a reader of nodes may see (reader.c). */
+struct CamReaderRights {
+    bool kernelAddresses;
+    bool busAddresses;
+    bool kernelLog;
+};
+
+/* The rights of the task that calls, on the credentials that it holds now. */
+struct CamReaderRights CamReaderRightsOfCaller(void);
+
+/* A task that runs a /proc show, judged meanwhile by the rights of whoever opened the file. */
+struct CamShowingTask {
+    struct list_head link;
+    struct task_struct* task;
+    struct CamReaderRights rights;
+};
+
+void CamReaderShowBegin(struct CamShowingTask* showing, const struct CamReaderRights* opener);
+void CamReaderShowEnd(struct CamShowingTask* showing);
+
 /* Frees the records of sysfs files whose directory is gone. */
 void FreeSysfsFiles(struct list_head* files);
 

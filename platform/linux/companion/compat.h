@@ -17,32 +17,30 @@
 #include <linux/sched/signal.h>
 #include <linux/sched/task.h>
 
-/* Prints a kernel pointer as it is. */
-#define COMPAT_RAW_POINTER "%px"
-
-#define DEFINE_SEQ_PROC_OPS(name, openFile, writeFile) \
-    static const struct proc_ops name = {              \
-        .proc_open = openFile,                         \
-        .proc_read = seq_read,                         \
-        .proc_write = writeFile,                       \
-        .proc_lseek = seq_lseek,                       \
-        .proc_release = single_release,                \
+#define DEFINE_SEQ_PROC_OPS(name, openFile, writeFile, releaseFile) \
+    static const struct proc_ops name = {                           \
+        .proc_open = openFile,                                      \
+        .proc_read = seq_read,                                      \
+        .proc_write = writeFile,                                    \
+        .proc_lseek = seq_lseek,                                    \
+        .proc_release = releaseFile,                                \
     }
 
 #elif LINUX_VERSION_CODE >= KERNEL_VERSION(4, 9, 0) && LINUX_VERSION_CODE < KERNEL_VERSION(4, 10, 0)
 
-#define DEFINE_SEQ_PROC_OPS(name, openFile, writeFile) \
-    static const struct file_operations name = {       \
-        .open = openFile,                              \
-        .read = seq_read,                              \
-        .write = writeFile,                            \
-        .llseek = seq_lseek,                           \
-        .release = single_release,                     \
+#define DEFINE_SEQ_PROC_OPS(name, openFile, writeFile, releaseFile) \
+    static const struct file_operations name = {                    \
+        .open = openFile,                                           \
+        .read = seq_read,                                           \
+        .write = writeFile,                                         \
+        .llseek = seq_lseek,                                        \
+        .release = releaseFile,                                     \
     }
 
 #define pde_data PDE_DATA
-#define COMPAT_RAW_POINTER "%p"
 #define in_hardirq in_irq
+/* Where the quiet form is missing, the audited one gives the same answer. */
+#define ns_capable_noaudit ns_capable
 
 typedef unsigned int __poll_t;
 

@@ -8,13 +8,48 @@ void CamSeqVprintf(CamSeqFile* output, const char* format, CamOsArguments argume
 }
 EXPORT_SYMBOL_GPL(CamSeqVprintf);
 
+/* An open /proc file: its entry, and what whoever opened it may see. */
+struct OpenProcFile {
+    const CamProcEntry* entry;
+    struct CamReaderRights opener;
+};
+
+/* The show is judged by the rights of whoever opened the file, whoever reads the descriptor (reader.c). */
 static int Show(struct seq_file* output, void* unused) {
-    const CamProcEntry* entry = output->private;
-    return entry->show ? entry->show(entry, (CamSeqFile*)output) : 0;
+    const struct OpenProcFile* open = output->private;
+    struct CamShowingTask showing;
+    int result;
+    if (!open->entry->show) {
+        return 0;
+    }
+    CamReaderShowBegin(&showing, &open->opener);
+    result = open->entry->show(open->entry, (CamSeqFile*)output);
+    CamReaderShowEnd(&showing);
+    return result;
 }
 
+/* Runs in the task that opens the file, on the credentials that become the file's, so its rights are the opener's,
+   taken once as /proc/kallsyms takes them. */
 static int Open(struct inode* inode, struct file* file) {
-    return single_open(file, Show, pde_data(inode));
+    struct OpenProcFile* open = kmalloc(sizeof *open, GFP_KERNEL);
+    int result;
+    if (!open) {
+        return -ENOMEM;
+    }
+    open->entry = pde_data(inode);
+    open->opener = CamReaderRightsOfCaller();
+    result = single_open(file, Show, open);
+    if (result != 0) {
+        kfree(open);
+    }
+    return result;
+}
+
+static int Release(struct inode* inode, struct file* file) {
+    struct OpenProcFile* open = ((struct seq_file*)file->private_data)->private;
+    const int result = single_release(inode, file);
+    kfree(open);
+    return result;
 }
 
 static ssize_t Write(struct file* file, const char __user* buffer, size_t size, loff_t* position) {
@@ -22,7 +57,7 @@ static ssize_t Write(struct file* file, const char __user* buffer, size_t size, 
     return entry->write ? entry->write(entry, (const CamUserMemory __force*)buffer, size) : -EIO;
 }
 
-DEFINE_SEQ_PROC_OPS(kProcOperations, Open, Write);
+DEFINE_SEQ_PROC_OPS(kProcOperations, Open, Write, Release);
 
 CamProcNode* CamProcMkdir(const char* name, CamProcNode* parent) {
     return (CamProcNode*)proc_mkdir(name, (struct proc_dir_entry*)parent);

@@ -1,37 +1,107 @@
-/* What the reader of a node may see of the kernel's addresses. */
+/*
+ * What the reader of a node may see of the kernel's addresses, and whether it may read the kernel log.
+ *
+ * A /proc file is judged by whoever opened it, as /proc/kallsyms and /proc/iomem judge by the opener's `f_cred`, so
+ * that a privileged process made to read a descriptor that somebody else opened learns no more than the opener could.
+ * proc.c takes the opener's rights as the file is opened, in the opener's own task, and lays them beside the task
+ * that reads while the show runs. A sysfs show has no file, so it, like anything else, is judged by the task that
+ * calls. Nothing here sleeps: a show may ask under a spin lock.
+ */
 #include <linux/capability.h>
 #include <linux/kernel.h>
+#include <linux/list.h>
 #include <linux/preempt.h>
 #include <linux/sched.h>
+#include <linux/spinlock.h>
 #include <linux/string.h>
+#include <linux/user_namespace.h>
 
 #include <platform/nodes.h>
 
 #include "companion.h"
 
-/* The kernel's own rule, kptr_restrict included, is that of "%pK": a reader who may not see a pointer reads zeros or,
-   on newer kernels, a hash of it. So the reader may see kernel pointers exactly when "%pK" shows one as it is. */
-bool CamReaderSeesKernelAddresses(void) {
+/* The tasks that run a /proc show, each with the rights of whoever opened its file. A show may ask with interrupts
+   off, under a lock that an interrupt takes too, so the list is taken with them off. */
+static LIST_HEAD(showingTasks);
+static DEFINE_SPINLOCK(showingTasksLock);
+
+/* Whether the task's present credentials hold the right in the kernel's own namespace. Quiet, as /proc/kallsyms is:
+   a reader without the right is an everyday case, not one for the audit log. */
+static bool Holds(int capability) {
+    return ns_capable_noaudit(&init_user_ns, capability);
+}
+
+/* Whether kptr_restrict hides kernel pointers from this task. The kernel exports neither the setting nor its rule,
+   but "%pK" applies both: it prints zeros under 2, and under 1 to a task without CAP_SYSLOG. Under 0 it prints the
+   pointer or a hash of it. */
+static bool PointersRestricted(void) {
     static const char kProbe;
-    char restricted[2 * sizeof(void*) + 3];
-    char plain[sizeof restricted];
+    char shown[2 * sizeof(void*) + 1];
+    snprintf(shown, sizeof shown, "%pK", &kProbe);
+    return strspn(shown, "0") == strlen(shown);
+}
+
+struct CamReaderRights CamReaderRightsOfCaller(void) {
+    const bool syslog = Holds(CAP_SYSLOG);
+    return (struct CamReaderRights){
+        /* As /proc/kallsyms shows symbol addresses: under kptr_restrict 0 or 1 to a holder of CAP_SYSLOG. */
+        .kernelAddresses = syslog && !PointersRestricted(),
+        /* As /proc/iomem shows its ranges: to a holder of CAP_SYS_ADMIN. */
+        .busAddresses = Holds(CAP_SYS_ADMIN),
+        /* CAP_SYSLOG, the right that reading the kernel log asks under dmesg_restrict, whatever that is set to. */
+        .kernelLog = syslog,
+    };
+}
+
+void CamReaderShowBegin(struct CamShowingTask* showing, const struct CamReaderRights* opener) {
+    unsigned long irqFlags;
+    showing->task = current;
+    showing->rights = *opener;
+    spin_lock_irqsave(&showingTasksLock, irqFlags);
+    list_add(&showing->link, &showingTasks);
+    spin_unlock_irqrestore(&showingTasksLock, irqFlags);
+}
+
+void CamReaderShowEnd(struct CamShowingTask* showing) {
+    unsigned long irqFlags;
+    spin_lock_irqsave(&showingTasksLock, irqFlags);
+    list_del(&showing->link);
+    spin_unlock_irqrestore(&showingTasksLock, irqFlags);
+}
+
+/* The rights that the task that calls is judged by: its file's opener's in a /proc show, its own anywhere else, and
+   none in an interrupt. */
+static struct CamReaderRights Rights(void) {
+    const struct CamShowingTask* showing;
+    struct CamReaderRights rights = {0};
+    bool found = false;
+    unsigned long irqFlags;
     if (in_interrupt()) {
-        return false;
+        return rights;
     }
-    snprintf(restricted, sizeof restricted, "%pK", &kProbe);
-    snprintf(plain, sizeof plain, COMPAT_RAW_POINTER, &kProbe);
-    return strcmp(restricted, plain) == 0;
+    spin_lock_irqsave(&showingTasksLock, irqFlags);
+    list_for_each_entry(showing, &showingTasks, link) {
+        if (showing->task == current) {
+            rights = showing->rights;
+            found = true;
+            break;
+        }
+    }
+    spin_unlock_irqrestore(&showingTasksLock, irqFlags);
+    return found ? rights : CamReaderRightsOfCaller();
+}
+
+bool CamReaderSeesKernelAddresses(void) {
+    return Rights().kernelAddresses;
 }
 EXPORT_SYMBOL_GPL(CamReaderSeesKernelAddresses);
 
-/* As /proc/iomem, which shows its ranges only to a reader with CAP_SYS_ADMIN. */
 bool CamReaderSeesBusAddresses(void) {
-    return !in_interrupt() && has_capability_noaudit(current, CAP_SYS_ADMIN);
+    return Rights().busAddresses;
 }
 EXPORT_SYMBOL_GPL(CamReaderSeesBusAddresses);
 
-/* As the kernel log itself under dmesg_restrict. */
 bool CamReaderSeesKernelLog(void) {
-    return !in_interrupt() && has_capability_noaudit(current, CAP_SYSLOG);
+    return Rights().kernelLog;
 }
 EXPORT_SYMBOL_GPL(CamReaderSeesKernelLog);

@@ -113,6 +113,31 @@ use_nodes_at_will() {
     [ ! -s /tmp/failures ] || fail "$(wc -l </tmp/failures) uses of the nodes misbehave, as above"
 }
 
+# A /proc file shows what its opener may see, whoever reads the descriptor: one that uid 1000 opened shows root no
+# address, and one that root opened shows uid 1000 the addresses that root sees. /proc/iomem, which judges so, shows
+# that the probe can tell; at least one of the driver's files must show addresses for the run to show anything.
+hand_descriptors_over() {
+    local node shown console_level
+    console_level=$(cut -f1 /proc/sys/kernel/printk)
+    dmesg -n 1
+    echo 1 >/proc/sys/kernel/kptr_restrict
+    node-probe handed /proc/iomem | grep -q 'the addresses of a file that root opened' ||
+        fail "node-probe cannot tell who may see the addresses of /proc/iomem"
+    : >/tmp/failures
+    : >/tmp/handed
+    for node in $(new_nodes /tmp/nodes | grep '^/proc/'); do
+        [ -f "$node" ] || continue
+        node-probe handed "$node" >>/tmp/handed || misbehaves "$node is judged by who reads it, not by who opened it"
+    done
+    dmesg -c >/dev/null
+    dmesg -n "$console_level"
+    shown=$(grep -c 'the addresses of a file that root opened' /tmp/handed || true)
+    cat /tmp/handed
+    echo "$shown /proc files show uid 1000 the addresses of a file that root opened"
+    [ "$shown" -gt 0 ] || fail "no /proc file shows an address, so handing them over shows nothing"
+    [ ! -s /tmp/failures ] || fail "$(wc -l </tmp/failures) /proc files judge the wrong process, as above"
+}
+
 expect_nothing_left() {
     list_nodes | diff -U0 /tmp/nodes - || fail "$1 left nodes behind"
     list_resources | diff -U0 /tmp/resources - || fail "$1 left resources behind"
@@ -134,6 +159,7 @@ for round in first second; do
     read_new_nodes
     write_blanks_to_new_proc_files
     [ $round = second ] || use_nodes_at_will
+    [ $round = second ] || hand_descriptors_over
     unload vemo_client
     unload vemo
     expect_nothing_left vemo.ko
