@@ -45,10 +45,12 @@ protected:
     }
 
     // A read's lines go through the rate limit, so each read starts a fresh interval of it.
-    std::string LogOfReading(const std::string& name) {
+    std::string LogOfReading(const std::string& name) { return LogOf(OpenNode("/proc/cmdq/" + name)); }
+
+    std::string LogOf(const OpenNode& file) {
         board.Run(5s);
         board.TakeLog();
-        EXPECT_EQ(Read(name), "");
+        EXPECT_EQ(file.Read(), "");
         std::string log = board.TakeLog();
         if (const size_t suppressed = log.find(" callbacks suppressed\n"); suppressed != std::string::npos) {
             log.erase(0, suppressed + std::string_view(" callbacks suppressed\n").size());
@@ -168,6 +170,26 @@ TEST_F(CmdqProc, TheOpenerDecidesWhetherADescriptorShowsAddresses) {
     EXPECT_THAT(openedWithout.Read(), AllOf(Not(HasSubstr(ring)), HasSubstr("0x00000000 - 0x00000000 \n")));
     board.system.unprivilegedReader = true;
     EXPECT_THAT(openedWith.Read(), AllOf(HasSubstr(ring), Not(HasSubstr(ring + "00000000"))));
+}
+
+// The same holds for the dumps: a descriptor that a reader without the right opened is cut whoever reads it, and one
+// that a reader with it opened is not.
+TEST_F(CmdqProc, TheOpenerDecidesWhetherADumpIsCut) {
+    Send(1, 12);
+    std::string kick;
+    for (u32 value = 1; value <= 12; ++value) {
+        kick += LoggedWrite(value);
+    }
+    board.system.unprivilegedReader = true;
+    const OpenNode openedWithout("/proc/cmdq/dumpcmd");
+    board.system.unprivilegedReader = false;
+    const OpenNode openedWith("/proc/cmdq/dumpcmd");
+
+    EXPECT_EQ(LogOf(openedWithout),
+              kick.substr(0, 10 * LoggedWrite(1).size()) +
+                  "[CMDQ]2 of 12 commands left out by the rate limit; a reader with CAP_SYSLOG sees them all\n");
+    board.system.unprivilegedReader = true;
+    EXPECT_EQ(LogOf(openedWith), kick);
 }
 
 TEST_F(CmdqProc, StatisticsShowTheKicksThatTheRingStillHolds) {

@@ -6,8 +6,9 @@
 
 namespace vemo::cmdq {
 
-// These write to the kernel log. A reader who may read the kernel log (CAP_SYSLOG) gets every line; for other readers
-// the lines go through the rate limit, and a dump that it cut ends with a line that counts the commands left out.
+// These write to the kernel log. A reader who may read the kernel log (CAP_SYSLOG, judged by the file's opener) gets
+// every line; for other readers the lines go through the rate limit, and a dump that it cut ends with a line that
+// counts the commands left out.
 void LogLastKick(const CmdqPrivData& context);
 void LogWholeRing(const CmdqPrivData& context);
 // The command that each engine in use is executing.
