@@ -105,7 +105,8 @@ use_nodes_at_will() {
         [ -f "$node" ] || [ -c "$node" ] || continue
         node-probe nul "$node" | tee -a /tmp/failures || true
         lines=$(log_lines_of bad "$node")
-        [ "$lines" -le $most_lines_per_writer ] || misbehaves "bad writes to $node (up to 10000, for 2 s at most) print $lines lines"
+        [ "$lines" -le $most_lines_per_writer ] ||
+            misbehaves "bad writes to $node (up to 10000, for 2 s at most) print $lines lines"
     done
     dmesg -c >/dev/null
     dmesg -n "$console_level"
