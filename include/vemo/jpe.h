@@ -185,10 +185,10 @@ u32 VEMO_JPE_GetParam(JpeContext* context, VencParamType id, void* block);
  * bytes.
  *
  * The output buffer takes the header, 640 bytes at a fixed quality without a comment or a restart interval, and then
- * the scan. No size holds every scan. On the chip model, 480x270 in 4:2:0 took 3,342 bytes for three flat colours,
- * and 97,980 for noise at quality 70, 149,387 at 90 and 304,871 with tables of ones, against the picture's 194,400
- * bytes. A scan that fills the buffer stops the engine, which interrupts with VEMO_JPE_ENGINE_BUFFER_FULL, and goes on
- * only in a buffer that VEMO_JPE_EncodeAddOutBuff gives; until then the picture does not end.
+ * the scan. No size holds every scan. On the chip model, 480x270 in 4:2:0 took 3,342 bytes for three flat colours
+ * at quality 70, and 97,980 for noise at 70, 149,387 at 90 and 304,871 with tables of ones, against the picture's
+ * 194,400 bytes. A scan that fills the buffer stops the engine, which interrupts with VEMO_JPE_ENGINE_BUFFER_FULL,
+ * and goes on only in a buffer that VEMO_JPE_EncodeAddOutBuff gives; until then the picture does not end.
  *
  * 3 for an unusable mode or configuration, a buffer too small for the header, or a third picture in flight; 6; 8 or 12
  * for unusable on-chip memory; 13 when the queue has no room; 17 for a missing buffer, one on the other memory
