@@ -767,7 +767,8 @@ TEST(IspSettings, TheNoiseEstimateIsSortedByMeasure) {
     }
 }
 
-// The camera core sizes its memory requests by the DRAM type, and refuses what the pipe cannot take.
+// The camera core sizes its memory requests by the DRAM type (the motion map reads with 64 on any), and refuses what
+// the pipe cannot take.
 TEST(IspSettings, WhatTheChipTakes) {
     Board board;
     IspRig isp(board);
@@ -782,15 +783,20 @@ TEST(IspSettings, WhatTheChipTakes) {
         u32 dram, width;
         std::array<u8, 4> requests;  // fetch threshold and burst, store threshold and burst
         u32 rotation;
-    } kCases[] = {{1, 1280, {40, 40, 30, 64}, 64}, {1, 1920, {64, 64, 30, 64}, 64}, {0, 1920, {0, 0, 16, 32}, 32}};
+    } kCases[] = {{1, 1280, {40, 40, 30, 64}, 64},
+                  {1, 1920, {64, 64, 30, 64}, 64},
+                  {0, 1920, {0, 0, 16, 32}, 32},
+                  {2, 1280, {0, 0, 16, 32}, 32},
+                  {3, 1920, {0, 0, 16, 32}, 32}};
     for (const auto& test : kCases) {
-        SCOPED_TRACE(test.width);
+        SCOPED_TRACE(testing::Message() << "DRAM " << test.dram << ", width " << test.width);
         board.chip.registers.Poke(0x101202, test.dram << 2);
         std::array<u8, 4> requests{};
         EXPECT_EQ(DrvIsp_RDMA_GetMiuReqParam(test.width, 720, &requests[0], &requests[1]), test.dram);
         EXPECT_EQ(DrvIsp_WDMA_GetMiuReqParam(0, 0, 0, &requests[2], &requests[3]), test.dram);
         EXPECT_EQ(requests, test.requests);
         EXPECT_EQ(DrvIsp_ROT_GetMiuReqNum(), test.rotation);
+        EXPECT_EQ(DrvIsp_MotionRdmaGetMiuReqNum(), 64u);
     }
     board.chip.registers.Poke(0x1120F0, 0x1234);
     EXPECT_EQ(DrvIsp_GetVpeCmdqFenceId(), 0x1234);
