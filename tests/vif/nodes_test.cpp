@@ -91,6 +91,7 @@ TEST_F(VifNodesTest, OnlyTheBuffersOfTheCommandsGrowForHdr) {
         std::array<u32, 3> element;  // height, pixel format, data precision
     } kCases[] = {
         {"qframe 0 0 16 128 96", kVifHdrVirtualChannel, {96, 42, 4}},
+        {"qframe 0 0 16 128 96", kVifHdrLineOverlap, {96, 42, 4}},
         {"qframe 0 1 10 128 96", kVifHdrLineInterleaved, {192, 43, 1}},
         {"qframe_buf 0 2 12 128 96 0", kVifHdrEmbedded, {192, 44, 2}},
         {sim::Format("qframe_cus_buf 0 3 14 128 96 %x", theirs.Physical()), kVifHdrEmbedded, {96, 45, 3}},
