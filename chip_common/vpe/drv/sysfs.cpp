@@ -25,39 +25,65 @@ void ShowPatternUsage(PageWriter& page) {
 }
 
 int StorePattern(std::string_view text) {
-    SetPatternGenerator(text.data(), Printer::kLimited);
+    VEMO_NODE_PRINTER(printer);
+    SetPatternGenerator(text.data(), printer);
+    return 0;
+}
+
+// "proc" and "inst" both choose the instance.
+int StoreDumpedInstance(std::string_view text) {
+    VEMO_NODE_PRINTER(printer);
+    SelectDebugInstance(Command(text).Number(0), printer);
     return 0;
 }
 
 int StoreInstance(std::string_view text) {
-    SelectDebugInstance(Command(text).Number(0), Printer::kLimited);
+    VEMO_NODE_PRINTER(printer);
+    SelectDebugInstance(Command(text).Number(0), printer);
     return 0;
 }
 
-template <SclIsrType kType>
-void ShowInterrupts(PageWriter& page) {
-    DrvSclDebugSetDbgIrqType(kType);
-    WriteInterruptStatistics(page);
-}
-
-template <SclIsrType kType>
-int StoreInterrupts(std::string_view text) {
-    DrvSclDebugSetDbgIrqType(kType);
-    if (Command(text).Number(0, Radix::Hex) == 0) {
-        DrvSclIrqResetSclHistInts();
+// The interrupt files, each of which shows and clears the counters of its type.
+constexpr const char* InterruptFileName(SclIsrType type) {
+    switch (type) {
+    case SclIsrType::Isp:
+        return "ints";
+    case SclIsrType::Rot:
+        return "rot_ints";
+    case SclIsrType::Dip:
+        return "dip_ints";
+    case SclIsrType::Rdma:
+        return "m2m_ints";
+    default:
+        return "vif_ints";
     }
-    return 0;
 }
 
+// The functions of the five files are alike, so each file's limit is named by the file.
 template <SclIsrType kType>
-constexpr Attribute InterruptFile(const char* name) {
-    return {name, kReadWrite, ShowInterrupts<kType>, StoreInterrupts<kType>};
-}
+struct InterruptFile {
+    static void Show(PageWriter& page) {
+        DrvSclDebugSetDbgIrqType(kType, Printer(limit));
+        WriteInterruptStatistics(page);
+    }
+
+    static int Store(std::string_view text) {
+        DrvSclDebugSetDbgIrqType(kType, Printer(limit));
+        if (Command(text).Number(0, Radix::Hex) == 0) {
+            DrvSclIrqResetSclHistInts();
+        }
+        return 0;
+    }
+
+    static constexpr Attribute kAttribute{InterruptFileName(kType), kReadWrite, Show, Store};
+    static inline constinit CamOsPrintLimit limit = CAM_OS_PRINT_LIMIT(InterruptFileName(kType));
+};
 
 int StoreMessageLevel(std::string_view text) {
+    VEMO_NODE_PRINTER(printer);
     const Command command(text);
     if (command.size() >= 2 || command[0] == "reset") {
-        SetMessageLevel(command[0], command.Number(1, Radix::Hex), Printer::kLimited);
+        SetMessageLevel(command[0], command.Number(1, Radix::Hex), printer);
     }
     return 0;
 }
@@ -67,8 +93,9 @@ void ShowFilterUsage(PageWriter& page) {
 }
 
 int StoreFilters(std::string_view text) {
+    VEMO_NODE_PRINTER(printer);
     if (const Command command(text); command.size() >= 4) {
-        LoadUserFilters(command[0], command[1], {command[2], command[3]});
+        LoadUserFilters(command[0], command[1], {command[2], command[3]}, printer);
     }
     return 0;
 }
@@ -93,23 +120,24 @@ int check_clk_store(std::string_view text) {
 }
 
 int StoreColourMatrix(std::string_view text) {
+    VEMO_NODE_PRINTER(printer);
     if (const Command command(text); command.size() >= 2) {
-        DrvSclDebugSetDmaCsc(command[0], command[1], command[2]);
+        DrvSclDebugSetDmaCsc(command[0], command[1], command[2], printer);
     } else {
-        SCL_NODE_ERROR("echo [wdma/rdma] [601/709/user] [user file]");
+        SCL_ERROR_THROUGH(printer, "echo [wdma/rdma] [601/709/user] [user file]");
     }
     return 0;
 }
 
 constexpr Attribute kFiles[] = {
     {"ptgen", kReadWrite, ShowPatternUsage, StorePattern},
-    {"proc", kReadWrite, WriteInstanceDump, StoreInstance},
+    {"proc", kReadWrite, WriteInstanceDump, StoreDumpedInstance},
     {"inst", kReadWrite, DrvSclDebugInstStatisticShow, StoreInstance},
-    InterruptFile<SclIsrType::Isp>("ints"),
-    InterruptFile<SclIsrType::Rot>("rot_ints"),
-    InterruptFile<SclIsrType::Dip>("dip_ints"),
-    InterruptFile<SclIsrType::Rdma>("m2m_ints"),
-    InterruptFile<SclIsrType::Vif>("vif_ints"),
+    InterruptFile<SclIsrType::Isp>::kAttribute,
+    InterruptFile<SclIsrType::Rot>::kAttribute,
+    InterruptFile<SclIsrType::Dip>::kAttribute,
+    InterruptFile<SclIsrType::Rdma>::kAttribute,
+    InterruptFile<SclIsrType::Vif>::kAttribute,
     {"dbgmg", kReadWrite, DrvSclDebugGetMsgDbgLevel, StoreMessageLevel},
     {"hvsp", kReadWrite, ShowFilterUsage, StoreFilters},
     {"func", kReadWrite, DrvSclDebugFuncShow, StoreSwitch},
