@@ -90,7 +90,7 @@ TEST(LogLimit, AUsersReadsLeaveEveryOtherLineItsLimit) {
 }
 
 // Where nodes share the code that prints, each node has a limit of its own, named by the node's function: root's
-// repeats on one node silence no other node's line.
+// repeats on one node silence no other node's line, and the reads of a file that any user may read none of its writes.
 TEST(LogLimit, EachNodeOfASharedPrintHasALimitOfItsOwn) {
     struct Case {
         RepeatedUse repeated;
@@ -119,7 +119,10 @@ TEST(LogLimit, EachNodeOfASharedPrintHasALimitOfItsOwn) {
          "StoreDumpedInstance"},
         {{"/sys/class/velq/kscl/rot_ints", nullptr, "Set Debug Irq Type"},
          {"/sys/class/velq/kscl/ints", nullptr, "Set Debug Irq Type [0]"},
-         "rot_ints"},
+         "ShowRotationInterrupts"},
+        {{"/sys/class/velq/kscl/rot_ints", nullptr, "Set Debug Irq Type"},
+         {"/sys/class/velq/kscl/rot_ints", "1", "Set Debug Irq Type"},
+         "ShowRotationInterrupts"},
         {{"/sys/class/velq/kscl/hvsp", "hvsp0 up /nowhere /nowhere", "Open File Fail"},
          {"/sys/class/velq/kscl/csc", "wdma user /nowhere", "Open File Fail [/nowhere]"},
          "StoreFilters"},

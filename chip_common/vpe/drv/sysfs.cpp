@@ -43,41 +43,71 @@ int StoreInstance(std::string_view text) {
     return 0;
 }
 
-// The interrupt files, each of which shows and clears the counters of its type.
-constexpr const char* InterruptFileName(SclIsrType type) {
-    switch (type) {
-    case SclIsrType::Isp:
-        return "ints";
-    case SclIsrType::Rot:
-        return "rot_ints";
-    case SclIsrType::Dip:
-        return "dip_ints";
-    case SclIsrType::Rdma:
-        return "m2m_ints";
-    default:
-        return "vif_ints";
-    }
+// Reading or writing an interrupt file first makes its type the one that the counters follow.
+void ShowInterrupts(SclIsrType type, PageWriter& page, Printer printer) {
+    DrvSclDebugSetDbgIrqType(type, printer);
+    WriteInterruptStatistics(page);
 }
 
-// The functions of the five files are alike, so each file's limit is named by the file.
-template <SclIsrType kType>
-struct InterruptFile {
-    static void Show(PageWriter& page) {
-        DrvSclDebugSetDbgIrqType(kType, Printer(limit));
-        WriteInterruptStatistics(page);
+// 0 clears the counters.
+int StoreInterrupts(SclIsrType type, std::string_view text, Printer printer) {
+    DrvSclDebugSetDbgIrqType(type, printer);
+    if (Command(text).Number(0, Radix::Hex) == 0) {
+        DrvSclIrqResetSclHistInts();
     }
+    return 0;
+}
 
-    static int Store(std::string_view text) {
-        DrvSclDebugSetDbgIrqType(kType, Printer(limit));
-        if (Command(text).Number(0, Radix::Hex) == 0) {
-            DrvSclIrqResetSclHistInts();
-        }
-        return 0;
-    }
+// Any user may read these files, so each read and each write has a limit of its own.
+void ShowIspInterrupts(PageWriter& page) {
+    VEMO_NODE_PRINTER(printer);
+    ShowInterrupts(SclIsrType::Isp, page, printer);
+}
 
-    static constexpr Attribute kAttribute{InterruptFileName(kType), kReadWrite, Show, Store};
-    static inline constinit CamOsPrintLimit limit = CAM_OS_PRINT_LIMIT(InterruptFileName(kType));
-};
+int StoreIspInterrupts(std::string_view text) {
+    VEMO_NODE_PRINTER(printer);
+    return StoreInterrupts(SclIsrType::Isp, text, printer);
+}
+
+void ShowRotationInterrupts(PageWriter& page) {
+    VEMO_NODE_PRINTER(printer);
+    ShowInterrupts(SclIsrType::Rot, page, printer);
+}
+
+int StoreRotationInterrupts(std::string_view text) {
+    VEMO_NODE_PRINTER(printer);
+    return StoreInterrupts(SclIsrType::Rot, text, printer);
+}
+
+void ShowDipInterrupts(PageWriter& page) {
+    VEMO_NODE_PRINTER(printer);
+    ShowInterrupts(SclIsrType::Dip, page, printer);
+}
+
+int StoreDipInterrupts(std::string_view text) {
+    VEMO_NODE_PRINTER(printer);
+    return StoreInterrupts(SclIsrType::Dip, text, printer);
+}
+
+void ShowMemoryToMemoryInterrupts(PageWriter& page) {
+    VEMO_NODE_PRINTER(printer);
+    ShowInterrupts(SclIsrType::Rdma, page, printer);
+}
+
+int StoreMemoryToMemoryInterrupts(std::string_view text) {
+    VEMO_NODE_PRINTER(printer);
+    return StoreInterrupts(SclIsrType::Rdma, text, printer);
+}
+
+void ShowVifInterrupts(PageWriter& page) {
+    VEMO_NODE_PRINTER(printer);
+    ShowInterrupts(SclIsrType::Vif, page, printer);
+}
+
+int StoreVifInterrupts(std::string_view text) {
+    VEMO_NODE_PRINTER(printer);
+    return StoreInterrupts(SclIsrType::Vif, text, printer);
+}
 
 int StoreMessageLevel(std::string_view text) {
     VEMO_NODE_PRINTER(printer);
@@ -133,11 +163,11 @@ constexpr Attribute kFiles[] = {
     {"ptgen", kReadWrite, ShowPatternUsage, StorePattern},
     {"proc", kReadWrite, WriteInstanceDump, StoreDumpedInstance},
     {"inst", kReadWrite, DrvSclDebugInstStatisticShow, StoreInstance},
-    InterruptFile<SclIsrType::Isp>::kAttribute,
-    InterruptFile<SclIsrType::Rot>::kAttribute,
-    InterruptFile<SclIsrType::Dip>::kAttribute,
-    InterruptFile<SclIsrType::Rdma>::kAttribute,
-    InterruptFile<SclIsrType::Vif>::kAttribute,
+    {"ints", kReadWrite, ShowIspInterrupts, StoreIspInterrupts},
+    {"rot_ints", kReadWrite, ShowRotationInterrupts, StoreRotationInterrupts},
+    {"dip_ints", kReadWrite, ShowDipInterrupts, StoreDipInterrupts},
+    {"m2m_ints", kReadWrite, ShowMemoryToMemoryInterrupts, StoreMemoryToMemoryInterrupts},
+    {"vif_ints", kReadWrite, ShowVifInterrupts, StoreVifInterrupts},
     {"dbgmg", kReadWrite, DrvSclDebugGetMsgDbgLevel, StoreMessageLevel},
     {"hvsp", kReadWrite, ShowFilterUsage, StoreFilters},
     {"func", kReadWrite, DrvSclDebugFuncShow, StoreSwitch},
