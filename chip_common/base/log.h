@@ -91,8 +91,6 @@ public:
     // The limit that a message goes through, where `site` is the call site's own.
     constexpr CamOsPrintLimit* LimitOr(CamOsPrintLimit& site) const { return _limit != nullptr ? _limit : &site; }
 
-    constexpr bool operator==(const Printer&) const = default;
-
 private:
     constexpr explicit Printer(bool limited) : _limited(limited), _limit(nullptr) {}
 
