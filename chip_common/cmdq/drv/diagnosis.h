@@ -34,8 +34,8 @@ constexpr u32 RegisterIndexOf(Command command) {
 void PrintErrorName(u32 engine, u16 status);
 void KDrvCmdqPrintfCrashCommand(const CmdqPrivData& context);
 // The command's line: what it does, and that it timed out, unless it is `fromDump`, a command that a dump shows. The
-// line goes through `printer`, which for a dump that a node's reader asked for is that node's limit. Answers whether
-// the line was printed.
+// line goes through `printer`: for a dump whose reader may not read the kernel log, the limit of the file read.
+// Answers whether the line was printed.
 bool KDrvCmdqAnalysisCrashCommand(Command command, bool fromDump, Printer printer = Printer::kPlain);
 void KDrvCmdqDumpContext();
 
