@@ -397,6 +397,9 @@ TEST_F(HdmiTest, BadArgumentsAndDisabledWritesChangeNothing) {
     // The last value of each range is taken; one past it names nothing.
     EXPECT_EQ(KApi_HDMITx_SetHDMITxMode_CD(HDMITX_MODE_HDMI, HDMITX_DEPTH_8), 1u);
     EXPECT_EQ(KApi_HDMITx_SetHDMITxMode_CD(HDMITX_MODE_HDMI, HDMITX_DEPTH_16), 1u);
+    EXPECT_EQ(KApi_HDMITx_SetVideoOutputOverscan_AFD(0, HDMITX_SCAN_FUTURE, HDMITX_AFD_16_9_CENTER), 1u);
+    EXPECT_EQ(Payload(HdmiSink::kAvi)[0] & 3, HDMITX_SCAN_FUTURE) << "S1 S0 of PB1";
+    EXPECT_EQ(KApi_HDMITx_SetHDMITxMode(HDMITX_MODE_COUNT - 1), 1u);
     VemoHdmitxAttrConfig attributes = HdmiAttributes();
     attributes.enColorDepth = VEMO_HDMITX_DEPTH_48_BITS + 1;
     SetHdmiAttributes(hdmi, attributes);
