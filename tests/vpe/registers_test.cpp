@@ -299,6 +299,16 @@ TEST_F(Factors, AFilterIsLoadedOnlyWhenTheFactorWantsAnother) {
     const auto& writes = board.chip.registers.Trace(0x121C82, 0x121C8A);
     Program(2, 1920, 1080, 1000, 1080);
     EXPECT_TRUE(writes.empty());
+
+    // A port that wants another table but that its frame leaves out waits for a frame that takes it.
+    ScalerInstance instance(FromIsp(1920, 1080, 1 << 2));
+    ASSERT_TRUE(instance.Use(2, Nowhere(640, 1080)));
+    instance.frame.ports[2].En = false;
+    ASSERT_TRUE(instance.Process(queue));
+    EXPECT_TRUE(writes.empty());
+    instance.frame.ports[2].En = true;
+    ASSERT_TRUE(instance.Process(queue));
+    EXPECT_EQ(sram[64], 0x178410AC3Au) << "3 across";
 }
 
 // The write DMA's layout, colour order and request levels, bit for bit; the model reads only some of them.
