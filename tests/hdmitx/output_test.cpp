@@ -107,7 +107,8 @@ TEST_F(HdmiTest, TheDriversAviInfoFrame) {
 
 // The extended colorimetry takes the ranges limited, full and selectable. In the AVI payload (CTA-861) PB2 bits 7:6 say
 // that it is extended, PB3 bits 6:4 name it, with BT.2020 RGB under the code that BT.2020 shares, and PB5 bits 7:6
-// carry the YCC range of this YCbCr output, selectable as 3. A value that the call refuses changes none of them.
+// carry the YCC range of this YCbCr output: selectable goes out as 3, which CTA-861 reserves. A value that the call
+// refuses changes none of them.
 TEST_F(HdmiTest, TheExtendedColorimetryAndItsRanges) {
     Start();
     const struct {
@@ -399,7 +400,9 @@ TEST_F(HdmiTest, BadArgumentsAndDisabledWritesChangeNothing) {
     EXPECT_EQ(KApi_HDMITx_SetHDMITxMode_CD(HDMITX_MODE_HDMI, HDMITX_DEPTH_16), 1u);
     EXPECT_EQ(KApi_HDMITx_SetVideoOutputOverscan_AFD(0, HDMITX_SCAN_FUTURE, HDMITX_AFD_16_9_CENTER), 1u);
     EXPECT_EQ(Payload(HdmiSink::kAvi)[0] & 3, HDMITX_SCAN_FUTURE) << "S1 S0 of PB1";
+    KApi_HDMITx_SetHDMITxMode(HDMITX_MODE_DVI);
     EXPECT_EQ(KApi_HDMITx_SetHDMITxMode(HDMITX_MODE_COUNT - 1), 1u);
+    EXPECT_TRUE(sink.IsHdmi()) << "mode 3 is HDMI";
     VemoHdmitxAttrConfig attributes = HdmiAttributes();
     attributes.enColorDepth = VEMO_HDMITX_DEPTH_48_BITS + 1;
     SetHdmiAttributes(hdmi, attributes);
