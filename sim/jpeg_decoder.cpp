@@ -316,8 +316,10 @@ private:
             std::memcpy(&word, &bytes[at], sizeof word);
             TakeWord(word);
         }
-        if (picture.blocks.size() == picture.BlockCount() && _run.place == 0 && _run.lastHalf != _run.half) {
-            Fault("the JPEG decoder's input ends in a half that it was not told is the last");
+        const bool whole = picture.blocks.size() == picture.BlockCount() && _run.place == 0;
+        if (whole != (_run.lastHalf == _run.half)) {
+            Fault(whole ? "the JPEG decoder's input ends in a half that it was not told is the last"
+                        : "the JPEG decoder was told that its input ends before the picture does");
         }
         _run.valid[_run.half] = false;
         SetEvents(Get(kEvents) | kFirstHalfRead << _run.half);
