@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/support/board.h"
 
@@ -27,7 +28,9 @@ constexpr auto kRateLimitInterval = std::chrono::seconds(5);
 
 // The shape of a line of the log: each of `userTexts` that it holds reads "<>", and then each word that holds a digit
 // (a number, a count, an address, a value read back, a name with an index) reads "#". The lines of one call site are
-// one shape whatever they carry, so that a line that a use prints at will is seen even when its text changes each time.
+// then one shape whatever numbers or text of the user's they carry, so that a line that a use prints at will is seen
+// even when its text changes each time. A word of letters alone stays as it is: a line whose only changing part is one,
+// a hex value without a digit or a name, still splits into shapes.
 inline std::string LineShape(std::string_view line, std::span<const std::string> userTexts = {}) {
     std::string text(line);
     for (const std::string& user : userTexts) {
@@ -80,13 +83,17 @@ inline size_t MostRepeatedLine(std::string_view log, std::span<const std::string
 
 // For each shape of line, how many of a run of uses printed one. A line behind a limit shows in at most a burst's worth
 // of uses in each interval, however many lines of its shape one message holds (a table's rows, say), while a line that
-// each use prints at will shows in every use.
+// each use prints at will shows in every use. The texts of all the run's uses are masked in each use's lines, so that a
+// line that shows what an earlier use wrote is one shape too.
 class ShapesOfUses {
 public:
-    // The log of one use, and the texts that it wrote.
-    void Add(std::string_view log, std::span<const std::string> userTexts = {}) {
+    // The log of one use, and the text that it wrote, if any.
+    void Add(std::string_view log, std::string written = {}) {
+        if (!written.empty()) {
+            _written.push_back(std::move(written));
+        }
         std::set<std::string> shapes;
-        ForEachShape(log, userTexts, [&](std::string shape) { shapes.insert(std::move(shape)); });
+        ForEachShape(log, _written, [&](std::string shape) { shapes.insert(std::move(shape)); });
         for (const std::string& shape : shapes) {
             _most = std::max(_most, ++_uses[shape]);
         }
@@ -96,6 +103,7 @@ public:
     size_t Most() const { return _most; }
 
 private:
+    std::vector<std::string> _written;
     std::map<std::string, size_t> _uses;
     size_t _most = 0;
 };

@@ -80,15 +80,16 @@ protected:
         return {};
     }
 
-    // How many of `kUses` uses printed a line of one shape, for each interval of the rate limit that they took.
+    // How many of `kUses` uses printed a line of one shape, for each interval of the rate limit that they took, rounded
+    // up: 21 uses over two intervals are more than a burst for each.
     size_t UsesPrintingOneShape(Use use, const std::string& path) {
         ShapesOfUses shapes;
         int count = 0;
         const size_t intervals = RepeatFromAFreshInterval(board, kUses, [&] {
-            const std::string written = use(path, count++);
-            shapes.Add(board.TakeLog(), std::span(&written, written.empty() ? 0 : 1));
+            std::string written = use(path, count++);
+            shapes.Add(board.TakeLog(), std::move(written));
         });
-        return shapes.Most() / intervals;
+        return (shapes.Most() + intervals - 1) / intervals;
     }
 
     Board board;
@@ -120,6 +121,11 @@ TEST(ShapesOfUses, ALineThatEachUsePrintsCountsInEachUseWhateverItCarries) {
          [](int use, const std::string&) { return "[CMDQ]CMDQ num is ill(" + std::to_string(use) + ")\n"; }, 30},
         {"the user's text",
          [](int, const std::string& written) { return "\0013: " + written + " is not in hex or decimal form.\n"; }, 30},
+        {"the text that the use before wrote",
+         [](int use, const std::string& written) {
+             return "isp root " + written + ", was " + (use > 0 ? WordOfUse(use - 1) : "unset") + "\n";
+         },
+         29},
         {"a table of one message, printed by the first ten uses",
          [](int use, const std::string&) {
              return use < 10 ? std::string("Clock Idx [0] Val [432000000]\nClock Idx [1] Val [384000000]\n") : "";
@@ -130,7 +136,7 @@ TEST(ShapesOfUses, ALineThatEachUsePrintsCountsInEachUseWhateverItCarries) {
         ShapesOfUses shapes;
         for (int use = 0; use < kUses; ++use) {
             const std::string written = WordOfUse(use);
-            shapes.Add(run.log(use, written), std::span(&written, 1));
+            shapes.Add(run.log(use, written), written);
         }
         EXPECT_EQ(shapes.Most(), run.uses) << run.what;
     }
