@@ -731,9 +731,10 @@ TEST(OutOfMemoryTest, AFrameThatTheMissingSensorWorkQueueCannotTakeIsLoggedWithi
             board.TakeLog();
             const SensorFramesDone done;
             sensor.Unmask();
-            while (done.Count() < 100) {
+            for (u32 frame = 0; frame < 2 * kFramesIn5s && done.Count() < 100; ++frame) {
                 StreamFrames(sensor, 1);
             }
+            ASSERT_EQ(done.Count(), 100u);
             EXPECT_EQ(board.CountInLog(kLostFrame), kBurst) << board.Log();
             EXPECT_EQ(board.CountInLog(kLostFrameDetails), kBurst);
             EXPECT_EQ(board.CountInLog(kDroppedCount), 0u);
@@ -752,6 +753,19 @@ TEST(OutOfMemoryTest, AFrameThatTheMissingSensorWorkQueueCannotTakeIsLoggedWithi
         board.FreeInterrupts();
     });
     EXPECT_GE(starved, 2u);
+}
+
+// A real-time HDR channel stores a frame of its own for each one of the sensor's, and so hears of each.
+TEST(LostSensorFrameTest, ARealTimeHdrChannelOnALiveSensorLogsItsLostFramesWithinTheLimit) {
+    Board board;
+    Middleware middleware(board);
+    LiveCamera camera(middleware, {.realTime = true, .hdr = true, .resolution = kDemoSensor128x96});
+    // As a start-up that lost the queue's slots or its thread leaves it.
+    ispmid::gCore.sensorQueue.ring.Use(nullptr);
+    board.TakeLog();
+    camera.SkipFrames(100);
+    EXPECT_EQ(board.CountInLog("SensorFrameDoneISR, error! nRet=-1"), 10u) << board.Log();
+    EXPECT_EQ(board.CountInLog(kLostFrameDetails), 10u);
 }
 
 // A queue that is full lags, and tells each frame that it loses, however many.
