@@ -162,8 +162,8 @@ s32 CameraDeInit(void);
  * its thread, a frame-mode channel with a sensor, whose exposure that queue applies, is refused; other channels open.
  * While any of them is open, each frame that a streaming sensor writes to memory through a VIF pipe is one that the
  * queue cannot take, and is logged as two error lines, "SensorFrameDoneISR, error! nRet=-1, ..." and "pData=...". Each
- * line has a rate limit of its own, at most 10 in 5 s; the first that is printed after a wait comes behind the count of
- * those dropped, "ReportLostSensorFrame: <count> callbacks suppressed". Clearing kIspLogError quiets them.
+ * line has a rate limit of its own, at most 10 in 5 s, and the first one printed once the 5 s are over comes behind the
+ * count of those dropped, "ReportLostSensorFrame: <count> callbacks suppressed". Clearing kIspLogError quiets them.
  */
 s32 VemoCameraOpen(const CameraOpenAttr* attr);
 
