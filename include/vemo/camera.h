@@ -160,8 +160,12 @@ s32 CameraDeInit(void);
  * only, and keeps its exposure and white balance. A re-open that is refused changes nothing; one that runs out of
  * memory leaves the channel closed. When the module's start-up could not give the sensor's work queue its slots or
  * its thread, a frame-mode channel with a sensor, whose exposure that queue applies, is refused; other channels open.
- * While any of them is open, every frame of a streaming sensor then logs two error lines, "SensorFrameDoneISR, error!
- * nRet=-1, ..." and "pData=...", for the frame that the queue could not take; clearing kIspLogError quiets them.
+ * From the open of any of them but a real-time channel of YUV input until the last channel closes, each frame that a
+ * streaming sensor writes to memory through port 0 of a VIF pipe, as a real-time HDR channel does with every frame of
+ * its sensor, is one that the queue cannot take, and is logged as two error lines, "SensorFrameDoneISR, error!
+ * nRet=-1, ..." and "pData=...". Each line has a rate limit of its own, at most 10 in 5 s, and the first one printed
+ * once the 5 s are over comes behind the count of those dropped, "ReportLostSensorFrame: <count> callbacks
+ * suppressed". Clearing kIspLogError quiets them.
  */
 s32 VemoCameraOpen(const CameraOpenAttr* attr);
 

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "ispmid/drv/handler.h"
+#include "isrcb/isrcb.h"
 #include "sensorif/drv/pad.h"
 #include "tests/ispmid/memory_frames.h"
 
@@ -615,10 +616,13 @@ TEST(OutOfMemoryTest, AFailedOpenLeaksNothingAndTheNextOneWorks) {
     }
 }
 
+// The VIF pipe through which the sensor streams into memory: pipe 0 is a real-time channel's.
+constexpr u32 kCapturePipe = 1;
+
 // Runs the scenario after each start-up that lost the sensor's work queue, its slots or its thread, to a failed
-// allocation, with the sensor on pad 0 streaming into a masked VIF input and the command queues set up. Answers how
-// many such start-ups there were.
-u32 ForEachStartUpWithoutTheSensorWorkQueue(const std::function<void(Board&)>& scenario) {
+// allocation, with the sensor on pad 0 streaming through the capture pipe into a masked VIF input and the command
+// queues set up. Answers how many such start-ups there were.
+u32 ForEachStartUpWithoutTheSensorWorkQueue(const std::function<void(Board&, const CameraRig&)>& scenario) {
     u32 starved = 0;
     const auto startUp = [&](Board& board) {
         board.Load();
@@ -635,19 +639,23 @@ u32 ForEachStartUpWithoutTheSensorWorkQueue(const std::function<void(Board&)>& s
         VEMO_REQUIRE_OK(Vemo_VIF_Init());
         VEMO_REQUIRE(VemoVpeIspInit());
         {
-            const CameraRig sensor(board, {.pad = 0});
-            scenario(board);
+            const CameraRig sensor(board, {.pad = 0, .pipe = kCapturePipe});
+            scenario(board, sensor);
         }
         VemoVpeIspDeInit();
     };
-    ForEachFailedAllocation(startUp, [](Board& board) { board.chip.Add<sim::ImageSensor>(0); });
+    // The ISP's interrupt is the one that tells of a sensor's frames in memory.
+    ForEachFailedAllocation(startUp, [](Board& board) {
+        board.chip.Add<sim::ImageSensor>(0);
+        board.chip.Get<sim::Isp>();
+    });
     return starved;
 }
 
 // The sensor's frame-done work runs on the middleware's own thread, and applies the exposure of frame-mode channels
 // with a sensor: a start-up that could not make the thread, or its slots, must not leave such a channel to open.
 TEST(OutOfMemoryTest, NoChannelThatItServesOpensWithoutTheSensorWorkQueue) {
-    const u32 starved = ForEachStartUpWithoutTheSensorWorkQueue([](Board& board) {
+    const u32 starved = ForEachStartUpWithoutTheSensorWorkQueue([](Board& board, const CameraRig&) {
         for (const ChannelMode mode : {kIspModeFrame, kIspModeFrameHdr}) {
             CameraOpenAttr attr = SmallBayer();
             attr.mode = mode;
@@ -662,7 +670,7 @@ TEST(OutOfMemoryTest, NoChannelThatItServesOpensWithoutTheSensorWorkQueue) {
 // Real-time channels, whose exposure frame start applies, and channels without a sensor, none named or none on the
 // pad named, get on without that queue.
 TEST(OutOfMemoryTest, ChannelsThatItDoesNotServeOpenWithoutTheSensorWorkQueue) {
-    const u32 starved = ForEachStartUpWithoutTheSensorWorkQueue([](Board& board) {
+    const u32 starved = ForEachStartUpWithoutTheSensorWorkQueue([](Board& board, const CameraRig&) {
         struct Case {
             ChannelMode mode;
             s32 sensor;
@@ -682,6 +690,142 @@ TEST(OutOfMemoryTest, ChannelsThatItDoesNotServeOpenWithoutTheSensorWorkQueue) {
         }
     });
     EXPECT_GE(starved, 2u);
+}
+
+// Counts the sensor frame-done interrupts of the capture pipe, as the driver's callback hears them.
+constinit u32 gSensorFramesDone = 0;
+class SensorFramesDone {
+public:
+    SensorFramesDone()
+        : _handle(ISRCB_RegisterCallback(
+              isrcb::SensorFrameDone(kCapturePipe), [](u32) { ++gSensorFramesDone; }, 0)) {
+        gSensorFramesDone = 0;
+    }
+    SensorFramesDone(const SensorFramesDone&) = delete;
+    ~SensorFramesDone() { ISRCB_UnRegisterCallback(_handle); }
+
+    u32 Count() const { return gSensorFramesDone; }
+
+private:
+    ISRCB_Handle _handle;
+};
+
+void StreamFrames(const CameraRig& sensor, u32 frames) {
+    for (u32 frame = 0; frame < frames; ++frame) {
+        VEMO_REQUIRE_OK(sensor.Queue(sensor.NextFrame().address));
+    }
+}
+
+// As the upper layer does, which requests the ISP's line.
+void HandleIspInterrupts(Board& board) {
+    u32 irq = 0;
+    VEMO_REQUIRE(VemoVpeIspGetIrqNum(0, &irq));
+    board.OnInterrupt(irq, [] { VemoVpeIspCheckIrq(0, kIspIrqCheckFrame); });
+}
+
+constexpr std::string_view kLostFrame = "SensorFrameDoneISR, error! nRet=";
+constexpr std::string_view kLostFrameDetails = "pData=";
+
+// Without the queue, every frame of a sensor that streams into memory fails its post from the interrupt: its two lines
+// come at most ten times in 5 s each, and the count that comes with the first line after those 5 s holds the rest.
+TEST(OutOfMemoryTest, AFrameThatTheMissingSensorWorkQueueCannotTakeIsLoggedWithinTheLimit) {
+    constexpr std::string_view kDroppedCount = "ReportLostSensorFrame: ";
+    constexpr u32 kBurst = 10;
+    constexpr u32 kFramesIn5s = 150;
+    const u32 starved = ForEachStartUpWithoutTheSensorWorkQueue([&](Board& board, const CameraRig& sensor) {
+        struct Case {
+            ChannelMode mode;
+            s32 sensor;
+        };
+        HandleIspInterrupts(board);
+        sensor.QueueNew(4);
+        for (const auto [mode, sensorId] : {Case{kIspModeRealTime, 0},
+                                            {kIspModeRealTime, kCameraNone},
+                                            {kIspModeFrame, kCameraNone},
+                                            {kIspModeFrame, 1}}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", sensor " << sensorId);
+            // Each case begins with a limit whose interval is over and that has nothing left to count.
+            board.Run(6s);
+            CameraOpenAttr attr = SmallBayer();
+            attr.mode = mode;
+            attr.sensorId = sensorId;
+            ASSERT_EQ(VemoCameraOpen(&attr), 0);
+            board.TakeLog();
+            const SensorFramesDone done;
+            sensor.Unmask();
+            for (u32 frame = 0; frame < 2 * kFramesIn5s && done.Count() < 100; ++frame) {
+                StreamFrames(sensor, 1);
+            }
+            ASSERT_EQ(done.Count(), 100u);
+            EXPECT_EQ(board.CountInLog(kLostFrame), kBurst) << board.Log();
+            EXPECT_EQ(board.CountInLog(kLostFrameDetails), kBurst);
+            EXPECT_EQ(board.CountInLog(kDroppedCount), 0u);
+
+            for (u32 frame = 0; frame < kFramesIn5s && !board.Logged(kDroppedCount); ++frame) {
+                StreamFrames(sensor, 1);
+            }
+            sensor.Mask();
+            const u32 dropped = done.Count() - (kBurst + 1);
+            EXPECT_EQ(board.CountInLog(kLostFrame), kBurst + 1);
+            EXPECT_EQ(board.CountInLog(kLostFrameDetails), kBurst + 1);
+            EXPECT_EQ(board.CountInLog(sim::Format("%s%u callbacks suppressed\n", kDroppedCount.data(), dropped)), 2u)
+                << board.Log();
+            VemoCameraClose(0);
+        }
+        board.FreeInterrupts();
+    });
+    EXPECT_GE(starved, 2u);
+}
+
+// A real-time HDR channel stores a frame of its own for each one of the sensor's, and so hears of each.
+TEST(LostSensorFrameTest, ARealTimeHdrChannelOnALiveSensorLogsItsLostFramesWithinTheLimit) {
+    Board board;
+    Middleware middleware(board);
+    LiveCamera camera(middleware, {.realTime = true, .hdr = true, .resolution = kDemoSensor128x96});
+    // As a start-up that lost the queue's slots or its thread leaves it.
+    ispmid::gCore.sensorQueue.ring.Use(nullptr);
+    board.TakeLog();
+    camera.SkipFrames(100);
+    EXPECT_EQ(board.CountInLog("SensorFrameDoneISR, error! nRet=-1"), 10u) << board.Log();
+    EXPECT_EQ(board.CountInLog(kLostFrameDetails), 10u);
+}
+
+// A queue that is full lags, and tells each frame that it loses, however many.
+TEST(LostSensorFrameTest, AFullSensorWorkQueueTellsEachFrameThatItLoses) {
+    constexpr u32 kFrames = 15;
+    Board board;
+    board.chip.Add<sim::ImageSensor>(0);
+    Middleware middleware(board);
+    const CameraRig sensor(board, {.pad = 0, .pipe = kCapturePipe});
+    sensor.QueueNew(4);
+    CameraOpenAttr attr = SmallBayer();
+    attr.mode = kIspModeRealTime;
+    attr.sensorId = 0;
+    ASSERT_EQ(VemoCameraOpen(&attr), 0);
+    {
+        // The thread waits for the lock in the first call, and the rest fill its queue.
+        const ispmid::CoreLock lock;
+        const auto waitsForTheLock = [](u32, u32) { const ispmid::CoreLock held; };
+        while (ispmid::IspMidThreadWqAdd(ispmid::gCore.sensorQueue, waitsForTheLock, 0, 0) !=
+               ispmid::kThreadQueueFull) {
+            board.Run(1ms);
+        }
+        board.TakeLog();
+        const SensorFramesDone done;
+        sensor.Unmask();
+        StreamFrames(sensor, kFrames);
+        sensor.Mask();
+        EXPECT_GE(done.Count(), kFrames);
+        for (const std::string_view line : {kLostFrame, kLostFrameDetails, std::string_view{"FULL: MidHandler"}}) {
+            EXPECT_EQ(board.CountInLog(line), done.Count()) << line << board.Log();
+        }
+        EXPECT_TRUE(board.Logged("SensorFrameDoneISR, error! nRet=-2"));
+    }
+    sensor.Unmask();
+    StreamFrames(sensor, 2);
+    sensor.Mask();
+    EXPECT_TRUE(board.Logged("FULL: Ch nSensorFrameDoneProcExecCnt=")) << board.Log();
+    VemoCameraClose(0);
 }
 
 // Sends frames of two channels as fast as the queue takes them, while a third thread re-opens and closes one of them.

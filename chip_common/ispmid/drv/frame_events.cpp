@@ -204,12 +204,16 @@ void SensorFrameDoneProc(u32 pad, u32 pipe) {
     }
 }
 
+// A full queue has a thread that lags, and every frame that it loses is told. A queue that start-up left without its
+// slots or its thread fails the post of every frame for as long as a sensor streams, so those lines go through their
+// limit, whose count keeps the frames left untold.
 void ReportLostSensorFrame(s32 result, u32 pad, u32 pipe, u32 vifChannel) {
     const u32 queue = AddressBits(&gCore.sensorQueue);
     const u32 handler = AddressBits(&gCore);
-    ISP_ERROR("%s, error! nRet=%d, SnrWQ=0x%x, Hand=0x%x, Id=%d, WdmaId=%d, VifCh=%d\n", "SensorFrameDoneISR", result,
-              queue, handler, pad, pipe, vifChannel);
-    ISP_ERROR("pData=%d, gHand=0x%x, gSnrWQ=0x%x\n", pipe, handler, queue);
+    const Printer printer = result == kThreadQueueFull ? Printer::kPlain : Printer::kLimited;
+    ISP_LOG_THROUGH(printer, kIspLogError, "%s, error! nRet=%d, SnrWQ=0x%x, Hand=0x%x, Id=%d, WdmaId=%d, VifCh=%d\n",
+                    "SensorFrameDoneISR", result, queue, handler, pad, pipe, vifChannel);
+    ISP_LOG_THROUGH(printer, kIspLogError, "pData=%d, gHand=0x%x, gSnrWQ=0x%x\n", pipe, handler, queue);
     if (result == kThreadQueueFull) {
         CamOsPrintf("\n------> FULL: MidHandler uSensorFrameDoneProcCnt =%d", gCore.sensorFramesDone);
         gSensorQueueOverflowed[pad].Store(true);
