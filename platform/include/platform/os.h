@@ -19,8 +19,8 @@ void CamOsPrintf(const char* format, ...) CAM_PRINTF_LIKE(1, 2);
    that one user repeats uses up no other message's limit. Only the platform reads or writes the fields. */
 typedef struct CamOsPrintLimit {
     const char* function;
-    unsigned long begin; /* the platform's clock at the interval's first message; 0 before the first */
-    u32 printed;
+    u32 begin;   /* the print clock at the interval's first message */
+    u32 printed; /* 0 before the call site's first message */
     u32 missed;
     u32 busy; /* set while a processor counts */
 } CamOsPrintLimit;
@@ -30,6 +30,12 @@ typedef struct CamOsPrintLimit {
 
 /* CamOsPrintf through a call site's limit. Answers whether the message was printed. */
 bool CamOsPrintfLimited(CamOsPrintLimit* limit, const char* format, ...) CAM_PRINTF_LIKE(2, 3);
+/* Whether the interval that opened at `begin` is over at `now`, both read from the print clock: a count of 32 bits
+   that wraps, jiffies in a kernel and milliseconds on the host. The time between them is taken modulo 2^32, so a call
+   site that has been quiet for anything short of a whole turn of the clock (2^32 ticks: 497 days at 100 Hz, 49 days
+   at 1000 Hz) finds its interval over. A quiet longer than that can read as a short one, and then holds messages back
+   for the rest of one interval at most. */
+bool CamOsPrintIntervalOver(u32 begin, u32 now);
 
 /* Always terminates the buffer, and answers the length that the whole text would have had. */
 int CamOsSnprintf(char* buffer, size_t size, const char* format, ...) CAM_PRINTF_LIKE(3, 4);
