@@ -32,8 +32,8 @@ static bool Holds(int capability) {
 }
 
 /* Whether kptr_restrict hides kernel pointers from this task. The kernel exports neither the setting nor its rule,
-   but "%pK" applies both: it prints zeros under 2, and under 1 to a task without CAP_SYSLOG. Under 0 it prints the
-   pointer or a hash of it. */
+   but "%pK" applies both: it prints zeros under 2, and under 1 to a task without CAP_SYSLOG or whose euid or egid is
+   not its uid or gid. Under 0 it prints the pointer or a hash of it. */
 static bool PointersRestricted(void) {
     static const char kProbe;
     char shown[2 * sizeof(void*) + 1];
@@ -44,7 +44,9 @@ static bool PointersRestricted(void) {
 struct CamReaderRights CamReaderRightsOfCaller(void) {
     const bool syslog = Holds(CAP_SYSLOG);
     return (struct CamReaderRights){
-        /* As /proc/kallsyms shows symbol addresses: under kptr_restrict 0 or 1 to a holder of CAP_SYSLOG. */
+        /* Under kptr_restrict 0 or 1 to a holder of CAP_SYSLOG, as /proc/kallsyms shows symbol addresses; under 1
+           only while the euid and egid are also the uid and gid, which a current kernel's /proc/kallsyms does not ask.
+         */
         .kernelAddresses = syslog && !PointersRestricted(),
         /* As /proc/iomem shows its ranges: to a holder of CAP_SYS_ADMIN. */
         .busAddresses = Holds(CAP_SYS_ADMIN),
