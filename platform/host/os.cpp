@@ -45,10 +45,13 @@ T Divide(T dividend, T divisor, T* remainder) {
 constexpr u32 kPrintInterval = 5'000;
 constexpr u32 kPrintBurst = 10;
 
-// Milliseconds of the virtual clock, cut to 32 bits as a kernel's jiffies are.
+// Milliseconds of the virtual clock in 32 bits, which start five minutes short of their wrap, as jiffies do, so that
+// a test that runs for longer crosses it.
+constexpr u32 kPrintClockAtStart = u32{0} - 300'000;
+
 u32 PrintClock() {
     const Time now = System::The().chip.time.Now();
-    return static_cast<u32>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    return kPrintClockAtStart + static_cast<u32>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
 void Log(const char* format, va_list arguments) {
