@@ -120,7 +120,8 @@ bool HdmiSink::Select(u16 address, bool read) {
         }
         return block != silentBlock && EdidPosition() < _edid.size();
     }
-    return address == kEdidAddress || address == kScdcAddress || (address == kSegmentAddress && !read);
+    return address == kEdidAddress || address == kScdcAddress ||
+           (address == kSegmentAddress && !read && hasSegmentPointer);
 }
 
 // The EDID memory is write-protected.

@@ -58,6 +58,8 @@ public:
     // EDID reads that go unanswered: the next so many, and every read of this block.
     u32 unansweredReads = 0;
     std::optional<u32> silentBlock;
+    // A sink of two blocks at most need not have the segment pointer, and then acknowledges no write to it.
+    bool hasSegmentPointer = true;
     std::array<u8, 256> scdc{};
 
 private:

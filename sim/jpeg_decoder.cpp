@@ -223,9 +223,15 @@ private:
         if (BitOf(bits, kStartBit)) {
             Start();
         }
-        _run.valid[0] |= BitOf(bits, kFirstHalfValidBit);
-        _run.valid[1] |= BitOf(bits, kSecondHalfValidBit);
-        _run.toldOfLast |= BitOf(bits, kLastHalfBit);
+        _run.lastPending |= BitOf(bits, kLastHalfBit);
+        for (const u32 half : {0u, 1u}) {
+            if (BitOf(bits, half == 0 ? kFirstHalfValidBit : kSecondHalfValidBit)) {
+                _run.valid[half] = true;
+                if (std::exchange(_run.lastPending, false)) {
+                    _run.lastHalf = half;
+                }
+            }
+        }
         Schedule();
     }
 
@@ -310,8 +316,10 @@ private:
             std::memcpy(&word, &bytes[at], sizeof word);
             TakeWord(word);
         }
-        if (picture.blocks.size() == picture.BlockCount() && _run.place == 0 && !_run.toldOfLast) {
-            Fault("the JPEG decoder was not told that its input ends");
+        const bool whole = picture.blocks.size() == picture.BlockCount() && _run.place == 0;
+        if (whole != (_run.lastHalf == _run.half)) {
+            Fault(whole ? "the JPEG decoder's input ends in a half that it was not told is the last"
+                        : "the JPEG decoder was told that its input ends before the picture does");
         }
         _run.valid[_run.half] = false;
         SetEvents(Get(kEvents) | kFirstHalfRead << _run.half);
@@ -355,7 +363,8 @@ private:
         bool running = false;
         bool busy = false;
         bool valid[2] = {};
-        bool toldOfLast = false;
+        bool lastPending = false;  // for the next half made valid
+        std::optional<u32> lastHalf;
         u32 half = 0;
         u32 place = 0;  // of the next coefficient in its block
         std::array<s16, 3> predictors{};

@@ -2,7 +2,8 @@
 // transform.
 //
 // Conventions of the model: an engine is in reset while bit 4 of its first setting is 0; a region counts only when it
-// was written since then; bad data, or input beyond any buffer, raises event 0x004 together with "done".
+// was written since then; bad data, or input beyond any buffer, raises event 0x004 together with "done". Fed words
+// must end in the half that is made valid next after the last-half bit is written, for nothing past it is read.
 #pragma once
 
 #include <array>

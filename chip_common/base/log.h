@@ -18,19 +18,22 @@
 #define VEMO_YELLOW(text) "\033[1;33m" text "\033[m"
 
 // A message that user space can cause at will, one that a read, a write or an open of a node prints, goes through a
-// rate limit. Each call site has a limit of its own, which the macro defines where it stands, so that the lines one
-// user repeats use up no other line's limit, and the count of those dropped names the site's function.
+// rate limit. A line that only one node reaches has a limit of its own, which the macro defines where it stands; code
+// that several nodes share prints through the limit of the node that called it, which the node's function defines
+// with VEMO_NODE_PRINTER. Either way the lines one user repeats on a node use up no other node's limit, and the count
+// of those dropped names the function that holds the limit.
 
 // Prints through `printer` (below), and sets `printed` to whether the message was printed.
-#define VEMO_PRINT_ANSWERING(printed, printer, ...)                                    \
-    do {                                                                               \
-        static constinit CamOsPrintLimit vemoSiteLimit = CAM_OS_PRINT_LIMIT(__func__); \
-        if ((printer) == ::vemo::Printer::kLimited) {                                  \
-            (printed) = CamOsPrintfLimited(&vemoSiteLimit, __VA_ARGS__);               \
-        } else {                                                                       \
-            CamOsPrintf(__VA_ARGS__);                                                  \
-            (printed) = true;                                                          \
-        }                                                                              \
+#define VEMO_PRINT_ANSWERING(printed, printer, ...)                                          \
+    do {                                                                                     \
+        static constinit CamOsPrintLimit vemoSiteLimit = CAM_OS_PRINT_LIMIT(__func__);       \
+        const ::vemo::Printer vemoPrinter = (printer);                                       \
+        if (vemoPrinter.IsLimited()) {                                                       \
+            (printed) = CamOsPrintfLimited(vemoPrinter.LimitOr(vemoSiteLimit), __VA_ARGS__); \
+        } else {                                                                             \
+            CamOsPrintf(__VA_ARGS__);                                                        \
+            (printed) = true;                                                                \
+        }                                                                                    \
     } while (false)
 #define VEMO_PRINT(printer, ...)                                 \
     do {                                                         \
@@ -38,6 +41,12 @@
         VEMO_PRINT_ANSWERING(vemoPrinted, printer, __VA_ARGS__); \
     } while (false)
 #define VEMO_PRINT_LIMITED(...) VEMO_PRINT(::vemo::Printer::kLimited, __VA_ARGS__)
+
+// Defines `name`, the printer of a limit that the enclosing function holds and names: a node's function hands it to
+// the code it shares with other nodes.
+#define VEMO_NODE_PRINTER(name)                                                           \
+    static constinit CamOsPrintLimit vemoNodeLimit_##name = CAM_OS_PRINT_LIMIT(__func__); \
+    const ::vemo::Printer name(vemoNodeLimit_##name)
 
 // Prints through `printer` when the condition holds; the arguments are not evaluated otherwise.
 #define VEMO_LOG_THROUGH_IF(printer, condition, ...) \
@@ -67,9 +76,30 @@
 
 namespace vemo {
 
-// Where a message goes: to the kernel log as it stands, or through its call site's rate limit, for a message that
-// user space caused. Code that several callers share takes one, and prints with VEMO_PRINT.
-enum class Printer : bool { kPlain, kLimited };
+// Where a message goes: to the kernel log as it stands, or, for a message that user space caused, through a rate limit:
+// the call site's own (kLimited), or one that the caller holds. Code that several callers share takes one, and prints
+// with VEMO_PRINT.
+class Printer {
+public:
+    static const Printer kPlain;
+    static const Printer kLimited;
+
+    // Through `limit`, which the caller keeps for as long as it prints.
+    constexpr explicit Printer(CamOsPrintLimit& limit) : _limited(true), _limit(&limit) {}
+
+    constexpr bool IsLimited() const { return _limited; }
+    // The limit that a message goes through, where `site` is the call site's own.
+    constexpr CamOsPrintLimit* LimitOr(CamOsPrintLimit& site) const { return _limit != nullptr ? _limit : &site; }
+
+private:
+    constexpr explicit Printer(bool limited) : _limited(limited), _limit(nullptr) {}
+
+    bool _limited;
+    CamOsPrintLimit* _limit;
+};
+
+inline constexpr Printer Printer::kPlain{false};
+inline constexpr Printer Printer::kLimited{true};
 
 // The printer for a message that a node's use caused when `byNode` holds.
 constexpr Printer LimitedIf(bool byNode) {

@@ -460,7 +460,7 @@ static int AllocateMemory(Memory* memory) {
         MakePicture("capture small", kSmallWidth, kSmallHeight, &memory->small) != 0) {
         return -1;
     }
-    /* A JPEG of the picture is smaller than the picture. */
+    /* Far more than a grey picture's JPEG takes, though not every picture's (vemo/jpe.h, EncodeOneFrame). */
     return Allocate("capture file", memory->small.memory.size, &memory->file);
 }
 

@@ -26,9 +26,10 @@
  * The first record makes /proc/cmdq. Any user may read its files; "finalcmd", "dumpcmd" (the commands of the last
  * kick-off) and "dumpall" (the whole ring of the engine written to either) decode their commands into the kernel log,
  * a line each. A reader with CAP_SYSLOG, who may read the kernel log itself, gets every line; as with /proc/kallsyms,
- * the right is that of whoever opened the file, whoever reads the descriptor. For any other reader each of those lines
- * goes through a rate limit of its own, ten messages in 5 s, and a dump that a limit cuts short ends with
- * "[CMDQ]N of M commands left out by the rate limit; a reader with CAP_SYSLOG sees them all".
+ * the right is that of whoever opened the file, whoever reads the descriptor. For any other reader each file's dumps
+ * go through rate limits of that file's own, ten messages in 5 s each: one for the heading, one for the commands and
+ * one for the line that ends a dump that a limit cut short, "[CMDQ]N of M commands left out by the rate limit; a
+ * reader with CAP_SYSLOG sees them all". No file's reads use up another file's limits.
  */
 #ifndef VEMO_CMDQ_H
 #define VEMO_CMDQ_H

@@ -171,6 +171,13 @@ u32 KApi_HDMITx_SetVideoOutputOverscan_AFD(u8 afdPresent, HdmitxScan scan, Hdmit
 u32 KApi_HDMITx_SetVideoOutputOverscan_AFD_II(u8 afdPresent, HdmitxScan scan, HdmitxAfd afd, u8 a0);
 /** Set fields of the driver's AVI infoframe, for the next time that it is sent. */
 u32 KApi_HDMITx_SetAVIInfoColorimetry(HdmitxColorimetry colorimetry);
+/**
+ * Also marks the colorimetry extended; BT2020RGB goes out under the code that BT.2020 RGB and YCbCr share. `yccRange`
+ * is LIMITED, FULL or SELECTABLE; it stands until the colour converter is next set up (colours, ranges, the picture
+ * switched on or off), which takes the output range again. A YCbCr output sends SELECTABLE as YQ 3, which CTA-861
+ * reserves, so a sink learns the range only from the other two. Answers 1, or 0 for any other value, which changes
+ * nothing.
+ */
 u32 KApi_HDMITx_SetAVIInfoExtColorimetry(HdmitxExtColorimetry colorimetry, HdmitxRange yccRange);
 
 /* Audio */

@@ -151,7 +151,9 @@ VEMO_ASSERT_OFFSET32(JpdInputBuffer, second, 20);
 /*
  * The picture, as packed YUV 4:2:2 in the byte order Y0 Cb Y1 Cr (YUYV), line after line without a gap: the pitch is
  * the output width (JPD_PARAM_OUTPUT_SIZE) x 2 bytes, and there is no stride to set. A frame needs width x height x 2
- * bytes, and 2,304 at least: the engine's tables pass through it.
+ * bytes, and 2,304 at least: the engine's tables pass through it. `planes[0]` may be any bus address: the decoder
+ * checks no alignment of it and writes the tables there byte by byte (on the chip model a frame at an odd address
+ * decodes as one at the start of a page does).
  */
 typedef struct JpdOutputBuffer {
     void* mapping; /* not read: NULL will do. The decoder maps `planes[0]` itself, by the allocator's map. */

@@ -96,6 +96,14 @@ VEMO_ASSERT_SIZE(JpeRestartParam, 12);
  * 16 pixels. In ring input, see EncodeOneFrame. So a 4:2:0 chroma plane that follows its luma plane starts at the
  * first multiple of 256 behind it: right behind it only where the luma's stride x height is a multiple of 256, as at
  * 640x360 but not at 480x270.
+ *
+ * The engine codes whole macroblocks, 16 pixels across and 16 lines down for 4:2:0 (8 for 4:2:2). Where the picture is
+ * not a whole number of them, the driver gives the engine the size rounded up and how many of its columns and lines lie
+ * beyond the picture; the header gives the picture's own size. The chip model codes those columns and lines as repeats
+ * of the picture's last column and line, and reads nothing behind a plane's last line, so there a plane needs no rows
+ * behind it. That is the model's choice: the driver tells the engine no more than the two counts. 480x270 in 4:2:0 is
+ * 17 rows of macroblocks, the last of 14 lines and 7 chroma lines, and its planes are 270 and 135 lines of the stride,
+ * the chroma plane at 129,792 bytes and ending at 194,592.
  */
 enum {
     VEMO_JPE_INPUT_FRAME = 0,      /* luma and chroma where the crop starts: on 256 bytes */
@@ -176,6 +184,13 @@ u32 VEMO_JPE_GetParam(JpeContext* context, VencParamType id, void* block);
  * height that is not a multiple of 16 only prints a warning. A packed 4:2:2 ring is handed to the engine by its entry
  * point alone, the first byte of its start row: the luma address plus start row x 8 lines x the pitch in pixels x 2
  * bytes.
+ *
+ * The output buffer takes the header, 640 bytes without a comment (at either rate control, with a restart interval or
+ * without), and then the scan. No size holds every scan. On the chip model, 480x270 in 4:2:0 took 3,342 bytes for three
+ * flat colours at quality 70, and 97,980 for noise at 70, 149,387 at 90 and 304,871 with tables of ones, against the
+ * picture's 194,400 bytes. A scan that fills the buffer stops the engine, which interrupts with
+ * VEMO_JPE_ENGINE_BUFFER_FULL, and goes on only in a buffer that VEMO_JPE_EncodeAddOutBuff gives; until then the
+ * picture does not end.
  *
  * 3 for an unusable mode or configuration, a buffer too small for the header, or a third picture in flight; 6; 8 or 12
  * for unusable on-chip memory; 13 when the queue has no room; 17 for a missing buffer, one on the other memory

@@ -622,7 +622,7 @@ TEST(AudioProc, AReaderCannotFloodTheLog) {
     for (int read = 0; read < 30; ++read) {
         EXPECT_THAT(ReadNode(read % 2 == 0 ? "/proc/audio/ai" : "/proc/audio/ao"), HasSubstr("SampleRate   = 0\n"));
     }
-    EXPECT_EQ(board.CountInLog("have NOT support yet"), 10u);
+    EXPECT_EQ(board.CountInLog("have NOT support yet"), 20u) << "ten for each file";
 }
 
 }  // namespace

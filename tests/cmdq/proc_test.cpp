@@ -128,12 +128,30 @@ TEST_F(CmdqProc, AReaderOrWriterCannotFloodTheLog) {
         EXPECT_EQ(Write("stat", "0\n"), 2);
     }
     const std::string log = board.TakeLog();
-    EXPECT_EQ(MostRepeatedLine(log), kRateLimitBurst) << log;
+    // The three dump files show the same commands, each through its own limits.
+    EXPECT_THAT(MostRepeatedLine(log), testing::AllOf(testing::Ge(kRateLimitBurst), testing::Le(3 * kRateLimitBurst)))
+        << log;
 
     // The count of a line's drops comes just before it is printed again, in the name of its function.
     board.Run(5s);
     EXPECT_EQ(Write("dumpall", "9\n"), 2);
-    EXPECT_TRUE(board.Logged("SelectDump: 20 callbacks suppressed\n[CMDQ]CMDQ num is ill(9)\n")) << board.Log();
+    EXPECT_TRUE(board.Logged("SelectWholeRingDump: 20 callbacks suppressed\n[CMDQ]CMDQ num is ill(9)\n"))
+        << board.Log();
+}
+
+// Each file's dumps go through limits of their own: a reader's dumpall, cut, leaves the next finalcmd whole.
+TEST_F(CmdqProc, OneFilesDumpCutsNoOtherFilesDump) {
+    Send(1, 16);
+    board.Run(5s);
+    board.TakeLog();
+    board.system.unprivilegedReader = true;
+    EXPECT_EQ(Read("dumpall"), "");
+    EXPECT_TRUE(board.Logged("[CMDQ]6 of 16 commands left out by the rate limit;")) << board.Log();
+    board.TakeLog();
+    EXPECT_EQ(Read("finalcmd"), "");
+    const std::string log = board.TakeLog();
+    EXPECT_THAT(log, testing::StartsWith("[CMDQ]\033[35mWrite:    Bank:0x1500; Offset:0x12;"));
+    EXPECT_THAT(log, testing::Not(testing::HasSubstr("left out")));
 }
 
 // Any user may read these nodes; only one who may see kernel and bus addresses reads the ring's.

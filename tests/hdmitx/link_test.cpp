@@ -42,6 +42,24 @@ TEST_P(HotPlug, FollowsTheSink) {
     EXPECT_EQ(board.chip.registers.Peek(kTxBank, 6), 0u);
 }
 
+// Only a block beyond the first two needs the segment pointer, which a sink of two blocks may lack.
+TEST_P(HotPlug, ASinkWithoutASegmentPointerStillGivesItsExtension) {
+    const auto [byInterrupt, softwareDdc] = GetParam();
+    Wire(board, "hpd_irq", byInterrupt);
+    Wire(board, "i2c_sw", softwareDdc);
+    board.Load();
+    sink.hasSegmentPointer = false;
+    const Bytes monitor = WithExtension(Video({0x80 | 16, 4}) + Hdmi());
+    SetHdmiAttributes(CreateHdmi(), HdmiAttributes());
+    sink.Plug(monitor);
+    ASSERT_TRUE(board.RunUntil(HdmiLinkIsUp, 2s));
+    EXPECT_EQ(sink.blocksRead, (std::vector<u32>{0, 1}));
+    EXPECT_TRUE(sink.IsHdmi() && sink.ShowsPicture());
+    Bytes extension(kBlockBytes);
+    EXPECT_TRUE(KApi_HDMITx_GetEDIDData(extension.data(), 1));
+    EXPECT_TRUE(std::equal(extension.begin(), extension.end(), monitor.begin() + kBlockBytes));
+}
+
 INSTANTIATE_TEST_SUITE_P(Wirings, HotPlug, testing::Combine(testing::Bool(), testing::Bool()));
 
 TEST_F(HdmiTest, TheInterruptMissesAnEarlierPlugAndMovesWithItsGpio) {

@@ -105,6 +105,38 @@ TEST_F(HdmiTest, TheDriversAviInfoFrame) {
     EXPECT_TRUE(board.Logged("Invalid VIC Code for 21:9"));
 }
 
+// The extended colorimetry takes the ranges limited, full and selectable. In the AVI payload (CTA-861) PB2 bits 7:6 say
+// that it is extended, PB3 bits 6:4 name it, with BT.2020 RGB under the code that BT.2020 shares, and PB5 bits 7:6
+// carry the YCC range of this YCbCr output: selectable goes out as 3, which CTA-861 reserves. A value that the call
+// refuses changes none of them.
+TEST_F(HdmiTest, TheExtendedColorimetryAndItsRanges) {
+    Start();
+    const struct {
+        HdmitxExtColorimetry colorimetry;
+        HdmitxRange range;
+        u32 result;
+        u8 sent, yccRange;  // as the sink gets them
+    } cases[] = {
+        {HDMITX_EXT_BT2020RGB, HDMITX_RANGE_SELECTABLE, 1, 6, 3},
+        {HDMITX_EXT_BT2020YCC, HDMITX_RANGE_LIMITED, 1, 6, 0},
+        {HDMITX_EXT_ADOBERGB, HDMITX_RANGE_FULL, 1, 4, 1},
+        {HDMITX_EXT_XVYCC601, HDMITX_RANGE_SELECTABLE, 1, 0, 3},
+        {HDMITX_EXT_BT2020RGB + 1, HDMITX_RANGE_FULL, 0, 0, 3},
+        {HDMITX_EXT_SYCC601, 2, 0, 0, 3},
+        {HDMITX_EXT_SYCC601, HDMITX_RANGE_SELECTABLE - 1, 0, 0, 3},
+        {HDMITX_EXT_SYCC601, HDMITX_RANGE_SELECTABLE + 1, 0, 0, 3},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(sim::Format("colorimetry %u, range %u", test.colorimetry, test.range));
+        EXPECT_EQ(KApi_HDMITx_SetAVIInfoExtColorimetry(test.colorimetry, test.range), test.result);
+        KApi_HDMITx_SetVideoOutputOverscan_AFD(0, HDMITX_SCAN_UNDERSCAN, HDMITX_AFD_16_9_CENTER);
+        const Bytes payload = Payload(HdmiSink::kAvi);
+        EXPECT_EQ(payload[1] >> 6, 3);
+        EXPECT_EQ(payload[2] >> 4 & 7, test.sent);
+        EXPECT_EQ(payload[4] >> 6, test.yccRange);
+    }
+}
+
 TEST_F(HdmiTest, TheCallersInfoFramesLastUntilTheyAreHandedBack) {
     Start();
     const Bytes ownAvi = Payload(HdmiSink::kAvi), ownSpd = Payload(HdmiSink::kSpd);
@@ -366,6 +398,11 @@ TEST_F(HdmiTest, BadArgumentsAndDisabledWritesChangeNothing) {
     // The last value of each range is taken; one past it names nothing.
     EXPECT_EQ(KApi_HDMITx_SetHDMITxMode_CD(HDMITX_MODE_HDMI, HDMITX_DEPTH_8), 1u);
     EXPECT_EQ(KApi_HDMITx_SetHDMITxMode_CD(HDMITX_MODE_HDMI, HDMITX_DEPTH_16), 1u);
+    EXPECT_EQ(KApi_HDMITx_SetVideoOutputOverscan_AFD(0, HDMITX_SCAN_FUTURE, HDMITX_AFD_16_9_CENTER), 1u);
+    EXPECT_EQ(Payload(HdmiSink::kAvi)[0] & 3, HDMITX_SCAN_FUTURE) << "S1 S0 of PB1";
+    KApi_HDMITx_SetHDMITxMode(HDMITX_MODE_DVI);
+    EXPECT_EQ(KApi_HDMITx_SetHDMITxMode(HDMITX_MODE_COUNT - 1), 1u);
+    EXPECT_TRUE(sink.IsHdmi()) << "mode 3 is HDMI";
     VemoHdmitxAttrConfig attributes = HdmiAttributes();
     attributes.enColorDepth = VEMO_HDMITX_DEPTH_48_BITS + 1;
     SetHdmiAttributes(hdmi, attributes);

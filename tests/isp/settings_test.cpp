@@ -451,11 +451,11 @@ const Case kAccepted[] = {
          const IspRotConfig config{.rotation = kIspRotate270, .width = 1921, .bitDepth = 1,
                                    .addr = {BusAddr{0x1234560}, BusAddr{0x2345670}, BusAddr{0x3456780},
                                             BusAddr{0x4567890}},
-                                   .rdmaRequests = 99, .ringMode = 1};
+                                   .rdmaRequests = 99, .rdmaCycles = 48, .ringMode = 1};
          return DrvIsp_ROTEngineInit(isp, &config) | DrvIsp_ROTSetFramePeriod(isp, 10000, 1080, 1920);
      },
-     {{0x130204, 1}, {0x13100A, 1}, {0x131026, 385}, {0x131038, 64}, {0x131006, 0x31}, {0x131000, 1}, {0x131022, 1262},
-      {0x131010, 0x3456}, {0x131012, 0x12}, {0x13101C, 0x6789}, {0x13101E, 0x45}}},
+     {{0x130204, 1}, {0x13100A, 1}, {0x131026, 385}, {0x131038, 64}, {0x13103A, 48}, {0x131006, 0x31}, {0x131000, 1},
+      {0x131022, 1262}, {0x131010, 0x3456}, {0x131012, 0x12}, {0x13101C, 0x6789}, {0x13101E, 0x45}}},
     // The mirror ahead of the engine, and the order it reads in: 0 in turn, 1 against it, 2 flipped.
     // 8-bit frames are read eight columns to a unit.
     {"a quarter turn", [](Isp isp) { return Rotate(isp, kIspRotate90); },
@@ -767,7 +767,8 @@ TEST(IspSettings, TheNoiseEstimateIsSortedByMeasure) {
     }
 }
 
-// The camera core sizes its memory requests by the DRAM type, and refuses what the pipe cannot take.
+// The camera core sizes its memory requests by the DRAM type, and refuses what the pipe cannot take. The motion map
+// reads with 64 on any DRAM, yet reads the id as the other counts do, which the debug log shows.
 TEST(IspSettings, WhatTheChipTakes) {
     Board board;
     IspRig isp(board);
@@ -778,19 +779,27 @@ TEST(IspSettings, WhatTheChipTakes) {
     EXPECT_EQ(DrvIsp_CheckRotationCapability(7), 1u);
     EXPECT_EQ(DrvIsp_CheckRotationCapability(8), 0u);
 
+    IspLogSetEn(kIspLogDebug, true);
     const struct {
-        u32 dram, width;
+        u32 dram, width, height;
         std::array<u8, 4> requests;  // fetch threshold and burst, store threshold and burst
         u32 rotation;
-    } kCases[] = {{1, 1280, {40, 40, 30, 64}, 64}, {1, 1920, {64, 64, 30, 64}, 64}, {0, 1920, {0, 0, 16, 32}, 32}};
+    } kCases[] = {
+        {1, 1280, 720, {40, 40, 30, 64}, 64}, {1, 1280, 1080, {64, 64, 30, 64}, 64},
+        {1, 1920, 720, {64, 64, 30, 64}, 64}, {0, 1920, 720, {0, 0, 16, 32}, 32},
+        {2, 1280, 720, {0, 0, 16, 32}, 32},   {3, 1920, 720, {0, 0, 16, 32}, 32},
+    };
     for (const auto& test : kCases) {
-        SCOPED_TRACE(test.width);
+        SCOPED_TRACE(testing::Message() << "DRAM " << test.dram << ", " << test.width << "x" << test.height);
         board.chip.registers.Poke(0x101202, test.dram << 2);
         std::array<u8, 4> requests{};
-        EXPECT_EQ(DrvIsp_RDMA_GetMiuReqParam(test.width, 720, &requests[0], &requests[1]), test.dram);
+        EXPECT_EQ(DrvIsp_RDMA_GetMiuReqParam(test.width, test.height, &requests[0], &requests[1]), test.dram);
         EXPECT_EQ(DrvIsp_WDMA_GetMiuReqParam(0, 0, 0, &requests[2], &requests[3]), test.dram);
         EXPECT_EQ(requests, test.requests);
         EXPECT_EQ(DrvIsp_ROT_GetMiuReqNum(), test.rotation);
+        board.TakeLog();
+        EXPECT_EQ(DrvIsp_MotionRdmaGetMiuReqNum(), 64u);
+        EXPECT_EQ(board.TakeLog(), sim::Format("DRAM ID = 0x%02x\n", test.dram));
     }
     board.chip.registers.Poke(0x1120F0, 0x1234);
     EXPECT_EQ(DrvIsp_GetVpeCmdqFenceId(), 0x1234);

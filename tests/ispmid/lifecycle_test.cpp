@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "ispmid/drv/handler.h"
+#include "sensorif/drv/pad.h"
 #include "tests/ispmid/memory_frames.h"
 
 namespace vemo::test {
@@ -280,6 +281,27 @@ TEST_F(LifecycleTest, TheInputConfigurationChoosesTheChannel) {
         config.compressed = 1;
         ASSERT_TRUE(channel.Open(config));
         EXPECT_EQ(channel.Get(kRequestResolution, CameraResolution{.kind = 1}).format, u32{code}) << precision;
+    }
+}
+
+// A sensor that reports no shutter delay turns AE off on its channel, and only AE: white balance and focus still run.
+// The control flags are 0x10 for AE, 0x20 for AWB and 0x40 for AF.
+TEST_F(LifecycleTest, ASensorWithoutAShutterDelayStopsOnlyAe) {
+    constexpr int kAll = 0x7F;
+    LiveCamera camera(middleware, {.resolution = kDemoSensor128x96});
+    camera.input.Mask();
+    // The demo sensor's shutter holds two frames after it is written; its handle stands in for other sensors.
+    SensorExposureTiming& timing = sensorif::gDrvSensorCtx[0].sensor->exposureTiming;
+    for (const auto& [shutterDelay, gainDelay, flags] :
+         {std::tuple{2u, 1u, kAll}, {0u, 1u, kAll & ~0x10}, {1u, 0u, kAll}, {0u, 0u, kAll & ~0x10}}) {
+        SCOPED_TRACE(testing::Message() << "shutter delay " << shutterDelay << ", gain delay " << gainDelay);
+        timing.shutterDelay = shutterDelay;
+        timing.gainDelay = gainDelay;
+        VemoVpeIspInputClose(camera.channel);
+        ASSERT_TRUE(camera.channel.Open(camera.Format()));
+        const std::optional<ChannelFacts> row = ChannelRow(0);
+        ASSERT_TRUE(row.has_value());
+        EXPECT_EQ(row->back(), flags);
     }
 }
 

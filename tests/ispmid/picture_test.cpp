@@ -549,7 +549,7 @@ TEST_P(LivePictureTest, ARotatedChannelFillsTheTurnedPicture) {
 
 // 3DNR moves its data in bursts of 64 bytes on a memory that has a DRAM id and of 32 on one without, and lays its
 // frames out in tiles only for the rotation engine, which reads the frame before while 3DNR writes the next one beside
-// it.
+// it. The rotation engine reads with 64 requests on DRAM 1 and 32 on any other, the motion map with 64 on all.
 TEST(Denoiser, GetsItsBurstsAndItsLayout) {
     constexpr u32 kDramId = 0x101202;        // bits 2 and 3
     constexpr u32 kReadRequests = 0x132CAA;  // low byte; the cycles, less the two the hardware adds, are at 0x132CA8
@@ -558,16 +558,15 @@ TEST(Denoiser, GetsItsBurstsAndItsLayout) {
     constexpr u32 kWriteCycles = 0x132DA8;    // high byte
     constexpr u32 kLayout = 0x13280A;         // bit 0 tiles, bit 1 lines
     constexpr u32 kReferences = 0x132B10;
+    constexpr u32 kRotationReadRequests = 0x131038;  // bits 0 to 6
+    constexpr u32 kMotionReadRequests = 0x131076;    // bits 0 to 6
     const struct {
         bool realTime;
         IspRotation rotation;
         u32 dram;
         u32 revision = 2;  // the first revision has no line layout
-    } kCases[] = {{false, kIspRotateNone, 0},
-                  {false, kIspRotate90, 2},
-                  {true, kIspRotateNone, 2},
-                  {true, kIspRotate90, 0},
-                  {false, kIspRotateNone, 0, 1}};
+    } kCases[] = {{false, kIspRotateNone, 0}, {false, kIspRotate90, 2}, {true, kIspRotateNone, 2},
+                  {true, kIspRotate90, 0},    {false, kIspRotate90, 1}, {false, kIspRotateNone, 0, 1}};
     for (const auto& [realTime, rotation, dram, revision] : kCases) {
         SCOPED_TRACE(testing::Message() << (realTime ? "live" : "from memory") << ", rotation " << rotation << ", DRAM "
                                         << dram << ", revision " << revision);
@@ -587,6 +586,10 @@ TEST(Denoiser, GetsItsBurstsAndItsLayout) {
         EXPECT_EQ(registers.Peek(kWriteCycles) >> 8, burst - 2);
         const bool rotated = rotation != kIspRotateNone;
         EXPECT_EQ(registers.Peek(kLayout) & 3, rotated || revision == 1 ? 1u : 2u);
+        if (rotated) {
+            EXPECT_EQ(registers.Peek(kRotationReadRequests) & 0x7F, dram == 1 ? 64u : 32u);
+            EXPECT_EQ(registers.Peek(kMotionReadRequests) & 0x7F, 64u);
+        }
         // From memory the two frames take turns at the denoiser's pair of addresses, frame by frame; live, the rotation
         // engine steps through its ring itself and the pair names the first frame twice.
         const std::pair before{registers.PeekPair(kReferences), registers.PeekPair(kReferences + 4)};

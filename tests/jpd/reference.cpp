@@ -51,11 +51,11 @@ void Configure(jpeg_compress_struct& encoder, const JpegRecipe& recipe) {
 }
 
 // Smooth waves with patches of noise, so that there are long runs of zeros as well as full blocks.
-void WritePixels(jpeg_compress_struct& encoder) {
+void WritePixels(jpeg_compress_struct& encoder, bool flat) {
     std::minstd_rand random;
-    Bytes line(encoder.image_width * 3);
+    Bytes line(encoder.image_width * 3, 128);
     for (u32 y = 0; y < encoder.image_height; ++y) {
-        for (u32 at = 0; at < line.size(); ++at) {
+        for (u32 at = 0; at < line.size() && !flat; ++at) {
             const u32 x = at / 3;
             const double wave = 70 * std::sin(x / (5.0 + at % 3 * 4)) * std::cos(y / 11.0);
             const int noise = (x / 12 + y / 10) % 4 == 0 ? random() % 100 : x % 2 * (y % 2) * 12;
@@ -106,7 +106,7 @@ Bytes MakeJpeg(const JpegRecipe& recipe) {
     Configure(encoder, recipe);
 
     jpeg_start_compress(&encoder, !recipe.withoutHuffmanTables);
-    WritePixels(encoder);
+    WritePixels(encoder, recipe.flat);
     jpeg_finish_compress(&encoder);
     jpeg_destroy_compress(&encoder);
     const Bytes bytes(stream, stream + size);

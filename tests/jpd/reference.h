@@ -21,6 +21,8 @@ struct JpegRecipe {
     bool ownCrTables = false;
     // Cr keeps the chroma DC table but takes the luma AC table.
     bool crTakesLumaAc = false;
+    // One grey level, so that no block has an AC coefficient.
+    bool flat = false;
 };
 
 // A textured picture.

@@ -126,6 +126,37 @@ TEST(JpdReference, ATruncatedProgressivePictureStillDecodes) {
     }
 }
 
+// The engine hears of the second half of its input only when the words reach into it. A flat block is two words, its
+// DC difference and its end, and an input of 32 bytes holds four words in each half.
+TEST(JpdReference, TheSecondHalfIsHandedOverOnlyWhenTheWordsReachIt) {
+    Board board;
+    board.Load();
+    JpdRig rig(board);
+    std::vector<sim::RegisterWrite>& control = board.chip.registers.Trace(0x161700 + 0x10, 0x161700 + 0x10);
+    const struct {
+        u32 blocks;
+        u32 halves;  // bit 0 the first, bit 1 the second
+    } cases[] = {{1, 0b01}, {2, 0b01}, {3, 0b11}, {4, 0b11}, {6, 0b11}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(sim::Format("%u blocks", test.blocks));
+        const Bytes stream = MakeJpeg({.width = 8 * test.blocks,
+                                       .height = 8,
+                                       .sampling = JPD_SAMPLING_GREY,
+                                       .scans = Scans::Progressive,
+                                       .flat = true});
+        ASSERT_EQ(rig.Parse(stream), 0);
+        rig.SetInput(Bytes(32));
+        control.clear();
+        ASSERT_EQ(rig.Decode(), JPD_STATE_DONE);
+        EXPECT_EQ(DifferenceFromReference(stream, rig.Decoded()), "");
+        u32 halves = 0;
+        for (const sim::RegisterWrite& write : control) {
+            halves |= write.value >> 3 & 0b11;
+        }
+        EXPECT_EQ(halves, test.halves);
+    }
+}
+
 TEST(JpdReference, BothEnginesRunAtOnceAndTheirCallbacksAgreeWithPolling) {
     static std::map<JpdDevice*, std::vector<u32>> callbacks;
     ForEachSeed(10, [](Board& board) {

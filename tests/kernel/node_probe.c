@@ -2,7 +2,8 @@
  * shell can count the log's lines around it.
  *
  *   node-probe read FILE     opens and reads FILE 50 times as uid 1000, and names each kernel or DRAM address that
- *                            it shows
+ *                            it shows. After each read it logs "node-probe: end of a read", so that the shell can
+ *                            tell which read printed what
  *   node-probe nul FILE      offers FILE a write of one NUL byte, and says what it answers
  *   node-probe bad FILE      offers FILE a badly formed text 10,000 times, for 2 s at most, opening it afresh for
  *                            every 20; a FILE that refuses to be opened for writing is only asked 500 times
@@ -130,6 +131,14 @@ static int BecomeUnprivileged(void) {
 }
 
 static int Read(const char* node) {
+    /* At the debug level, which no console shows by default. */
+    static const char kEndOfRead[] = "<7>node-probe: end of a read\n";
+    /* Opened while the probe is still root, who alone may write the kernel log. */
+    const int kernelLog = open("/dev/kmsg", O_WRONLY);
+    if (kernelLog < 0) {
+        perror("/dev/kmsg");
+        return 2;
+    }
     if (!BecomeUnprivileged()) {
         return 2;
     }
@@ -141,6 +150,10 @@ static int Read(const char* node) {
         }
         const long length = ReadOnce(file);
         close(file);
+        if (write(kernelLog, kEndOfRead, strlen(kEndOfRead)) < 0) {
+            perror("/dev/kmsg");
+            return 2;
+        }
         if (length < 0) {
             break;
         }
@@ -148,6 +161,7 @@ static int Read(const char* node) {
             found = FindAddresses(node, length, "uid 1000", NULL);
         }
     }
+    close(kernelLog);
     return found;
 }
 

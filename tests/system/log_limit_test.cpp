@@ -1,6 +1,7 @@
 // A user without rights who reads every node as fast as they can uses up the rate limits of the lines those reads
 // print, and no other line's: not an exported call's, not root's, not an interrupt's.
 #include <gmock/gmock.h>
+#include <vemo/ldc.h>
 #include <vemo/scaler_support.h>
 
 #include "tests/cmdq/cmdq_rig.h"
@@ -13,6 +14,14 @@ namespace {
 
 constexpr u32 kPolled = sim::RegisterAt(0x1500, 0x12);
 constexpr int kReadsOfEachNode = 2 * kRateLimitBurst;
+
+void Use(const RepeatedUse& use) {
+    if (use.text != nullptr) {
+        WriteNode(use.path, use.text);
+    } else {
+        ReadNode(use.path);
+    }
+}
 
 void Read(const std::string& path) {
     if (path.starts_with("/dev/")) {
@@ -49,7 +58,11 @@ TEST(LogLimit, AUsersReadsLeaveEveryOtherLineItsLimit) {
             }
         }
         const std::string reads = board.TakeLog();
-        EXPECT_EQ(MostRepeatedLine(reads), kRateLimitBurst) << "the reads used up no limit";
+        // A line that several nodes print has a burst for each: the dumps of the command queue's three files show the
+        // same commands, and both audio files the same warning.
+        EXPECT_THAT(MostRepeatedLine(reads),
+                    testing::AllOf(testing::Ge(kRateLimitBurst), testing::Le(3 * kRateLimitBurst)))
+            << "the reads used up no limit";
         EXPECT_THAT(reads, testing::HasSubstr("Write:    Bank:0x1500; Offset:0x12;"));
 
         board.system.unprivilegedReader = false;
@@ -74,6 +87,72 @@ TEST(LogLimit, AUsersReadsLeaveEveryOtherLineItsLimit) {
         VEMO_JPD_DestroyDevice(onDemand.jpegDecoder);
         VEMO_AUDIO_DeInit();
     }
+}
+
+// Where nodes share the code that prints, each node has a limit of its own, named by the node's function: root's
+// repeats on one node silence no other node's line, and the reads of a file that any user may read none of its writes.
+TEST(LogLimit, EachNodeOfASharedPrintHasALimitOfItsOwn) {
+    struct Case {
+        RepeatedUse repeated;
+        RepeatedUse other;
+        const char* counted;
+    };
+    const Case kCases[] = {
+        {{"/proc/divp/forceDipr", "zz", "is not in hex"},
+         {"/proc/divp/clkRateEn", "zz", "[WriteClockRateEnable] zz is not in hex or decimal form."},
+         "WriteForceDipr"},
+        {{"/proc/cmdq/dumpcmd", "9\n", "num is ill"},
+         {"/proc/cmdq/dumpall", "10\n", "num is ill(10)"},
+         "SelectLastKickDump"},
+        {{"/proc/audio/ai", "99\n", "is invalid"}, {"/proc/audio/ao", "99\n", ": 99 is invalid AO ID."}, "WriteInputs"},
+        {{"/proc/audio/ai", nullptr, "have NOT support yet"},
+         {"/proc/audio/ao", nullptr, "have NOT support yet"},
+         "ShowInputs"},
+        {{"/proc/jpd/dev_info", "1 2", "success"},
+         {"/proc/jpd/ctx_info", "3 4", "val [3] [4] success"},
+         "WriteDevices"},
+        {{"/sys/class/velq/ldc/work_clk_div", "1", "ClockDiv Idx [0] No Clock"},
+         {"/sys/class/velq/ldc/idle_clk_div", "1", "ClockDiv Idx [0] No Clock"},
+         "SetWorkDivider"},
+        {{"/sys/class/velq/kscl/proc", "0", "Set Debug Inst"},
+         {"/sys/class/velq/kscl/inst", "1", "Set Debug Inst [1]"},
+         "StoreDumpedInstance"},
+        {{"/sys/class/velq/kscl/rot_ints", nullptr, "Set Debug Irq Type"},
+         {"/sys/class/velq/kscl/ints", nullptr, "Set Debug Irq Type [0]"},
+         "ShowRotationInterrupts"},
+        {{"/sys/class/velq/kscl/rot_ints", nullptr, "Set Debug Irq Type"},
+         {"/sys/class/velq/kscl/rot_ints", "1", "Set Debug Irq Type"},
+         "ShowRotationInterrupts"},
+        {{"/sys/class/velq/kscl/hvsp", "hvsp0 up /nowhere /nowhere", "Open File Fail"},
+         {"/sys/class/velq/kscl/csc", "wdma user /nowhere", "Open File Fail [/nowhere]"},
+         "StoreFilters"},
+    };
+    Board board;
+    board.Load();
+    const CmdqRig queue(board, {.ringBytes = 16 * 8});
+    OnDemand onDemand{};
+    ASSERT_EQ(VEMO_AUDIO_Init(), 0);
+    ASSERT_TRUE(StartJpegDecoder(&onDemand));
+    LdcDevice* ldc = nullptr;
+    ASSERT_EQ(VEMO_LDC_CreateDevice(0, &ldc), 0);
+    for (const Case& use : kCases) {
+        SCOPED_TRACE(use.repeated.path);
+        RepeatFromAFreshInterval(board, 3 * kRateLimitBurst, [&] { Use(use.repeated); });
+        ASSERT_THAT(board.CountInLog(use.repeated.logged),
+                    testing::AllOf(testing::Ge(1u), testing::Le(kRateLimitBurst)));
+        board.TakeLog();
+        Use(use.other);
+        EXPECT_TRUE(board.Logged(use.other.logged)) << use.other.path << " has a limit of its own";
+
+        board.Run(kRateLimitInterval + std::chrono::seconds(1));
+        Use(use.repeated);
+        EXPECT_THAT(board.TakeLog(),
+                    testing::ContainsRegex(std::string("[^a-z_]") + use.counted + ": [0-9]+ callbacks suppressed\n"));
+    }
+    VEMO_LDC_DestroyDevice(ldc);
+    VEMO_JPD_DestroyInstance(onDemand.jpegPicture);
+    VEMO_JPD_DestroyDevice(onDemand.jpegDecoder);
+    VEMO_AUDIO_DeInit();
 }
 
 }  // namespace

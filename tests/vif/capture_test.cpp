@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "isrcb/isrcb.h"
 #include "tests/vif/camera_rig.h"
 #include "tests/vif/decoder_rig.h"
 
@@ -385,6 +386,59 @@ TEST_F(CaptureTest, EachFrameGivesItsEventsOnceAndOnlyFrameModeGivesAFrameEnd) {
             expected.push_back({0, kVifEventFrameEnd, 6});
         }
         EXPECT_EQ(gEvents, expected);
+    }
+}
+
+// When each frame start came, by the channel of the callback, and by 100 + the channel for the registry's.
+std::map<u32, std::vector<Time>> gFrameStarts;
+constexpr u32 kFromRegistry = 100;
+
+void RecordFrameStart(u32 channel, VifEventType, void*, u32) {
+    gFrameStarts[channel].push_back(Board::The().Now());
+}
+
+void RecordRegisteredFrameStart(u32 channel) {
+    gFrameStarts[kFromRegistry + channel].push_back(Board::The().Now());
+}
+
+// Both exposures of an HDR pair raise a frame start. Only the second's is told, once both DMAs have left the previous
+// buffer, and it is told as the first device's.
+TEST(Capture, AnHdrPairTellsItsFrameStartAsTheFirstDevicesWhenTheSecondExposureBegins) {
+    for (const VifWorkMode mode : {kVifFrameMode, kVifRealTime}) {
+        SCOPED_TRACE(mode);
+        Board board;
+        const ImageSensor& sensor = board.chip.Add<ImageSensor>(1);
+        board.Load();
+        const CameraRig camera(board, {.pad = 1, .pipe = 2, .workMode = mode, .hdr = true});
+        const u32 first = camera.Device();
+        std::vector<ISRCB_Handle> registrations;
+        for (const u32 device : {first, first + 1}) {
+            ASSERT_EQ(Vemo_VIF_RegisterEventCallback(device, kVifEventFrameStart, RecordFrameStart, 0, 0), 0);
+            registrations.push_back(
+                ISRCB_RegisterCallback(isrcb::FrameStart(device), RecordRegisteredFrameStart, device));
+        }
+        camera.QueueNew(mode == kVifFrameMode ? 4 : 0);
+        camera.Unmask();
+        board.Run(2 * kFramePeriod);
+        gFrameStarts.clear();
+        board.Run(4 * kFramePeriod);
+
+        EXPECT_EQ(gFrameStarts.count(first + 1) + gFrameStarts.count(kFromRegistry + first + 1), 0u);
+        const auto& frames = sensor.Frames();
+        for (const u32 told : {first, kFromRegistry + first}) {
+            SCOPED_TRACE(told);
+            EXPECT_EQ(gFrameStarts[told].size(), 4u);
+            for (const Time start : gFrameStarts[told]) {
+                const auto sent = std::find_if(frames.rbegin(), frames.rend(),
+                                               [&](const auto& frame) { return frame.start <= start; });
+                ASSERT_NE(sent, frames.rend());
+                const Time late = start - sent->start;
+                EXPECT_GE(late, 2 * ImageSensor::kLineTime)
+                    << "the short exposure goes out two lines after the long one";
+                EXPECT_LT(late, 3 * ImageSensor::kLineTime);
+            }
+        }
+        std::ranges::for_each(registrations, ISRCB_UnRegisterCallback);
     }
 }
 

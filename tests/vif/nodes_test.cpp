@@ -79,6 +79,35 @@ TEST_F(VifNodesTest, ABufferOfSomebodyElsesIsNeitherFreedNorDumped) {
     EXPECT_FALSE(board.system.files.contains("/tmp/theirs"));
 }
 
+// The buffers that the commands allocate hold both exposures of an HDR group: twice the height, unless the second one
+// comes on a device of its own and goes behind the first. A buffer given by address is taken as tall as it is asked.
+// The mosaic order counts from format 42, and the depth in steps of two bits from 8.
+TEST_F(VifNodesTest, OnlyTheBuffersOfTheCommandsGrowForHdr) {
+    Run({"alloc_buf 0 C000"});
+    const sim::Memory::Buffer theirs = board.Allocate(2 * kFrameBytes);
+    const struct {
+        std::string command;
+        VifHdrMode hdr;
+        std::array<u32, 3> element;  // height, pixel format, data precision
+    } kCases[] = {
+        {"qframe 0 0 16 128 96", kVifHdrVirtualChannel, {96, 42, 4}},
+        {"qframe 0 0 16 128 96", kVifHdrLineOverlap, {96, 42, 4}},
+        {"qframe 0 1 10 128 96", kVifHdrLineInterleaved, {192, 43, 1}},
+        {"qframe_buf 0 2 12 128 96 0", kVifHdrEmbedded, {192, 44, 2}},
+        {sim::Format("qframe_cus_buf 0 3 14 128 96 %x", theirs.Physical()), kVifHdrEmbedded, {96, 45, 3}},
+        {sim::Format("qframe_cus_buf 0 0 8 128 96 %x", theirs.Physical()), kVifHdrLineInterleaved, {96, 42, 0}},
+    };
+    for (const auto& [command, hdr, element] : kCases) {
+        SCOPED_TRACE(testing::Message() << command << ", HDR " << hdr);
+        Run({sim::Format("groupcfg 0 4 0 %u 0 0", hdr), "devcfg 0 0 16 0 0 128 96", "pipecfg 0 0 1 0", command});
+        VifRingBufElm queued{};
+        ASSERT_EQ(Vemo_VIF_DequeueFrameBuffer(0, 0, &queued), 0);
+        EXPECT_EQ(queued.status, kVifBufferQueued);
+        EXPECT_EQ(queued.pitch, 128u * 2);
+        EXPECT_EQ((std::array<u32, 3>{queued.crop.height, queued.pixelFormat, queued.precision}), element);
+    }
+}
+
 TEST_F(VifNodesTest, TheSelfTestJudgesTheFrameRateAndTheReportsShowTheChannel) {
     EXPECT_EQ(ReadNode("/sys/class/velq/vif0/vif_ints"), "");
     BringUp("0");

@@ -239,6 +239,46 @@ TEST_F(Factors, AFrameIsBracketedByItsMarks) {
     }
 }
 
+// Every frame says of each bound port whether it writes: one that the frame leaves out is stopped rather than left to
+// write on with its last frame's start, and a port that is not bound, which may be another instance's, is left alone.
+TEST_F(Factors, EachFrameStartsOrStopsEveryBoundPort) {
+    constexpr u32 kBound = 1 << 0 | 1 << 1 | 1 << 3 | 1 << 5;
+    const auto has = [](u32 ports, u32 port) { return (ports >> port & 1) != 0; };
+    // An engine's writes keep their masks in the trace, where the CPU's are whole words.
+    const CmdqRig engine(board);
+    ScalerInstance instance(FromIsp(64, 64, kBound));
+    std::vector<std::vector<sim::RegisterWrite>*> controls;
+    for (u32 port = 0; port < kSclOutputPorts; ++port) {
+        if (has(kBound, port)) {
+            ASSERT_TRUE(instance.Use(port, Nowhere(64, 64)));
+        }
+        const u32 control = 0x122002 + 0x100 * port;
+        controls.push_back(&board.chip.registers.Trace(control, control));
+    }
+    // The last frame also names port 2, which this instance does not have.
+    for (const u32 flagged : {kBound, 1u << 1 | 1u << 5, 0u, kBound, 1u << 2 | 1u << 3}) {
+        SCOPED_TRACE(sim::Format("ports 0x%x", flagged));
+        for (u32 port = 0; port < kSclOutputPorts; ++port) {
+            instance.frame.ports[port].En = has(flagged, port);
+            controls[port]->clear();
+        }
+        ASSERT_TRUE(instance.Process(engine) && engine.Flush());
+        for (u32 port = 0; port < kSclOutputPorts; ++port) {
+            std::vector<bool> starts;
+            for (const sim::RegisterWrite& write : *controls[port]) {
+                if ((write.mask & 1) != 0) {
+                    starts.push_back((write.value & 1) != 0);
+                }
+            }
+            if (has(kBound, port)) {
+                EXPECT_THAT(starts, ElementsAre(has(flagged, port))) << "port " << port;
+            } else {
+                EXPECT_THAT(starts, ::testing::IsEmpty()) << "port " << port;
+            }
+        }
+    }
+}
+
 TEST_F(Factors, AFilterIsLoadedOnlyWhenTheFactorWantsAnother) {
     const sim::Scaler::Sram& sram = scaler.model.FilterSram(2);
     EXPECT_THAT((std::array{sram[0], sram[32], sram[64]}), ElementsAre(0x00C0821F08, 0x820371D31C, 0x00C0821F08));
@@ -259,6 +299,16 @@ TEST_F(Factors, AFilterIsLoadedOnlyWhenTheFactorWantsAnother) {
     const auto& writes = board.chip.registers.Trace(0x121C82, 0x121C8A);
     Program(2, 1920, 1080, 1000, 1080);
     EXPECT_TRUE(writes.empty());
+
+    // A port that wants another table but that its frame leaves out waits for a frame that takes it.
+    ScalerInstance instance(FromIsp(1920, 1080, 1 << 2));
+    ASSERT_TRUE(instance.Use(2, Nowhere(640, 1080)));
+    instance.frame.ports[2].En = false;
+    ASSERT_TRUE(instance.Process(queue));
+    EXPECT_TRUE(writes.empty());
+    instance.frame.ports[2].En = true;
+    ASSERT_TRUE(instance.Process(queue));
+    EXPECT_EQ(sram[64], 0x178410AC3Au) << "3 across";
 }
 
 // The write DMA's layout, colour order and request levels, bit for bit; the model reads only some of them.

@@ -15,9 +15,11 @@ namespace {
 
 constexpr size_t kLongestWrite = 11;
 
-void Show(PageWriter& page, std::span<const AudDevDesc> devices, std::span<const DeviceStatus> statuses) {
+// The lines of the log go through `printer`, the limit of the file's reader.
+void Show(PageWriter& page, std::span<const AudDevDesc> devices, std::span<const DeviceStatus> statuses,
+          Printer printer) {
     for (u32 id = 0; id < devices.size(); ++id) {
-        HalAudDmaGetRate(devices[id].dma);
+        HalAudDmaGetRate(devices[id].dma, printer);
         page.Printf("--------\n");
         page.Printf("Dev ID       = %d\n", id);
         page.Printf("Enable       = %d\n", statuses[id].enabled);
@@ -28,39 +30,43 @@ void Show(PageWriter& page, std::span<const AudDevDesc> devices, std::span<const
 }
 
 // A write only has its device id checked. It takes the first 11 bytes, so a writer that goes on with the rest would
-// print a line for every 11 bytes of it: the lines go through the rate limit.
-long CheckDeviceId(const CamUserMemory* buffer, size_t size, u32 deviceCount) {
+// print a line for every 11 bytes of it: the lines go through `printer`, the limit of the file's writer.
+long CheckDeviceId(const CamUserMemory* buffer, size_t size, u32 deviceCount, Printer printer) {
     const UserText<kLongestWrite> text(buffer, size);
     if (!text) {
         return -CAM_EFAULT;
     }
     const std::optional<s64> id = ParseLeadingNumber(text.View(), Radix::FromPrefix);
     if (!id) {
-        VEMO_PRINT_LIMITED(": %s is not in hex or decimal form.\n", text.CStr());
+        VEMO_PRINT(printer, ": %s is not in hex or decimal form.\n", text.CStr());
     } else if (*id < 0 || *id >= deviceCount) {
-        VEMO_PRINT_LIMITED(
-            deviceCount == AUD_INPUT_DEVICE_COUNT ? ": %lu is invalid AI ID.\n" : ": %lu is invalid AO ID.\n",
-            static_cast<unsigned long>(*id));
+        VEMO_PRINT(printer,
+                   deviceCount == AUD_INPUT_DEVICE_COUNT ? ": %lu is invalid AI ID.\n" : ": %lu is invalid AO ID.\n",
+                   static_cast<unsigned long>(*id));
     }
     return static_cast<long>(text.BytesCopied());
 }
 
 void ShowInputs(PageWriter& page) {
+    VEMO_NODE_PRINTER(printer);
     page.Printf("\n[AUDIO AI]\n");
-    Show(page, card.inputs, gAudProInfoAiList);
+    Show(page, card.inputs, gAudProInfoAiList, printer);
 }
 
 void ShowOutputs(PageWriter& page) {
+    VEMO_NODE_PRINTER(printer);
     page.Printf("\n[AUDIO AO]\n");
-    Show(page, card.outputs, gAudProInfoAoList);
+    Show(page, card.outputs, gAudProInfoAoList, printer);
 }
 
 long WriteInputs(const CamUserMemory* buffer, size_t size) {
-    return CheckDeviceId(buffer, size, AUD_INPUT_DEVICE_COUNT);
+    VEMO_NODE_PRINTER(printer);
+    return CheckDeviceId(buffer, size, AUD_INPUT_DEVICE_COUNT, printer);
 }
 
 long WriteOutputs(const CamUserMemory* buffer, size_t size) {
-    return CheckDeviceId(buffer, size, AUD_OUTPUT_DEVICE_COUNT);
+    VEMO_NODE_PRINTER(printer);
+    return CheckDeviceId(buffer, size, AUD_OUTPUT_DEVICE_COUNT, printer);
 }
 
 constexpr ProcEntry kEntries[] = {

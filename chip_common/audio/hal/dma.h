@@ -5,6 +5,7 @@
 #include <array>
 
 #include "audio/hal/rate.h"
+#include "base/log.h"
 
 namespace vemo::audio {
 
@@ -56,8 +57,8 @@ bool HalAudDmaSetPhyAddr(DmaChannel channel, BusAddr address, u32 bytes);
 bool HalAudDmaWrSetThreshold(DmaChannel channel, u32 bytes);
 bool HalAudDmaRdSetThreshold(DmaChannel channel, u32 bytes);
 bool HalAudDmaSetRate(DmaChannel channel, Rate rate);
-// The hardware cannot tell: this only says so.
-bool HalAudDmaGetRate(DmaChannel channel);
+// The hardware cannot tell: this only says so, through `printer`.
+bool HalAudDmaGetRate(DmaChannel channel, Printer printer);
 bool HalAudDmaMonoEnable(DmaChannel channel, bool on);
 bool HalAudDmaWrConfigMch(u32 writer, u32 frameChannels, MchClock clock, const MchSources& sources);
 bool HalAudDmaSineGen(DmaChannel channel, bool on, u8 frequency, u8 gain);

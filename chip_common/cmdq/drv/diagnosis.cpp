@@ -130,13 +130,8 @@ void KDrvCmdqPrintfCrashCommand(const CmdqPrivData& context) {
     }
 }
 
-// A dump is a node's read, which any user can repeat.
-void KDrvCmdqAnalysisCrashCommand(Command command, bool fromDump) {
-    AnalyseCommand(command, fromDump ? kDumpedSuffix : " command timeout.", LimitedIf(fromDump));
-}
-
-bool AnalyseDumpedCommand(Command command, Printer printer) {
-    return AnalyseCommand(command, kDumpedSuffix, printer);
+bool KDrvCmdqAnalysisCrashCommand(Command command, bool fromDump, Printer printer) {
+    return AnalyseCommand(command, fromDump ? kDumpedSuffix : " command timeout.", printer);
 }
 
 void KDrvCmdqDumpContext() {

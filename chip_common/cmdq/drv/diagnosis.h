@@ -33,10 +33,10 @@ constexpr u32 RegisterIndexOf(Command command) {
 // These write to the kernel log.
 void PrintErrorName(u32 engine, u16 status);
 void KDrvCmdqPrintfCrashCommand(const CmdqPrivData& context);
-// Unless it is `fromDump`, the command is said to have timed out; a dumped command's line goes through the rate limit.
-void KDrvCmdqAnalysisCrashCommand(Command command, bool fromDump);
-// A dumped command's line through `printer`. Answers whether it was printed.
-bool AnalyseDumpedCommand(Command command, Printer printer);
+// The command's line: what it does, and that it timed out, unless it is `fromDump`, a command that a dump shows. The
+// line goes through `printer`: for a dump whose reader may not read the kernel log, the limit of the file read.
+// Answers whether the line was printed.
+bool KDrvCmdqAnalysisCrashCommand(Command command, bool fromDump, Printer printer = Printer::kPlain);
 void KDrvCmdqDumpContext();
 
 // Much the same as KDrvCmdqDumpContext, for a node.

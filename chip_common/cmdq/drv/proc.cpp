@@ -35,18 +35,19 @@ constinit Slot<ProcDirectory> gDirectory;
 // The engine that "dumpcmd" and "dumpall" show, or kRawDump.
 constinit u32 gCmdqDumEngine = 0;
 
-// Every entry that can be written takes one number, from the first bytes of a write. A writer that goes on with the
-// rest would print a line for each piece of a long text: the lines go through the rate limit.
-template <Radix radix, void (*take)(s64 number)>
-long WriteNumber(const CamUserMemory* buffer, size_t size) {
+// Every entry that can be written takes one number, from the first bytes of a write, and hands it to `take`. A writer
+// that goes on with the rest would print a line for each piece of a long text: the lines go through `printer`, the
+// limit of the file's writer.
+long WriteNumber(const CamUserMemory* buffer, size_t size, Radix radix, Printer printer,
+                 void (*take)(s64 number, Printer printer)) {
     const UserText<kMostWrittenBytes> text(buffer, size);
     if (!text) {
         return -CAM_EFAULT;
     }
     if (const std::optional<s64> number = ParseLeadingNumber(text.View(), radix)) {
-        take(*number);
+        take(*number, printer);
     } else {
-        VEMO_PRINT_LIMITED(": %s is not in hex or decimal form.\n", text.CStr());
+        VEMO_PRINT(printer, ": %s is not in hex or decimal form.\n", text.CStr());
     }
     return static_cast<long>(text.BytesCopied());
 }
@@ -56,32 +57,57 @@ void ShowDebugLevel(PageWriter& page) {
     page.Printf("dbglvl = 0x%08x\n", gCmdqDbgLvl.Get());
 }
 
-void SetDebugLevel(s64 level) {
+void SetDebugLevel(s64 level, Printer) {
     gCmdqDbgLvl.Set(static_cast<u32>(level));
 }
 
-void LogEveryCurrentCommand(PageWriter&) {
-    LogCurrentCommands();
+long WriteDebugLevel(const CamUserMemory* buffer, size_t size) {
+    VEMO_NODE_PRINTER(printer);
+    return WriteNumber(buffer, size, Radix::FromPrefix, printer, SetDebugLevel);
 }
 
-template <void (*logEngine)(const CmdqPrivData&)>
-void DumpSelection(PageWriter& page) {
+void LogEveryCurrentCommand(PageWriter&) {
+    CMDQ_DUMP_LIMITS(limits);
+    LogCurrentCommands(limits);
+}
+
+void DumpSelection(PageWriter& page, void (*logEngine)(const CmdqPrivData&, DumpLimits&), DumpLimits& limits) {
     const u32 selection = gCmdqDumEngine;
     if (selection == kRawDump) {
         ShowCommandMemory(page);
     } else if (const CmdqPrivData* context = FindContext(selection)) {
-        logEngine(*context);
+        logEngine(*context, limits);
     }
 }
 
-void SelectDump(s64 number) {
+void DumpLastKick(PageWriter& page) {
+    CMDQ_DUMP_LIMITS(limits);
+    DumpSelection(page, LogLastKick, limits);
+}
+
+void DumpWholeRing(PageWriter& page) {
+    CMDQ_DUMP_LIMITS(limits);
+    DumpSelection(page, LogWholeRing, limits);
+}
+
+void SelectDump(s64 number, Printer printer) {
     if (number == kRawDumpRequest) {
         gCmdqDumEngine = kRawDump;
     } else if (number >= 0 && number < kCmdqEngineCount) {
         gCmdqDumEngine = static_cast<u32>(number);
     } else {
-        VEMO_PRINT_LIMITED("[CMDQ]CMDQ num is ill(%lu)\n", static_cast<unsigned long>(number));
+        VEMO_PRINT(printer, "[CMDQ]CMDQ num is ill(%lu)\n", static_cast<unsigned long>(number));
     }
+}
+
+long SelectLastKickDump(const CamUserMemory* buffer, size_t size) {
+    VEMO_NODE_PRINTER(printer);
+    return WriteNumber(buffer, size, Radix::FromPrefix, printer, SelectDump);
+}
+
+long SelectWholeRingDump(const CamUserMemory* buffer, size_t size) {
+    VEMO_NODE_PRINTER(printer);
+    return WriteNumber(buffer, size, Radix::FromPrefix, printer, SelectDump);
 }
 
 void ShowInterruptMasks(PageWriter& page) {
@@ -91,7 +117,7 @@ void ShowInterruptMasks(PageWriter& page) {
     page.Printf("[CMDQ_%d] echo cmdqId Mask (0x1:poll neq 0x2:poll eq 0x4:wait 0x8:write)\n", gCmdqDumEngine);
 }
 
-void MaskTimeouts(s64 choice) {
+void MaskTimeouts(s64 choice, Printer) {
     u16 masked = 0;
     for (size_t bit = 0; bit < kMaskableTimeouts.size(); ++bit) {
         if ((choice >> bit & 1) != 0) {
@@ -107,22 +133,32 @@ void ShowAllStatistics(PageWriter& page) {
     ForEachUsedContext([&page](const CmdqPrivData& context) { ShowStatistics(page, context, gCmdqDumEngine); });
 }
 
-void ClearStatistics(s64 engine) {
+long WriteInterruptMasks(const CamUserMemory* buffer, size_t size) {
+    VEMO_NODE_PRINTER(printer);
+    return WriteNumber(buffer, size, Radix::Hex, printer, MaskTimeouts);
+}
+
+void ClearStatistics(s64 engine, Printer printer) {
     if (const CmdqPrivData* context = FindContext(Saturate<s32>(engine))) {
-        VEMO_PRINT_LIMITED("[CMDQ_%d] Reset cmdq statistics.\n", context->engine);
+        VEMO_PRINT(printer, "[CMDQ_%d] Reset cmdq statistics.\n", context->engine);
         DrvCmdqStatClear(context->engine);
     }
 }
 
+long WriteStatistics(const CamUserMemory* buffer, size_t size) {
+    VEMO_NODE_PRINTER(printer);
+    return WriteNumber(buffer, size, Radix::Hex, printer, ClearStatistics);
+}
+
 // All are read-only by mode, so only root can write.
 constexpr ProcEntry kEntries[] = {
-    {"dbglvl", kReadOnly, ShowDebugLevel, WriteNumber<Radix::FromPrefix, SetDebugLevel>},
+    {"dbglvl", kReadOnly, ShowDebugLevel, WriteDebugLevel},
     {"engdump", kReadOnly, ShowContexts},
     {"finalcmd", kReadOnly, LogEveryCurrentCommand},
-    {"dumpcmd", kReadOnly, DumpSelection<LogLastKick>, WriteNumber<Radix::FromPrefix, SelectDump>},
-    {"irqevt", kReadOnly, ShowInterruptMasks, WriteNumber<Radix::Hex, MaskTimeouts>},
-    {"stat", kReadOnly, ShowAllStatistics, WriteNumber<Radix::Hex, ClearStatistics>},
-    {"dumpall", kReadOnly, DumpSelection<LogWholeRing>, WriteNumber<Radix::FromPrefix, SelectDump>},
+    {"dumpcmd", kReadOnly, DumpLastKick, SelectLastKickDump},
+    {"irqevt", kReadOnly, ShowInterruptMasks, WriteInterruptMasks},
+    {"stat", kReadOnly, ShowAllStatistics, WriteStatistics},
+    {"dumpall", kReadOnly, DumpWholeRing, SelectWholeRingDump},
 };
 
 }  // namespace

@@ -15,25 +15,39 @@ constexpr u32 kRawDumpBytes = 0x100000;
 // All that "stat" shows of kBufferReadIndex.
 constexpr Bits kShownReadIndex{16, 18};
 
-// A reader who may read the kernel log sees the whole dump there.
-Printer DumpPrinter() {
-    return LimitedIf(!CamReaderSeesKernelLog());
+// Where a dump's lines go. A reader who may read the kernel log sees the whole dump there.
+struct DumpPrinters {
+    explicit DumpPrinters(DumpLimits& limits) {
+        if (!CamReaderSeesKernelLog()) {
+            heading = Printer(limits.heading);
+            commands = Printer(limits.commands);
+            leftOut = Printer(limits.leftOut);
+        }
+    }
+
+    Printer heading = Printer::kPlain;
+    Printer commands = Printer::kPlain;
+    Printer leftOut = Printer::kPlain;
+};
+
+// Answers whether the command's line was printed.
+bool LogCommand(Command command, const DumpPrinters& printers) {
+    return KDrvCmdqAnalysisCrashCommand(command, true, printers.commands);
 }
 
-void LogLeftOut(u32 leftOut, u32 count) {
+void LogLeftOut(u32 leftOut, u32 count, const DumpPrinters& printers) {
     if (leftOut != 0) {
-        VEMO_PRINT_LIMITED(
-            "[CMDQ]%u of %u commands left out by the rate limit; a reader with CAP_SYSLOG sees them all\n", leftOut,
-            count);
+        VEMO_PRINT(printers.leftOut,
+                   "[CMDQ]%u of %u commands left out by the rate limit; a reader with CAP_SYSLOG sees them all\n",
+                   leftOut, count);
     }
 }
 
-void LogCommands(const Ring& ring, u32 first, u32 count, Printer printer) {
+void LogCommands(const Ring& ring, u32 first, u32 count, const DumpPrinters& printers) {
     u32 leftOut = 0;
-    ring.Visit(first, count, [&leftOut, printer](BusAddr, Command command) {
-        leftOut += AnalyseDumpedCommand(command, printer) ? 0 : 1;
-    });
-    LogLeftOut(leftOut, count);
+    ring.Visit(first, count,
+               [&leftOut, &printers](BusAddr, Command command) { leftOut += LogCommand(command, printers) ? 0 : 1; });
+    LogLeftOut(leftOut, count, printers);
 }
 
 void ShowDecoded(PageWriter& page, Command command) {
@@ -94,42 +108,42 @@ void ShowKicks(PageWriter& page, const Ring& ring, const Statistics& statistics,
 
 }  // namespace
 
-void LogLastKick(const CmdqPrivData& context) {
+void LogLastKick(const CmdqPrivData& context, DumpLimits& limits) {
     const Ring ring = context.ring;
     const Progress progress = context.progress;
     if (!ring.Exists()) {
         return;
     }
-    const Printer printer = DumpPrinter();
+    const DumpPrinters printers(limits);
     if (!progress.bFirstFireDone) {
-        VEMO_PRINT(printer, "[CMDQ]CMDQ(%d) no fire yet\n", context.engine);
+        VEMO_PRINT(printers.heading, "[CMDQ]CMDQ(%d) no fire yet\n", context.engine);
         return;
     }
     const u32 first = progress.previousFire != 0 ? ring.SlotAt(AddressOfLine(progress.previousFire)) : 0;
-    LogCommands(ring, first, ring.Distance(first, ring.SlotAt(AddressOfLine(progress.fire))), printer);
+    LogCommands(ring, first, ring.Distance(first, ring.SlotAt(AddressOfLine(progress.fire))), printers);
 }
 
-void LogWholeRing(const CmdqPrivData& context) {
+void LogWholeRing(const CmdqPrivData& context, DumpLimits& limits) {
     const Ring ring = context.ring;
     if (!ring.Exists()) {
         return;
     }
-    const Printer printer = DumpPrinter();
-    VEMO_PRINT(printer, "[CMDQ(%d)]show all-area,[pVirStartBufwrite=(0x%x)] [pVirEndBufwrite=(0x%x)] \n",
+    const DumpPrinters printers(limits);
+    VEMO_PRINT(printers.heading, "[CMDQ(%d)]show all-area,[pVirStartBufwrite=(0x%x)] [pVirEndBufwrite=(0x%x)] \n",
                context.engine, ShownKernelAddress(ring.Slots().data()),
                ShownKernelAddress(&ring.Slots()[DepthOf(ring)]));
-    LogCommands(ring, 0, ring.SlotCount(), printer);
+    LogCommands(ring, 0, ring.SlotCount(), printers);
 }
 
-void LogCurrentCommands() {
-    const Printer printer = DumpPrinter();
+void LogCurrentCommands(DumpLimits& limits) {
+    const DumpPrinters printers(limits);
     u32 leftOut = 0;
     u32 count = 0;
     ForEachUsedContext([&](const CmdqPrivData& context) {
-        leftOut += AnalyseDumpedCommand(ReadCurrentCommand(context.engine), printer) ? 0 : 1;
+        leftOut += LogCommand(ReadCurrentCommand(context.engine), printers) ? 0 : 1;
         ++count;
     });
-    LogLeftOut(leftOut, count);
+    LogLeftOut(leftOut, count, printers);
 }
 
 void ShowCommandMemory(PageWriter& page) {

@@ -68,8 +68,8 @@ bool _DrvDispIfExecuteQueryWithoutCtx(Query query, u32 index) {
     return HalDispIfInit() && Execute(&standIn, query);
 }
 
-bool _DrvDispIfExecuteNodeQuery(Query query, Caller caller) {
-    const Ctx standIn{ObjectType::Device, 0, nullptr, Printer::kLimited};
+bool _DrvDispIfExecuteNodeQuery(Query query, Printer printer, Caller caller) {
+    const Ctx standIn{ObjectType::Device, 0, nullptr, printer};
     return HalDispIfInit() && Execute(&standIn, query, caller);
 }
 

@@ -10,8 +10,9 @@ namespace vemo::disp {
 bool _DrvDispIfExecuteQuery(const Ctx* ctx, Query query);
 // For the rows that need no object. Opens the table if need be.
 bool _DrvDispIfExecuteQueryWithoutCtx(Query query, u32 index = 0);
-// The same for a node, whose writer can repeat the query at will: a refusal is reported through the rate limit.
-bool _DrvDispIfExecuteNodeQuery(Query query, Caller caller = {});
+// The same for a node, whose writer can repeat the query at will: a refusal is reported through `printer`, the node's
+// limit.
+bool _DrvDispIfExecuteNodeQuery(Query query, Printer printer, Caller caller = {});
 
 // Reports a handle of another type.
 bool IsOfType(const Ctx& handle, ObjectType type, Caller caller = {});

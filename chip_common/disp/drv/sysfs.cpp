@@ -126,17 +126,17 @@ void DispClkShow(PageWriter& page) {
 }
 
 // Terminated, or no buffer at all.
-Buffer<char> ReadPqText(u32 flag) {
+Buffer<char> ReadPqText(u32 flag, Printer printer) {
     Buffer<char> text(kPqTextBytes);
     if (text) {
         VemoDispPqConfig config{flag, 0, text.data()};
-        _DrvDispIfExecuteNodeQuery(Query(QueryId::PqGet, config));
+        _DrvDispIfExecuteNodeQuery(Query(QueryId::PqGet, config), printer);
     }
     return text;
 }
 
 // No PQ flag takes a parsed file, so the query refuses it and says why.
-void OfferPqFile(std::string_view path, u32 flag) {
+void OfferPqFile(std::string_view path, u32 flag, Printer printer) {
     const Buffer<char> terminatedPath(path.size() + 1);
     if (!terminatedPath) {
         return;
@@ -144,20 +144,22 @@ void OfferPqFile(std::string_view path, u32 flag) {
     CopyText(path, terminatedPath.data(), terminatedPath.size());
     const DrvDispOsTxtConfig parsed = DrvDispOsParsingTxt(terminatedPath.data());
     VemoDispPqConfig config{flag, 0, &parsed};
-    _DrvDispIfExecuteNodeQuery(Query(QueryId::PqSet, config));
+    _DrvDispIfExecuteNodeQuery(Query(QueryId::PqSet, config), printer);
 }
 
 void DispPqStore(const NodeCommand& command) {
+    VEMO_NODE_PRINTER(printer);
     const u32 flag = WholeNumber(command[1], Radix::Hex);
     if (command.size() == 2 && flag != kPqReadBackFlag) {
-        OfferPqFile(command[0], flag);
-    } else if (const Buffer<char> text = ReadPqText(kPqReadBackFlag)) {
+        OfferPqFile(command[0], flag, printer);
+    } else if (const Buffer<char> text = ReadPqText(kPqReadBackFlag, printer)) {
         VEMO_PRINT_LIMITED(VEMO_GREEN("%s"), text.data());
     }
 }
 
 void DispPqShow(PageWriter& page) {
-    if (const Buffer<char> text = ReadPqText(0)) {
+    VEMO_NODE_PRINTER(printer);
+    if (const Buffer<char> text = ReadPqText(0, printer)) {
         page.Append(text.data());
     }
 }
@@ -170,12 +172,14 @@ void DispTurnDrvStore(const NodeCommand& command) {
     u16 steps = 0;
     DrvDispOsStrToL(command[1], Radix::Decimal, steps);
     DriveTuning tuning{DriveTuning::kVgaDac, {steps, steps, steps}};
-    _DrvDispIfExecuteNodeQuery(Query(QueryId::DriveTuningSet, tuning));
+    VEMO_NODE_PRINTER(printer);
+    _DrvDispIfExecuteNodeQuery(Query(QueryId::DriveTuningSet, tuning), printer);
 }
 
 void DispTurnDrvShow(PageWriter& page) {
     DriveTuning tuning{DriveTuning::kVgaDac, {}};
-    _DrvDispIfExecuteNodeQuery(Query(QueryId::DriveTuningGet, tuning));
+    VEMO_NODE_PRINTER(printer);
+    _DrvDispIfExecuteNodeQuery(Query(QueryId::DriveTuningGet, tuning), printer);
     page.Printf("Vga Drv: 0x%02x 0x%02x 0x%02x \n", tuning.trim[0], tuning.trim[1], tuning.trim[2]);
 }
 

@@ -124,7 +124,7 @@ struct DrvDispCtxConfig {
     vemo::disp::ObjectType type = vemo::disp::ObjectType::Device;
     u32 index = 0;  // the object's slot, which is the first that was free and need not be its id
     vemo::disp::DrvDispCtxContain* contain = nullptr;
-    // Where the refusals of its queries go: Printer::kLimited for the stand-in of a node's query, which the node's
+    // Where the refusals of its queries go: the node's limit for the stand-in of a node's query, which the node's
     // writer can repeat at will.
     vemo::Printer printer = vemo::Printer::kPlain;
 };

@@ -16,9 +16,9 @@ constexpr size_t kBytesPerNumber = 7;
 constinit Slot<ProcDirectory> gDirectory;
 
 // Sets all of the switches from the text, or none. Answers the bytes taken. A writer that goes on with the rest would
-// print a line for each piece of a long text: the lines go through the rate limit.
+// print a line for each piece of a long text: the refusal goes through the limit of the file's `handler`.
 template <typename... Switch>
-long SetSwitches(const char* handler, const CamUserMemory* buffer, size_t size, Switch&... switches) {
+long SetSwitches(const char* handler, Printer printer, const CamUserMemory* buffer, size_t size, Switch&... switches) {
     const UserText<kBytesPerNumber * sizeof...(Switch)> text(buffer, size);
     if (!text) {
         return -CAM_EFAULT;
@@ -31,7 +31,7 @@ long SetSwitches(const char* handler, const CamUserMemory* buffer, size_t size, 
         return parsed;
     };
     if (!scan(switches...)) {
-        VEMO_PRINT_LIMITED("\033[1;31m[%s] %s is not in hex or decimal form.\n\033[0m", handler, text.CStr());
+        VEMO_PRINT(printer, "\033[1;31m[%s] %s is not in hex or decimal form.\n\033[0m", handler, text.CStr());
     }
     return static_cast<long>(text.BytesTaken());
 }
@@ -43,7 +43,8 @@ void ShowDebugLevel(PageWriter& page) {
 
 long WriteDebugLevel(const CamUserMemory* buffer, size_t size) {
     u32 level = gDivpDbgLvl.Get();
-    const long taken = SetSwitches(__func__, buffer, size, level);
+    VEMO_NODE_PRINTER(printer);
+    const long taken = SetSwitches(__func__, printer, buffer, size, level);
     gDivpDbgLvl.Set(level);
     return taken;
 }
@@ -54,7 +55,8 @@ void ShowForceDipr(PageWriter& page) {
 }
 
 long WriteForceDipr(const CamUserMemory* buffer, size_t size) {
-    const long taken = SetSwitches(__func__, buffer, size, gDivpForceDipr);
+    VEMO_NODE_PRINTER(printer);
+    const long taken = SetSwitches(__func__, printer, buffer, size, gDivpForceDipr);
     if (taken >= 0 && gDivpForceDipr != 0) {
         HAL_DIVP_ForceDipr();
     }
@@ -68,7 +70,8 @@ void ShowDdaOutSize(PageWriter& page) {
 }
 
 long WriteDdaOutSize(const CamUserMemory* buffer, size_t size) {
-    return SetSwitches(__func__, buffer, size, gDdaOutW, gDdaOutH);
+    VEMO_NODE_PRINTER(printer);
+    return SetSwitches(__func__, printer, buffer, size, gDdaOutW, gDdaOutH);
 }
 
 void ShowClockRateEnable(PageWriter& page) {
@@ -77,7 +80,8 @@ void ShowClockRateEnable(PageWriter& page) {
 }
 
 long WriteClockRateEnable(const CamUserMemory* buffer, size_t size) {
-    return SetSwitches(__func__, buffer, size, gbClkRateEn);
+    VEMO_NODE_PRINTER(printer);
+    return SetSwitches(__func__, printer, buffer, size, gbClkRateEn);
 }
 
 constexpr ProcEntry kFiles[] = {

@@ -84,7 +84,8 @@ void ShowSelected(PageWriter& page, const char* node, const Selection& selection
     page.Printf("JPD Dev%d-Ctx%d is Invalid Instance\n", selection.device, selection.slot);
 }
 
-long Select(const CamUserMemory* buffer, size_t size, void (*take)(Selection)) {
+// What `take` says goes through `printer`, the limit of the file's writer.
+long Select(const CamUserMemory* buffer, size_t size, void (*take)(Selection, Printer), Printer printer) {
     const UserText<kLongestWrite> text(buffer, size);
     if (!text) {
         return -CAM_EFAULT;
@@ -92,23 +93,23 @@ long Select(const CamUserMemory* buffer, size_t size, void (*take)(Selection)) {
     Selection selection;
     if (Tokeniser(text.View()).Scan(Radix::FromPrefix, selection.device, selection.slot) == 2) {
         const Guard guard(gLock);
-        take(selection);
+        take(selection, printer);
     }
     return static_cast<long>(text.BytesCopied());
 }
 
-void Acknowledge(Selection selection) {
-    VEMO_PRINT_LIMITED("val [%d] [%d] success\n", selection.device, selection.slot);
+void Acknowledge(Selection selection, Printer printer) {
+    VEMO_PRINT(printer, "val [%d] [%d] success\n", selection.device, selection.slot);
 }
 
-void SelectContext(Selection selection) {
+void SelectContext(Selection selection, Printer printer) {
     gContextSelection = selection;
-    Acknowledge(selection);
+    Acknowledge(selection, printer);
 }
 
-void SelectHistory(Selection selection) {
+void SelectHistory(Selection selection, Printer printer) {
     gHistorySelection = selection;
-    VEMO_PRINT_LIMITED("val[0] = %d val[1] = %d\n", selection.device, selection.slot);
+    VEMO_PRINT(printer, "val[0] = %d val[1] = %d\n", selection.device, selection.slot);
 }
 
 void ShowDevices(PageWriter& page) {
@@ -126,15 +127,25 @@ void ShowHistory(PageWriter& page) {
     ShowSelected(page, "histdec_param", gHistorySelection, ShowHistoryOf);
 }
 
-template <void (*take)(Selection)>
-long Write(const CamUserMemory* buffer, size_t size) {
-    return Select(buffer, size, take);
+long WriteDevices(const CamUserMemory* buffer, size_t size) {
+    VEMO_NODE_PRINTER(printer);
+    return Select(buffer, size, Acknowledge, printer);
+}
+
+long WriteContext(const CamUserMemory* buffer, size_t size) {
+    VEMO_NODE_PRINTER(printer);
+    return Select(buffer, size, SelectContext, printer);
+}
+
+long WriteHistory(const CamUserMemory* buffer, size_t size) {
+    VEMO_NODE_PRINTER(printer);
+    return Select(buffer, size, SelectHistory, printer);
 }
 
 constexpr ProcEntry kEntries[] = {
-    {"dev_info", kReadOnly, ShowDevices, Write<Acknowledge>},
-    {"ctx_info", kReadOnly, ShowContext, Write<SelectContext>},
-    {"histdec_param", kReadOnly, ShowHistory, Write<SelectHistory>},
+    {"dev_info", kReadOnly, ShowDevices, WriteDevices},
+    {"ctx_info", kReadOnly, ShowContext, WriteContext},
+    {"histdec_param", kReadOnly, ShowHistory, WriteHistory},
 };
 
 // Answers whether any device is left.

@@ -42,13 +42,23 @@ void SetClock(u32 rate) {
     DRV_LDC_ModulePreSetClkRate(rate);
 }
 
-template <s32& kept, void (*program)(u32)>
-void SetDivider(u32 value) {
+// The list of dividers goes through `printer`, the limit of the divider's file.
+void SetDivider(s32& kept, void (*program)(u32), u32 value, Printer printer) {
     if (HasBank()) {
         kept = static_cast<s32>(value);
-        HAL_LDC_ShowAllClockDiv();
+        HAL_LDC_ShowAllClockDiv(printer);
         program(value);
     }
+}
+
+void SetWorkDivider(u32 value) {
+    VEMO_NODE_PRINTER(printer);
+    SetDivider(m_u32LdcWorkClockDiv, HAL_LDC_SetWorkingClockDiv, value, printer);
+}
+
+void SetIdleDivider(u32 value) {
+    VEMO_NODE_PRINTER(printer);
+    SetDivider(m_u32LdcIdleClockDiv, HAL_LDC_SetIdleClockDiv, value, printer);
 }
 
 void ShowWorkDivider(PageWriter& page) {
@@ -146,10 +156,8 @@ void ShowDebugBus(PageWriter& page) {
 
 constexpr Attribute kFiles[] = {
     {"clk", kReadWrite, ShowClock, StoreNumber<SetClock>},
-    {"work_clk_div", kReadWrite, ShowWorkDivider,
-     StoreNumber<SetDivider<m_u32LdcWorkClockDiv, HAL_LDC_SetWorkingClockDiv>>},
-    {"idle_clk_div", kReadWrite, ShowIdleDivider,
-     StoreNumber<SetDivider<m_u32LdcIdleClockDiv, HAL_LDC_SetIdleClockDiv>>},
+    {"work_clk_div", kReadWrite, ShowWorkDivider, StoreNumber<SetWorkDivider>},
+    {"idle_clk_div", kReadWrite, ShowIdleDivider, StoreNumber<SetIdleDivider>},
     {"inst_table_info", kReadWrite, ShowSelected<ShowSettings>, StoreNumber<SelectInstance>},
     {"inst_statistic", kReadWrite, ShowSelected<ShowStatistics>, StoreNumber<SelectInstance>},
     {"retrig_statistic", kReadWrite, ShowReTriggers, Ignore},

@@ -3,6 +3,8 @@
 
 #include <vemo/types.h>
 
+#include "base/log.h"
+
 namespace vemo::ldc {
 
 constexpr u32 HAL_LDC_GetSupportClockNum() {
@@ -20,6 +22,7 @@ void HAL_LDC_ShowAllClock();
 // How many of 16 clock cycles the engine gets. These need a bank.
 void HAL_LDC_SetWorkingClockDiv(u32 sixteenths);
 void HAL_LDC_SetIdleClockDiv(u32 sixteenths);
-void HAL_LDC_ShowAllClockDiv();
+// The list goes through `printer`.
+void HAL_LDC_ShowAllClockDiv(Printer printer);
 
 }  // namespace vemo::ldc

@@ -42,7 +42,8 @@ void DrvEarlyInitUt(const char* line) {
 }
 
 long vq_sensor_earlyinit_fwrite(CamFile*, const CamUserMemory* buffer, size_t size) {
-    return ServeTextCommand<DrvEarlyInitUt>(__func__, true, buffer, size);
+    VEMO_NODE_PRINTER(printer);
+    return ServeTextCommand<DrvEarlyInitUt>(__func__, printer, true, buffer, size);
 }
 
 constexpr CamFileOps kFileOps{

@@ -21,7 +21,8 @@ constinit PlatformDriver gDriver;
 constinit Slot<Nodes> gNodes;
 
 long sensorif_fwrite(CamFile*, const CamUserMemory* buffer, size_t size) {
-    return ServeTextCommand<DrvSensorIfUt>(__func__, (SNRIFLogGetEn() & kLogInfo) != 0, buffer, size);
+    VEMO_NODE_PRINTER(printer);
+    return ServeTextCommand<DrvSensorIfUt>(__func__, printer, (SNRIFLogGetEn() & kLogInfo) != 0, buffer, size);
 }
 
 // Any user may read the report as often as they like.

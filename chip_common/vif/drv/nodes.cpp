@@ -25,7 +25,8 @@ constexpr u32 kIoctlResetSensor = IoctlNumber(IoctlDirection::Read, 'V', 0x42, s
 static_assert(kIoctlResetSensor == 0x80605642);
 
 long vif_fwrite(CamFile*, const CamUserMemory* buffer, size_t size) {
-    return ServeTextCommand<DrvVifUt>(__func__, (VIFLogGetEn() & kLogInfo) != 0, buffer, size);
+    VEMO_NODE_PRINTER(printer);
+    return ServeTextCommand<DrvVifUt>(__func__, printer, (VIFLogGetEn() & kLogInfo) != 0, buffer, size);
 }
 
 long vif_ioctl(CamFile*, u32 command, CamUserMemory* argument) {

@@ -62,8 +62,8 @@ void DrvSclDebugInit() {
     gDebugSelection = {};
 }
 
-void DrvSclDebugSetDbgIrqType(SclIsrType type) {
-    SCL_NODE_ERROR("Set Debug Irq Type [%d]", Raw(type));
+void DrvSclDebugSetDbgIrqType(SclIsrType type, Printer printer) {
+    SCL_ERROR_THROUGH(printer, "Set Debug Irq Type [%d]", Raw(type));
     gDebugSelection.isrType = type;
 }
 

@@ -33,10 +33,11 @@ void ForEachInstance(u8 selected, Visit visit) {
 }
 
 void DrvSclDebugInit();
-void DrvSclDebugSetDbgIrqType(SclIsrType type);
+// Its confirmation goes through `printer`, the limit of the node that chose the type.
+void DrvSclDebugSetDbgIrqType(SclIsrType type, Printer printer);
 
 // The work of DrvSclDebugSetMsgDbgLevel, DrvSclDebugSetDbgInst and DrvSclDebugSetPatgenEx, whose confirmations go
-// through `printer`: Printer::kLimited for a node's writer.
+// through `printer`: the limit of the node whose writer asked.
 void SetMessageLevel(std::string_view name, u32 value, Printer printer);
 void SelectDebugInstance(u32 instance, Printer printer);
 void SetPatternGenerator(const char* command, Printer printer);

@@ -25,39 +25,95 @@ void ShowPatternUsage(PageWriter& page) {
 }
 
 int StorePattern(std::string_view text) {
-    SetPatternGenerator(text.data(), Printer::kLimited);
+    VEMO_NODE_PRINTER(printer);
+    SetPatternGenerator(text.data(), printer);
+    return 0;
+}
+
+// "proc" and "inst" both choose the instance.
+int StoreDumpedInstance(std::string_view text) {
+    VEMO_NODE_PRINTER(printer);
+    SelectDebugInstance(Command(text).Number(0), printer);
     return 0;
 }
 
 int StoreInstance(std::string_view text) {
-    SelectDebugInstance(Command(text).Number(0), Printer::kLimited);
+    VEMO_NODE_PRINTER(printer);
+    SelectDebugInstance(Command(text).Number(0), printer);
     return 0;
 }
 
-template <SclIsrType kType>
-void ShowInterrupts(PageWriter& page) {
-    DrvSclDebugSetDbgIrqType(kType);
+// Reading or writing an interrupt file first makes its type the one that the counters follow.
+void ShowInterrupts(SclIsrType type, PageWriter& page, Printer printer) {
+    DrvSclDebugSetDbgIrqType(type, printer);
     WriteInterruptStatistics(page);
 }
 
-template <SclIsrType kType>
-int StoreInterrupts(std::string_view text) {
-    DrvSclDebugSetDbgIrqType(kType);
+// 0 clears the counters.
+int StoreInterrupts(SclIsrType type, std::string_view text, Printer printer) {
+    DrvSclDebugSetDbgIrqType(type, printer);
     if (Command(text).Number(0, Radix::Hex) == 0) {
         DrvSclIrqResetSclHistInts();
     }
     return 0;
 }
 
-template <SclIsrType kType>
-constexpr Attribute InterruptFile(const char* name) {
-    return {name, kReadWrite, ShowInterrupts<kType>, StoreInterrupts<kType>};
+// Any user may read these files, so each read and each write has a limit of its own.
+void ShowIspInterrupts(PageWriter& page) {
+    VEMO_NODE_PRINTER(printer);
+    ShowInterrupts(SclIsrType::Isp, page, printer);
+}
+
+int StoreIspInterrupts(std::string_view text) {
+    VEMO_NODE_PRINTER(printer);
+    return StoreInterrupts(SclIsrType::Isp, text, printer);
+}
+
+void ShowRotationInterrupts(PageWriter& page) {
+    VEMO_NODE_PRINTER(printer);
+    ShowInterrupts(SclIsrType::Rot, page, printer);
+}
+
+int StoreRotationInterrupts(std::string_view text) {
+    VEMO_NODE_PRINTER(printer);
+    return StoreInterrupts(SclIsrType::Rot, text, printer);
+}
+
+void ShowDipInterrupts(PageWriter& page) {
+    VEMO_NODE_PRINTER(printer);
+    ShowInterrupts(SclIsrType::Dip, page, printer);
+}
+
+int StoreDipInterrupts(std::string_view text) {
+    VEMO_NODE_PRINTER(printer);
+    return StoreInterrupts(SclIsrType::Dip, text, printer);
+}
+
+void ShowMemoryToMemoryInterrupts(PageWriter& page) {
+    VEMO_NODE_PRINTER(printer);
+    ShowInterrupts(SclIsrType::Rdma, page, printer);
+}
+
+int StoreMemoryToMemoryInterrupts(std::string_view text) {
+    VEMO_NODE_PRINTER(printer);
+    return StoreInterrupts(SclIsrType::Rdma, text, printer);
+}
+
+void ShowVifInterrupts(PageWriter& page) {
+    VEMO_NODE_PRINTER(printer);
+    ShowInterrupts(SclIsrType::Vif, page, printer);
+}
+
+int StoreVifInterrupts(std::string_view text) {
+    VEMO_NODE_PRINTER(printer);
+    return StoreInterrupts(SclIsrType::Vif, text, printer);
 }
 
 int StoreMessageLevel(std::string_view text) {
+    VEMO_NODE_PRINTER(printer);
     const Command command(text);
     if (command.size() >= 2 || command[0] == "reset") {
-        SetMessageLevel(command[0], command.Number(1, Radix::Hex), Printer::kLimited);
+        SetMessageLevel(command[0], command.Number(1, Radix::Hex), printer);
     }
     return 0;
 }
@@ -67,8 +123,9 @@ void ShowFilterUsage(PageWriter& page) {
 }
 
 int StoreFilters(std::string_view text) {
+    VEMO_NODE_PRINTER(printer);
     if (const Command command(text); command.size() >= 4) {
-        LoadUserFilters(command[0], command[1], {command[2], command[3]});
+        LoadUserFilters(command[0], command[1], {command[2], command[3]}, printer);
     }
     return 0;
 }
@@ -93,23 +150,24 @@ int check_clk_store(std::string_view text) {
 }
 
 int StoreColourMatrix(std::string_view text) {
+    VEMO_NODE_PRINTER(printer);
     if (const Command command(text); command.size() >= 2) {
-        DrvSclDebugSetDmaCsc(command[0], command[1], command[2]);
+        DrvSclDebugSetDmaCsc(command[0], command[1], command[2], printer);
     } else {
-        SCL_NODE_ERROR("echo [wdma/rdma] [601/709/user] [user file]");
+        SCL_ERROR_THROUGH(printer, "echo [wdma/rdma] [601/709/user] [user file]");
     }
     return 0;
 }
 
 constexpr Attribute kFiles[] = {
     {"ptgen", kReadWrite, ShowPatternUsage, StorePattern},
-    {"proc", kReadWrite, WriteInstanceDump, StoreInstance},
+    {"proc", kReadWrite, WriteInstanceDump, StoreDumpedInstance},
     {"inst", kReadWrite, DrvSclDebugInstStatisticShow, StoreInstance},
-    InterruptFile<SclIsrType::Isp>("ints"),
-    InterruptFile<SclIsrType::Rot>("rot_ints"),
-    InterruptFile<SclIsrType::Dip>("dip_ints"),
-    InterruptFile<SclIsrType::Rdma>("m2m_ints"),
-    InterruptFile<SclIsrType::Vif>("vif_ints"),
+    {"ints", kReadWrite, ShowIspInterrupts, StoreIspInterrupts},
+    {"rot_ints", kReadWrite, ShowRotationInterrupts, StoreRotationInterrupts},
+    {"dip_ints", kReadWrite, ShowDipInterrupts, StoreDipInterrupts},
+    {"m2m_ints", kReadWrite, ShowMemoryToMemoryInterrupts, StoreMemoryToMemoryInterrupts},
+    {"vif_ints", kReadWrite, ShowVifInterrupts, StoreVifInterrupts},
     {"dbgmg", kReadWrite, DrvSclDebugGetMsgDbgLevel, StoreMessageLevel},
     {"hvsp", kReadWrite, ShowFilterUsage, StoreFilters},
     {"func", kReadWrite, DrvSclDebugFuncShow, StoreSwitch},

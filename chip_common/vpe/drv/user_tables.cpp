@@ -19,11 +19,12 @@ constexpr u32 kLargestFilterFile = 64 * 1024;
 constexpr PerDirection<const char*> kTableNames{"VTable", "HTable"};
 constexpr PerDirection<const char*> kSramNames{"VSRAM", "HSRAM"};
 
-File Open(std::string_view path) {
+// Both tables' nodes open files: the refusal goes through `printer`, the limit of the node that asked.
+File Open(std::string_view path, Printer printer) {
     char terminated[kLongestPath];
     File file = CopyText(path, terminated, sizeof terminated) ? File::ForReading(terminated) : File();
     if (!file) {
-        SCL_NODE_ERROR("Open File Fail [%s]", terminated);
+        SCL_ERROR_THROUGH(printer, "Open File Fail [%s]", terminated);
     }
     return file;
 }
@@ -49,8 +50,8 @@ void ParseFilter(std::string_view text, Direction direction, CoefficientSet& tab
     }
 }
 
-void LoadFilter(u32 port, Direction direction, std::string_view path) {
-    const Buffer<u8> text = Open(path).ReadAll(kLargestFilterFile);
+void LoadFilter(u32 port, Direction direction, std::string_view path, Printer printer) {
+    const Buffer<u8> text = Open(path, printer).ReadAll(kLargestFilterFile);
     if (!text) {
         return;
     }
@@ -78,12 +79,13 @@ void DrvSclDebugDumpHvspSramData(u32 port, bool enlarging) {
     gbFunc[Switch::Dda] = 0;
 }
 
-std::optional<ColourMatrix> MatrixOf(ColourPath target, std::string_view matrix, std::string_view path) {
+std::optional<ColourMatrix> MatrixOf(ColourPath target, std::string_view matrix, std::string_view path,
+                                     Printer printer) {
     if (matrix == "601" || matrix == "709") {
         return PresetMatrix(target, matrix == "601" ? ColourStandard::Bt601 : ColourStandard::Bt709);
     }
     std::array<u8, sizeof(ColourMatrix)> bytes;
-    if (matrix == "user" && !path.empty() && Open(path).Read(bytes) == bytes.size()) {
+    if (matrix == "user" && !path.empty() && Open(path, printer).Read(bytes) == bytes.size()) {
         return std::bit_cast<ColourMatrix>(bytes);
     }
     return std::nullopt;
@@ -91,20 +93,21 @@ std::optional<ColourMatrix> MatrixOf(ColourPath target, std::string_view matrix,
 
 }  // namespace
 
-void LoadUserFilters(std::string_view scaler, std::string_view purpose, PerDirection<std::string_view> paths) {
+void LoadUserFilters(std::string_view scaler, std::string_view purpose, PerDirection<std::string_view> paths,
+                     Printer printer) {
     const u32 port = PortOf(scaler);
     for (const Direction direction : kDirections) {
-        LoadFilter(port, direction, paths[direction]);
+        LoadFilter(port, direction, paths[direction], printer);
     }
     DrvSclDebugDumpHvspSramData(port, purpose == "up");
 }
 
-void DrvSclDebugSetDmaCsc(std::string_view target, std::string_view matrix, std::string_view path) {
+void DrvSclDebugSetDmaCsc(std::string_view target, std::string_view matrix, std::string_view path, Printer printer) {
     if (target != "wdma" && target != "rdma") {
         return;
     }
     const ColourPath colourPath = target == "wdma" ? ColourPath::Output : ColourPath::Input;
-    if (const std::optional<ColourMatrix> chosen = MatrixOf(colourPath, matrix, path)) {
+    if (const std::optional<ColourMatrix> chosen = MatrixOf(colourPath, matrix, path, printer)) {
         const Guard guard(gstSclCtxLockTbl);
         HalSclCscChange(colourPath, *chosen);
     }

@@ -41,21 +41,38 @@ write_blanks_to_new_proc_files() {
 # What user space can do to the nodes at will: any user reads them, and root writes what it likes. Each costs the log a
 # few lines at most, shows no address to a user without rights, and a write of n bytes never answers 0. Every node is
 # tried, and all that misbehave are named before the run fails. Each line has a rate limit of its own, ten in 5 s, so
-# that a reader's 50 reads, which may run into a second 5 s, print no line more than twice that.
-readonly most_repeats_per_reader=20
+# that of a reader's 50 reads, which may run into a second 5 s, no more than twice that print a line of one shape. The
+# bad writes are judged by all the lines that they cost, whatever those say.
+readonly most_reads_per_shape=20
 readonly most_lines_per_writer=300
+# The line that node-probe logs after each of its reads.
+readonly end_of_read='node-probe: end of a read'
 
 # Runs node-probe $1 on $2, and answers the lines that it cost the kernel log.
 log_lines_of() {
     dmesg -c >/dev/null
     node-probe "$1" "$2" | tee -a /tmp/failures >&2 || true
-    dmesg | wc -l
+    dmesg | grep -cv " $end_of_read\$" || true
 }
 
-# How often the kernel log holds its most repeated line, leaving out blank lines and the counts of dropped lines.
-most_repeated_line() {
-    dmesg | sed 's/^\[[ 0-9.]*\] //' | grep -v -e ' callbacks suppressed$' -e '^[[:space:]]*$' | sort | uniq -c |
-        sort -rn | awk '{ most = $1; exit } END { print most + 0 }'
+# How many of node-probe's reads printed a line of the shape that most of them printed. A line's shape is its text with
+# each word that holds a digit masked, so that a line that a read prints at will counts in every read, whatever number
+# it carries: a count, a value read back. Blank lines and the counts of dropped lines are left out, and a message of
+# several lines of one shape, a table say, counts once for each read.
+reads_printing_one_shape() {
+    dmesg | sed 's/^\[[ 0-9.]*\] //' | awk -v end_of_read="$end_of_read" '
+        function end_read(shape) {
+            for (shape in shown) {
+                if (++reads[shape] > most) {
+                    most = reads[shape]
+                }
+            }
+            delete shown
+        }
+        $0 == end_of_read { end_read(); next }
+        / callbacks suppressed$/ || /^[[:space:]]*$/ { next }
+        { gsub(/[[:alnum:]_]*[0-9][[:alnum:]_]*/, "#"); shown[$0] = 1 }
+        END { end_read(); print most + 0 }'
 }
 
 # A user's reads use up the limits of the lines that they print, and no other line's: while uid 1000 reads every node
@@ -82,12 +99,17 @@ misbehaves() {
 }
 
 use_nodes_at_will() {
-    local node lines repeats console_level start
+    local node lines reads console_level devkmsg start
     start=$(date +%s)
     : >/tmp/failures
     # The log keeps every line, but the emulated serial console would take minutes to print a flood of them.
     console_level=$(cut -f1 /proc/sys/kernel/printk)
     dmesg -n 1
+    # node-probe marks the end of each read in the log, more often than the kernel lets a writer of /dev/kmsg by default.
+    devkmsg=$(cat /proc/sys/kernel/printk_devkmsg)
+    echo on >/proc/sys/kernel/printk_devkmsg
+    log_lines_of read /proc/version >/dev/null
+    [ "$(dmesg | grep -c " $end_of_read\$")" -eq 50 ] || fail "node-probe cannot mark the end of its reads in the log"
     # The boot's slub_debug turns off the hashing of "%p", so that with kptr_restrict at 0 anyone would see kernel
     # pointers. At 1 a reader without CAP_SYSLOG may not.
     echo 1 >/proc/sys/kernel/kptr_restrict
@@ -95,9 +117,9 @@ use_nodes_at_will() {
     for node in $(new_nodes /tmp/nodes); do
         [ -f "$node" ] || [ -c "$node" ] || continue
         lines=$(log_lines_of read "$node")
-        repeats=$(most_repeated_line)
-        [ "$repeats" -le $most_repeats_per_reader ] ||
-            misbehaves "50 reads of $node by uid 1000 print one line $repeats times"
+        reads=$(reads_printing_one_shape)
+        [ "$reads" -le $most_reads_per_shape ] ||
+            misbehaves "$reads of 50 reads of $node by uid 1000 print a line of one shape"
         [ "$lines" -eq 0 ] || echo "$node" >>/tmp/logging_nodes
     done
     flood_while_root_writes
@@ -110,6 +132,7 @@ use_nodes_at_will() {
     done
     dmesg -c >/dev/null
     dmesg -n "$console_level"
+    echo "$devkmsg" >/proc/sys/kernel/printk_devkmsg
     echo "used the nodes at will in $(($(date +%s) - start)) s"
     [ ! -s /tmp/failures ] || fail "$(wc -l </tmp/failures) uses of the nodes misbehave, as above"
 }

@@ -158,8 +158,8 @@ bool HalAudDmaSetRate(DmaChannel channel, Rate rate) {
 }
 
 // Only the /proc/audio files ask, and any user may read them.
-bool HalAudDmaGetRate(DmaChannel) {
-    AUDIO_HAL_LOG_THROUGH(Printer::kLimited, "[AUDIO HAL]Function - %s # %d - have NOT support yet, warning !] \n");
+bool HalAudDmaGetRate(DmaChannel, Printer printer) {
+    AUDIO_HAL_LOG_THROUGH(printer, "[AUDIO HAL]Function - %s # %d - have NOT support yet, warning !] \n");
     return true;
 }
 

@@ -41,7 +41,9 @@ u32 HalIsp_ROT_GetMiuReqNum() {
     return HalIsp_ReadDramId() == kLongBurstDram ? kLongRequest : kShortRequest;
 }
 
+// Every DRAM takes the motion map's long requests; the id is read only for its trace.
 u32 ISP_MotionRdmaGetMiuReqNum() {
+    HalIsp_ReadDramId();
     return kLongRequest;
 }
 

@@ -58,7 +58,7 @@ void HAL_LDC_SetIdleClockDiv(u32 sixteenths) {
 }
 
 // In two messages, each within the length of a kernel log line, so that the rate limit passes whole halves.
-void HAL_LDC_ShowAllClockDiv() {
+void HAL_LDC_ShowAllClockDiv(Printer printer) {
     constexpr const char* kLine = VEMO_YELLOW("[%s @ %d] ClockDiv Idx [%d] %s\r\n");
     constexpr u32 kHalf = (core::kAlwaysOn + 1) / 2;
     for (const u32 first : {0u, kHalf}) {
@@ -67,7 +67,7 @@ void HAL_LDC_ShowAllClockDiv() {
             const char* meaning = divider == 0 ? "No Clock" : divider == core::kAlwaysOn ? "Always On" : "n/16 Clocks";
             list.Printf(kLine, __func__, __LINE__, divider, meaning);
         }
-        VEMO_PRINT_LIMITED(VEMO_WARNING "%s", list.CStr());
+        VEMO_PRINT(printer, VEMO_WARNING "%s", list.CStr());
     }
 }
 

@@ -175,13 +175,14 @@ int venc_sys_fw_log_set(std::string_view text) {
     return 0;
 }
 
+// The three clock files share these, and each file's messages go through `printer`, its own limit.
 template <ClockIndex kIndex>
-void VenClockShow(PageWriter& page) {
+void VenClockShow(PageWriter& page, Printer printer) {
     VencPlatformCtx& platform = *PlatformContext();
     const Clock& clock = platform.clocks[kIndex];
     if (!clock) {
-        VEN_NODE_ERROR(kLog, "venc_attr=%p venc_dev=%p clock=%p clk_hw=%p.", gNodes.Get(), &platform, &clock,
-                       clock.Native());
+        VEN_PRINT_THROUGH(printer, kLog, kLogError, "[ven-e]", "venc_attr=%p venc_dev=%p clock=%p clk_hw=%p.\n",
+                          gNodes.Get(), &platform, &clock, clock.Native());
         return;
     }
     Guard guard(platform.clockFiles);
@@ -208,7 +209,7 @@ void VenClockShow(PageWriter& page) {
 }
 
 template <ClockIndex kIndex>
-int VenClockStore(std::string_view text) {
+int VenClockStore(std::string_view text, Printer printer) {
     const std::optional<s64> rate = ParseLeadingNumber(text);
     if (!rate) {
         return 0;
@@ -216,7 +217,8 @@ int VenClockStore(std::string_view text) {
     VencPlatformCtx& platform = *PlatformContext();
     Guard guard(platform.clockFiles);
     if (VEMO_VENC_Get_GDev()->b_vpuInit) {
-        VEN_NODE_ERROR(kLog, "venc dev created, no support set clk, pls set before createdev");
+        VEN_PRINT_THROUGH(printer, kLog, kLogError, "[ven-e]",
+                          "venc dev created, no support set clk, pls set before createdev\n");
     } else {
         venc_clock_init(kIndex, platform, static_cast<u32>(std::clamp<s64>(*rate, 1, kMaxClockHz)));
     }
@@ -224,27 +226,33 @@ int VenClockStore(std::string_view text) {
 }
 
 void ven_clock_get(PageWriter& page) {
-    VenClockShow<kCoreClock>(page);
+    VEMO_NODE_PRINTER(printer);
+    VenClockShow<kCoreClock>(page, printer);
 }
 
 int ven_clock_set(std::string_view text) {
-    return VenClockStore<kCoreClock>(text);
+    VEMO_NODE_PRINTER(printer);
+    return VenClockStore<kCoreClock>(text, printer);
 }
 
 void ven_clock_2ndpu_get(PageWriter& page) {
-    VenClockShow<kControlClock>(page);
+    VEMO_NODE_PRINTER(printer);
+    VenClockShow<kControlClock>(page, printer);
 }
 
 int ven_clock_2ndpu_set(std::string_view text) {
-    return VenClockStore<kControlClock>(text);
+    VEMO_NODE_PRINTER(printer);
+    return VenClockStore<kControlClock>(text, printer);
 }
 
 void ven_clock_axi_get(PageWriter& page) {
-    VenClockShow<kBusClock>(page);
+    VEMO_NODE_PRINTER(printer);
+    VenClockShow<kBusClock>(page, printer);
 }
 
 int ven_clock_axi_set(std::string_view text) {
-    return VenClockStore<kBusClock>(text);
+    VEMO_NODE_PRINTER(printer);
+    return VenClockStore<kBusClock>(text, printer);
 }
 
 constexpr Attribute kControls[] = {
