@@ -1,5 +1,7 @@
 // A user without rights who reads every node as fast as they can uses up the rate limits of the lines those reads
 // print, and no other line's: not an exported call's, not root's, not an interrupt's.
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <vemo/ldc.h>
 #include <vemo/scaler_support.h>
@@ -52,17 +54,21 @@ TEST(LogLimit, AUsersReadsLeaveEveryOtherLineItsLimit) {
         board.TakeLog();
         const Time start = board.Now();
         board.system.unprivilegedReader = true;
+        // Each node has limits of its own, so each node's reads are judged apart: a line of one shape that several
+        // nodes print (the commands of the command queue's three dumps, the two audio files' warning) has a burst for
+        // each.
+        std::string reads;
+        size_t most = 0;
         for (const std::string& path : ListNodes()) {
             for (int read = 0; read < kReadsOfEachNode; ++read) {
                 Read(path);
             }
+            const std::string log = board.TakeLog();
+            EXPECT_LE(MostRepeatedLine(log), kRateLimitBurst) << path;
+            most = std::max(most, MostRepeatedLine(log));
+            reads += log;
         }
-        const std::string reads = board.TakeLog();
-        // A line that several nodes print has a burst for each: the dumps of the command queue's three files show the
-        // same commands, and both audio files the same warning.
-        EXPECT_THAT(MostRepeatedLine(reads),
-                    testing::AllOf(testing::Ge(kRateLimitBurst), testing::Le(3 * kRateLimitBurst)))
-            << "the reads used up no limit";
+        EXPECT_EQ(most, kRateLimitBurst) << "the reads used up no limit";
         EXPECT_THAT(reads, testing::HasSubstr("Write:    Bank:0x1500; Offset:0x12;"));
 
         board.system.unprivilegedReader = false;
