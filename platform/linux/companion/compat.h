@@ -44,10 +44,12 @@
 #define pde_data PDE_DATA
 #define in_hardirq in_irq
 /* The quiet form came with 4.10, and ns_capable audits: a caller without the right would leave a record at each ask.
-   Like the quiet form, this asks without audit and marks the task as having used a privilege that it holds. It asks the
-   task's objective credentials, since the check on the ones it acts with (security_capable_noaudit) is not exported to
-   modules; the two differ only while the kernel overrides a task's credentials. vemo asks only in the kernel's own
-   namespace. */
+   Like the quiet form, this asks the capability rules and the security module without audit, and marks the task as
+   having used a privilege that it holds. Unlike it, it asks the task's own credentials, as "%pK" does, and not the ones
+   that the task acts with, since the quiet check on those (security_capable_noaudit) is not exported to modules. The
+   two differ only while the kernel overrides a task's credentials for a while: an open made under such an override is
+   judged by the task's own, not by those that the file gets. vemo asks only in the kernel's own namespace; in any
+   other the answer is no. */
 static inline bool CompatNsCapableNoaudit(struct user_namespace* ns, int capability) {
     if (ns != &init_user_ns || !has_capability_noaudit(current, capability)) {
         return false;

@@ -25,8 +25,9 @@
 static LIST_HEAD(showingTasks);
 static DEFINE_SPINLOCK(showingTasksLock);
 
-/* Whether the task's present credentials hold the right in the kernel's own namespace. Quiet, as /proc/kallsyms is:
-   a reader without the right is an everyday case, not one for the audit log. */
+/* Whether the task holds the right in the kernel's own namespace now, by the credentials that it acts with (on 4.9 by
+   its own: compat.h). Quiet, as /proc/kallsyms is: a reader without the right is an everyday case, not one for the
+   audit log. */
 static bool Holds(int capability) {
     return ns_capable_noaudit(&init_user_ns, capability);
 }
