@@ -41,9 +41,18 @@ T Divide(T dividend, T divisor, T* remainder) {
     return dividend / divisor;
 }
 
-// The kernel's defaults.
-constexpr Time kPrintInterval = std::chrono::seconds(5);
+// The kernel's defaults: 5 s, in ticks of the print clock, and 10 messages.
+constexpr u32 kPrintInterval = 5'000;
 constexpr u32 kPrintBurst = 10;
+
+// Milliseconds of the virtual clock in 32 bits, which start five minutes short of their wrap, as jiffies do, so that
+// a test that runs for longer crosses it.
+constexpr u32 kPrintClockAtStart = u32{0} - 300'000;
+
+u32 PrintClock() {
+    const Time now = System::The().chip.time.Now();
+    return kPrintClockAtStart + static_cast<u32>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
 
 void Log(const char* format, va_list arguments) {
     char text[kLongestMessage];
@@ -73,10 +82,9 @@ void CamOsPrintf(const char* format, ...) {
 // The state of each call site is kept with the system rather than in the call site's record, so that each test's
 // driver starts with every limit fresh, as a freshly loaded module does.
 bool CamOsPrintfLimited(CamOsPrintLimit* site, const char* format, ...) {
-    System& system = System::The();
-    host::PrintLimit& limit = system.printLimits[site];
-    const Time now = system.chip.time.Now();
-    if (!limit.intervalStart || now >= *limit.intervalStart + kPrintInterval) {
+    host::PrintLimit& limit = System::The().printLimits[site];
+    const u32 now = PrintClock();
+    if (limit.printed == 0 || CamOsPrintIntervalOver(limit.begin, now)) {
         if (const u32 dropped = std::exchange(limit.dropped, 0)) {
             CamOsPrintf("\0014%s: %u callbacks suppressed\n", site->function, dropped);
         }
@@ -92,6 +100,10 @@ bool CamOsPrintfLimited(CamOsPrintLimit* site, const char* format, ...) {
     Log(format, arguments);
     va_end(arguments);
     return true;
+}
+
+bool CamOsPrintIntervalOver(u32 begin, u32 now) {
+    return now - begin >= kPrintInterval;
 }
 
 int CamOsSnprintf(char* buffer, size_t size, const char* format, ...) {

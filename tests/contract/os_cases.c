@@ -27,6 +27,24 @@ void EachCallSiteHasARateLimitOfItsOwn(void) {
     CHECK(CamOsPrintfLimited(&other, "contract: another message\n"));
 }
 
+/* From anywhere on the clock, and across its wrap: no time or one tick is inside the interval, and a quarter, a half,
+   three quarters or all but one tick of a turn is past it. A signed comparison takes the last two for time ahead.
+   Both platforms' intervals lie between 2 ticks and a quarter turn. */
+void ARateLimitIntervalEndsAfterAnyQuietShortOfAWholeTurn(void) {
+    static const u32 kBegins[] = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFF0, 0xFFFFFFFF};
+    static const struct {
+        u32 elapsed;
+        bool over;
+    } kQuiets[] = {{0, false},         {1, false},         {0x40000000, true},
+                   {0x80000000, true}, {0xC0000000, true}, {0xFFFFFFFF, true}};
+    for (size_t b = 0; b < sizeof(kBegins) / sizeof(kBegins[0]); b++) {
+        for (size_t q = 0; q < sizeof(kQuiets) / sizeof(kQuiets[0]); q++) {
+            const u32 now = kBegins[b] + kQuiets[q].elapsed;
+            CHECK(CamOsPrintIntervalOver(kBegins[b], now) == kQuiets[q].over);
+        }
+    }
+}
+
 void DivisionIs64BitAndRoundsTowardsZero(void) {
     u64 remainder;
     CHECK(CamOsMathDivU64(0xFFFFFFFFFFFFFFFFull, 0x100000003ull, &remainder) == 0xFFFFFFFDu && remainder == 8);

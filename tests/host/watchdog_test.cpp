@@ -92,6 +92,20 @@ TEST(HostPlatform, ASeedFindsARaceAndFindsItAgain) {
     EXPECT_EQ(RacyCount(1), RacyCount(1));
 }
 
+// The print clock reads 0 five minutes after start, as jiffies do; an interval that opens there is no different.
+TEST(HostPlatform, ARateLimitIntervalThatOpensAsTheClockWrapsEndsInTime) {
+    Board board;
+    static CamOsPrintLimit site = CAM_OS_PRINT_LIMIT("Site");
+    board.Run(5min - board.Now());
+    for (int line = 0; line < 11; ++line) {
+        CamOsPrintfLimited(&site, "line %d\n", line);
+    }
+    board.Run(1min);
+    board.TakeLog();
+    EXPECT_TRUE(CamOsPrintfLimited(&site, "after a quiet\n"));
+    EXPECT_EQ(board.TakeLog(), "\0014Site: 1 callbacks suppressed\nafter a quiet\n");
+}
+
 TEST(HostPlatform, ALongPollTakesFewAccesses) {
     Board board;
     const Deadline deadline = Deadline::InMs(10'000);

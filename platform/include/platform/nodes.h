@@ -93,12 +93,14 @@ CamProcNode* CamProcMkdir(const char* name, CamProcNode* parent);
 CamProcNode* CamProcCreate(const CamProcEntry* entry, CamProcNode* parent);
 void CamProcRemove(CamProcNode* node);
 
-/* Whether the reader of a node may see the addresses that it shows: kernel virtual addresses as /proc/kallsyms decides
-   (CAP_SYSLOG, and kptr_restrict below 2), and bus addresses as /proc/iomem decides (CAP_SYS_ADMIN). A /proc show is
-   judged by the credentials of whoever opened its file, taken as it was opened, as those two judge, so that a
-   privileged process reading a descriptor that somebody else opened sees no more than the opener would; a sysfs show,
-   which has no file, and anything else is judged by the task that calls. For a node's show, read or write, in the
-   caller's context; anywhere else the answer is no. They do not sleep. */
+/* Whether the reader of a node may see the addresses that it shows: kernel virtual addresses to a holder of CAP_SYSLOG
+   while kptr_restrict is below 2, and bus addresses to a holder of CAP_SYS_ADMIN, as /proc/iomem shows its ranges.
+   Under kptr_restrict 1, kernel addresses also ask that the task's euid and egid equal its uid and gid, as "%pK" does:
+   stricter than the /proc/kallsyms of a current kernel, which asks the right alone. A /proc show is judged by the
+   credentials of whoever opened its file, taken as it was opened, as /proc/kallsyms and /proc/iomem judge, so that a
+   privileged process reading a descriptor that somebody else opened sees no more than the opener would. Anywhere else
+   in thread context, whether a sysfs show (which has no file), a node's read, write or ioctl, or no node at all, the
+   task that calls is judged by its own credentials; in an interrupt or a timer the answer is no. They do not sleep. */
 bool CamReaderSeesKernelAddresses(void);
 bool CamReaderSeesBusAddresses(void);
 /* Whether the reader of this node may read the kernel log: CAP_SYSLOG, the right that dmesg_restrict asks, judged by

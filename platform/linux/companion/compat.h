@@ -28,6 +28,10 @@
 
 #elif LINUX_VERSION_CODE >= KERNEL_VERSION(4, 9, 0) && LINUX_VERSION_CODE < KERNEL_VERSION(4, 10, 0)
 
+#include <linux/capability.h>
+#include <linux/sched.h>
+#include <linux/user_namespace.h>
+
 #define DEFINE_SEQ_PROC_OPS(name, openFile, writeFile, releaseFile) \
     static const struct file_operations name = {                    \
         .open = openFile,                                           \
@@ -39,8 +43,21 @@
 
 #define pde_data PDE_DATA
 #define in_hardirq in_irq
-/* Where the quiet form is missing, the audited one gives the same answer. */
-#define ns_capable_noaudit ns_capable
+/* The quiet form came with 4.10, and ns_capable audits: a caller without the right would leave a record at each ask.
+   Like the quiet form, this asks the capability rules and the security module without audit, and marks the task as
+   having used a privilege that it holds. Unlike it, it asks the task's own credentials, as "%pK" does, and not the ones
+   that the task acts with, since the quiet check on those (security_capable_noaudit) is not exported to modules. The
+   two differ only while the kernel overrides a task's credentials for a while: an open made under such an override is
+   judged by the task's own, not by those that the file gets. vemo asks only in the kernel's own namespace; in any
+   other the answer is no. */
+static inline bool CompatNsCapableNoaudit(struct user_namespace* ns, int capability) {
+    if (ns != &init_user_ns || !has_capability_noaudit(current, capability)) {
+        return false;
+    }
+    current->flags |= PF_SUPERPRIV;
+    return true;
+}
+#define ns_capable_noaudit CompatNsCapableNoaudit
 
 typedef unsigned int __poll_t;
 

@@ -22,8 +22,16 @@ void CamOsPrintf(const char* format, ...) {
 }
 EXPORT_SYMBOL_GPL(CamOsPrintf);
 
+/* Unsigned: time_after() would take a gap of more than half a turn of jiffies for one that lies ahead. */
+bool CamOsPrintIntervalOver(u32 begin, u32 now) {
+    return now - begin >= DEFAULT_RATELIMIT_INTERVAL;
+}
+EXPORT_SYMBOL_GPL(CamOsPrintIntervalOver);
+
 /* The kernel's own defaults, and its rule: the interval opens with its first message, and a processor that finds the
-   limit busy drops its message uncounted rather than wait in what may be an interrupt. */
+   limit busy drops its message uncounted rather than wait in what may be an interrupt. A call site that has printed
+   nothing yet is told by its count rather than by its time, since jiffies read 0 five minutes after boot and at every
+   turn. */
 bool CamOsPrintfLimited(CamOsPrintLimit* limit, const char* format, ...) {
     va_list arguments;
     unsigned long flags;
@@ -32,13 +40,11 @@ bool CamOsPrintfLimited(CamOsPrintLimit* limit, const char* format, ...) {
 
     local_irq_save(flags);
     if (cmpxchg(&limit->busy, 0, 1) == 0) {
-        if (limit->begin == 0) {
-            limit->begin = jiffies;
-        }
-        if (time_is_before_jiffies(limit->begin + DEFAULT_RATELIMIT_INTERVAL)) {
+        const u32 now = jiffies;
+        if (limit->printed == 0 || CamOsPrintIntervalOver(limit->begin, now)) {
             missed = limit->missed;
             limit->missed = 0;
-            limit->begin = jiffies;
+            limit->begin = now;
             limit->printed = 0;
         }
         if (limit->printed < DEFAULT_RATELIMIT_BURST) {

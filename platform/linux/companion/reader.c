@@ -25,15 +25,16 @@
 static LIST_HEAD(showingTasks);
 static DEFINE_SPINLOCK(showingTasksLock);
 
-/* Whether the task's present credentials hold the right in the kernel's own namespace. Quiet, as /proc/kallsyms is:
-   a reader without the right is an everyday case, not one for the audit log. */
+/* Whether the task holds the right in the kernel's own namespace now, by the credentials that it acts with (on 4.9 by
+   its own: compat.h). Quiet, as /proc/kallsyms is: a reader without the right is an everyday case, not one for the
+   audit log. */
 static bool Holds(int capability) {
     return ns_capable_noaudit(&init_user_ns, capability);
 }
 
 /* Whether kptr_restrict hides kernel pointers from this task. The kernel exports neither the setting nor its rule,
-   but "%pK" applies both: it prints zeros under 2, and under 1 to a task without CAP_SYSLOG. Under 0 it prints the
-   pointer or a hash of it. */
+   but "%pK" applies both: it prints zeros under 2, and under 1 to a task without CAP_SYSLOG or whose euid or egid is
+   not its uid or gid. Under 0 it prints the pointer or a hash of it. */
 static bool PointersRestricted(void) {
     static const char kProbe;
     char shown[2 * sizeof(void*) + 1];
@@ -44,7 +45,9 @@ static bool PointersRestricted(void) {
 struct CamReaderRights CamReaderRightsOfCaller(void) {
     const bool syslog = Holds(CAP_SYSLOG);
     return (struct CamReaderRights){
-        /* As /proc/kallsyms shows symbol addresses: under kptr_restrict 0 or 1 to a holder of CAP_SYSLOG. */
+        /* Under kptr_restrict 0 or 1 to a holder of CAP_SYSLOG, as /proc/kallsyms shows symbol addresses; under 1
+           only while the euid and egid are also the uid and gid, which a current kernel's /proc/kallsyms does not ask.
+         */
         .kernelAddresses = syslog && !PointersRestricted(),
         /* As /proc/iomem shows its ranges: to a holder of CAP_SYS_ADMIN. */
         .busAddresses = Holds(CAP_SYS_ADMIN),
