@@ -73,12 +73,14 @@ inline const char* NoticePrefix(LogRow row) {
 #define VEN_WARN(row, format, ...) VEN_PRINT(row, ::vemo::vcodec::kLogWarning, "[ven-w]", format "\n", __VA_ARGS__)
 #define VEN_INFO(row, format, ...) VEN_PRINT(row, ::vemo::vcodec::kLogInfo, "[ven-i]", format "\n", __VA_ARGS__)
 #define VEN_DEBUG(row, format, ...) VEN_PRINT(row, ::vemo::vcodec::kLogDebug, "[ven-d]", format "\n", __VA_ARGS__)
+// An error through a Printer that the caller chose.
+#define VEN_ERROR_THROUGH(printer, row, format, ...) \
+    VEN_PRINT_THROUGH(printer, row, ::vemo::vcodec::kLogError, "[ven-e]", format "\n", __VA_ARGS__)
 
 // The same through the rate limit, for a message that a node's reader or writer can repeat at will.
 #define VEN_NODE_PRINT(...) VEN_PRINT_THROUGH(::vemo::Printer::kLimited, __VA_ARGS__)
 
-#define VEN_NODE_ERROR(row, format, ...) \
-    VEN_NODE_PRINT(row, ::vemo::vcodec::kLogError, "[ven-e]", format "\n", __VA_ARGS__)
+#define VEN_NODE_ERROR(...) VEN_ERROR_THROUGH(::vemo::Printer::kLimited, __VA_ARGS__)
 #define VEN_NODE_WARN(row, format, ...) \
     VEN_NODE_PRINT(row, ::vemo::vcodec::kLogWarning, "[ven-w]", format "\n", __VA_ARGS__)
 

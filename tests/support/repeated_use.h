@@ -71,9 +71,9 @@ void ForEachShape(std::string_view log, std::span<const std::string> userTexts, 
     }
 }
 
-// How often `log` holds the most repeated line, lines of one shape counting as one. Each call site has a limit of its
-// own, so that a line that the uses in the log repeat appears at most a burst's worth of times in each interval,
-// however many others they print.
+// How often `log` holds the most repeated line, lines of one shape counting as one. A line has a limit for each call
+// site, and where nodes share the code that prints it, one for each node, so that a line that the uses of one node
+// repeat appears at most a burst's worth of times in each interval, however many others they print.
 inline size_t MostRepeatedLine(std::string_view log, std::span<const std::string> userTexts = {}) {
     std::map<std::string, size_t> counts;
     size_t most = 0;

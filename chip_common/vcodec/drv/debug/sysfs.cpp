@@ -181,8 +181,8 @@ void VenClockShow(PageWriter& page, Printer printer) {
     VencPlatformCtx& platform = *PlatformContext();
     const Clock& clock = platform.clocks[kIndex];
     if (!clock) {
-        VEN_PRINT_THROUGH(printer, kLog, kLogError, "[ven-e]", "venc_attr=%p venc_dev=%p clock=%p clk_hw=%p.\n",
-                          gNodes.Get(), &platform, &clock, clock.Native());
+        VEN_ERROR_THROUGH(printer, kLog, "venc_attr=%p venc_dev=%p clock=%p clk_hw=%p.", gNodes.Get(), &platform,
+                          &clock, clock.Native());
         return;
     }
     Guard guard(platform.clockFiles);
@@ -217,8 +217,7 @@ int VenClockStore(std::string_view text, Printer printer) {
     VencPlatformCtx& platform = *PlatformContext();
     Guard guard(platform.clockFiles);
     if (VEMO_VENC_Get_GDev()->b_vpuInit) {
-        VEN_PRINT_THROUGH(printer, kLog, kLogError, "[ven-e]",
-                          "venc dev created, no support set clk, pls set before createdev\n");
+        VEN_ERROR_THROUGH(printer, kLog, "venc dev created, no support set clk, pls set before createdev");
     } else {
         venc_clock_init(kIndex, platform, static_cast<u32>(std::clamp<s64>(*rate, 1, kMaxClockHz)));
     }
