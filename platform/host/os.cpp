@@ -79,8 +79,8 @@ void CamOsPrintf(const char* format, ...) {
     va_end(arguments);
 }
 
-// The state of each call site is kept with the system rather than in the call site's record, so that each test's
-// driver starts with every limit fresh, as a freshly loaded module does.
+// The state of each limit, a call site's or a node's, is kept with the system rather than in the limit's record, so
+// that each test's driver starts with every limit fresh, as a freshly loaded module does.
 bool CamOsPrintfLimited(CamOsPrintLimit* site, const char* format, ...) {
     host::PrintLimit& limit = System::The().printLimits[site];
     const u32 now = PrintClock();

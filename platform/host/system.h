@@ -46,10 +46,10 @@ private:
     u64 _failAt = 0;
 };
 
-// The kernel's limit of repeatable messages, for one call site, on the print clock.
+// The kernel's limit of repeatable messages, for one call site or one node, on the print clock.
 struct PrintLimit {
     u32 begin = 0;
-    u32 printed = 0;  // 0 before the call site's first message
+    u32 printed = 0;  // 0 before the limit's first message
     u32 dropped = 0;
 };
 
